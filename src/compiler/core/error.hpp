@@ -40,6 +40,36 @@ std::string err_TokenContext(bool before, bool comma, const char* text);
 std::string err_DialectListText(int64_t featureMask, const char* text);
 std::string err_ParamLocationText(const char* detail);
 
+// Where diagnostics go: each call gets one or more whole lines ending in "\n".
+// Standard error unless redirected; null restores standard error.
+using ERR_OUTPUT = void (*)(const std::string& text);
+void err_SetOutput(ERR_OUTPUT output);
+
+// The lexer's answers the reporter reads (lexer/lex.hpp); null restores the lexer's own.
+struct ERR_LEXER_QUERIES {
+    std::string (*currentText)();
+    int64_t (*currentToken)();
+    int64_t (*lineNum)();
+    std::string (*sourceLineWithCaret)(std::string* caret, bool trim);
+};
+void err_SetLexerQueries(const ERR_LEXER_QUERIES* queries);
+
+// The symbol-table queries behind parameter-location texts (core/error_symq.hpp);
+// null restores the symbol table's own.
+struct ERR_SYMBOL_QUERIES {
+    const char* (*procName)(SYMBOL* proc);
+    bool (*isMethod)(SYMBOL* proc);
+    bool (*isRtlProc)(SYMBOL* proc);
+    bool (*isProcPtrType)(SYMBOL* proc);
+    bool (*isSpecialMember)(SYMBOL* proc);
+    std::string (*paramName)(SYMBOL* proc, int64_t index);
+    std::string (*procTypeText)(SYMBOL* proc);
+    std::string (*procPrototypeText)(SYMBOL* proc);
+    std::string (*mangledName)(SYMBOL* sym);
+    std::string (*keywordText)(int64_t tokenId);
+};
+void err_SetSymbolQueries(const ERR_SYMBOL_QUERIES* queries);
+
 // message tables (empty text / level -1 for numbers out of range)
 const char* err_ErrorText(int64_t number);
 const char* err_WarningText(int64_t number);
