@@ -1,0 +1,56 @@
+// Writing the compile-time information of a module: the records, in order,
+// handed to the code generator one string at a time.
+#include "core/core.hpp"
+#include "core/ctinf.hpp"
+#include "core/util.hpp"
+
+namespace {
+
+void noBegin() {}
+void noText(const char*) {}
+void noEnd() {}
+const CTINF_WRITER dropWriter{noBegin, noText, noEnd};
+const CTINF_WRITER* activeWriter = &dropWriter;
+
+}  // namespace
+
+void ctinf_SetWriter(const CTINF_WRITER* writer) { activeWriter = writer ? writer : &dropWriter; }
+
+std::vector<std::string> ctinf_BuildRecords(const STRING_SET* libs, const STRING_SET* paths, bool multithreaded,
+                                            bool gfx, int64_t dialect) {
+    std::vector<std::string> out;
+    // default-marked (-1) names are the compiler's own and never written
+    for (STRING_SET_NODE* n = hash_StrSetFirst(libs); n; n = hash_StrSetNext(n)) {
+        if (n->data != 0 || n->s.length == 0) continue;
+        out.push_back(ctinf_OptionName(CTINF_KIND_LIB));
+        out.push_back(util_EscapeForC(zvstr_Text(&n->s)));
+    }
+    for (STRING_SET_NODE* n = hash_StrSetFirst(paths); n; n = hash_StrSetNext(n)) {
+        if (n->data != 0 || n->s.length == 0) continue;
+        out.push_back(ctinf_OptionName(CTINF_KIND_LIBPATH));
+        out.push_back(util_EscapeForC(zvstr_Text(&n->s)));
+    }
+    if (multithreaded) out.push_back(ctinf_OptionName(CTINF_KIND_MT));
+    if (gfx) out.push_back(ctinf_OptionName(CTINF_KIND_GFX));
+    if (dialect != DIALECT_ZV) {
+        out.push_back(ctinf_OptionName(CTINF_KIND_LANG));
+        out.push_back(core_GetDialectName(dialect));
+    }
+    return out;
+}
+
+void core_AddCtInfoItem(const char* text) {
+    if (!coreEnv.ctInfoBegun) {
+        coreEnv.ctInfoBegun = true;
+        activeWriter->Begin();
+    }
+    activeWriter->Text(text);
+}
+
+void core_EmitCtInfo() {
+    const std::vector<std::string> records =
+        ctinf_BuildRecords(&coreEnv.inclibs, &coreEnv.libpaths, core_GetOption(CORE_OPT_MULTITHREADED) != 0,
+                           core_GetOption(CORE_OPT_GFXLIB) != 0, core_GetOption(CORE_OPT_LANG));
+    for (const std::string& r : records) core_AddCtInfoItem(r.c_str());
+    if (coreEnv.ctInfoBegun) activeWriter->End();
+}
