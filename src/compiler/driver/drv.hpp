@@ -95,8 +95,7 @@ struct DRV_CONTEXT {
     bool isStatic = false;               // "-static"
     bool strip = true;                   // "-strip" / "-nostrip"
 
-    std::string prefix;                  // ends in "/" once drv_SetupPrefix ran
-    bool prefixGiven = false;            // "-prefix" was given (its value may be "/")
+    std::string prefix;                  // "-prefix"; ends in "/" once drv_SetupPrefix ran
     std::string binDir;                  // <prefix>bin/<target>/
     std::string incDir;                  // <prefix>inc
     std::string libDir;                  // <prefix>lib/<target>

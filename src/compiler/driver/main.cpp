@@ -1,7 +1,4 @@
 // Process entry of zvc.
-#include "core/core.hpp"
+#include "driver/drv.hpp"
 
-int main() {
-    core_SetDefaults();
-    return 0;
-}
+int main(int argc, char** argv) { drv_Main(argc, argv); }

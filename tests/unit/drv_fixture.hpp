@@ -1,0 +1,32 @@
+// A fresh driver record and options record for every driver test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/core.hpp"
+#include "driver/drv.hpp"
+
+class DrvTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override {
+        for (int64_t n = CORE_OPT_VALISTASPTR; n <= CORE_OPT_ALTRUNTIME; ++n) core_SetOption(n, 0);
+        coreEnv.restartRequested = coreEnv.restartPending = coreEnv.restartServed = 0;
+        Reset();
+    }
+    static void Reset() {
+        drvCtx = DRV_CONTEXT{};
+        drv_Init();
+    }
+    static void Args(const std::vector<std::string>& args, bool fromSource = false) {
+        for (const std::string& a : args) drv_ProcessArg(a, fromSource);
+    }
+    static std::vector<std::string> SetItems(const STRING_SET& set) {
+        std::vector<std::string> out;
+        for (STRING_SET_NODE* n = hash_StrSetFirst(&set); n; n = hash_StrSetNext(n)) out.emplace_back(zvstr_Text(&n->s));
+        return out;
+    }
+    static std::vector<std::string> ObjectFiles() { return {drvCtx.objectFiles.begin(), drvCtx.objectFiles.end()}; }
+};
