@@ -1,0 +1,54 @@
+// One module's compilation: the phases started and ended around it, the
+// compile sequence, the library sets exchanged with the driver, and the
+// include files of the module.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/hash.hpp"
+
+// ---- module compile sequence ------------------------------------------------------
+void core_BeginModule(bool isMain, const std::string& entryName, int64_t moduleNumber);
+void core_CompileModule(const std::string& srcName, const std::string& outName, const std::string& ppName,
+                        bool isMain);
+void core_EndModule();
+void core_SetLibLists(const STRING_SET* libs, const STRING_SET* libPaths);
+void core_GetLibLists(STRING_SET* libs, STRING_SET* libPaths);
+// "zvgfx?" asks for the graphics library; any other name is added once.
+void core_AddLibrary(const char* name);
+void core_AddLibPath(const char* path);
+void core_DefineCmdLineSymbols();
+void core_ProcessPreIncludes();
+
+// ---- include files ------------------------------------------------------------------
+constexpr int64_t CORE_MAXINCLUDEDEPTH = 16;
+
+// The current-file group of CORE_ENV as it was before an include.
+struct INCLUDE_FRAME {
+    int64_t fileNum;
+    std::string fileName;
+    const char* fileNameStored;
+    int64_t fileEncoding;
+};
+
+// Include state of a module: created by core_BeginModule, freed by core_EndModule.
+void core_IncludeInit();
+void core_IncludeEnd();
+void core_IncludeFile(const std::string& name, bool once);
+void core_MarkIncludeOnce();
+void core_SetCurrentFileName(const std::string& name);
+// The stored name when the table holds it, else null.
+const char* core_IsFileIncluded(const HASH_TABLE* table, const std::string& name);
+// The pooled copy of the name (added to the pool when new), also entered into
+// table when one is given. Names compare exactly (case-sensitive host).
+const char* core_AddIncludedFile(HASH_TABLE* table, HASH_TABLE* pool, const std::string& name);
+// True when the path is absolute (starts with "/").
+bool core_MakeAbsolutePath(std::string& path);
+// 0 empty, 1 any other path; also the length of the root normalising keeps.
+int64_t core_PathRootKind(const std::string& path);
+// Removes "." and ".." components in place; always true.
+bool core_NormalizePath(std::string& path);
+void core_ShowInclude(int64_t level, const std::string& text);
+void core_ShowSkippedInclude(const std::string& name);
+// Open include levels (frames pushed), for tests.
+int64_t core_IncludeFrameCount();
