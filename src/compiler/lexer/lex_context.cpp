@@ -6,16 +6,10 @@
 #include "core/error.hpp"
 #include "core/file.hpp"
 #include "lexer/lex.hpp"
-#include "lexer/lex_teststate.hpp"
 #include "lexer/pp.hpp"
 
 LEX_CONTEXT lexContexts[LEX_CONTEXT_COUNT];
 LEX_CONTEXT* lexCtx = nullptr;
-
-// Answers while no lexer context is live (tests of the error reporter set them).
-LEX_TESTSTATE lexTestState{{}, TOKEN_EOL, 0, {}, {}};
-
-void lex_ResetTestState() { lexTestState = LEX_TESTSTATE{{}, TOKEN_EOL, 0, {}, {}}; }
 
 namespace {
 
@@ -288,7 +282,7 @@ LEX_TOKEN* lex_CurrentTokenRecord() {
 }
 
 int64_t lex_CurrentToken(int64_t flags) {
-    if (!lexCtx) return lexTestState.currentToken;
+    if (!lexCtx) return TOKEN_EOL;
     LEX_CONTEXT* ctx = lexCtx;
     if (ctx->head->id == -1 && scanDepth == 0) {
         scanSlot(ctx->head, flags);
@@ -373,7 +367,7 @@ bool lex_MatchWord(const char* upperWord, int64_t flags) {
 }
 
 std::string lex_CurrentText() {
-    if (!lexCtx) return lexTestState.currentText;
+    if (!lexCtx) return {};
     const LEX_TOKEN* t = lex_CurrentTokenRecord();
     if (t->dtype == DTYPE_BASE_WSTRING && t->cls == TOKEN_CLASS_STRING) {
         std::string out;
@@ -474,22 +468,13 @@ void lex_CheckSuffix(int64_t flags) {
 }
 
 int64_t lex_LineNum() {
-    if (!lexCtx) return lexTestState.lineNum;
+    if (!lexCtx) return 0;
     return lexCtx->line;
 }
 
 std::string lex_SourceLineWithCaret(std::string* caret, bool trim) {
-    if (!lexCtx) {
-        if (caret) *caret = lexTestState.caretLine;
-        const std::string& line = lexTestState.sourceLine;
-        if (!trim) return line;
-        size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos) return {};
-        size_t last = line.find_last_not_of(" \t");
-        return line.substr(first, last - first + 1);
-    }
-    if (lex_IsUnicode()) return {};
     if (caret) caret->clear();
+    if (!lexCtx || lex_IsUnicode()) return {};
     const LEX_CONTEXT* ctx = lexCtx;
     if (ctx->nested && ctx > &lexContexts[0]) ctx = ctx - 1;
     int64_t offset = ctx->tokenOffset;
