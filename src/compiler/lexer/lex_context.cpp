@@ -331,6 +331,9 @@ void lex_DropToken() {
 
 void lex_SkipToken(int64_t flags) {
     LEX_CONTEXT* ctx = lexCtx;
+    // a token is left only after it was scanned
+    if (ctx->head->id == -1) lex_CurrentToken(flags);
+    ctx = lexCtx;
     lex_CheckSuffix(flags);
     if (coreEnv.ppFileNum > 0 && ctx->directiveDepth == 0) lex_PpOutToken();
     ctx = lexCtx;
