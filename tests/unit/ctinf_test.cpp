@@ -209,7 +209,7 @@ TEST(CtInfStream, BuildRecordsSkipsDefaults) {
     hash_StrSetAdd(&libs, "x\"y", 0);
     hash_StrSetAdd(&paths, "/lib/dir", -1);
     hash_StrSetAdd(&paths, "/my\\path", 0);
-    const std::vector<std::string> want = {"-l", "m", "-l", "x\\\"y", "-p", "/my\\\\path", "-mt", "-lang", "qb"};
+    const std::vector<std::string> want = {"-l", "m", "-l", "x\"y", "-p", "/my\\path", "-mt", "-lang", "qb"};
     EXPECT_EQ(ctinf_BuildRecords(&libs, &paths, true, false, DIALECT_QB), want);
     EXPECT_EQ(ctinf_BuildRecords(&libs, &paths, false, true, DIALECT_ZV).back(), "-gfx");
     hash_StrSetEnd(&libs);

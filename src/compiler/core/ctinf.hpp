@@ -87,9 +87,11 @@ void ctinf_SetWriter(const CTINF_WRITER* writer);
 
 // The strings of one module in writing order: user-marked (0) libraries and
 // paths, "-mt", "-gfx", "-lang" with the dialect name when not the default.
-// Library names and paths are escaped for a double-quoted C or assembler text.
 std::vector<std::string> ctinf_BuildRecords(const STRING_SET* libs, const STRING_SET* paths, bool multithreaded,
                                             bool gfx, int64_t dialect);
+// GNU as text that puts the strings, each with its zero byte, into the
+// information section of the target's object format.
+std::string ctinf_AsmSectionText(const std::vector<std::string>& strings);
 // Writes the current module's records (coreEnv.inclibs, coreEnv.libpaths, the options).
 void core_EmitCtInfo();
 void core_AddCtInfoItem(const char* text);

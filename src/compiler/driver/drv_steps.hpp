@@ -1,0 +1,50 @@
+// The build steps after the option handling: per-module compilation and the
+// generated-file tools, compile-time information, default libraries, static
+// libraries, import libraries and linking. The entry points drv_Main calls
+// are declared in driver/drv.hpp; these are the steps' own parts.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "driver/drv.hpp"
+#include "driver/drv_tools.hpp"
+
+// ---- generated files -------------------------------------------------------------
+enum DRV_GENFILE : int64_t {
+    DRV_GENFILE_COMPILEROUT = 1,  // the code generator's output (.c, .ll, .asm)
+    DRV_GENFILE_ASMINPUT = 2,     // the assembler's input
+};
+std::string drv_GetGeneratedFileName(const DRV_MODULE& module, int64_t kind);
+
+// True when name is an existing file that is also an input of the run (a
+// source, resource, icon, object or library given on the command line).
+bool drv_IsInputFile(const std::string& name);
+// Before a generated or temporary file is written or deleted: an input of the
+// run is never overwritten; reports error 26 and returns false when it would be.
+bool drv_CheckOutputFile(const std::string& name);
+// Creates a new file, or directory, dir + stem + ext, or dir + stem + "-N" + ext
+// when that exists (never reusing an existing name); "" on failure.
+std::string drv_CreateUniqueFile(const std::string& dir, const std::string& stem, const std::string& ext);
+std::string drv_CreateUniqueDir(const std::string& dir, const std::string& stem, const std::string& ext);
+
+// ---- per-module compilation ------------------------------------------------------
+void drv_CompileModule(DRV_MODULE& module, bool isMain, bool isCtInfoModule, int64_t moduleNumber);
+bool drv_RunCCompiler(DRV_MODULE& module);
+bool drv_RunAssembler(DRV_MODULE& module);
+bool drv_RunResourceCompiler(DRV_MODULE& resource);
+
+// ---- compile-time information -------------------------------------------------------
+void drv_ApplyCtInfoRecord();
+bool drv_WriteCtInfoObject(const std::string& dir, std::string& objectName);
+
+// ---- default libraries --------------------------------------------------------------
+std::string drv_GetRuntimeLibSuffix();
+void drv_AddDefaultLib(const std::string& name);
+
+// ---- linking ------------------------------------------------------------------------
+bool drv_LinkWithResponseFile(DRV_CMDLINE& args);
+bool drv_LinkerIsGold();
+bool drv_ElfLinkerIsGold();
+bool drv_MakeImportLibrary(const std::string& baseName, const std::string& defFile);
+bool drv_CleanDefFile(const std::string& fileName);
+bool drv_WriteEmptyDefFile(const std::string& fileName);
