@@ -182,15 +182,15 @@ struct SYM_HASHTB {
 
 // One record of a lookup result: the head of a homonym chain (walk homnext
 // from there), the next record, and -1 when the record came through an
-// import. tag is SYM_CHAIN_LIVE while the record may be used.
+// import. tag is SYM_CHAIN_DEAD once a record has been given back.
 struct SYM_CHAIN {
     SYMBOL* sym;
     SYM_CHAIN* next;
     int64_t isImport;
     uint64_t tag;
 };
-constexpr uint64_t SYM_CHAIN_LIVE = 0x5a56434841494e31;   // valid record
-constexpr uint64_t SYM_CHAIN_DEAD = 0xdeadc4a1deadc4a1;   // released record
+constexpr uint64_t SYM_CHAIN_LIVE = 0x5a56434841494e31;   // record handed out by the lookups
+constexpr uint64_t SYM_CHAIN_DEAD = 0xdeadc4a1deadc4a1;   // record given back
 
 // An item of the import hash; it begins with a SYM_CHAIN (chain.next is the
 // next, older item of the same name), so a chain of items is a lookup result.
@@ -567,7 +567,7 @@ SYM_CHAIN* sym_NewLookupChain(SYMBOL* sym);
 // no result taken after a mark is still held may give those records back.
 uint64_t sym_ChainMark();
 void sym_ChainRelease(uint64_t mark);
-inline bool sym_ChainIsLive(const SYM_CHAIN* chain) { return !chain || chain->tag == SYM_CHAIN_LIVE; }
+inline bool sym_ChainIsLive(const SYM_CHAIN* chain) { return !chain || chain->tag != SYM_CHAIN_DEAD; }
 // Debug builds stop on a released or overwritten record.
 inline void sym_ChainCheck([[maybe_unused]] const SYM_CHAIN* chain) {
     assert(sym_ChainIsLive(chain) && "lookup result used after it was released");
