@@ -104,6 +104,8 @@ TEST(ItemList, WalkVisitsItemsInTheOrderTaken) {
     EXPECT_EQ(seen.size(), 11u);
     for (int i = 0; i < 11; ++i) EXPECT_EQ(seen[i], i);
     ilist_Reset(&l);
+    EXPECT_EQ(*static_cast<int*>(ilist_NewItem(&l)), 0);  // reused items come zeroed
+    ilist_Reset(&l);
     *static_cast<int*>(ilist_NewItem(&l)) = 42;
     seen.clear();
     for (void* p = ilist_First(&l); p; p = ilist_Next(p)) seen.push_back(*static_cast<int*>(p));

@@ -252,6 +252,8 @@ void* ilist_NewItem(ITEM_LIST* list) {
     *link = nullptr;
     if (list->last) *list->last = slot;
     list->last = link;
+    // items start zeroed, so records taken after a reset hold no stale data
+    std::memset(slot + sizeof(void*), 0, list->list.nodeSize - sizeof(void*));
     return slot + sizeof(void*);
 }
 

@@ -88,7 +88,7 @@ struct ITEM_LIST {
 
 void ilist_Init(ITEM_LIST* list, size_t itemsPerChunk, size_t itemSize);
 void ilist_End(ITEM_LIST* list);
-void* ilist_NewItem(ITEM_LIST* list);
+void* ilist_NewItem(ITEM_LIST* list);  // the item comes zeroed
 void ilist_Reset(ITEM_LIST* list);
 void* ilist_First(const ITEM_LIST* list);
 void* ilist_Next(const void* item);
