@@ -1,0 +1,148 @@
+// The preprocessor: its per-module state, the directive table and dispatch,
+// the directives without a part of their own, rest-of-line texts, and macro
+// definition and expansion.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/mem.hpp"
+#include "lexer/lex.hpp"
+#include "lexer/pp.hpp"
+#include "lexer/pp_define.hpp"
+#include "symbols/symbols.hpp"
+
+// Directive ids: only ever seen when a word is looked up in the directive
+// namespace.
+enum PP_DIRECTIVE_ID : int64_t {
+    PP_DIR_IF = 266,
+    PP_DIR_IFDEF = 267,
+    PP_DIR_IFNDEF = 268,
+    PP_DIR_ELSE = 269,
+    PP_DIR_ELSEIF = 270,
+    PP_DIR_ELSEIFDEF = 271,
+    PP_DIR_ELSEIFNDEF = 272,
+    PP_DIR_ENDIF = 273,
+    PP_DIR_DEFINE = 274,
+    PP_DIR_UNDEF = 275,
+    PP_DIR_MACRO = 276,
+    PP_DIR_ENDMACRO = 277,
+    PP_DIR_INCLUDE = 278,
+    PP_DIR_INCLIB = 279,
+    PP_DIR_LIBPATH = 280,
+    PP_DIR_PRAGMA = 281,
+    PP_DIR_PRINT = 282,
+    PP_DIR_ERROR = 283,
+    PP_DIR_LINE = 284,
+    PP_DIR_LANG = 285,
+    PP_DIR_ASSERT = 286,
+    PP_DIR_CMDLINE = 287,
+    PP_DIR_DUMP = 288,
+    PP_DIR_ODUMP = 289,
+    PP_DIR_LOOKUP = 290,
+};
+
+// Lexer flag sets of the directives.
+constexpr int64_t PP_LEX_PLAIN = 0;
+constexpr int64_t PP_LEX_SUFFIXCHECK = LEX_FLAG_SUFFIXWARN;
+constexpr int64_t PP_LEX_NAME = LEX_FLAG_NOMACRO | LEX_FLAG_SUFFIXWARN;
+constexpr int64_t PP_LEX_DIRWORD = LEX_FLAG_LOOKUPKEYWORDNS;
+constexpr int64_t PP_LEX_RAW =
+    LEX_FLAG_NOMACRO | LEX_FLAG_KEEPBLANKS | LEX_FLAG_NODOTNUMBER | LEX_FLAG_KEEPSTRPREFIX | LEX_FLAG_NOLOOKUP;
+constexpr int64_t PP_LEX_RAWNOCONT = PP_LEX_RAW | LEX_FLAG_NOLINECONT;
+constexpr int64_t PP_LEX_RAWNOBLANKS = PP_LEX_RAW & ~LEX_FLAG_KEEPBLANKS;
+constexpr int64_t PP_LEX_PARAM = LEX_FLAG_NOMACRO | LEX_FLAG_NOLOOKUP;
+constexpr int64_t PP_LEX_DIRLOOKAHEAD = LEX_FLAG_NOMACRO | LEX_FLAG_NODOTNUMBER | LEX_FLAG_KEEPSTRPREFIX |
+                                        LEX_FLAG_NOLOOKUP | LEX_FLAG_LOOKUPKEYWORDNS;
+constexpr int64_t PP_LEX_ARGS =
+    LEX_FLAG_KEEPBLANKS | LEX_FLAG_NODOTNUMBER | LEX_FLAG_KEEPSTRPREFIX | LEX_FLAG_NODOTTEDNAME;
+static_assert(PP_LEX_RAW == 62 && PP_LEX_RAWNOCONT == 63 && PP_LEX_RAWNOBLANKS == 58 && PP_LEX_PARAM == 34 &&
+              PP_LEX_DIRLOOKAHEAD == 314 && PP_LEX_ARGS == 92 && PP_LEX_NAME == 0x802);
+
+// pp_Init, pp_End, pp_Check, pp_ExpandMacro and the five-argument def_AddText
+// are defined here once the lexer's stand-ins for them are gone.
+#define PP_ENTRY_POINTS 0
+
+// Units the pending macro text of one lexer context may hold; an expansion
+// that would make it longer is error 80 "Macro text too long".
+constexpr int64_t PP_MACROTEXT_MAX = int64_t(1) << 22;
+
+struct PP_DIRECTIVE {
+    const char* name;
+    int64_t id;
+    SYMBOL* sym;
+};
+
+struct PP_CONTEXT {
+    SYMBOL dirNs;             // private namespace of the directive words
+    NODE_LIST argFrames;      // MACRO_ARGS frames
+    int64_t condLevel;        // open #if blocks
+    bool skipping;            // a false branch is being skipped
+    int64_t argDepth;         // argument lists being read at once
+};
+
+extern PP_CONTEXT ppCtx;
+
+// ---- core and directives -------------------------------------------------------------
+// The bodies of pp_Init and pp_End (lexer/pp.hpp). When the symbol table has
+// not started the define store, pp_InitModule starts it and pp_EndModule
+// deletes the defines and ends it.
+void pp_InitModule();
+void pp_EndModule();
+void pp_InitDirectives();
+void pp_EndDirectives();
+// The directive check of pp_Check: runs a directive when the current token is
+// a "#" that starts a line.
+void pp_CheckLine();
+void pp_Directive();
+void pp_DirectiveTail();
+std::string pp_RestOfLineText(bool multiLine);
+std::u32string pp_RestOfLineWideText(bool multiLine);
+void pp_TrimTextEnd(std::string& text);
+void pp_TrimWideTextEnd(std::u32string& text);
+std::string pp_TypeOfText();
+void pp_UndefDirective();
+void pp_Include();
+void pp_IncLib();
+void pp_LibPath();
+void pp_LineDirective();
+void pp_Lang();
+void pp_CmdlineDirective();
+// Where #print writes its line (standard output unless redirected; null
+// restores it).
+using PP_PRINT_OUTPUT = void (*)(const std::string& line);
+void pp_SetPrintOutput(PP_PRINT_OUTPUT output);
+
+// Conditional compilation and pragmas.
+void pp_CondInit();
+void pp_CondEnd();
+void pp_IfDirective();
+void pp_ElseDirective();
+void pp_EndIf();
+void pp_Assert();
+void pp_PragmaInit();
+void pp_PragmaEnd();
+void pp_Pragma();
+
+// ---- macros -------------------------------------------------------------------------------
+void pp_MacroArgsInit();
+void pp_MacroArgsEnd();
+void pp_DefineDirective(bool isMacro);
+bool pp_CheckVariadic();
+void pp_StoreTextDefine(SYMBOL* existing, const std::string& name, bool emptyParens, bool isMacro, DEF_FLAG flags);
+MACRO_TOKEN* pp_ReadMacroBody(int64_t paramCount, MACRO_PARAM* firstParam, bool isMacro);
+MACRO_TOKEN* pp_TrimMacroBody(MACRO_TOKEN* first, MACRO_TOKEN* last);
+// The expansion of pp_ExpandMacro (lexer/pp.hpp).
+bool pp_ExpandDefine(SYMBOL* define, SYMBOL* beingExpanded);
+bool pp_ExpandMacroText(SYMBOL* define);
+bool pp_ExpandMacroWideText(SYMBOL* define);
+int64_t pp_LoadMacroArgs(SYMBOL* define);
+int64_t pp_LoadMacroArgsWide(SYMBOL* define);
+void pp_ExpansionError(SYMBOL* define, int64_t number);
+bool pp_CheckMacroUsable(SYMBOL* define);
+// Forgets which defines have expansion text pending in the current lexer
+// context (a context taken up afresh).
+void pp_ForgetExpansions();
+// Text in double quotes with every double quote inside doubled, after the
+// "$" of a non-escaped literal.
+std::string pp_QuoteText(const std::string& text);
+std::u32string pp_QuoteWideText(const std::u32string& text);

@@ -1,0 +1,51 @@
+// The least of the parser's name reader, error recovery and comment reader
+// that the preprocessor's directives need.
+#include "parser/parser_pp.hpp"
+
+#include "core/core.hpp"
+#include "lexer/lex.hpp"
+#include "symbols/symbols.hpp"
+
+SYM_CHAIN* parser_Identifier(SYMBOL** qualifier, int64_t options) {
+    (void)options;
+    if (qualifier) *qualifier = nullptr;
+    int64_t cls = lex_CurrentClass(0);
+    if (cls != TOKEN_CLASS_IDENTIFIER && cls != TOKEN_CLASS_KEYWORD && cls != TOKEN_CLASS_QUIRKWORD) return nullptr;
+    return lexCtx->head->chain;
+}
+
+void parser_SkipUntil(int64_t stop, bool consume, int64_t flags, bool comma) {
+    int64_t nesting = 0;
+    for (;;) {
+        int64_t id = lex_CurrentToken(flags);
+        if (id == TOKEN_EOF) return;
+        if (id == TOKEN_EOL) {
+            if (stop == TOKEN_EOL && consume) lex_SkipToken(flags);
+            return;
+        }
+        if (nesting == 0 && stop != -1 && id == stop) {
+            if (consume) lex_SkipToken(flags);
+            return;
+        }
+        if (stop != TOKEN_EOL && (id == TOKEN_STMTSEP || id == TOKEN_COMMENT || id == TOKEN_REM)) return;
+        if (comma && nesting == 0 && id == ',') return;
+        if (id == '(' || id == '{') {
+            ++nesting;
+        } else if ((id == ')' || id == '}') && nesting > 0) {
+            --nesting;
+        }
+        lex_SkipToken(flags);
+    }
+}
+
+bool parser_Comment(int64_t flags) {
+    int64_t id = lex_CurrentToken(flags);
+    if (id != TOKEN_COMMENT && id != TOKEN_REM) return false;
+    // in qb a REM with a type suffix is a variable
+    if (id == TOKEN_REM && core_GetOption(CORE_OPT_LANG) == DIALECT_QB && lexCtx->head->suffix != 0) return false;
+    LEX_CONTEXT* ctx = lexCtx;
+    ++ctx->directiveDepth;
+    lex_SkipLine();
+    --ctx->directiveDepth;
+    return true;
+}
