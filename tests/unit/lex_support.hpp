@@ -154,6 +154,14 @@ inline void tokenLoop() {
             }
             continue;
         }
+        if (id == TOKEN_COMMENT || id == TOKEN_REM) {
+            // the comment is left and its line skipped without an echo
+            ++lexCtx->directiveDepth;
+            lex_SkipToken();
+            lex_SkipLine();
+            --lexCtx->directiveDepth;
+            continue;
+        }
         loopState().tokens.push_back(std::to_string(coreEnv.includeDepth) + ": " + dumpToken(lexCtx->head));
         if (id == TOKEN_ID && lex_CurrentText() == "RESTART") core_RequestRestart(CORE_RESTART_MODULE);
         if (id == TOKEN_ID && lex_CurrentText() == "FULLRESTART") core_RequestRestart(CORE_RESTART_FULL);
@@ -169,6 +177,11 @@ class CoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         core_SetDefaults();
+        // the command-line lists live for the process: start them empty
+        for (STRING_LIST* l : {&coreEnv.defines, &coreEnv.preIncludes, &coreEnv.includeDirs}) {
+            list_EndStringList(l);
+            list_InitStringList(l, 256);
+        }
         diagnostics().clear();
         err_SetOutput(captureDiagnostics);
         loopState() = LOOP_STATE{};
