@@ -200,6 +200,35 @@ TEST(CtInfStream, NextStringStopsAtEnd) {
     ctinf_Reset();
 }
 
+// What the core hands the code generator for a module: Begin once, each
+// string escaped for a double-quoted text, End once; nothing without records.
+std::vector<std::string> writerLog;
+void logBegin() { writerLog.push_back("<begin>"); }
+void logText(const char* t) { writerLog.push_back(t); }
+void logEnd() { writerLog.push_back("<end>"); }
+
+TEST(CtInfStream, EmitThroughTheWriter) {
+    const CTINF_WRITER writer{logBegin, logText, logEnd};
+    ctinf_SetWriter(&writer);
+    core_SetDefaults();
+    hash_StrSetInit(&coreEnv.inclibs, 4);
+    hash_StrSetInit(&coreEnv.libpaths, 4);
+    coreEnv.ctInfoBegun = false;
+    writerLog.clear();
+    core_EmitCtInfo();
+    EXPECT_TRUE(writerLog.empty());
+    hash_StrSetAdd(&coreEnv.inclibs, "m", 0);
+    hash_StrSetAdd(&coreEnv.inclibs, "zv", -1);
+    hash_StrSetAdd(&coreEnv.libpaths, "C:\\x", 0);
+    core_SetOption(CORE_OPT_MULTITHREADED, -1);
+    core_EmitCtInfo();
+    EXPECT_EQ(writerLog, (std::vector<std::string>{"<begin>", "-l", "m", "-p", "C:\\\\x", "-mt", "<end>"}));
+    ctinf_SetWriter(nullptr);
+    hash_StrSetEnd(&coreEnv.inclibs);
+    hash_StrSetEnd(&coreEnv.libpaths);
+    core_SetDefaults();
+}
+
 TEST(CtInfStream, BuildRecordsSkipsDefaults) {
     STRING_SET libs{}, paths{};
     hash_StrSetInit(&libs, 8);
@@ -507,14 +536,9 @@ TEST_F(CtInfFiles, LibrariesOnPaths) {
 TEST_F(CtInfFiles, RoundTripThroughSystemTools) {
     if (!run({"as", "--version"}) || !run({"gcc", "--version"}) || !run({"ar", "--version"}))
         GTEST_SKIP() << "as, gcc or ar is not installed";
-    const std::string stream = ctinf_Serialize({"-l", "m", "-p", "/a b", "-mt", "-lang", "qb"});
-    const RECORDS want = {{0, "m"}, {1, "/a b"}, {2, "-mt"}, {4, "qb"}};
-    std::string asmText = ".section .zvctinf,\"\",@progbits\n";
-    for (size_t i = 0, start = 0; i < stream.size(); ++i)
-        if (stream[i] == '\0') {
-            asmText += ".asciz \"" + stream.substr(start, i - start) + "\"\n";
-            start = i + 1;
-        }
+    // the section as ctinf_AsmSectionText writes it, odd characters included
+    const std::string asmText = ctinf_AsmSectionText({"-l", "m", "-p", "/a b\"\\\x01", "-mt", "-lang", "qb"});
+    const RECORDS want = {{0, "m"}, {1, "/a b\"\\\x01"}, {2, "-mt"}, {4, "qb"}};
     BYTES asmBytes(asmText.begin(), asmText.end());
     const std::string src = write("info.asm", asmBytes);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core.hpp"
 #include "core/error.hpp"
 #include "driver/drv.hpp"
 #include "driver/drv_tools.hpp"
@@ -81,6 +82,8 @@ protected:
         char tmpl[] = "/tmp/drv-tools-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
+        core_SetDefaults();
+        err_Init();
         drv_ResetTools();
         drvCtx.binDir.clear();
         drvCtx.buildPrefix.clear();
@@ -90,6 +93,7 @@ protected:
     }
     void TearDown() override {
         err_SetOutput(nullptr);
+        err_End();
         unsetenv("AS");
         unsetenv("GCC");
         unsetenv("GORC");

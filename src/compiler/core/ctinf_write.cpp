@@ -80,5 +80,7 @@ std::string ctinf_AsmSectionText(const std::vector<std::string>& strings) {
         }
         out += "\"\r\n";
     }
+    // the information needs no executable stack
+    if (core_IsTargetElf()) out += ".section .note.GNU-stack,\"\",%progbits\r\n";
     return out;
 }
