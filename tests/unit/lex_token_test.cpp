@@ -2,6 +2,7 @@
 // macro text, the source line under errors, statement source recording, the
 // context array, and the text limits of the readers.
 #include "lex_support.hpp"
+#include "symbols/symbols.hpp"
 
 namespace {
 
@@ -351,6 +352,54 @@ TEST_F(LexToken, NestedContextEndsWithItsText) {
     EXPECT_EQ(got.size(), 5u);
     lex_PopContext();
     EXPECT_EQ(lex_CurrentText(), "outer");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace lextest;
+
+class LexDotted : public LexFixture {
+protected:
+    void SetUp() override {
+        dialect = DIALECT_QB;   // a dialect with dotted names
+        LexFixture::SetUp();
+    }
+    SYMBOL* declare(const char* name, int64_t cls, DTYPE dtype) {
+        SYMBOL* ns = sym_GlobalNamespace();
+        return sym_NewSymbol(SYM_NEWOPT_HASH, nullptr, &ns->ns.members, &ns->ns.memberhash, cls, name, nullptr,
+                             dtype, nullptr, 0, 0);
+    }
+};
+
+// A "." after a namespace or after a variable of a user-defined type is a
+// field access; after anything else it joins the names.
+TEST_F(LexDotted, DottedNamesStopAtNamespacesAndRecordVariables) {
+    ASSERT_NE(declare("REC", SYMBOL_CLASS_VAR, DTYPE_BASE_UDT), nullptr);
+    ASSERT_NE(declare("PREC", SYMBOL_CLASS_VAR, dtype_Make(DTYPE_BASE_UDT, 1)), nullptr);
+    ASSERT_NE(declare("N", SYMBOL_CLASS_VAR, DTYPE_BASE_INTEGER), nullptr);
+    ASSERT_NE(declare("SPACE", SYMBOL_CLASS_NAMESPACE, DTYPE_BASE_NAMESPACE), nullptr);
+    openText("rec.a prec.b n.c free.d.e x.y$ space.f\n");
+    std::vector<std::string> texts;
+    std::vector<int64_t> details;
+    for (lex_CurrentToken(); lex_CurrentToken() != TOKEN_EOL; lex_SkipToken()) {
+        texts.push_back(lex_CurrentText());
+        details.push_back(lexCtx->head->detail);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"rec", ".", "a", "prec.b", "n.c", "free.d.e", "x.y", "space", ".", "f"}));
+    EXPECT_EQ(details, (std::vector<int64_t>{0, 0, 0, 4, 1, 4, 1, 0, 0, 0}));
+}
+
+TEST_F(LexDotted, NoDottedNamesUnderTheFlags) {
+    openText("a.b c.d\n");
+    lex_CurrentToken(LEX_FLAG_NODOTTEDNAME);
+    EXPECT_EQ(lex_CurrentText(), "a");
+    lex_SkipToken();
+    lex_SkipToken(LEX_FLAG_NOMACRO);
+    EXPECT_EQ(lex_CurrentText(), "b");
+    lex_SkipToken();
+    EXPECT_EQ(lex_CurrentText(), "c.d");
 }
 
 }  // namespace
