@@ -159,8 +159,10 @@ TEST_F(Link, ThreadSafeRuntimeFromObjects) {
 TEST_F(Link, SharedLibraryLoadsInAProgram) {
     cc("lib.c", "lib.o", "void zv_Init(int, char**, int);\nint twice(int x) { zv_Init(0, 0, 0); return 2 * x; }\n",
        {"-fPIC"});
-    RUN r = zv({"-dll", "lib.o", "-x", "libtw.so"});
+    infoObject("info.o", {"-l", "rt"});
+    RUN r = zv({"-dll", "lib.o", "info.o", "-x", "libtw.so"});
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(dir + "/libtw.so").find(".zvctinf"), std::string::npos);
     write("use.c",
           "#include <dlfcn.h>\n#include <stdio.h>\n"
           "int main(void) { void* h = dlopen(\"./libtw.so\", RTLD_NOW); if (!h) { puts(dlerror()); return 1; }\n"
