@@ -43,15 +43,22 @@ inline std::string readFile(const std::filesystem::path& path) {
     return out.str();
 }
 
-// A fresh directory per test process for generated sources.
+// A fresh directory per test process for generated sources, removed when
+// the process ends.
 inline std::filesystem::path tempDir() {
-    static std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("zvc_lex_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(d);
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    struct TempDir {
+        std::filesystem::path path;
+        TempDir() : path(std::filesystem::temp_directory_path() / ("zvc_lex_" + std::to_string(::getpid()))) {
+            std::filesystem::remove_all(path);
+            std::filesystem::create_directories(path);
+        }
+        ~TempDir() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static TempDir dir;
+    return dir.path;
 }
 
 inline std::string writeFile(const std::string& name, const std::string& bytes) {
