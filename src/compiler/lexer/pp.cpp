@@ -66,6 +66,13 @@ bool ppOutput() { return coreEnv.ppFileNum > 0; }
 
 bool isStringToken() { return lex_CurrentClass(0) == TOKEN_CLASS_STRING; }
 
+// Skips a directive's operand; a line end or the end of the file stays, so
+// the line still ends there.
+void skipOperand() {
+    int64_t id = lex_CurrentToken(0);
+    if (id != TOKEN_EOL && id != TOKEN_EOF) lex_SkipToken(0);
+}
+
 bool isCommentStart(const LEX_TOKEN* t) {
     if (t->id == TOKEN_COMMENT || t->id == TOKEN_REM) return true;
     // raw reads give REM as a plain identifier
@@ -455,15 +462,14 @@ void pp_UndefDirective() {
             sym_Unhash(sym);
         }
     }
-    int64_t id = lex_CurrentToken(0);
-    if (id != TOKEN_EOL && id != TOKEN_EOF) lex_SkipToken(0);
+    skipOperand();
 }
 
 void pp_Include() {
     bool once = lex_MatchWord("ONCE", 0);
     if (!isStringToken()) {
         err_Report(17);
-        lex_SkipToken(0);
+        skipOperand();
         return;
     }
     std::string name = lex_CurrentText();
@@ -476,7 +482,7 @@ namespace {
 void libDirective(const char* word, void (*add)(const char*)) {
     if (!isStringToken()) {
         err_Report(17);
-        lex_SkipToken(0);
+        skipOperand();
         return;
     }
     std::string text = lex_CurrentText();
@@ -510,13 +516,13 @@ void pp_LineDirective() {
 void pp_Lang() {
     if (!isStringToken()) {
         err_Report(17);
-        lex_SkipToken(0);
+        skipOperand();
         return;
     }
     int64_t dialect = core_FindDialect(lex_CurrentText());
     if (dialect < 0) {
         err_Report(279);
-        lex_SkipToken(0);
+        skipOperand();
         return;
     }
     if (ppOutput()) lex_PpOutText(("#lang \"" + core_GetDialectName(dialect) + "\"").c_str());
@@ -528,12 +534,12 @@ void pp_CmdlineDirective() {
     constexpr int64_t both = CORE_RESTART_MODULE | CORE_RESTART_FULL;
     if (parserCtx.codeSeen) {
         err_ReportWarning(46);
-        lex_SkipToken(0);
+        skipOperand();
         return;
     }
     if (!isStringToken()) {
         err_Report(17);
-        lex_SkipToken(0);
+        skipOperand();
         return;
     }
     std::string text = lex_CurrentText();
