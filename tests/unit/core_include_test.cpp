@@ -118,6 +118,9 @@ TEST_F(CoreModule, MissingIncludeNamesTheIncludingFileAndLine) {
     EXPECT_EQ(coreEnv.includeDepth, 0);
     core_EndModule();
     EXPECT_EQ(diagnostics(), src + "(2) error 23: File not found, \"gone.bi\" in '#include \"gone.bi\"'\n");
+    // the module's file name, whose stored copy lived in the module's pool, is gone
+    EXPECT_EQ(coreEnv.fileName, "");
+    EXPECT_EQ(coreEnv.fileNameStored, nullptr);
     // parsing goes on; later errors stay hidden
     EXPECT_EQ(words(), (std::vector<std::string>{"0:first", "0:last"}));
 }

@@ -106,6 +106,9 @@ void core_EndModule() {
     parser_ModuleEnd();
     lex_End();
     hash_End(&coreEnv.fileNamePool);
+    // the stored name lived in the pool; messages after the module name no file
+    coreEnv.fileNameStored = nullptr;
+    coreEnv.fileName.clear();
     hash_End(&coreEnv.onceIncludes);
     hash_End(&coreEnv.moduleIncludes);
     ir_End();
