@@ -86,7 +86,6 @@ bool pushExpansion(SYMBOL* define, const Str& text) {
         return false;
     }
     auto& stack = currentExpansions();
-    if (ctx->macroLeft == 0) stack.clear();
     int64_t tail = ctx->macroLeft;
     if constexpr (sizeof(typename Str::value_type) == 1) lex_PushMacroText(text.data(), text.size());
     else lex_PushMacroTextW(text.data(), text.size());
@@ -344,7 +343,7 @@ bool expandText(SYMBOL* define) {
     using Char = typename Str::value_type;
     constexpr bool wide = sizeof(Char) != 1;
     const SYM_DEFINEPART& def = define->def;
-    if (def.paramcount > 0 || def.expandCb) {
+    if (def.paramcount > 0) {
         int64_t length = wide ? pp_LoadMacroArgsWide(define) : pp_LoadMacroArgs(define);
         return length >= 0;
     }
