@@ -37,8 +37,10 @@ inline void ppLoop() {
             if (!out.empty() && out.back() != '|') out += ' ';
             out += lex_CurrentText();
         }
-        lex_SkipToken();
+        // counted before the line end is left: leaving it may run the
+        // directive on the next line
         if (id == TOKEN_EOL) ++parserCtx.stmtCount;
+        lex_SkipToken();
     }
 }
 

@@ -58,9 +58,9 @@ constexpr int64_t PP_LEX_ARGS =
 static_assert(PP_LEX_RAW == 62 && PP_LEX_RAWNOCONT == 63 && PP_LEX_RAWNOBLANKS == 58 && PP_LEX_PARAM == 34 &&
               PP_LEX_DIRLOOKAHEAD == 314 && PP_LEX_ARGS == 92 && PP_LEX_NAME == 0x802);
 
-// pp_Init, pp_End, pp_Check, pp_ExpandMacro and the five-argument def_AddText
-// are defined here once the lexer's stand-ins for them are gone.
-#define PP_ENTRY_POINTS 0
+// The lexer's entry points (pp_Init, pp_End, pp_Check, pp_ExpandMacro) are
+// the preprocessor's own; tests that need them check this.
+#define PP_ENTRY_POINTS 1
 
 // Units the pending macro text of one lexer context may hold; an expansion
 // that would make it longer is error 80 "Macro text too long".

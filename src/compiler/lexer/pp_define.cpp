@@ -2,6 +2,8 @@
 // parameter-name table that catches duplicate parameters.
 #include "lexer/pp_define.hpp"
 
+#include "lexer/def.hpp"
+
 #include <cstring>
 
 #include "core/hash.hpp"
@@ -92,6 +94,10 @@ SYMBOL* def_AddText(const char* name, const char* text, int64_t length, bool emp
     sym->def.valueCb = callback;
     sym->def.flags = flags;
     return sym;
+}
+
+SYMBOL* def_AddText(const char* name, const char* value, int64_t length, DEF_VALUE_CB callback, int64_t flags) {
+    return def_AddText(name, value, length, false, callback, flags);
 }
 
 SYMBOL* def_AddWideText(const char* name, const char32_t* wtext, int64_t length, bool emptyParens,
