@@ -40,7 +40,9 @@ TEST_P(PpFixtureFile, MatchesExpected) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, PpFixtureFile,
                          ::testing::Values(FixtureCase{"text_define", false}, FixtureCase{"print_error", false},
                                            FixtureCase{"line", false}, FixtureCase{"include", false},
-                                           FixtureCase{"directive_errors", false}),
+                                           FixtureCase{"directive_errors", false}, FixtureCase{"macro_calls", true},
+                                           FixtureCase{"macro_multiline", true}, FixtureCase{"macro_nested", true},
+                                           FixtureCase{"macro_recursion", true}, FixtureCase{"macro_errors", true}),
                          [](const ::testing::TestParamInfo<FixtureCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Macro definition (#define, #macro) and expansion: headers, parameter lists,
 // bodies, argument reading and the expansion text put in front of the input.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -74,6 +76,10 @@ void releaseFrame(MACRO_ARGS* frame) {
 
 // ---- pushing expansion text -------------------------------------------------------------------
 
+// Stack sizes at the name checks of the expansions being made: the entries
+// below a mark were pending where that expansion's name was read.
+std::vector<size_t> activeMarks;
+
 // Puts text in front of the unread input and records that define's text is
 // pending. False (after error 80) when the macro text would grow too long.
 template <typename Str>
@@ -86,6 +92,13 @@ bool pushExpansion(SYMBOL* define, const Str& text) {
         return false;
     }
     auto& stack = currentExpansions();
+    // Expansions made while the arguments were read stay only while some of
+    // their text is unread.
+    size_t mark = activeMarks.empty() ? stack.size() : std::min(activeMarks.back(), stack.size());
+    std::vector<PP_EXPANSION> kept(stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(mark));
+    for (size_t i = mark; i < stack.size(); ++i)
+        if (ctx->macroLeft > stack[i].tail) kept.push_back(stack[i]);
+    stack.swap(kept);
     int64_t tail = ctx->macroLeft;
     if constexpr (sizeof(typename Str::value_type) == 1) lex_PushMacroText(text.data(), text.size());
     else lex_PushMacroTextW(text.data(), text.size());
@@ -94,7 +107,7 @@ bool pushExpansion(SYMBOL* define, const Str& text) {
 }
 
 // True when define's own expansion text is still unread where the identifier
-// that names it was read.
+// that names it started.
 bool isBeingExpanded(SYMBOL* define, SYMBOL* beingExpanded) {
     if (define == beingExpanded) return true;
     auto& stack = currentExpansions();
@@ -104,10 +117,11 @@ bool isBeingExpanded(SYMBOL* define, SYMBOL* beingExpanded) {
         stack.clear();
         return false;
     }
-    // The identifier has been read; the character after it is still counted
-    // as left. A text is unread while the units left reach its tail.
-    int64_t left = lexCtx->macroLeft;
-    while (!stack.empty() && left < stack.back().tail) stack.pop_back();
+    // Units left where the identifier started: those left now (the character
+    // after it included) and its name. A text holds the identifier when more
+    // than its tail was left there.
+    int64_t start = lexCtx->macroLeft + static_cast<int64_t>(std::strlen(define->name ? define->name : ""));
+    while (!stack.empty() && start <= stack.back().tail) stack.pop_back();
     for (const PP_EXPANSION& e : stack)
         if (e.define == define) return true;
     return false;
@@ -393,6 +407,7 @@ void pp_MacroArgsInit() {
     ppCtx.argDepth = 0;
     framesReady = true;
     for (auto& stack : expansions) stack.clear();
+    activeMarks.clear();
 }
 
 void pp_MacroArgsEnd() {
@@ -679,7 +694,9 @@ bool pp_ExpandDefine(SYMBOL* define, SYMBOL* beingExpanded) {
         lexCtx->currChar = -1;
         return true;
     }
+    activeMarks.push_back(currentExpansions().size());
     bool result = lex_IsUnicode() ? pp_ExpandMacroWideText(define) : pp_ExpandMacroText(define);
+    activeMarks.pop_back();
     if (lexCtx->macroLeft > 0 && !lexCtx->macroExpanding) lexCtx->macroExpanding = define;
     lexCtx->currChar = -1;
     return result;
