@@ -319,3 +319,45 @@ TEST_F(PpMacro, SameDefineTwiceInOneTextIsNoRecursion) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace pptest;
+
+class PpUnicode : public PpFixture {};
+
+TEST_F(PpUnicode, WideDefinesAndMacros) {
+    if (!PP_ENTRY_POINTS) GTEST_SKIP() << "the lexer does not call the preprocessor yet";
+    std::string src = "\xEF\xBB\xBF";
+    src += "#define EURO \"\xE2\x82\xAC\"\n#define W(x) x + \"\xC3\xA9\" + #x\nEURO\nW(\"\xE2\x82\xAC\")\n";
+    run(src);
+    EXPECT_EQ(diagnostics(), "");
+    SYMBOL* euro = findDefine("EURO");
+    ASSERT_NE(euro, nullptr);
+    EXPECT_EQ(euro->dtype, DTYPE(DTYPE_BASE_WSTRING));
+    EXPECT_EQ(std::u32string(euro->def.wtext), U"\"\u20AC\"");
+    SYMBOL* w = findDefine("W");
+    ASSERT_NE(w, nullptr);
+    bool wideItem = false;
+    for (const MACRO_TOKEN* t = w->def.tokens; t; t = t->next)
+        if (t->kind == MACRO_TOKEN_WTEXT) wideItem = std::u32string(t->wtext) == U"\"\u00E9\"";
+    EXPECT_TRUE(wideItem);
+    // string literal texts of a Unicode source are converted for the dump
+    EXPECT_EQ(tokens(), "||?|? + \xE9 + \"?\"|");
+}
+
+TEST_F(PpUnicode, PpOutputEchoesLibrariesAndTheDialect) {
+    std::string ppName = writeFile("echo.pp.bas", "");
+    coreEnv.ppFileNum = core_FileOpen(ppName, CORE_FILEMODE_WRITE);
+    ASSERT_NE(coreEnv.ppFileNum, 0);
+    run("#inclib \"m\"\n#define X 1\n#lang \"ZV\"\nX\n");
+    core_FileClose(coreEnv.ppFileNum);
+    coreEnv.ppFileNum = 0;
+    std::string out = readFile(ppName);
+    EXPECT_NE(out.find("#inclib \"m\"\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("#lang \"zv\"\r\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("define"), std::string::npos) << out;
+    EXPECT_NE(out.find("1\r\n"), std::string::npos) << out;
+}
+
+}  // namespace
