@@ -4,6 +4,7 @@
 
 #include "core/core.hpp"
 #include "core/util.hpp"
+#include "lexer/pp_define.hpp"
 #include "parser/parser.hpp"
 #include "symbols/sym_later.hpp"
 #include "symbols/symbols.hpp"
@@ -195,10 +196,9 @@ void sym_Init(bool isMainModule) {
     sym_InitOop();
     sym_InitUniqueNames();
     sym_InitKeywords();
-    // the define store, forward references, array-descriptor types and the
-    // procedure lists start here once they exist (the define store gets
-    // isMainModule)
-    (void)isMainModule;
+    def_Init(isMainModule);
+    // forward references, array-descriptor types and the procedure lists
+    // start here once they exist
     sym_ResetDefTypes();
     // the RTTI and OBJECT types start here once they exist
     sym_AddBoolConsts();
@@ -209,14 +209,15 @@ void sym_Init(bool isMainModule) {
 void sym_End() {
     if (!symCtx.started) return;
     sym_DeleteGlobalSymbols();
+    def_End();
     symCtx.globalNs.ns.members.head = symCtx.globalNs.ns.members.tail = nullptr;
     symCtx.currSymTb = nullptr;
     list_End(&symCtx.importItemPool);
     hash_End(&symCtx.importHash);
     hash_End(&symCtx.globalNs.ns.memberhash.tb);
     symCtx.hashHead = symCtx.hashTail = nullptr;
-    // the RTTI types, procedure lists, array-descriptor types, forward
-    // references and the define store end here once they exist
+    // the RTTI types, procedure lists, array-descriptor types and forward
+    // references end here once they exist
     sym_EndUniqueNames();
     sym_EndOop();
     list_DeleteNode(&symCtx.nsextPool, symCtx.globalNs.ns.nsext);
@@ -392,7 +393,7 @@ void sym_DeleteSymbol(SYMBOL* sym, bool flag) {
         case SYMBOL_CLASS_STRUCT: sym_DeleteStruct(sym); break;
         case SYMBOL_CLASS_SCOPE: sym_DeleteScope(sym); break;
         case SYMBOL_CLASS_NSIMPORT: sym_DeleteImport(sym, false); break;
-        // #define: the define store's deletion takes over once it exists
+        case SYMBOL_CLASS_DEFINE: def_DeleteDefine(sym); break;
         default: sym_FreeSymbol(sym); break;
     }
 }
