@@ -4,6 +4,7 @@
 // tree layer exists.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "symbols/dtype.hpp"
 
@@ -80,3 +81,8 @@ void ast_ReplaceFwdRefType(AST_NODE* tree, SYMBOL* fwdref, DTYPE dtype, SYMBOL* 
 int64_t ast_PtrIntConvWarning(DTYPE dtype, DTYPE argType, AST_NODE* tree, bool flag);
 // The operator's text ("let", "+=", "cast", ...); "" for operators without one.
 const char* ast_OpText(int64_t op);
+
+// ---- code generator ------------------------------------------------------------------
+// The active code generator's FramePointerName: the text that stands for a
+// stack-frame variable of the 32-bit assembler generator.
+std::string ir_FramePointerName();

@@ -95,3 +95,6 @@ int64_t ast_PtrIntConvWarning(DTYPE, DTYPE argType, AST_NODE* tree, bool) {
 }
 
 const char* ast_OpText(int64_t op) { return op >= 0 && op < AST_OP_COUNT ? kOpTexts[op] : ""; }
+
+// What the 32-bit assembler generator answers; the mangler asks only there.
+std::string ir_FramePointerName() { return "ebp"; }
