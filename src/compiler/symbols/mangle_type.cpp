@@ -198,7 +198,7 @@ void mangle_AppendType(std::string& text, DTYPE dtype, SYMBOL* subtype, int64_t 
             break;
         }
         case DTYPE_BASE_FUNCTION:
-            if (!subtype) return;
+            if (!subtype || subtype->cls != SYMBOL_CLASS_PROC) return;
             appendFunction(text, subtype);
             break;
         default: {
