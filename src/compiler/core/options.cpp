@@ -1,4 +1,6 @@
 // The options record: numbered options with their defaults and side effects.
+#include <initializer_list>
+
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/restart.hpp"
@@ -22,13 +24,13 @@ void applyStackSize(int64_t value) {
 }  // namespace
 
 void core_SetDefaults() {
+    // the command-line lists start empty; a second call frees the old ones first
     static bool listsMade = false;
-    if (!listsMade) {
-        list_InitStringList(&coreEnv.defines, 256);
-        list_InitStringList(&coreEnv.preIncludes, 256);
-        list_InitStringList(&coreEnv.includeDirs, 256);
-        listsMade = true;
+    for (STRING_LIST* l : {&coreEnv.defines, &coreEnv.preIncludes, &coreEnv.includeDirs}) {
+        if (listsMade) list_EndStringList(l);
+        list_InitStringList(l, 256);
     }
+    listsMade = true;
     struct Default {
         CORE_OPT number;
         int64_t value;
