@@ -79,7 +79,8 @@ TEST(UtilProcessEscapes, EightBit)
         {"\\u00", "~u00", 2, true},
         {"\\U0001F600", "~U0001~UF600", 4, true},
         {"\\U0001F6", "~U0001~UF6", 4, true},
-        {"\\U00", "~U00", 4, true},
+        {"\\U0001", "~U0001~U", 4, true},   // the second group's mark stays
+        {"\\U00", "~U00~U", 4, true},
         {"\\\t", "~#211", 1, false},          // a control letter never looks like a count
         {"\\\x01", "~#11", 1, false},
         {"", "", 0, false},
@@ -178,6 +179,8 @@ TEST(UtilUnescapeW, Table)
         {"~u00", U""},                         // fewer than four units
         {"~U0001~UF600", U"\U0001F600"},       // one unit for a \U escape
         {"~U0001~UF6", U""},
+        {"~U0001~U", U""},                     // cut after the first group
+        {"~U00~U", U""},                       // cut inside it
         {"~U0041", U"A"},
         {"~#6177777", U"\uffff"},
         {"~#3101~#11", U"A\u0001"},
@@ -209,6 +212,7 @@ TEST(UtilEscapeForC, Table)
         {"~u00e9", "\\u00e9"},
         {"~U0001~UF600", "\\U0001F600"},
         {"~u0", "u0"},
+        {"~U00~U", "U00U"},
         {"", ""},
     };
     for (const auto& c : cases)

@@ -164,11 +164,10 @@ std::basic_string<T> processImpl(std::basic_string_view<T> text, const ESCAPE_LI
             ++i;
             unicode = true;
             w.put('U');
-            if (copyFour() == 4) {
-                w.put(static_cast<char32_t>(ESCAPE_MARK));
-                w.put('U');
-                copyFour();
-            }
+            copyFour();
+            w.put(static_cast<char32_t>(ESCAPE_MARK));
+            w.put('U');
+            copyFour();
             length += 4;
         } else {
             ++i;
@@ -216,14 +215,21 @@ void decodeWide(std::u32string_view s, Emit emit)
             }
             emit(value > 0xFFFFFFFFu ? char32_t{0xFFFFFFFFu} : static_cast<char32_t>(value));
         } else if (k == 'u' || k == 'U') {
-            if (n - i < 4)
+            // a \U group cut short by the end of the literal is followed by
+            // the mark of the second group: it ends the text as well
+            const auto groupAt = [&](size_t at) {
+                if (n - at < 4)
+                    return false;
+                return k == 'u' || s.substr(at, 4).find(mark) == std::u32string_view::npos;
+            };
+            if (!groupAt(i))
                 return;
             int64_t value = util_Hex4Value(s.substr(i, 4));
             i += 4;
             if (k == 'U' && n - i >= 2 && s[i] == mark && s[i + 1] == 'U') {
                 // a \U escape: the second group of four holds the low 16 bits
                 i += 2;
-                if (n - i < 4)
+                if (!groupAt(i))
                     return;
                 value = value * 65536 + util_Hex4Value(s.substr(i, 4));
                 i += 4;
