@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/core.hpp"
+#include "core/error.hpp"
 #include "core/restart.hpp"
+#include "parser/parser.hpp"
 
 namespace {
 
@@ -84,14 +87,97 @@ TEST_F(CoreOptions, DialectReappliesFeatures) {
     EXPECT_FALSE(coreEnv.dialectFeatures & DIALECT_FEAT_ERRLINEIN);
 }
 
+std::vector<std::string> texts(const STRING_LIST& l) {
+    std::vector<std::string> out;
+    for (auto* s = static_cast<ZVSTRING*>(list_Head(&l)); s; s = static_cast<ZVSTRING*>(list_Next(s)))
+        out.push_back(zvstr_Text(s));
+    return out;
+}
+
 TEST_F(CoreOptions, Lists) {
     ZVSTRING* d = core_AddDefine("X=1");
     core_AddDefine("X=1");
+    core_AddPreInclude("pre.bi");
+    core_AddIncludePath("inc");
+    core_AddIncludePath("/usr/inc");
     EXPECT_STREQ(zvstr_Text(d), "X=1");
-    int n = 0;
-    for (auto* s = static_cast<ZVSTRING*>(list_Head(&coreEnv.defines)); s; s = static_cast<ZVSTRING*>(list_Next(s)))
-        ++n;
-    EXPECT_GE(n, 2);  // no duplicate check
+    EXPECT_EQ(texts(coreEnv.defines), (std::vector<std::string>{"X=1", "X=1"}));  // no duplicate check
+    EXPECT_EQ(texts(coreEnv.preIncludes), std::vector<std::string>{"pre.bi"});
+    EXPECT_EQ(texts(coreEnv.includeDirs), (std::vector<std::string>{"inc", "/usr/inc"}));
+    // the defaults start with empty lists
+    core_SetDefaults();
+    for (const STRING_LIST* l : {&coreEnv.defines, &coreEnv.preIncludes, &coreEnv.includeDirs})
+        EXPECT_TRUE(texts(*l).empty());
+}
+
+std::string diagnostics;
+void captureDiagnostics(const std::string& text) { diagnostics += text; }
+
+TEST_F(CoreOptions, ChangeOptionInSource) {
+    struct {
+        const char* name;
+        int64_t number, value;
+        bool forceLang, served;
+        int64_t scopeDepth;
+        bool inProc;
+        int64_t lang, msBitfields;
+        const char* output;
+        bool restart;
+    } cases[] = {
+        {"#lang changes the dialect", CORE_OPT_LANG, DIALECT_QB, false, false, 0, false, DIALECT_QB, 0, "", true},
+        {"same dialect does nothing", CORE_OPT_LANG, DIALECT_ZV, true, true, 1, true, DIALECT_ZV, 0, "", false},
+        {"scope block at module level", CORE_OPT_LANG, DIALECT_QB, false, false, 1, false, DIALECT_ZV, 0,
+         "error 96: Illegal inside a compound statement or scoped block", false},
+        {"inside a procedure", CORE_OPT_LANG, DIALECT_QB, true, true, 1, true, DIALECT_ZV, 0,
+         "error 61: Illegal inside functions", false},
+        {"-forcelang wins", CORE_OPT_LANG, DIALECT_QB, true, true, 0, false, DIALECT_ZV, 0,
+         "warning 30(1): Command line option overrides directive", false},
+        {"second pass", CORE_OPT_LANG, DIALECT_QB, false, true, 0, false, DIALECT_ZV, 0,
+         "warning 31(1): Directive ignored after first pass", false},
+        {"msbitfields", CORE_OPT_MSBITFIELDS, -1, true, true, 1, true, DIALECT_ZV, -1, "", false},
+        {"forcelang from the source", CORE_OPT_FORCELANG, -1, false, false, 0, false, DIALECT_ZV, 0,
+         "error 21: Internal!", false},
+        {"option 33", CORE_OPT_EXPORT, -1, false, false, 0, false, DIALECT_ZV, 0, "error 21: Internal!", false},
+        {"option 9", CORE_OPT_ASMSYNTAX, 1, false, false, 0, false, DIALECT_ZV, 0, "error 21: Internal!", false},
+        {"option 35", CORE_OPT_MULTITHREADED, -1, false, false, 0, false, DIALECT_ZV, 0, "error 21: Internal!",
+         false},
+    };
+    SYMBOL* mainProc = reinterpret_cast<SYMBOL*>(&diagnostics);
+    SYMBOL* otherProc = reinterpret_cast<SYMBOL*>(&captureDiagnostics);
+    err_SetOutput(captureDiagnostics);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core_SetDefaults();
+        parser_Init();
+        err_Init();
+        diagnostics.clear();
+        core_SetOption(CORE_OPT_FORCELANG, c.forceLang ? -1 : 0);
+        coreEnv.restartServed = c.served ? int64_t{CORE_RESTART_OPTION} : 0;
+        coreEnv.mainProc = mainProc;
+        parserCtx.currProc = c.inProc ? otherProc : mainProc;
+        parserCtx.scopeDepth = c.scopeDepth;
+        parserCtx.stmtCount = 1;
+        core_ChangeOptionInSource(c.number, c.value);
+        EXPECT_EQ(core_GetOption(CORE_OPT_LANG), c.lang);
+        EXPECT_EQ(coreEnv.dialectFeatures, core_GetDialectFeatures(c.lang));
+        EXPECT_EQ(core_GetOption(CORE_OPT_MSBITFIELDS), c.msBitfields);
+        EXPECT_EQ(core_GetOption(CORE_OPT_FORCELANG), c.forceLang ? -1 : 0);
+        EXPECT_EQ(core_GetOption(CORE_OPT_EXPORT), 0);
+        EXPECT_EQ(core_GetOption(CORE_OPT_ASMSYNTAX), 0);
+        EXPECT_EQ(core_GetOption(CORE_OPT_MULTITHREADED), 0);
+        if (*c.output) {
+            EXPECT_NE(diagnostics.find(c.output), std::string::npos) << diagnostics;
+        } else {
+            EXPECT_EQ(diagnostics, "");
+        }
+        // a dialect change is committed at once and hides the rest of the pass
+        EXPECT_EQ(coreEnv.restartPending, c.restart ? int64_t{CORE_RESTART_OPTION} : 0);
+        EXPECT_EQ(err_IsHidden(), c.restart);
+        err_End();
+    }
+    err_SetOutput(nullptr);
+    coreEnv.mainProc = nullptr;
+    parser_Init();
 }
 
 TEST(CoreTargets, TargetNames) {
