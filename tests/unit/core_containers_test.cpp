@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,58 @@ TEST(NodeStack, GrowsByAQuarterAndPopsBackThroughChunks) {
     // zero-on-pop: a slot pushed again starts cleared
     EXPECT_EQ(*static_cast<int*>(stack_Push(&s)), 0);
     stack_End(&s);
+}
+
+// Totals after each growth step: a node list and a stack grow by a quarter of
+// their total, an item list by half of it.
+TEST(Containers, GrowthSteps) {
+    struct {
+        const char* kind;
+        size_t perChunk;
+        std::vector<size_t> totals;  // after each new chunk
+    } cases[] = {
+        {"list", 4, {4, 5, 6, 7, 8, 10, 12, 15}},
+        {"list", 8, {8, 10, 12, 15, 18}},
+        {"items", 4, {4, 6, 9, 13, 19}},
+        {"items", 6144, {6144, 9216, 13824}},
+        {"stack", 8, {8, 10, 12, 15, 18}},
+        {"stack", 128, {128, 160, 200}},
+    };
+    for (auto& c : cases) {
+        const std::string kind = c.kind;
+        SCOPED_TRACE(kind + " " + std::to_string(c.perChunk));
+        NODE_LIST l;
+        ITEM_LIST il;
+        NODE_STACK st;
+        size_t* total = nullptr;
+        std::function<void()> take;
+        if (kind == "list") {
+            list_Init(&l, c.perChunk, 8, LIST_FLAG_FREE);
+            total = &l.total;
+            take = [&] { list_NewNode(&l); };
+        } else if (kind == "items") {
+            ilist_Init(&il, c.perChunk, 8);
+            total = &il.total;
+            take = [&] { ilist_NewItem(&il); };
+        } else {
+            stack_Init(&st, c.perChunk, 8, false);
+            total = &st.total;
+            take = [&] { stack_Push(&st); };
+        }
+        std::vector<size_t> seen{*total};
+        for (size_t taken = 0; seen.size() < c.totals.size(); ++taken) {
+            size_t before = *total;
+            take();
+            if (*total != before) {
+                EXPECT_EQ(taken, before);  // a chunk is added only when every slot is in use
+                seen.push_back(*total);
+            }
+        }
+        EXPECT_EQ(seen, c.totals);
+        if (kind == "list") list_End(&l);
+        else if (kind == "items") ilist_End(&il);
+        else stack_End(&st);
+    }
 }
 
 TEST(SizePool, ClassesAndLargeBlocks) {
@@ -263,6 +316,62 @@ TEST(TextBuf, CapacityRules) {
     tbuf_ZAssign(&b, "");
     EXPECT_EQ(b.data, nullptr);
     EXPECT_EQ(b.capacity, 0u);
+}
+
+// Capacity after a sequence of assignments: a multiple of 16 that fits the
+// text, kept until the text needs more or the buffer is more than an eighth
+// too large. Both widths follow the same rules.
+TEST(TextBuf, CapacityTable) {
+    struct {
+        std::vector<size_t> lengths;  // texts assigned in turn
+        size_t capacity;              // after the last one
+        bool sameBlock;               // the last assignment kept the memory
+    } cases[] = {
+        {{1}, 16, false},
+        {{16}, 16, false},
+        {{17}, 32, false},
+        {{100}, 112, false},
+        {{100, 99}, 112, true},
+        {{100, 97}, 112, true},
+        {{100, 113}, 128, false},
+        {{100, 10}, 16, false},
+        {{128, 100}, 128, true},   // rounded 112 is not below 128 - 16
+        {{128, 96}, 96, false},
+        {{112, 96}, 96, false},    // rounded 96 is below 112 - 14
+        {{120, 82}, 96, false},    // 120 rounds to 128; rounded 96 is below 112
+        {{16, 8}, 16, true},
+        {{16, 1}, 16, true},       // rounded 16 is not below 16 - 2
+    };
+    for (auto& c : cases) {
+        TEXTBUF_Z z;
+        TEXTBUF_W w;
+        tbuf_ZInit(&z);
+        tbuf_WInit(&w);
+        const void* zBefore = nullptr;
+        const void* wBefore = nullptr;
+        for (size_t n : c.lengths) {
+            zBefore = z.data;
+            wBefore = w.data;
+            tbuf_ZAssign(&z, std::string(n, 'a').c_str());
+            tbuf_WAssign(&w, std::u32string(n, U'a').c_str());
+        }
+        const size_t n = c.lengths.back();
+        SCOPED_TRACE(std::to_string(c.lengths.front()) + " then " + std::to_string(n));
+        EXPECT_EQ(z.capacity, c.capacity);
+        EXPECT_EQ(w.capacity, c.capacity);
+        EXPECT_EQ(z.length, n);
+        EXPECT_EQ(z.data[n], 0);
+        EXPECT_EQ(w.data[n], 0u);
+        if (c.sameBlock) {
+            EXPECT_EQ(z.data, zBefore);
+            EXPECT_EQ(w.data, wBefore);
+        }
+        tbuf_ZSetLen(&z, 0);
+        tbuf_WSetLen(&w, 0);
+        EXPECT_EQ(z.data, nullptr);
+        EXPECT_EQ(z.capacity, 0u);
+        EXPECT_EQ(w.length, 0u);
+    }
 }
 
 TEST(TextBuf, WideAndConversions) {
