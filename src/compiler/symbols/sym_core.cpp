@@ -6,7 +6,9 @@
 #include "core/util.hpp"
 #include "lexer/pp_define.hpp"
 #include "parser/parser.hpp"
+#include "symbols/sym_enum.hpp"
 #include "symbols/sym_later.hpp"
+#include "symbols/sym_proc.hpp"
 #include "symbols/symbols.hpp"
 
 SYM_CONTEXT symCtx;
@@ -188,6 +190,7 @@ void sym_InitContext() {
     symCtx.lastLineLabel = nullptr;
     symCtx.fwdRefPending = 0;
     sym_InitDataTypes();
+    sym_InitConvTable();
 }
 
 void sym_Init(bool isMainModule) {
@@ -197,8 +200,9 @@ void sym_Init(bool isMainModule) {
     sym_InitUniqueNames();
     sym_InitKeywords();
     def_Init(isMainModule);
-    // forward references, array-descriptor types and the procedure lists
-    // start here once they exist
+    sym_InitFwdRefs();
+    // the array-descriptor types start here once they exist
+    sym_InitProcs();
     sym_ResetDefTypes();
     // the RTTI and OBJECT types start here once they exist
     sym_AddBoolConsts();
@@ -216,8 +220,10 @@ void sym_End() {
     hash_End(&symCtx.importHash);
     hash_End(&symCtx.globalNs.ns.memberhash.tb);
     symCtx.hashHead = symCtx.hashTail = nullptr;
-    // the RTTI types, procedure lists, array-descriptor types and forward
-    // references end here once they exist
+    // the RTTI types end here once they exist
+    sym_EndProcs();
+    // the array-descriptor types end here once they exist
+    sym_EndFwdRefs();
     sym_EndUniqueNames();
     sym_EndOop();
     list_DeleteNode(&symCtx.nsextPool, symCtx.globalNs.ns.nsext);
@@ -393,6 +399,7 @@ void sym_DeleteSymbol(SYMBOL* sym, bool flag) {
         case SYMBOL_CLASS_STRUCT: sym_DeleteStruct(sym); break;
         case SYMBOL_CLASS_SCOPE: sym_DeleteScope(sym); break;
         case SYMBOL_CLASS_NSIMPORT: sym_DeleteImport(sym, false); break;
+        case SYMBOL_CLASS_FWDREF: sym_DeleteForwardRef(sym); break;
         case SYMBOL_CLASS_DEFINE: def_DeleteDefine(sym); break;
         default: sym_FreeSymbol(sym); break;
     }
