@@ -202,6 +202,97 @@ TEST(CoreTargets, TargetNames) {
     EXPECT_EQ(core_GetHostName(), "linux-x86_64");
 }
 
+TEST(CoreTargets, TargetRows) {
+    struct {
+        const char* name;
+        DTYPE wchar;
+        int64_t defaultConv, stdcallConv, flags;
+    } rows[TARGET_OS_COUNT] = {
+        {"win32", DTYPE_BASE_USHORT, 1, 1, 0x114},   {"cygwin", DTYPE_BASE_USHORT, 1, 1, 0x115},
+        {"linux", DTYPE_BASE_ULONG, 3, 2, 0xC9},     {"dos", DTYPE_BASE_UBYTE, 3, 2, 0x108},
+        {"xbox", DTYPE_BASE_ULONG, 1, 1, 0x110},     {"freebsd", DTYPE_BASE_ULONG, 3, 2, 0xB9},
+        {"dragonfly", DTYPE_BASE_ULONG, 3, 2, 0x99}, {"solaris", DTYPE_BASE_ULONG, 3, 2, 0x99},
+        {"openbsd", DTYPE_BASE_ULONG, 3, 2, 0xB9},   {"darwin", DTYPE_BASE_ULONG, 3, 2, 0x259},
+        {"netbsd", DTYPE_BASE_ULONG, 3, 2, 0xB9},    {"js", DTYPE_BASE_ULONG, 3, 2, 0x19},
+    };
+    core_SetDefaults();
+    for (int64_t os = 0; os < TARGET_OS_COUNT; ++os) {
+        const auto& r = rows[os];
+        SCOPED_TRACE(r.name);
+        core_SetOption(CORE_OPT_TARGETOS, os);
+        EXPECT_STREQ(coreEnv.targetName, r.name);
+        EXPECT_EQ(coreEnv.wcharType, r.wchar);
+        EXPECT_EQ(coreEnv.defaultCallConv, r.defaultConv);
+        EXPECT_EQ(coreEnv.stdcallConv, r.stdcallConv);
+        EXPECT_EQ(coreEnv.targetFlags, r.flags);
+        EXPECT_EQ(core_FindTargetOS(r.name), os);
+        EXPECT_EQ(core_GetTargetOSName(os), r.name);
+        EXPECT_EQ(core_IsCrossCompiling(), os != TARGET_OS_LINUX);
+        EXPECT_EQ(core_IsTargetElf(), (r.flags & 0x80) != 0);
+        EXPECT_EQ(core_IsTargetCoff(), (r.flags & 0x100) != 0);
+        EXPECT_EQ(core_IsTargetMachO(), (r.flags & 0x200) != 0);
+    }
+    core_SetDefaults();
+}
+
+TEST(CoreTargets, CpuRows) {
+    struct {
+        const char* name;
+        const char* gcc;
+        int64_t family, bits;
+        bool big;
+    } rows[TARGET_CPU_COUNT] = {
+        {"386", "i386", 0, 32, false},          {"486", "i486", 0, 32, false},
+        {"586", "i586", 0, 32, false},          {"686", "i686", 0, 32, false},
+        {"athlon", "athlon", 0, 32, false},     {"athlon-xp", "athlon-xp", 0, 32, false},
+        {"athlon-fx", "athlon-fx", 0, 32, false}, {"k8-sse3", "k8-sse3", 0, 32, false},
+        {"pentium-mmx", "pentium-mmx", 0, 32, false}, {"pentium2", "pentium2", 0, 32, false},
+        {"pentium3", "pentium3", 0, 32, false}, {"pentium4", "pentium4", 0, 32, false},
+        {"pentium4-sse3", "prescott", 0, 32, false}, {"x86-64", "x86-64", 1, 64, false},
+        {"armv6", "armv6", 2, 32, false},       {"armv7-a", "armv7-a", 2, 32, false},
+        {"aarch64", "armv8-a", 3, 64, false},   {"powerpc", "powerpc", 4, 32, true},
+        {"powerpc64", "powerpc64", 5, 64, true}, {"powerpc64le", "powerpc64le", 6, 64, false},
+        {"asmjs", "asmjs", 7, 32, false},
+    };
+    core_SetDefaults();
+    for (int64_t cpu = 0; cpu < TARGET_CPU_COUNT; ++cpu) {
+        const auto& r = rows[cpu];
+        SCOPED_TRACE(r.name);
+        core_SetOption(CORE_OPT_CPU, cpu);
+        EXPECT_EQ(core_GetCpuName(), r.name);
+        EXPECT_EQ(core_GetGccArchName(), r.gcc);
+        EXPECT_EQ(core_GetCpuFamily(), r.family);
+        EXPECT_EQ(core_GetTargetBits(), r.bits);
+        EXPECT_EQ(core_IsTargetBigEndian(), r.big);
+        EXPECT_EQ(core_FindCpu(r.name), cpu);
+    }
+    core_SetDefaults();
+
+    const struct {
+        const char* name;
+        int64_t defaultCpu;
+    } families[CPU_FAMILY_COUNT] = {
+        {"x86", 3}, {"x86_64", 13}, {"arm", 15}, {"aarch64", 16},
+        {"powerpc", 17}, {"powerpc64", 18}, {"powerpc64le", 19}, {"asmjs", 20},
+    };
+    for (int64_t f = 0; f < CPU_FAMILY_COUNT; ++f) {
+        EXPECT_EQ(core_FindCpuFamily(families[f].name), f);
+        EXPECT_EQ(core_GetCpuFamilyName(f), families[f].name);
+        EXPECT_EQ(core_FindFamilyDefaultCpu(families[f].name), families[f].defaultCpu);
+    }
+
+    const struct {
+        const char* name;
+        int64_t mask;
+    } dialects[DIALECT_COUNT] = {{"zv", 0x200009FF}, {"deprecated", 0x2BFE009F}, {"zvlite", 0x2BFF009D},
+                                 {"qb", 0x2BFF0000}};
+    for (int64_t d = 0; d < DIALECT_COUNT; ++d) {
+        EXPECT_EQ(core_GetDialectName(d), dialects[d].name);
+        EXPECT_EQ(core_GetDialectFeatures(d), dialects[d].mask);
+        EXPECT_EQ(core_FindDialect(dialects[d].name), d);
+    }
+}
+
 TEST(CoreTargets, FindCpuAndFamily) {
     struct {
         const char* text;
