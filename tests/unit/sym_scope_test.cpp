@@ -432,7 +432,10 @@ TEST_F(SymScope, ForEachGlobalDescendsIntoContainers) {
     SYMBOL* last = addVar("last", DTYPE_BASE_INTEGER);
     static std::vector<SYMBOL*> seen;
     seen.clear();
-    sym_ForEachGlobal(SYMBOL_CLASS_VAR, [](SYMBOL* s) { seen.push_back(s); });
+    // named ones only: the built-in records bring unnamed variables of their own
+    sym_ForEachGlobal(SYMBOL_CLASS_VAR, [](SYMBOL* s) {
+        if (s->name) seen.push_back(s);
+    });
     EXPECT_EQ(seen, (std::vector<SYMBOL*>{top, inNs, last}));
     dropContainer(ns);
 }

@@ -86,3 +86,61 @@ const char* ast_OpText(int64_t op);
 // The active code generator's FramePointerName: the text that stands for a
 // stack-frame variable of the 32-bit assembler generator.
 std::string ir_FramePointerName();
+
+// ---- procedure bodies, statements and record builders ------------------------------------
+// Begins the body of proc: makes it current, enters it on the nesting stack
+// and adds the variables of its parameters (and a hidden result pointer).
+void ast_ProcBegin(SYMBOL* proc, bool isMain);
+void ast_ProcEnd(bool programEnd);
+SYMBOL* ast_CurrentProc();
+// Appends the statement to the current procedure; null when it was dropped.
+AST_NODE* ast_AddStatement(AST_NODE* tree);
+AST_NODE* ast_NewDeclaration(SYMBOL* var, bool withInit);
+AST_NODE* ast_NewAssign(AST_NODE* dst, AST_NODE* src, int64_t options);
+AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* left, AST_NODE* right, SYMBOL* label, int64_t options);
+AST_NODE* ast_NewLabel(SYMBOL* label, bool blockEnd);
+AST_NODE* ast_NewBranch(int64_t op, SYMBOL* label, AST_NODE* expr);
+AST_NODE* ast_NewMemOp(int64_t op, AST_NODE* dst, AST_NODE* src, int64_t bytes);
+AST_NODE* ast_NewAddressOf(AST_NODE* tree);
+AST_NODE* ast_NewCall(SYMBOL* proc, AST_NODE* ptrTree);
+AST_NODE* ast_BuildVarAssign(SYMBOL* var, AST_NODE* tree, int64_t options);
+// var += n ("-=" when n <= 0); on a pointer n counts elements.
+AST_NODE* ast_BuildVarAddConst(SYMBOL* var, int64_t n);
+AST_NODE* ast_BuildOffsetAccess(AST_NODE* addr, int64_t ofs, DTYPE dtype, SYMBOL* subtype, SYMBOL* field);
+// The field of a record variable (the whole record when field is null).
+AST_NODE* ast_BuildFieldAccess(SYMBOL* recordVar, SYMBOL* field, int64_t ofs);
+AST_NODE* ast_BuildVarAddress(SYMBOL* sym);
+// Append to the current procedure: counter = start and the label / counter
+// += 1 and a branch back to the label while counter <> end. chain null: the
+// current procedure's statements.
+void ast_BuildCounterInit(AST_NODE* chain, SYMBOL* counter, SYMBOL* label, AST_NODE* start, bool flag);
+void ast_BuildCounterLoopEnd(AST_NODE* chain, SYMBOL* counter, SYMBOL* label, AST_NODE* end);
+AST_NODE* ast_BuildCondBranch(AST_NODE* expr, SYMBOL* label, bool whenTrue, int64_t flags);
+// The type initialiser of an array descriptor; null for EXTERN and COMMON arrays.
+AST_NODE* ast_BuildArrayDescIni(SYMBOL* desc, SYMBOL* array, AST_NODE* access);
+AST_NODE* ast_TypeIniBegin(DTYPE dtype, SYMBOL* subtype, bool flag, int64_t ofs);
+void ast_TypeIniScopeBegin(AST_NODE* ini, SYMBOL* sym, bool isArray);
+void ast_TypeIniScopeEnd(AST_NODE* ini, SYMBOL* sym);
+// dtype DTYPE_INVALID: the field's own type.
+void ast_TypeIniAddAssign(AST_NODE* ini, AST_NODE* expr, SYMBOL* field, DTYPE dtype);
+AST_NODE* ast_TypeIniEnd(AST_NODE* ini, bool flag);
+void ast_TypeIniAppendFrom(AST_NODE* ini, AST_NODE* other, int64_t from);
+void ast_TypeIniReplaceElement(AST_NODE* ini, int64_t n, AST_NODE* expr);
+bool ast_TreesEquivalent(AST_NODE* a, AST_NODE* b);
+// The code generator's PlaceLocal for a temporary made while proc is generated.
+void ir_PlaceLocal(SYMBOL* proc, SYMBOL* var);
+
+// ---- stand-in record of built statements (tests of the symbol table) ----------------------
+// The operator of a statement node: the AST_OP the stand-in builders store
+// (assignments AST_OP_ASSIGN or the self-operator, branches their jump,
+// block moves AST_OP_MEMMOVE, labels AST_OP_LABEL, calls AST_OP_CALL).
+int64_t ast_StubNodeOp(const AST_NODE* node);
+// The byte count of a block operation (-1 for other nodes).
+int64_t ast_StubMemOpBytes(const AST_NODE* node);
+// Statements appended since the last reset, in order; the reset frees them.
+int64_t ast_StubStatementCount();
+AST_NODE* ast_StubStatement(int64_t index);
+void ast_StubResetStatements();
+// Elements of a finished type initialiser (null past the end).
+int64_t ast_StubTypeIniCount(const AST_NODE* ini);
+AST_NODE* ast_StubTypeIniElement(const AST_NODE* ini, int64_t index);

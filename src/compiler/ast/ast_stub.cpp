@@ -98,3 +98,210 @@ const char* ast_OpText(int64_t op) { return op >= 0 && op < AST_OP_COUNT ? kOpTe
 
 // What the 32-bit assembler generator answers; the mangler asks only there.
 std::string ir_FramePointerName() { return "ebp"; }
+
+// ---- procedure bodies, statements and record builders ------------------------------------
+
+#include <map>
+#include <vector>
+
+#include "symbols/sym_proc.hpp"
+#include "symbols/sym_udt.hpp"
+#include "symbols/sym_var.hpp"
+
+namespace {
+
+SYMBOL* stubProc;
+std::vector<AST_NODE*> stubStatements;
+std::map<const AST_NODE*, std::vector<AST_NODE*>> stubTypeInis;
+std::map<const AST_NODE*, int64_t> stubMemBytes;
+
+// The operator of a stand-in node is kept in value, its symbol in sym.
+AST_NODE* opNode(int64_t cls, int64_t op, AST_NODE* left, SYMBOL* sym = nullptr) {
+    AST_NODE* n = newNode(cls, left ? left->dtype : DTYPE_INVALID, left ? left->subtype : nullptr);
+    n->value = op;
+    n->left = left;
+    n->sym = sym;
+    return n;
+}
+
+void append(AST_NODE* n) {
+    if (n) stubStatements.push_back(n);
+}
+
+}  // namespace
+
+void ast_ProcBegin(SYMBOL* proc, bool) {
+    stubProc = proc;
+    proc->proc.locals.owner = proc;
+    sym_NestEnter(proc, false);
+    sym_AddHiddenResultParam(proc);
+    for (SYMBOL* p = proc->proc.params.head; p; p = p->next) sym_AddParamVar(p);
+    if (sym_ProcHasResult(proc)) sym_AddResultVar(proc);
+}
+
+void ast_ProcEnd(bool) {
+    sym_NestLeave(false);
+    stubProc = nullptr;
+}
+
+SYMBOL* ast_CurrentProc() { return stubProc; }
+
+AST_NODE* ast_AddStatement(AST_NODE* tree) {
+    append(tree);
+    return tree;
+}
+
+AST_NODE* ast_NewDeclaration(SYMBOL* var, bool) { return opNode(AST_CLASS_DECL, AST_OP_LOAD, nullptr, var); }
+
+AST_NODE* ast_NewAssign(AST_NODE* dst, AST_NODE* src, int64_t) {
+    AST_NODE* n = opNode(AST_CLASS_ASSIGN, AST_OP_ASSIGN, dst);
+    ast_DeleteTree(src);
+    return n;
+}
+
+AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* left, AST_NODE* right, SYMBOL* label, int64_t) {
+    ast_DeleteTree(right);
+    return opNode(label ? AST_CLASS_BRANCH : AST_CLASS_BOP, op, left, label);
+}
+
+AST_NODE* ast_NewLabel(SYMBOL* label, bool) { return opNode(AST_CLASS_LABEL, AST_OP_LABEL, nullptr, label); }
+
+AST_NODE* ast_NewBranch(int64_t op, SYMBOL* label, AST_NODE* expr) { return opNode(AST_CLASS_BRANCH, op, expr, label); }
+
+AST_NODE* ast_NewMemOp(int64_t op, AST_NODE* dst, AST_NODE* src, int64_t bytes) {
+    AST_NODE* n = opNode(AST_CLASS_MEM, op, dst);
+    ast_DeleteTree(src);
+    stubMemBytes[n] = bytes;
+    return n;
+}
+
+AST_NODE* ast_NewAddressOf(AST_NODE* tree) {
+    AST_NODE* n = opNode(AST_CLASS_ADDROF, AST_OP_ADDROF, tree, tree ? tree->sym : nullptr);
+    if (tree) n->dtype = dtype_AddrOf(tree->dtype);
+    return n;
+}
+
+AST_NODE* ast_NewCall(SYMBOL* proc, AST_NODE* ptrTree) { return opNode(AST_CLASS_CALL, AST_OP_CALL, ptrTree, proc); }
+
+AST_NODE* ast_BuildVarAssign(SYMBOL* var, AST_NODE* tree, int64_t options) {
+    return ast_NewAssign(ast_NewVar(var, 0, DTYPE_INVALID, nullptr), tree, options);
+}
+
+AST_NODE* ast_BuildVarAddConst(SYMBOL* var, int64_t n) {
+    return opNode(AST_CLASS_ASSIGN, n > 0 ? AST_OP_ADD_SELF : AST_OP_SUB_SELF,
+                  ast_NewVar(var, 0, DTYPE_INVALID, nullptr));
+}
+
+AST_NODE* ast_BuildOffsetAccess(AST_NODE* addr, int64_t ofs, DTYPE dtype, SYMBOL* subtype, SYMBOL* field) {
+    AST_NODE* n = opNode(AST_CLASS_DEREF, AST_OP_DEREF, addr, field);
+    n->dtype = dtype;
+    n->subtype = subtype;
+    (void)ofs;
+    return n;
+}
+
+AST_NODE* ast_BuildFieldAccess(SYMBOL* recordVar, SYMBOL* field, int64_t) {
+    AST_NODE* n = opNode(AST_CLASS_FIELD, AST_OP_FLDDEREF, ast_NewVar(recordVar, 0, DTYPE_INVALID, nullptr), field);
+    if (field) {
+        n->dtype = field->dtype;
+        n->subtype = field->subtype;
+    }
+    return n;
+}
+
+AST_NODE* ast_BuildVarAddress(SYMBOL* sym) {
+    if (sym) sym->state |= SYM_STATE_ACCESSED;
+    AST_NODE* n = opNode(AST_CLASS_ADDROF, AST_OP_ADDROF, nullptr, sym);
+    n->dtype = DTYPE_ONE_PTR;
+    return n;
+}
+
+void ast_BuildCounterInit(AST_NODE*, SYMBOL* counter, SYMBOL* label, AST_NODE* start, bool) {
+    append(ast_BuildVarAssign(counter, start, 0));
+    append(ast_NewLabel(label, false));
+}
+
+void ast_BuildCounterLoopEnd(AST_NODE*, SYMBOL* counter, SYMBOL* label, AST_NODE* end) {
+    append(ast_BuildVarAddConst(counter, 1));
+    append(ast_NewBinaryOp(AST_OP_NE, ast_NewVar(counter, 0, DTYPE_INVALID, nullptr), end, label, 0));
+}
+
+AST_NODE* ast_BuildCondBranch(AST_NODE* expr, SYMBOL* label, bool whenTrue, int64_t) {
+    return opNode(AST_CLASS_BRANCH, whenTrue ? AST_OP_JNE : AST_OP_JEQ, expr, label);
+}
+
+AST_NODE* ast_BuildArrayDescIni(SYMBOL* desc, SYMBOL* array, AST_NODE*) {
+    if (array->attrib & (SYM_ATTR_EXTERN | SYM_ATTR_COMMON)) return nullptr;
+    AST_NODE* n = opNode(AST_CLASS_TYPEINI, AST_OP_LOAD, nullptr, array);
+    n->dtype = desc->dtype;
+    n->subtype = desc->subtype;
+    return n;
+}
+
+AST_NODE* ast_TypeIniBegin(DTYPE dtype, SYMBOL* subtype, bool, int64_t) {
+    AST_NODE* n = newNode(AST_CLASS_TYPEINI, dtype, subtype);
+    stubTypeInis[n];
+    return n;
+}
+
+void ast_TypeIniScopeBegin(AST_NODE*, SYMBOL*, bool) {}
+void ast_TypeIniScopeEnd(AST_NODE*, SYMBOL*) {}
+
+void ast_TypeIniAddAssign(AST_NODE* ini, AST_NODE* expr, SYMBOL*, DTYPE) { stubTypeInis[ini].push_back(expr); }
+
+AST_NODE* ast_TypeIniEnd(AST_NODE* ini, bool) { return ini; }
+
+void ast_TypeIniAppendFrom(AST_NODE* ini, AST_NODE* other, int64_t from) {
+    auto it = stubTypeInis.find(other);
+    if (it == stubTypeInis.end()) return;
+    std::vector<AST_NODE*> copy = it->second;   // ini may be other
+    for (size_t i = static_cast<size_t>(from < 0 ? 0 : from); i < copy.size(); ++i) {
+        AST_NODE* e = copy[i];
+        AST_NODE* c = newNode(e ? e->cls : AST_CLASS_NOP, e ? e->dtype : DTYPE_INVALID, e ? e->subtype : nullptr);
+        if (e) {
+            c->sym = e->sym;
+            c->value = e->value;
+        }
+        stubTypeInis[ini].push_back(c);
+    }
+}
+
+void ast_TypeIniReplaceElement(AST_NODE* ini, int64_t n, AST_NODE* expr) {
+    auto& elems = stubTypeInis[ini];
+    if (n < 0 || n >= static_cast<int64_t>(elems.size())) {
+        ast_DeleteTree(expr);
+        return;
+    }
+    ast_DeleteTree(elems[static_cast<size_t>(n)]);
+    elems[static_cast<size_t>(n)] = expr;
+}
+
+bool ast_TreesEquivalent(AST_NODE* a, AST_NODE* b) {
+    if (!a || !b) return a == b;
+    return a->cls == b->cls && a->dtype == b->dtype && a->value == b->value && a->sym == b->sym;
+}
+
+void ir_PlaceLocal(SYMBOL*, SYMBOL*) {}
+
+int64_t ast_StubNodeOp(const AST_NODE* node) { return node ? node->value : -1; }
+int64_t ast_StubMemOpBytes(const AST_NODE* node) {
+    auto it = stubMemBytes.find(node);
+    return it == stubMemBytes.end() ? -1 : it->second;
+}
+int64_t ast_StubStatementCount() { return static_cast<int64_t>(stubStatements.size()); }
+AST_NODE* ast_StubStatement(int64_t index) {
+    return index >= 0 && index < ast_StubStatementCount() ? stubStatements[static_cast<size_t>(index)] : nullptr;
+}
+void ast_StubResetStatements() {
+    for (AST_NODE* n : stubStatements) ast_DeleteTree(n);
+    stubStatements.clear();
+}
+int64_t ast_StubTypeIniCount(const AST_NODE* ini) {
+    auto it = stubTypeInis.find(ini);
+    return it == stubTypeInis.end() ? 0 : static_cast<int64_t>(it->second.size());
+}
+AST_NODE* ast_StubTypeIniElement(const AST_NODE* ini, int64_t index) {
+    auto it = stubTypeInis.find(ini);
+    if (it == stubTypeInis.end() || index < 0 || index >= static_cast<int64_t>(it->second.size())) return nullptr;
+    return it->second[static_cast<size_t>(index)];
+}

@@ -9,6 +9,8 @@
 #include "symbols/sym_enum.hpp"
 #include "symbols/sym_later.hpp"
 #include "symbols/sym_proc.hpp"
+#include "symbols/sym_udt.hpp"
+#include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
 
 SYM_CONTEXT symCtx;
@@ -201,10 +203,10 @@ void sym_Init(bool isMainModule) {
     sym_InitKeywords();
     def_Init(isMainModule);
     sym_InitFwdRefs();
-    // the array-descriptor types start here once they exist
+    sym_InitArrayDescTypes();
     sym_InitProcs();
     sym_ResetDefTypes();
-    // the RTTI and OBJECT types start here once they exist
+    sym_InitRtti();
     sym_AddBoolConsts();
     sym_InitVaListTypes();
     symCtx.started = true;
@@ -220,9 +222,9 @@ void sym_End() {
     hash_End(&symCtx.importHash);
     hash_End(&symCtx.globalNs.ns.memberhash.tb);
     symCtx.hashHead = symCtx.hashTail = nullptr;
-    // the RTTI types end here once they exist
+    sym_EndRtti();
     sym_EndProcs();
-    // the array-descriptor types end here once they exist
+    sym_EndArrayDescTypes();
     sym_EndFwdRefs();
     sym_EndUniqueNames();
     sym_EndOop();

@@ -471,6 +471,19 @@ struct SYM_SUBSTITEM {
 
 constexpr int64_t SYM_DEFTYPE_COUNT = 31;   // 'A' (65) to '_' (95)
 
+// The array-descriptor layout the tree builders use: the dimension-entry
+// type and the byte offsets of the descriptor fields.
+struct SYM_ARRAYDESCINFO {
+    SYMBOL* dimType;      // "__ZV_ARRAYDIMTB$"
+    int64_t dataOfs;      // "data"
+    int64_t ptrOfs;       // "ptr"
+    int64_t sizeOfs;      // "size"
+    int64_t dimTbOfs;     // "dimTB"
+    int64_t lboundOfs;    // "lbound" in a dimension entry
+    int64_t uboundOfs;    // "ubound" in a dimension entry
+    int64_t dimLen;       // length of one dimension entry
+};
+
 struct SYM_CONTEXT {
     bool started;
     NODE_LIST symbolPool;
@@ -504,6 +517,7 @@ struct SYM_CONTEXT {
     SYMBOL* globalOps[AST_OP_COUNT];
     SYMBOL* rttiType;
     SYMBOL* objectType;
+    SYM_ARRAYDESCINFO arrayDesc;
     int64_t convPref[16][16];
     DEF_STORE defStore;
 
