@@ -1,0 +1,278 @@
+// Names of variables, procedures and types in generated code, by backend,
+// target and EXTERN mode.
+#include <cstring>
+
+#include "ast/ast_iface.hpp"
+#include "core/core.hpp"
+#include "core/error_symq.hpp"
+#include "symbols/mangle.hpp"
+#include "symbols/sym_proc.hpp"
+
+namespace {
+
+// Run-wide number of the numbered locals of the LLVM and 64-bit assembler
+// generators: never reset, so the names stay unique across modules and
+// restarts.
+int64_t localCounter = 0;
+
+constexpr SYM_ATTR kGlobalAttrs = SYM_ATTR_SHARED | SYM_ATTR_STATIC | SYM_ATTR_COMMON | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC;
+constexpr SYM_ATTR kVisibleAttrs = SYM_ATTR_SHARED | SYM_ATTR_COMMON | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC;
+
+int64_t backend() { return core_GetOption(CORE_OPT_BACKEND); }
+int64_t targetOs() { return core_GetOption(CORE_OPT_TARGETOS); }
+bool isWin32OrCygwin() { return targetOs() == TARGET_OS_WIN32 || targetOs() == TARGET_OS_CYGWIN; }
+bool isWindowsLike() { return isWin32OrCygwin() || targetOs() == TARGET_OS_XBOX; }
+
+bool isGlobal(const SYMBOL* owner) { return owner == sym_GlobalNamespace(); }
+
+const char* textOr(const char* text, const char* fallback) { return text ? text : fallback; }
+
+// The name given in the source, or the alias under an EXTERN mode (the name
+// as written there; the name itself when none was kept).
+std::string sourceId(const SYMBOL* sym) {
+    if (sym->mangling != SYM_MANGLING_NONE && sym->alias) return sym->alias;
+    return textOr(sym->name, "");
+}
+
+// Type code appended to the name of a variable declared with a suffix.
+const char* suffixCode(const SYMBOL* sym) {
+    return mangle_BuiltinTypeCode(sym->dtype & (DTYPE_MASK_BASE | DTYPE_MASK_MANGLE));
+}
+
+// Identifier of a local or static variable, by backend.
+std::string localVariableId(const SYMBOL* sym) {
+    bool named = sym->mangling != SYM_MANGLING_NONE;
+    bool isStatic = sym->attrib & SYM_ATTR_STATIC;
+    bool suffixed = sym->attrib & SYM_ATTR_SUFFIXED;
+    auto numbered = [&] {
+        std::string id = textOr(sym->name, "");
+        if (suffixed) id += suffixCode(sym);
+        id += '.';
+        id += std::to_string(localCounter++);
+        return id;
+    };
+    switch (backend()) {
+        case CORE_BACKEND_GCC: {
+            if (isStatic && sym_SymbHasDtor(sym)) return sym_NewTempName(false);
+            if (named) return sourceId(sym);
+            std::string id = textOr(sym->name, "");
+            id += '$';
+            if (suffixed) {
+                id += suffixCode(sym);
+                id += '$';
+            }
+            id += std::to_string(sym->scope);
+            return id;
+        }
+        case CORE_BACKEND_LLVM: return named ? sourceId(sym) : numbered();
+        case CORE_BACKEND_GAS64:
+            if (!named) return numbered();
+            return isStatic ? sym_NewTempName(false) : sourceId(sym);
+        default:
+            if (isStatic) return sym_NewTempName(false);
+            return ir_FramePointerName();
+    }
+}
+
+bool isDecorated(const SYMBOL* proc) {
+    int64_t conv = proc->proc.callconv;
+    bool stdcallLike = conv == SYM_CALLCONV_STDCALL || (conv == SYM_CALLCONV_FASTCALL && isWindowsLike());
+    return stdcallLike && core_GetCpuFamily() == CPU_FAMILY_X86 && backend() != CORE_BACKEND_GCC;
+}
+
+// Identifier of a procedure (operators and special members by their codes).
+void appendProcId(std::string& text, SYMBOL* proc, bool cpp) {
+    if (proc->state & SYM_STATE_HASALIAS) {
+        std::string id = textOr(proc->alias, "");
+        if (cpp) text += std::to_string(id.size());
+        text += id;
+        return;
+    }
+    if (proc->pattrib & SYM_PROC_FLAGS_OPERATOR) {
+        SYM_PROCEXT* ext = proc->proc.ext;
+        if (ext && ext->opid == AST_OP_CAST) {
+            text += "cv";
+            mangle_AppendType(text, proc->dtype, proc->subtype, 0);
+        } else {
+            text += mangle_OperatorCode(proc);
+        }
+        return;
+    }
+    if (proc->pattrib & SYM_PROC_FLAGS_CONSTRUCTOR) {
+        text += "C1";
+        return;
+    }
+    if (proc->pattrib & SYM_PROC_FLAGS_DELETINGDTOR) {
+        text += "D0";
+        return;
+    }
+    if (proc->pattrib & SYM_PROC_FLAGS_DESTRUCTOR) {
+        text += "D1";
+        return;
+    }
+    std::string id = sourceId(proc);
+    bool property = proc->pattrib & SYM_PROC_FLAGS_PROPERTY;
+    if (cpp) text += std::to_string(id.size() + (property ? 7 : 0));
+    text += id;
+    if (property) text += sym_ProcHasResult(proc) ? "__get__" : "__set__";
+}
+
+// Namespaces, enums, types and forward references: the nested name.
+void typeName(SYMBOL* sym) {
+    mangle_ResetSubstitutions();
+    SYMBOL* owner = mangle_OwnerOf(sym);
+    std::string text;
+    mangle_AppendNamespace(text, owner, true, false);
+    mangle_AppendSourceName(text, sym);
+    if (!isGlobal(owner)) text += 'E';
+    mangle_SetName(sym, text);
+}
+
+}  // namespace
+
+bool mangle_UnderscorePrefix() { return backend() != CORE_BACKEND_GCC && coreEnv.symbolUnderscore; }
+
+bool mangle_UsesCppMangling(const SYMBOL* sym) {
+    if (sym->mangling == SYM_MANGLING_CPP) return true;
+    if (sym->state & (SYM_STATE_RTLPROC | SYM_STATE_INEXTERNBLOCK)) return false;
+    if (sym->mangling == SYM_MANGLING_RTLIB && !(sym->attrib & SYM_ATTR_RTLIBMANGLE)) return false;
+    if (!isGlobal(mangle_OwnerOf(sym))) return true;
+    return sym->cls == SYMBOL_CLASS_PROC && (sym->pattrib & SYM_PROC_FLAGS_OVERLOADED);
+}
+
+void mangle_SetName(SYMBOL* sym, const std::string& text) {
+    auto* copy = static_cast<char*>(mem_Alloc(text.size() + 1));
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    mem_Free(sym->mangled);
+    sym->mangled = copy;
+}
+
+void mangle_VariableName(SYMBOL* sym) {
+    mangle_ResetSubstitutions();
+    bool cpp = sym->scope == 0 && mangle_UsesCppMangling(sym);
+    bool rttiOrVtable = sym->state & (SYM_STATE_RTTISYM | SYM_STATE_VTABLESYM);
+    SYMBOL* owner = mangle_OwnerOf(sym);
+    std::string text;
+
+    if (sym->attrib & kGlobalAttrs) {
+        if (backend() == CORE_BACKEND_LLVM) text += '@';
+        if (mangle_UnderscorePrefix()) text += '_';
+        if (isWin32OrCygwin() && (sym->attrib & SYM_ATTR_IMPORT)) text += "_imp__";
+        if (cpp) {
+            text += "_Z";
+            if (sym->state & SYM_STATE_RTTISYM)
+                text += "TS";
+            else if (sym->state & SYM_STATE_VTABLESYM)
+                text += "TV";
+        }
+    } else if (backend() == CORE_BACKEND_LLVM) {
+        text += '%';
+    }
+
+    if (cpp) mangle_AppendNamespace(text, owner, false, false);
+
+    std::string id;
+    if (rttiOrVtable) {
+        // the owner's nested name is the whole name
+    } else if (sym->state & SYM_STATE_HASALIAS) {
+        id = textOr(sym->alias, "");
+    } else if ((sym->attrib & kVisibleAttrs) || cpp) {
+        if (sym->mangling != SYM_MANGLING_NONE) {
+            id = sourceId(sym);
+        } else {
+            id = textOr(sym->name, "");
+            if (backend() == CORE_BACKEND_GCC || backend() == CORE_BACKEND_GAS64) id += '$';
+        }
+        if (sym->attrib & SYM_ATTR_SUFFIXED) {
+            id += suffixCode(sym);
+            if (backend() == CORE_BACKEND_GCC) id += '$';
+        }
+    } else {
+        id = localVariableId(sym);
+    }
+
+    if (!id.empty()) {
+        if (cpp) text += std::to_string(id.size());
+        text += id;
+    }
+    if (cpp && !isGlobal(owner)) text += 'E';
+    mangle_SetName(sym, text);
+}
+
+void mangle_ProcName(SYMBOL* sym) {
+    mangle_ResetSubstitutions();
+    bool cpp = mangle_UsesCppMangling(sym);
+    bool decorated = isDecorated(sym);
+    bool fastcallAt = sym->proc.callconv == SYM_CALLCONV_FASTCALL && isWindowsLike();
+    SYMBOL* owner = mangle_OwnerOf(sym);
+    std::string text;
+
+    bool quoted = false;
+    if (backend() == CORE_BACKEND_LLVM) {
+        text += '@';
+        if (decorated) {
+            text += '"';
+            quoted = true;
+        }
+        if (isWindowsLike()) {
+            // \1 keeps llc from decorating the name once more
+            if (!quoted) text += '"';
+            quoted = true;
+            text += '\x01';
+        }
+    }
+    if (mangle_UnderscorePrefix()) text += fastcallAt ? '@' : '_';
+    if (cpp || (sym->pattrib & SYM_PROC_FLAGS_OPERATOR)) text += "_Z";
+    if (cpp) mangle_AppendNamespace(text, owner, true, (sym->attrib & SYM_ATTR_CONST) != 0);
+
+    appendProcId(text, sym, cpp);
+
+    if (cpp) {
+        if (!isGlobal(owner)) text += 'E';
+        mangle_AppendParams(text, sym, true);
+    }
+    if (decorated) {
+        text += '@';
+        text += std::to_string(sym_ProcParamsLength(sym));
+    }
+    if (quoted) text += '"';
+    mangle_SetName(sym, text);
+}
+
+const char* mangle_OperatorCode(SYMBOL* proc) {
+    const SYM_PROCEXT* ext = proc ? proc->proc.ext : nullptr;
+    if (!ext) return "";
+    return mangle_OperatorIdCode(ext->opid, proc->proc.paramcount);
+}
+
+std::string mangle_GetName(SYMBOL* sym) {
+    if (!sym) return {};
+    if (sym->mangled) return sym->mangled;
+    switch (sym->cls) {
+        case SYMBOL_CLASS_VAR: mangle_VariableName(sym); break;
+        case SYMBOL_CLASS_PROC: mangle_ProcName(sym); break;
+        case SYMBOL_CLASS_NAMESPACE:
+        case SYMBOL_CLASS_ENUM:
+        case SYMBOL_CLASS_STRUCT:
+        case SYMBOL_CLASS_CLASS:
+        case SYMBOL_CLASS_FWDREF: typeName(sym); break;
+        default: return textOr(sym->alias, "");
+    }
+    mangle_ResetSubstitutions();
+    if (backend() == CORE_BACKEND_GCC && (coreEnv.dialectFeatures & DIALECT_FEAT_PERIODS))
+        for (char* c = sym->mangled; *c; ++c)
+            if (*c == '.') *c = '$';
+    return sym->mangled;
+}
+
+std::string mangle_GetDebugName(SYMBOL* sym) {
+    if (!sym) return {};
+    bool container = sym->cls == SYMBOL_CLASS_NAMESPACE || sym->cls == SYMBOL_CLASS_ENUM ||
+                     sym->cls == SYMBOL_CLASS_STRUCT || sym->cls == SYMBOL_CLASS_CLASS;
+    if (mangle_UsesCppMangling(sym)) {
+        if (container) return textOr(sym->alias, textOr(sym->name, ""));
+        return mangle_GetName(sym);
+    }
+    if (sym->cls == SYMBOL_CLASS_STRUCT && (sym->attrib & SYM_ATTR_DESCRIPTOR) && sym->alias) return sym->alias;
+    return textOr(sym->name, "");
+}
