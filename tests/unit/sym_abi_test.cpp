@@ -1,0 +1,179 @@
+// Return classification of records per target and code generator: scalar
+// registers, the record itself, System V register pairs and the hidden
+// result pointer.
+#include <vector>
+
+#include "sym_udt_fixture.hpp"
+
+using namespace symtest;
+
+namespace {
+
+constexpr DTYPE B = DTYPE_BASE_BYTE;
+constexpr DTYPE SH = DTYPE_BASE_SHORT;
+constexpr DTYPE L = DTYPE_BASE_LONG;
+constexpr DTYPE I = DTYPE_BASE_INTEGER;
+constexpr DTYPE LI = DTYPE_BASE_LONGINT;
+constexpr DTYPE F = DTYPE_BASE_SINGLE;
+constexpr DTYPE D = DTYPE_BASE_DOUBLE;
+constexpr DTYPE HIDDEN = dtype_Make(DTYPE_BASE_UDT, 1);
+constexpr DTYPE REC = DTYPE_BASE_UDT;
+
+FullTarget target(int64_t os, int64_t cpu, int64_t backend) {
+    FullTarget t;
+    t.os = os;
+    t.cpu = cpu;
+    t.backend = backend;
+    return t;
+}
+const FullTarget kWin32 = target(TARGET_OS_WIN32, TARGET_CPU_686, CORE_BACKEND_GAS);
+const FullTarget kLinux32 = target(TARGET_OS_LINUX, TARGET_CPU_686, CORE_BACKEND_GAS);
+const FullTarget kDos = target(TARGET_OS_DOS, TARGET_CPU_586, CORE_BACKEND_GAS);
+const FullTarget kLinuxC = target(TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_GCC);
+const FullTarget kWin32C = target(TARGET_OS_WIN32, TARGET_CPU_686, CORE_BACKEND_GCC);
+const FullTarget kLinux64 = target(TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
+const FullTarget kFreeBsd64 = target(TARGET_OS_FREEBSD, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
+const FullTarget kWin64 = target(TARGET_OS_WIN32, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
+const FullTarget kLinuxLlvm = target(TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_LLVM);
+
+// A field list; a nested record is given as its own list.
+struct Member {
+    DTYPE dtype;
+    std::vector<Member> nested = {};
+    int64_t count = 0;   // > 0: an array of count elements
+};
+
+struct AbiCase {
+    const char* what;
+    FullTarget target;
+    std::vector<Member> members;
+    DTYPE retclass;
+    int64_t regclass;
+};
+
+const AbiCase kCases[] = {
+    {"win32: one integer", kWin32, {{I}}, L, 0},
+    {"win32: one single", kWin32, {{F}}, F, 0},
+    {"win32: one double", kWin32, {{D}}, D, 0},
+    {"win32: two integers", kWin32, {{I}, {I}}, LI, 0},
+    {"win32: short, byte", kWin32, {{SH}, {B}}, L, 0},
+    {"win32: three bytes", kWin32, {{B}, {B}, {B}}, HIDDEN, 0},
+    {"win32: twelve bytes", kWin32, {{L}, {L}, {L}}, HIDDEN, 0},
+    {"win32: one byte", kWin32, {{B}}, B, 0},
+    {"win32: two bytes", kWin32, {{B}, {B}}, SH, 0},
+    {"win32: a single inside a one-field record", kWin32, {{REC, {{F}}}}, F, 0},
+    {"win32: a double two records deep", kWin32, {{REC, {{REC, {{D}}}}}}, D, 0},
+    {"win32: long and single", kWin32, {{L}, {F}}, LI, 0},
+    {"win32: two singles", kWin32, {{F}, {F}}, LI, 0},
+    {"win32: long, byte (5 of 8 bytes)", kWin32, {{L}, {B}}, LI, 0},
+    {"win32: five bytes unpadded", kWin32, {{B, {}, 5}}, HIDDEN, 0},
+    {"win32: longint, byte is too long", kWin32, {{LI}, {B}}, HIDDEN, 0},
+    {"linux x86: any record is hidden", kLinux32, {{I}}, HIDDEN, 0},
+    {"dos: any record is hidden", kDos, {{B}}, HIDDEN, 0},
+    {"C: the record itself", kLinuxC, {{B}, {B}, {B}}, REC, 0},
+    {"C on win32: the record itself", kWin32C, {{D}, {D}, {D}}, REC, 0},
+    {"sysv: double, double", kLinux64, {{D}, {D}}, REC, SYM_REGCLASS_SSE_SSE},
+    {"sysv: integer, double", kLinux64, {{I}, {D}}, REC, SYM_REGCLASS_INT_SSE},
+    {"sysv: double, integer", kLinux64, {{D}, {I}}, REC, SYM_REGCLASS_SSE_INT},
+    {"sysv: longint, longint", kLinux64, {{LI}, {LI}}, REC, SYM_REGCLASS_INT_INT},
+    {"sysv: one double", kLinux64, {{D}}, D, 0},
+    {"sysv: one integer", kLinux64, {{I}}, LI, 0},
+    {"sysv: one byte", kLinux64, {{B}}, LI, 0},
+    {"sysv: two singles", kLinux64, {{F}, {F}}, D, 0},
+    {"sysv: 24 bytes", kLinux64, {{LI}, {LI}, {LI}}, HIDDEN, 0},
+    {"sysv: long, long, single", kLinux64, {{L}, {L}, {F}}, REC, SYM_REGCLASS_INT_SSE},
+    {"sysv: array of two doubles", kLinux64, {{D, {}, 2}}, REC, SYM_REGCLASS_SSE_SSE},
+    {"sysv: array of two longints", kLinux64, {{LI, {}, 2}}, REC, SYM_REGCLASS_INT_INT},
+    {"sysv: nested double pair", kLinux64, {{REC, {{D}, {D}}}}, REC, SYM_REGCLASS_SSE_SSE},
+    {"sysv: double then nested long", kLinux64, {{D}, {REC, {{L}}}}, REC, SYM_REGCLASS_SSE_INT},
+    {"freebsd follows sysv", kFreeBsd64, {{I}, {D}}, REC, SYM_REGCLASS_INT_SSE},
+    {"win64: one double", kWin64, {{D}}, D, 0},
+    {"win64: one integer", kWin64, {{I}}, LI, 0},
+    {"win64: two doubles are hidden", kWin64, {{D}, {D}}, HIDDEN, 0},
+    {"llvm on linux: hidden", kLinuxLlvm, {{D}}, HIDDEN, 0},
+};
+
+void PrintTo(const AbiCase& c, std::ostream* os) { *os << c.what; }
+
+int typeCounter = 0;
+
+SYMBOL* build(const std::vector<Member>& members) {
+    std::string name = "R" + std::to_string(typeCounter++);
+    SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, name.c_str(), nullptr, false, 0, true, 0, 0);
+    int n = 0;
+    for (const Member& m : members) {
+        SYMBOL* sub = m.dtype == REC ? build(m.nested) : nullptr;
+        std::string field = "f" + std::to_string(n++);
+        SYM_DIMENSION dim{0, m.count - 1};
+        sym_AddField(udt, field.c_str(), m.count > 0 ? 1 : 0, m.count > 0 ? &dim : nullptr, m.dtype, sub, 0, 0, 0);
+    }
+    sym_EndStruct(udt, true);
+    return udt;
+}
+
+class SymAbi : public ::testing::TestWithParam<AbiCase> {
+protected:
+    void TearDown() override { endFull(); }
+};
+
+TEST_P(SymAbi, ReturnClass) {
+    const AbiCase& c = GetParam();
+    startFull(c.target);
+    SYMBOL* udt = build(c.members);
+    EXPECT_EQ(udt->udt.retclass, c.retclass);
+    EXPECT_EQ(udt->udt.regclass, c.regclass);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SymAbi, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<AbiCase>& param) {
+                             return "Case" + std::to_string(param.index);
+                         });
+
+class SymAbiRecords : public ::testing::Test {
+protected:
+    void TearDown() override { endFull(); }
+};
+
+TEST_F(SymAbiRecords, RecordsThatCannotBeCopiedBitwiseAreAlwaysHidden) {
+    for (const FullTarget& t : {kLinuxC, kLinux64, kWin32}) {
+        startFull(t);
+        SYMBOL* withDtor = build({{DTYPE_BASE_STRING}});
+        ASSERT_NE(sym_UdtGetDtor(withDtor), nullptr);
+        EXPECT_EQ(withDtor->udt.retclass, HIDDEN);
+        EXPECT_EQ(withDtor->udt.regclass, 0);
+        EXPECT_FALSE(sym_UdtIsTrivial(withDtor));
+        // a type with a virtual-table pointer
+        SYMBOL* derived = sym_AddStruct(nullptr, nullptr, nullptr, "derived", nullptr, false, 0, true, 0, 0);
+        sym_SetBaseType(derived, symCtx.objectType);
+        sym_EndStruct(derived, true);
+        EXPECT_EQ(derived->udt.retclass, HIDDEN);
+        endFull();
+    }
+    startFull(kLinuxC);
+}
+
+TEST_F(SymAbiRecords, EightbyteSums) {
+    startFull(kLinux64);
+    struct Case {
+        std::vector<Member> members;
+        int64_t sum;
+    };
+    const Case cases[] = {
+        {{{I}}, SYM_EIGHTBYTES_INT},
+        {{{D}}, SYM_EIGHTBYTES_SSE},
+        {{{F}, {F}}, SYM_EIGHTBYTES_SSE},
+        {{{I}, {I}}, SYM_EIGHTBYTES_INT_INT},
+        {{{I}, {D}}, SYM_EIGHTBYTES_INT_SSE},
+        {{{D}, {I}}, SYM_EIGHTBYTES_SSE_INT},
+        {{{D}, {D}}, SYM_EIGHTBYTES_SSE_SSE},
+        {{{L}, {F}, {D}}, SYM_EIGHTBYTES_INT_SSE},
+        {{{F}, {L}, {L}}, SYM_EIGHTBYTES_INT_INT},
+        {{{B, {}, 12}}, SYM_EIGHTBYTES_INT_INT},
+    };
+    for (const Case& c : cases) {
+        SYMBOL* udt = build(c.members);
+        EXPECT_EQ(sym_UdtRegisterClass(udt), c.sum) << udt->name;
+    }
+}
+
+}  // namespace
