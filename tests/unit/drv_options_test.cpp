@@ -75,7 +75,8 @@ TEST_F(DrvOptions, NumericOptionsClampInsteadOfWrapping) {
         {{"-O", "2"}, CORE_OPT_OPTLEVEL, 2},
         {{"-O", "4294967297"}, CORE_OPT_OPTLEVEL, 3},
         {{"-t", "0"}, CORE_OPT_STACKSIZE, 65536},
-        {{"-t", "-5"}, CORE_OPT_STACKSIZE, 65536},
+        {{"-t", "-5"}, CORE_OPT_STACKSIZE, 2097152},  // a negative size asks for the default
+        {{"-t", "-99999999999999999999"}, CORE_OPT_STACKSIZE, 2097152},
         {{"-t", "4096"}, CORE_OPT_STACKSIZE, 4096 * 1024},
         {{"-t", "99999999999999999999"}, CORE_OPT_STACKSIZE, INT64_MAX / 1024 * 1024},
         {{"-maxerr", "inf"}, CORE_OPT_MAXERRORS, INT_MAX},

@@ -106,6 +106,9 @@ TEST_F(DrvTarget, Finalisation) {
         {{"-dll", "-target", "linux-x86"}, CORE_BACKEND_GAS, 0, 0, 1048576},
         {{"-dll", "-target", "win64"}, CORE_BACKEND_GCC, 0, 0, 2097152},
         {{"-t", "3000"}, CORE_BACKEND_GCC, 0, 0, 3000 * 1024},
+        {{"-t", "-5"}, CORE_BACKEND_GCC, 0, 0, 2097152},
+        {{"-target", "win32", "-t", "-5"}, CORE_BACKEND_GAS, 0, 0, 1048576},
+        {{"-t", "3000", "-t", "-5"}, CORE_BACKEND_GCC, 0, 0, 3000 * 1024},
         {{"-target", "linux", "-arch", "pentium4"}, CORE_BACKEND_GAS, 0, 0, 1048576},
         {{"-gen", "gas64", "-asm", "intel"}, CORE_BACKEND_GAS64, 0, 0, 2097152},
     };

@@ -346,8 +346,9 @@ void drv_HandleOption(int64_t id, const std::string& text, bool fromSource) {
             break;
         }
         case DRV_OPT_T: {
-            // kilobytes; kept in range so that the byte count cannot overflow
-            int64_t kb = std::clamp<int64_t>(drv_ReadInt(value), 0, INT64_MAX / 1024);
+            // kilobytes; kept in range so that the byte count cannot overflow. A
+            // negative count asks the options record for its default.
+            int64_t kb = std::clamp<int64_t>(drv_ReadInt(value), INT64_MIN / 1024, INT64_MAX / 1024);
             core_SetOption(CORE_OPT_STACKSIZE, kb * 1024);
             break;
         }
