@@ -42,7 +42,8 @@ void quoted(DRV_CMDLINE& cmd, const std::string& value) {
 bool linkDxe(DRV_CMDLINE& cmd) {
     const std::string& out = drvCtx.outName;
     drv_CmdAdd(cmd, " -I ");
-    drv_CmdAddQuoted(cmd, util_DirectoryPart(out) + "lib" + util_StripPath(util_StripExtension(out)) + "_il.a");
+    // the import library: "lib" goes in front of the whole name, directory included
+    drv_CmdAddQuoted(cmd, "lib" + util_StripExtension(out) + "_il.a");
     drv_CmdAdd(cmd, " -U");
     for (const std::string& obj : drvCtx.objectFiles) quoted(cmd, obj);
     if (!drvCtx.libraryFiles.empty()) {
