@@ -176,7 +176,9 @@ TEST(CtInfStream, Records) {
          {{0, "m"}, {2, "-mt"}, {3, "-gfx"}, {1, "/a b"}, {4, "qb"}}},
         {"empty", "", {}},
         {"option without its zero byte ends before it", "-l\0m\0-mt"s, {{0, "m"}}},
-        {"value without its zero byte", "-l\0m\0-l\0xy"s, {{0, "m"}}},
+        {"value without its zero byte reads as empty", "-l\0m\0-l\0xy"s, {{0, "m"}, {0, ""}}},
+        {"dialect without its zero byte", "-mt\0-lang\0qb"s, {{2, "-mt"}, {4, ""}}},
+        {"value missing at the end", "-p\0"s, {{1, ""}}},
         {"unknown option ends the stream", "-l\0a\0-zz\0-l\0b\0"s, {{0, "a"}}},
         {"empty string ends the stream", "-l\0a\0\0-l\0b\0"s, {{0, "a"}}},
         {"tagged form", "\x10\x01\x01m\0\0\x02\x01" "ab\0\0\0"s, {{0, "m"}, {1, "ab"}}},
@@ -338,6 +340,19 @@ TEST(CtInfFormats, Macho) {
     put(spin, 16, 0xFFFFFFFF, 4);
     put(spin, 36, 0, 4);
     EXPECT_EQ(text(ctinf_MachoSection(view(spin), -1)), PAYLOAD);
+
+    // a command size below 8 still moves the walk on by that size: the
+    // commands at 32 (size 4) and 36 (its size field read as a command, size
+    // 8) lead to the segment at 44
+    BYTES small = makeMacho(true, 0x1000007);
+    BYTES shifted(small.begin(), small.begin() + 32);
+    put(shifted, 16, 3, 4);
+    put(shifted, 32, 0x2, 4);
+    put(shifted, 36, 4, 4);
+    put(shifted, 40, 8, 4);
+    shifted.insert(shifted.end(), small.begin() + 32, small.end());
+    put(shifted, 44 + 72 + 48, small.size() - PAYLOAD.size() + 12, 4);  // the data moved by 12 bytes
+    EXPECT_EQ(text(ctinf_MachoSection(view(shifted), -1)), PAYLOAD);
 }
 
 TEST(CtInfFormats, ArchiveMembers) {

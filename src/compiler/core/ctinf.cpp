@@ -49,7 +49,8 @@ int64_t nextPlain(std::string& text) {
     if (!readString(text)) return -1;
     for (int64_t k = 0; k < CTINF_KIND_COUNT; ++k) {
         if (text != optionTable[k].text) continue;
-        if (optionTable[k].takesValue && !readString(text)) return -1;
+        // a value cut off at the end of the section reads as the empty text
+        if (optionTable[k].takesValue) readString(text);
         return k;
     }
     return -1;  // unknown option: the rest of this stream is not understood

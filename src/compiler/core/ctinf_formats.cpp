@@ -167,8 +167,8 @@ CTINF_IMAGE ctinf_MachoSection(const CTINF_IMAGE& image, int64_t cputype) {
         bool ok = true;
         if (cmd == MACHO_SEGMENT32) ok = scanMachoSegment(b, offset, MACHO_SEG32, found);
         else if (cmd == MACHO_SEGMENT64) ok = scanMachoSegment(b, offset, MACHO_SEG64, found);
-        // a command smaller than its own header would never move the walk on
-        if (!ok || cmdsize < 8) break;
+        // a command size of 0 would only read the same command again
+        if (!ok || cmdsize == 0) break;
         offset += cmdsize;  // offset <= length, cmdsize < 2^32: no overflow
     }
     return found;
