@@ -156,6 +156,25 @@ TEST_F(Link, ThreadSafeRuntimeFromObjects) {
     EXPECT_EQ(given.err, "");
 }
 
+TEST_F(Link, DialectFromObjects) {
+    infoObject("q1.o", {"-lang", "qb"});
+    infoObject("q2.o", {"-lang", "qb"});
+    infoObject("z.o", {"-l", "m"});
+    // warning 21 once, at the first qb object; the library then carries qb
+    RUN r = zv({"-lib", "z.o", "q1.o", "q2.o", "-x", "libd.a"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(count(r.err, "warning 21(3): Object files or libraries with mixed language (-lang) options"), 1u)
+        << r.err;
+    EXPECT_NE(r.err.find("q1.o"), std::string::npos) << r.err;
+    ctinf_ReadLibrary(dir + "/libd.a");
+    EXPECT_EQ(records(), (RECORDS{{0, "m"}, {4, "qb"}}));
+    ctinf_Free();
+    // the same dialect on the command line: nothing to warn about
+    RUN given = zv({"-lang", "qb", "-lib", "q1.o", "-x", "libe.a"});
+    EXPECT_EQ(given.status, 0);
+    EXPECT_EQ(given.err, "");
+}
+
 TEST_F(Link, SharedLibraryLoadsInAProgram) {
     cc("lib.c", "lib.o", "void zv_Init(int, char**, int);\nint twice(int x) { zv_Init(0, 0, 0); return 2 * x; }\n",
        {"-fPIC"});
