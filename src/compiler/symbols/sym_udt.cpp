@@ -35,10 +35,11 @@ int64_t tableElements(int64_t dims, const SYM_DIMENSION* dimtb) {
     if (dims <= 0 || !dimtb) return 1;
     uint64_t total = 1;
     for (int64_t i = 0; i < dims; ++i) {
-        uint64_t extent = dimtb[i].upper == SYM_DIM_ELLIPSIS
-                              ? 1
-                              : static_cast<uint64_t>(dimtb[i].upper) - static_cast<uint64_t>(dimtb[i].lower) + 1;
-        if (extent > static_cast<uint64_t>(INT64_MAX) || __builtin_mul_overflow(total, extent, &total) ||
+        __int128 wide = dimtb[i].upper == SYM_DIM_ELLIPSIS
+                            ? 1
+                            : static_cast<__int128>(dimtb[i].upper) - static_cast<__int128>(dimtb[i].lower) + 1;
+        if (wide < 0 || wide > INT64_MAX) return INT64_MAX;
+        if (__builtin_mul_overflow(total, static_cast<uint64_t>(wide), &total) ||
             total > static_cast<uint64_t>(INT64_MAX))
             return INT64_MAX;
     }

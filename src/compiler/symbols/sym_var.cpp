@@ -185,8 +185,12 @@ bool sym_CheckArrayDimCount(SYMBOL* var, int64_t dims) {
 bool sym_CheckArraySize(int64_t dims, const SYM_DIMENSION* dimtb, int64_t elemlen, bool warn) {
     uint64_t product = 1;
     for (int64_t i = 0; i < dims && dimtb; ++i) {
-        uint64_t extent = extentOf(dimtb[i]);
-        if (extent >= kArrayLimit) return false;
+        // in 128 bits: bounds far apart must not wrap into a small extent
+        __int128 wide = dimtb[i].upper == SYM_DIM_ELLIPSIS
+                            ? 1
+                            : static_cast<__int128>(dimtb[i].upper) - static_cast<__int128>(dimtb[i].lower) + 1;
+        if (wide < 0 || wide >= static_cast<__int128>(kArrayLimit)) return false;
+        auto extent = static_cast<uint64_t>(wide);
         product *= extent;   // both factors below 2^31: no overflow
         if (product >= kArrayLimit) return false;
     }
