@@ -41,6 +41,23 @@ TEST_F(LexToken, SkipTakesLookaheadTokensWithTheFlagsTheyWereScannedWith) {
     EXPECT_TRUE(lexCtx->head->blankBefore);
 }
 
+// A run of blanks and tabs is one token whose text and type start with the
+// run's first character; every further one is a blank.
+TEST_F(LexToken, BlankRunStartsWithItsFirstCharacter) {
+    openText("a\t \tb  c\n");
+    lex_CurrentToken();
+    lex_SkipToken(LEX_FLAG_KEEPBLANKS);
+    EXPECT_EQ(lex_CurrentToken(), TOKEN_BLANKS);
+    EXPECT_EQ(lexCtx->head->dtype, '\t');
+    EXPECT_STREQ(lexCtx->head->text, "\t  ");
+    EXPECT_EQ(lexCtx->head->length, 3);
+    lex_SkipToken(LEX_FLAG_KEEPBLANKS);
+    lex_SkipToken(LEX_FLAG_KEEPBLANKS);
+    EXPECT_EQ(lex_CurrentToken(), TOKEN_BLANKS);
+    EXPECT_EQ(lexCtx->head->dtype, ' ');
+    EXPECT_STREQ(lexCtx->head->text, "  ");
+}
+
 TEST_F(LexToken, LineNumbersFollowTheLineEndsLeft) {
     openText("a\nb _\nc\n/' x\ny '/ d\n");
     std::vector<std::pair<std::string, int64_t>> seen;

@@ -120,6 +120,15 @@ TEST_F(PpMacro, MultiLineTextDefine) {
     EXPECT_STREQ(d->def.text, "one\n  two");
 }
 
+// A text gets one blank for each blank or tab; an argument keeps its tabs.
+TEST_F(PpMacro, TabsInTextsAndArguments) {
+    run("#define T a\t\tb\n");
+    ASSERT_NE(findDefine("T"), nullptr);
+    EXPECT_STREQ(findDefine("T")->def.text, "a  b");
+    EXPECT_EQ(expand("#define Q(x) #x\n", "Q", "(a\tb )\n"), "$\"a\tb\"\n");
+    EXPECT_EQ(expand("#define Q2(x) [x]\n", "Q2", "(\ta)\n"), "[\ta]\n");
+}
+
 TEST_F(PpMacro, EndOfFileInsideAMacroBody) {
     run("#macro M(x)\nx\n");
     EXPECT_EQ(errors(), "src.bas(3) error 134: Expected 'ENDMACRO'\n");

@@ -268,9 +268,8 @@ bool singleCharToken(LEX_TOKEN* t, int64_t c, int64_t flags) {
     switch (c) {
         case ' ':
         case '\t':
+            // the text starts with the run's first character, a tab stays a tab
             t->id = TOKEN_BLANKS;
-            t->dtype = TOKEN_BLANKS;
-            t->text[0] = ' ';
             t->cls = TOKEN_CLASS_DELIMITER;
             for (int64_t n = lex_CurrentChar(); n == ' ' || n == '\t'; n = lex_CurrentChar()) {
                 lex_AdvanceChar();

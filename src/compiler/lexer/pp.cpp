@@ -158,7 +158,8 @@ Str restOfLine(bool multiLine) {
         int64_t id = lex_CurrentToken(PP_LEX_RAW);
         const LEX_TOKEN* t = lexCtx->head;
         if (id == TOKEN_BLANKS || id == '\t') {
-            if (!buf.empty()) append8(t->text);
+            // one blank for each blank or tab of the run
+            if (!buf.empty()) buf.append(static_cast<size_t>(t->length), static_cast<Char>(' '));
             lex_SkipToken(PP_LEX_RAW);
         } else if (id == TOKEN_EOL) {
             if (!multiLine) break;
