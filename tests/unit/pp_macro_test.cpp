@@ -120,6 +120,17 @@ TEST_F(PpMacro, MultiLineTextDefine) {
     EXPECT_STREQ(d->def.text, "one\n  two");
 }
 
+// Raw texts read REM as a word: only a quote ends them.
+TEST_F(PpMacro, RemIsAWordOfADefinesText) {
+    run("#define R a rem b ' gone\n#define F(x) x rem y\n#macro M\n  rem z\n#endmacro\n");
+    ASSERT_NE(findDefine("R"), nullptr);
+    EXPECT_STREQ(findDefine("R")->def.text, "a rem b ");
+    EXPECT_EQ(body("F"), "<0> rem y");
+    ASSERT_NE(findDefine("M"), nullptr);
+    EXPECT_STREQ(findDefine("M")->def.text, "rem z");
+    EXPECT_EQ(errors(), "");
+}
+
 // A text gets one blank for each blank or tab; an argument keeps its tabs.
 TEST_F(PpMacro, TabsInTextsAndArguments) {
     run("#define T a\t\tb\n");

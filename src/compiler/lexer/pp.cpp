@@ -73,14 +73,9 @@ void skipOperand() {
     if (id != TOKEN_EOL && id != TOKEN_EOF) lex_SkipToken(0);
 }
 
-bool isCommentStart(const LEX_TOKEN* t) {
-    if (t->id == TOKEN_COMMENT || t->id == TOKEN_REM) return true;
-    // raw reads give REM as a plain identifier
-    if (t->id != TOKEN_ID || t->length != 3) return false;
-    char up[4];
-    util_UCaseCopy(t->text, up);
-    return std::strcmp(up, "REM") == 0;
-}
+// A raw read gives REM as a plain word of the text: only a token read with
+// lookup (the first one of #print and #error) can be the keyword.
+bool isCommentStart(const LEX_TOKEN* t) { return t->id == TOKEN_COMMENT || t->id == TOKEN_REM; }
 
 std::u32string tokenWideText(const LEX_TOKEN* t) {
     std::u32string out;

@@ -616,9 +616,7 @@ MACRO_TOKEN* pp_ReadMacroBody(int64_t paramCount, MACRO_PARAM* firstParam, bool 
         } else if (id == TOKEN_EOF) {
             if (isMacro) err_Report(134);
             break;
-        } else if (id == TOKEN_COMMENT || id == TOKEN_REM ||
-                   (id == TOKEN_ID && t->length == 3 && (t->text[0] | 0x20) == 'r' && (t->text[1] | 0x20) == 'e' &&
-                    (t->text[2] | 0x20) == 'm')) {
+        } else if (id == TOKEN_COMMENT || id == TOKEN_REM) {
             if (!isMacro) break;
             while (lex_CurrentToken(PP_LEX_RAWNOCONT) != TOKEN_EOL && lexCtx->head->id != TOKEN_EOF)
                 lex_SkipToken(PP_LEX_RAWNOCONT);
