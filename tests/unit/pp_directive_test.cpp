@@ -109,14 +109,24 @@ TEST_F(PpDirective, UndefRemovesAnyGlobalSymbol) {
     EXPECT_EQ(id, TOKEN_ID);
 }
 
+// A procedure's local (scope level above 0) stays; a module-level variable,
+// local to the implicit main procedure at scope level 0, is removed.
 TEST_F(PpDirective, UndefOfALocalSymbol) {
     SYMBOL* local = sym_NewSymbol(SYM_NEWOPT_HASH, nullptr, nullptr, nullptr, SYMBOL_CLASS_VAR, "LOCALVAR", nullptr,
                                   DTYPE_BASE_INTEGER, nullptr, SYM_ATTR_LOCAL, 0);
-    ASSERT_NE(local, nullptr);
+    SYMBOL* modlevel = sym_NewSymbol(SYM_NEWOPT_HASH, nullptr, nullptr, nullptr, SYMBOL_CLASS_VAR, "MODVAR",
+                                     nullptr, DTYPE_BASE_INTEGER, nullptr, SYM_ATTR_LOCAL, 0);
+    ASSERT_TRUE(local && modlevel);
     local->attrib |= SYM_ATTR_LOCAL;
-    run("#undef localvar\n");
+    local->scope = 1;
+    modlevel->attrib |= SYM_ATTR_LOCAL;
+    modlevel->scope = 0;
+    run("#undef localvar\n#undef modvar\n");
     EXPECT_EQ(diag(tempDir().string()),
               "src.bas(1) error 123: Symbols defined inside namespaces cannot be removed, found 'localvar'\n");
+    int64_t id = 0, cls = 0;
+    EXPECT_NE(sym_LookupId("LOCALVAR", id, cls), nullptr);
+    EXPECT_EQ(sym_LookupId("MODVAR", id, cls), nullptr);
 }
 
 }  // namespace

@@ -448,7 +448,10 @@ void pp_UndefDirective() {
     SYM_CHAIN* chain = parser_Identifier(&qualifier, 0);
     SYMBOL* sym = chain ? chain->sym : nullptr;
     if (sym) {
-        if (sym->hashtb != &symCtx.globalNs.ns.memberhash || (sym->attrib & SYM_ATTR_LOCAL)) {
+        // A procedure's or a scope block's locals sit in the global table too,
+        // with a scope level above 0.
+        bool inner = (sym->attrib & SYM_ATTR_LOCAL) && sym->scope != 0;
+        if (sym->hashtb != &symCtx.globalNs.ns.memberhash || inner) {
             err_Report(123);
         } else if (sym->state & kStateNoUndef) {
             err_Report(177);
