@@ -7,6 +7,7 @@
 #include "parser/parser.hpp"
 #include "symbols/sym_later.hpp"
 #include "symbols/sym_namespace.hpp"
+#include "symbols/sym_udt.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {
@@ -23,58 +24,6 @@ SYM_NSEXT** nsExtSlot(SYMBOL* sym) {
         case SYMBOL_CLASS_CLASS: return &sym->udt.nsext;
         default: return nullptr;
     }
-}
-
-// ---- the two import lists of an import symbol --------------------------------------------
-
-void linkIntoImports(SYMBOL* imp) {
-    SYM_NSEXT* ext = sym_GetNsExt(imp->imp.importer);
-    imp->imp.prevImport = ext->importTail;
-    imp->imp.nextImport = nullptr;
-    if (ext->importTail)
-        ext->importTail->imp.nextImport = imp;
-    else
-        ext->importHead = imp;
-    ext->importTail = imp;
-}
-
-void unlinkFromImports(SYMBOL* imp) {
-    SYM_NSEXT* ext = sym_OwnNsExt(imp->imp.importer);
-    if (!ext) return;
-    if (imp->imp.prevImport)
-        imp->imp.prevImport->imp.nextImport = imp->imp.nextImport;
-    else if (ext->importHead == imp)
-        ext->importHead = imp->imp.nextImport;
-    if (imp->imp.nextImport)
-        imp->imp.nextImport->imp.prevImport = imp->imp.prevImport;
-    else if (ext->importTail == imp)
-        ext->importTail = imp->imp.prevImport;
-    imp->imp.prevImport = imp->imp.nextImport = nullptr;
-}
-
-void linkIntoImporters(SYMBOL* imp) {
-    SYM_NSEXT* ext = sym_GetNsExt(imp->imp.imported);
-    imp->imp.prevImporter = ext->importerTail;
-    imp->imp.nextImporter = nullptr;
-    if (ext->importerTail)
-        ext->importerTail->imp.nextImporter = imp;
-    else
-        ext->importerHead = imp;
-    ext->importerTail = imp;
-}
-
-void unlinkFromImporters(SYMBOL* imp) {
-    SYM_NSEXT* ext = sym_OwnNsExt(imp->imp.imported);
-    if (!ext) return;
-    if (imp->imp.prevImporter)
-        imp->imp.prevImporter->imp.nextImporter = imp->imp.nextImporter;
-    else if (ext->importerHead == imp)
-        ext->importerHead = imp->imp.nextImporter;
-    if (imp->imp.nextImporter)
-        imp->imp.nextImporter->imp.prevImporter = imp->imp.prevImporter;
-    else if (ext->importerTail == imp)
-        ext->importerTail = imp->imp.prevImporter;
-    imp->imp.prevImporter = imp->imp.nextImporter = nullptr;
 }
 
 // ---- import-hash items ---------------------------------------------------------------------------
@@ -165,14 +114,10 @@ SYMBOL* sym_AddNamespace(const char* name, const char* alias) {
 void sym_DeleteNamespace(SYMBOL* ns, bool freeTable) {
     SYM_NSEXT** slot = nsExtSlot(ns);
     if (!slot) return;
-    if (SYM_NSEXT* ext = *slot) {
+    if (*slot) {
         // members about to go must not stay reachable through the import hash
         sym_RemoveFromImportHash(ns);
-        while (SYMBOL* imp = ext->importerHead) {
-            unlinkFromImports(imp);
-            unlinkFromImporters(imp);
-            imp->imp.imported = nullptr;
-        }
+        sym_DetachImporters(ns);
     }
     sym_DeleteSymbolList(sym_OwnSymTb(ns), false);
     if (*slot) {
@@ -222,8 +167,8 @@ bool sym_ImportNamespace(SYMBOL* src, SYMBOL* dest) {
     if (!imp) return false;
     imp->imp.imported = src;
     imp->imp.importer = dest;
-    linkIntoImports(imp);
-    linkIntoImporters(imp);
+    sym_LinkImportIntoImporter(imp);
+    sym_LinkImportIntoImported(imp);
     // what src imports becomes visible in dest too
     for (SYMBOL* inner = sym_OwnNsExt(src)->importHead; inner; inner = inner->imp.nextImport)
         if (inner->imp.imported) sym_ImportNamespace(inner->imp.imported, dest);
@@ -236,8 +181,8 @@ bool sym_ImportIntoCurrent(SYMBOL* src) { return sym_ImportNamespace(src, symCtx
 void sym_DeleteImport(SYMBOL* imp, bool keep) {
     if (SYMBOL* src = imp->imp.imported) {
         sym_DeactivateImport(src);
-        unlinkFromImporters(imp);
-        unlinkFromImports(imp);
+        sym_UnlinkImportFromImported(imp);
+        sym_UnlinkImportFromImporter(imp);
         imp->imp.imported = nullptr;
     }
     if (!keep) sym_FreeSymbol(imp);
