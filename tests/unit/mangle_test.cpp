@@ -329,6 +329,7 @@ TEST_F(Mangle, TypeAndNamespaceNames) {
     const std::pair<const char*, const char*> cases[] = {
         {"T", "1T"},          {"NS", "2NS"},       {"U", "N2NS1UE"},  {"W", "N2NS1V1WE"},
         {"V2NS", "N2NS3NS2E"}, {"E", "N1T1EE"},     {"FR", "2FR"},     {"Ali", "3ali"},
+        {"GLOBAL", ""},
     };
     for (const auto& [key, expected] : cases) {
         EXPECT_EQ(mangle_GetName(world.get(key)), expected) << key;

@@ -246,7 +246,7 @@ const char* mangle_OperatorCode(SYMBOL* proc) {
 }
 
 std::string mangle_GetName(SYMBOL* sym) {
-    if (!sym) return {};
+    if (!sym || sym == sym_GlobalNamespace()) return {};
     if (sym->mangled) return sym->mangled;
     switch (sym->cls) {
         case SYMBOL_CLASS_VAR: mangle_VariableName(sym); break;
