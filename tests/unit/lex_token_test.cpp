@@ -90,6 +90,22 @@ TEST_F(LexToken, MacroTextGoesInFrontOfTheUnreadInput) {
     EXPECT_EQ(texts, (std::vector<std::string>{"y", "x", "b"}));
 }
 
+// Characters looked at beyond the cursor were taken from the input: text
+// pushed then goes in front of them, and none is lost.
+TEST_F(LexToken, MacroTextPushedWhileCharactersAreLookedAt) {
+    openText("x##y\n");
+    EXPECT_EQ(lex_CurrentChar(), 'x');
+    EXPECT_EQ(lex_PeekChar(), '#');
+    EXPECT_EQ(lex_PeekChar2(), '#');
+    lex_PushMacroText("m", 1);
+    std::string read;
+    for (int64_t c = lex_CurrentChar(); c != 0; c = lex_CurrentChar()) {
+        read += static_cast<char>(c);
+        lex_AdvanceChar();
+    }
+    EXPECT_EQ(read, "mx##y\n");
+}
+
 TEST_F(LexToken, SuffixCheck) {
     struct Case {
         int64_t dialect;

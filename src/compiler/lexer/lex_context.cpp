@@ -243,10 +243,19 @@ bool lex_SkipBlanks() {
 namespace {
 
 // Replaces the pending macro text by text followed by the unread rest of it.
+// Characters of the window that were already taken from the input (all but
+// the last one loaded, which the read position still points at) go back
+// between the two, so a look at the characters after a name ("##" after it)
+// loses nothing.
 template <typename Char, typename Buf, typename SetLen>
 void pushText(Buf* buf, const Char* text, size_t length, SetLen setLen) {
     LEX_CONTEXT* ctx = lexCtx;
     std::basic_string<Char> joined(text, length);
+    const int64_t held[2] = {ctx->currChar, ctx->lookChar1};
+    const int taken = ctx->lookChar2 != -1 ? 2 : ctx->lookChar1 != -1 ? 1 : 0;
+    for (int i = 0; i < taken && held[i] > 0; ++i)
+        joined += static_cast<Char>(held[i] == LEX_CHAR_NUL ? 0 : held[i]);
+    ctx->lookChar1 = ctx->lookChar2 = -1;
     if (ctx->macroLeft > 0)
         joined.append(buf->data + ctx->macroPos, static_cast<size_t>(ctx->macroLeft));
     setLen(buf, 0);

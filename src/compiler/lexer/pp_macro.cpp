@@ -99,9 +99,10 @@ bool pushExpansion(SYMBOL* define, const Str& text) {
     for (size_t i = mark; i < stack.size(); ++i)
         if (ctx->macroLeft > stack[i].tail) kept.push_back(stack[i]);
     stack.swap(kept);
-    int64_t tail = ctx->macroLeft;
     if constexpr (sizeof(typename Str::value_type) == 1) lex_PushMacroText(text.data(), text.size());
     else lex_PushMacroTextW(text.data(), text.size());
+    // what follows the text: the old rest and the characters given back to it
+    int64_t tail = ctx->macroLeft - length;
     if (length > 0) stack.push_back(PP_EXPANSION{define, tail});
     return true;
 }
@@ -118,9 +119,11 @@ bool isBeingExpanded(SYMBOL* define, SYMBOL* beingExpanded) {
         return false;
     }
     // Units left where the identifier started: those left now (the character
-    // after it included) and its name. A text holds the identifier when more
-    // than its tail was left there.
-    int64_t start = lexCtx->macroLeft + static_cast<int64_t>(std::strlen(define->name ? define->name : ""));
+    // after it included, and one looked at after that), and its name. A text
+    // holds the identifier when more than its tail was left there.
+    const LEX_CONTEXT* ctx = lexCtx;
+    int64_t held = ctx->lookChar2 != -1 ? 2 : ctx->lookChar1 != -1 ? 1 : 0;
+    int64_t start = ctx->macroLeft + held + static_cast<int64_t>(std::strlen(define->name ? define->name : ""));
     while (!stack.empty() && start <= stack.back().tail) stack.pop_back();
     for (const PP_EXPANSION& e : stack)
         if (e.define == define) return true;
