@@ -101,6 +101,18 @@ TEST_F(PpDirective, ErrorCountsAndALaterErrorOnTheLineIsShown) {
     EXPECT_EQ(err_Count(), 2);
 }
 
+// With debug information the recorded source of a directive line of the main
+// file is taken as a comment statement, so the next statement starts afresh.
+TEST_F(PpDirective, DirectiveLineLeavesNoStatementSource) {
+    core_SetOption(CORE_OPT_DEBUGINFO, -1);
+    openText("#define A 1 ' note\nx\n");
+    lex_CurrentToken();
+    pp_CheckLine();
+    EXPECT_EQ(lex_CurrentToken(), TOKEN_EOL);
+    EXPECT_EQ(lexCtx->stmtSource.length, 0u) << lexCtx->stmtSource.data;
+    core_SetOption(CORE_OPT_DEBUGINFO, 0);
+}
+
 TEST_F(PpDirective, UndefRemovesAnyGlobalSymbol) {
     run("#undef print\nprint\n");
     EXPECT_EQ(diagnostics(), "");

@@ -5,6 +5,8 @@
 // subsystem defines it; each declaration moves to its subsystem's header then.
 #pragma once
 
+struct AST_NODE;
+
 void ast_Init();
 void ast_End();
 // Copies the selected backend's table and runs its Create operation.
@@ -19,3 +21,6 @@ void rtl_End();
 void core_MainProcBegin();
 void core_MainProcEnd();
 void sym_CheckUndefinedLabels();
+// A comment statement holding text (a directive line kept for debug
+// information); null while the tree layer has none.
+AST_NODE* ast_NewComment(const char* text);

@@ -13,3 +13,4 @@ void rtl_End() {}
 void core_MainProcBegin() {}
 void core_MainProcEnd() {}
 void sym_CheckUndefinedLabels() {}
+AST_NODE* ast_NewComment(const char*) { return nullptr; }

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ast/ast_iface.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/module.hpp"
+#include "core/module_phases.hpp"
 #include "core/restart.hpp"
 #include "core/util.hpp"
 #include "driver/drv.hpp"
@@ -394,8 +396,13 @@ void pp_Directive() {
 
 void pp_DirectiveTail() {
     parser_Comment(0);
-    // With debug information the line becomes a comment statement once the
-    // tree layer records statements.
+    // With debug information a directive line of the main file is kept as a
+    // comment statement, and the next statement's source starts afresh.
+    if (core_GetOption(CORE_OPT_DEBUGINFO) && coreEnv.includeDepth == 0) {
+        TEXTBUF_Z& source = lexCtx->stmtSource;
+        if (AST_NODE* comment = ast_NewComment(source.data ? source.data : "")) ast_AddStatement(comment);
+        tbuf_ZSetLen(&source, 0);
+    }
     int64_t id = lex_CurrentToken(0);
     if (id == TOKEN_EOL || id == TOKEN_EOF) return;
     err_Report(3);
