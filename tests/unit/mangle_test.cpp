@@ -208,7 +208,7 @@ struct ProcCase {
     const char* name;
     int64_t callconv;
     SYM_PROC_FLAGS pattrib;
-    std::vector<ParamSpec> params;
+    std::vector<ParamDef> params;
     const char* expected;
     const char* in = nullptr;
     DTYPE dtype = DTYPE_BASE_ANY;
@@ -225,9 +225,9 @@ TEST_F(Mangle, ProcedureNames) {
                       CDECL = SYM_CALLCONV_CDECL, THIS = SYM_CALLCONV_THISCALL, PASCAL = SYM_CALLCONV_PASCAL;
     constexpr SYM_PROC_FLAGS OVL = SYM_PROC_FLAGS_OVERLOADED, METHOD = SYM_PROC_FLAGS_METHOD;
     constexpr int64_t BYVAL = SYM_PARAM_MODE_BYVAL, BYREF = SYM_PARAM_MODE_BYREF;
-    const ParamSpec lng{DTYPE_BASE_LONG, nullptr, BYVAL};
-    const ParamSpec self{DTYPE_BASE_UDT, "T", BYREF, SYM_ATTR_INSTANCEPARAM};
-    const std::vector<ParamSpec> two{lng, lng};
+    const ParamDef lng{DTYPE_BASE_LONG, nullptr, BYVAL};
+    const ParamDef self{DTYPE_BASE_UDT, "T", BYREF, SYM_ATTR_INSTANCEPARAM};
+    const std::vector<ParamDef> two{lng, lng};
     const Where w86{W, X86, GAS, true}, w86c{W, X86, GCC, true}, w86l{W, X86, LLVM, true}, l86{L, X86, GAS},
         lx{L, X64, GCC}, lxl{L, X64, LLVM}, w64{W, X64, GAS64}, dx64{D, X64, GAS64, true}, xb{XB, X86, GAS, true},
         cy{CY, X86, GAS, true}, l86l{L, X86, LLVM};

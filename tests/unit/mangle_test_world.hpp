@@ -22,7 +22,7 @@ inline void setAlias(SYMBOL* sym, const char* alias) {
     std::memcpy(sym->alias, alias, n);
 }
 
-struct ParamSpec {
+struct ParamDef {
     DTYPE dtype;
     const char* sub;           // a name of the world, or null
     int64_t mode;              // SYM_PARAM_MODE
@@ -68,7 +68,7 @@ struct World {
 
     // A procedure (unnamed unless name is given) declared in parent (the
     // current table when null), with the parameters of the list.
-    SYMBOL* proc(SYMBOL* parent, const std::vector<ParamSpec>& params, const char* name = nullptr,
+    SYMBOL* proc(SYMBOL* parent, const std::vector<ParamDef>& params, const char* name = nullptr,
                  DTYPE dtype = DTYPE_BASE_ANY, SYM_PROC_FLAGS pattrib = 0) {
         SYM_SYMTB* list = parent ? sym_OwnSymTb(parent) : nullptr;
         SYM_HASHTB* table = parent ? sym_OwnHashTb(parent) : nullptr;
@@ -77,17 +77,17 @@ struct World {
         p->proc.params.owner = p;
         p->proc.callconv = SYM_CALLCONV_CDECL;
         p->proc.realtype = dtype;
-        for (const ParamSpec& spec : params) param(p, spec);
+        for (const ParamDef& def : params) param(p, def);
         return p;
     }
 
-    SYMBOL* param(SYMBOL* proc, const ParamSpec& spec) {
-        SYMBOL* sub = spec.sub ? get(spec.sub) : spec.subName.empty() ? nullptr : get(spec.subName.c_str());
+    SYMBOL* param(SYMBOL* proc, const ParamDef& def) {
+        SYMBOL* sub = def.sub ? get(def.sub) : def.subName.empty() ? nullptr : get(def.subName.c_str());
         SYMBOL* p = sym_NewSymbol(SYM_NEWOPT_KEEPCASE, nullptr, &proc->proc.params, proc->hashtb, SYMBOL_CLASS_PARAM,
-                                  "", nullptr, spec.dtype, sub, spec.attrib, 0);
-        p->param.mode = spec.mode;
-        p->length = spec.mode == SYM_PARAM_MODE_VARARG ? 0
-                    : spec.mode == SYM_PARAM_MODE_BYVAL ? sym_TypeLength(spec.dtype, sub)
+                                  "", nullptr, def.dtype, sub, def.attrib, 0);
+        p->param.mode = def.mode;
+        p->length = def.mode == SYM_PARAM_MODE_VARARG ? 0
+                    : def.mode == SYM_PARAM_MODE_BYVAL ? sym_TypeLength(def.dtype, sub)
                                                         : coreEnv.pointerSize;
         ++proc->proc.paramcount;
         return p;

@@ -232,7 +232,7 @@ TEST_F(MangleType, CandidatesOfOneEncoding) {
 
 struct ParamsCase {
     int64_t os, cpu;
-    std::vector<ParamSpec> params;
+    std::vector<ParamDef> params;
     bool skipInstance;
     const char* expected;
 };
@@ -296,7 +296,7 @@ TEST_F(MangleType, ParameterLists) {
 }
 
 TEST_F(MangleType, ThirtyEighthCandidate) {
-    std::vector<ParamSpec> params;
+    std::vector<ParamDef> params;
     std::string expected;
     std::vector<std::string> names;
     for (int i = 0; i < 38; ++i) names.push_back("R" + std::to_string(i));
