@@ -54,6 +54,7 @@ protected:
 
 TEST_F(SymProcBody, RecordWithDestructorComesBackThroughAHiddenPointer) {
     SYMBOL* rec = makeType("rec", {{"s", S}});
+    ast_StubResetStatements();   // the record's own member bodies
     SYMBOL* f = beginBody("f", DTYPE_BASE_UDT, rec, {});
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(sym_ProcHasHiddenResult(f));

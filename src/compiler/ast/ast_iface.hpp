@@ -134,6 +134,8 @@ void ir_PlaceLocal(SYMBOL* proc, SYMBOL* var);
 // The operator of a statement node: the AST_OP the stand-in builders store
 // (assignments AST_OP_ASSIGN or the self-operator, branches their jump,
 // block moves AST_OP_MEMMOVE, labels AST_OP_LABEL, calls AST_OP_CALL).
+// Assignments and block moves carry their destination's symbol (a field, or
+// null for a whole record) as the node's symbol.
 int64_t ast_StubNodeOp(const AST_NODE* node);
 // The byte count of a block operation (-1 for other nodes).
 int64_t ast_StubMemOpBytes(const AST_NODE* node);

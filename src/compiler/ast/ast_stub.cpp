@@ -140,6 +140,8 @@ void ast_ProcBegin(SYMBOL* proc, bool) {
 }
 
 void ast_ProcEnd(bool) {
+    // the locals leave the tables they were hashed into and stay listed
+    if (stubProc) sym_DeleteSymbolList(&stubProc->proc.locals, true);
     sym_NestLeave(false);
     stubProc = nullptr;
 }
@@ -154,7 +156,7 @@ AST_NODE* ast_AddStatement(AST_NODE* tree) {
 AST_NODE* ast_NewDeclaration(SYMBOL* var, bool) { return opNode(AST_CLASS_DECL, AST_OP_LOAD, nullptr, var); }
 
 AST_NODE* ast_NewAssign(AST_NODE* dst, AST_NODE* src, int64_t) {
-    AST_NODE* n = opNode(AST_CLASS_ASSIGN, AST_OP_ASSIGN, dst);
+    AST_NODE* n = opNode(AST_CLASS_ASSIGN, AST_OP_ASSIGN, dst, dst ? dst->sym : nullptr);
     ast_DeleteTree(src);
     return n;
 }
@@ -169,7 +171,7 @@ AST_NODE* ast_NewLabel(SYMBOL* label, bool) { return opNode(AST_CLASS_LABEL, AST
 AST_NODE* ast_NewBranch(int64_t op, SYMBOL* label, AST_NODE* expr) { return opNode(AST_CLASS_BRANCH, op, expr, label); }
 
 AST_NODE* ast_NewMemOp(int64_t op, AST_NODE* dst, AST_NODE* src, int64_t bytes) {
-    AST_NODE* n = opNode(AST_CLASS_MEM, op, dst);
+    AST_NODE* n = opNode(AST_CLASS_MEM, op, dst, dst ? dst->sym : nullptr);
     ast_DeleteTree(src);
     stubMemBytes[n] = bytes;
     return n;
@@ -189,7 +191,7 @@ AST_NODE* ast_BuildVarAssign(SYMBOL* var, AST_NODE* tree, int64_t options) {
 
 AST_NODE* ast_BuildVarAddConst(SYMBOL* var, int64_t n) {
     return opNode(AST_CLASS_ASSIGN, n > 0 ? AST_OP_ADD_SELF : AST_OP_SUB_SELF,
-                  ast_NewVar(var, 0, DTYPE_INVALID, nullptr));
+                  ast_NewVar(var, 0, DTYPE_INVALID, nullptr), var);
 }
 
 AST_NODE* ast_BuildOffsetAccess(AST_NODE* addr, int64_t ofs, DTYPE dtype, SYMBOL* subtype, SYMBOL* field) {
