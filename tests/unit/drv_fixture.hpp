@@ -6,12 +6,20 @@
 #include <vector>
 
 #include "core/core.hpp"
+#include "core/error.hpp"
 #include "driver/drv.hpp"
 
 class DrvTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
+    void SetUp() override {
+        // error reporting starts afresh: an earlier test may have hidden it or used up the limit
+        core_SetDefaults();
+        err_Init();
+        err_Unhide();
+        Reset();
+    }
     void TearDown() override {
+        err_End();
         for (int64_t n = CORE_OPT_VALISTASPTR; n <= CORE_OPT_ALTRUNTIME; ++n) core_SetOption(n, 0);
         coreEnv.restartRequested = coreEnv.restartPending = coreEnv.restartServed = 0;
         Reset();
