@@ -194,7 +194,7 @@ TEST(SymVaList, AliasByVariableArgumentKind) {
         bool valistAsPtr;
         int64_t lang;
         const char* name;
-        DTYPE dtype;   // DTYPE_INVALID: no alias yet (record kinds)
+        DTYPE dtype;
         int64_t length;
     } cases[] = {
         {TARGET_OS_LINUX, TARGET_CPU_686, CORE_BACKEND_GAS, false, DIALECT_ZV, "CVA_LIST", 0x400020, 4},
@@ -203,8 +203,9 @@ TEST(SymVaList, AliasByVariableArgumentKind) {
         {TARGET_OS_WIN32, TARGET_CPU_X86_64, CORE_BACKEND_GCC, true, DIALECT_ZV, "CVA_LIST", 0x400020, 8},
         {TARGET_OS_LINUX, TARGET_CPU_POWERPC, CORE_BACKEND_GCC, false, DIALECT_ZV, "CVA_LIST", 0x1300020, 4},
         {TARGET_OS_LINUX, TARGET_CPU_686, CORE_BACKEND_GAS, false, DIALECT_QB, "__CVA_LIST", 0x400020, 4},
-        {TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_GCC, false, DIALECT_ZV, "CVA_LIST", DTYPE_INVALID, 0},
-        {TARGET_OS_LINUX, TARGET_CPU_AARCH64, CORE_BACKEND_GCC, false, DIALECT_ZV, "CVA_LIST", DTYPE_INVALID, 0},
+        // the record kinds: the record's word with the va_list modifier
+        {TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_GCC, false, DIALECT_ZV, "CVA_LIST", 0x1300014, 24},
+        {TARGET_OS_LINUX, TARGET_CPU_AARCH64, CORE_BACKEND_GCC, false, DIALECT_ZV, "CVA_LIST", 0x1300014, 32},
     };
     for (const Case& c : cases) {
         core_SetDefaults();
@@ -214,14 +215,11 @@ TEST(SymVaList, AliasByVariableArgumentKind) {
         core_SetOption(CORE_OPT_VALISTASPTR, 0);
         SCOPED_TRACE(core_GetTargetName() + " " + core_GetBackendName());
         SYMBOL* alias = sym_LookupByClass(sym_GlobalNamespace(), c.name, SYMBOL_CLASS_TYPEDEF, true, false);
-        if (c.dtype == DTYPE_INVALID) {
-            EXPECT_EQ(alias, nullptr);
-        } else {
-            ASSERT_NE(alias, nullptr);
-            EXPECT_EQ(alias->dtype, c.dtype);
-            EXPECT_EQ(alias->length, c.length);
-            EXPECT_EQ(sym_GetValistKind(alias->dtype, alias->subtype), c.dtype == 0x1300020 ? 2 : 0);
-        }
+        ASSERT_NE(alias, nullptr);
+        EXPECT_EQ(alias->dtype, c.dtype);
+        EXPECT_EQ(alias->length, c.length);
+        int64_t kind = c.dtype == 0x1300020 ? 2 : c.dtype == 0x1300014 ? core_GetVaListKind() : 0;
+        EXPECT_EQ(sym_GetValistKind(alias->dtype, alias->subtype), kind);
         endSymbols();
     }
 }

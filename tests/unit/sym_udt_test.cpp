@@ -483,6 +483,39 @@ TEST_F(SymUdt, CloneCopiesFieldsUnderANewName) {
     EXPECT_EQ(sym_CloneSymbol(t)->length, t->length);
 }
 
+TEST_F(SymUdt, VaListRecords) {
+    struct Case {
+        int64_t cpu;
+        const char* record;
+        std::vector<int64_t> offsets;
+        int64_t length;
+        int64_t kind;
+    };
+    const Case cases[] = {
+        {TARGET_CPU_X86_64, "__va_list_tag", {0, 4, 8, 16}, 24, 3},
+        {TARGET_CPU_AARCH64, "__va_list", {0, 8, 16, 24, 28}, 32, 4},
+        {TARGET_CPU_ARMV7A, "__va_list", {0}, 4, 5},
+    };
+    for (const Case& c : cases) {
+        FullTarget t;
+        t.cpu = c.cpu;
+        restart(t);
+        ASSERT_EQ(core_GetVaListKind(), c.kind);
+        SYMBOL* alias = sym_LookupByClass(sym_GlobalNamespace(), "cva_list", SYMBOL_CLASS_TYPEDEF, false, false);
+        ASSERT_NE(alias, nullptr);
+        SYMBOL* rec = alias->subtype;
+        ASSERT_NE(rec, nullptr);
+        EXPECT_STREQ(rec->name, c.record);
+        EXPECT_STREQ(rec->alias, c.record);
+        EXPECT_EQ(offsetsOf(rec), c.offsets);
+        EXPECT_EQ(rec->length, c.length);
+        EXPECT_EQ(alias->length, c.length);
+        EXPECT_EQ(alias->dtype, dtype_SetMangle(DTYPE_BASE_UDT, DTYPE_BASE_VA_LIST));
+        EXPECT_EQ(sym_GetValistKind(alias->dtype, rec), c.kind);
+    }
+    EXPECT_EQ(sym_AddVaListRecord("other", 2), nullptr);
+}
+
 TEST_F(SymUdt, DeletingATypeDeletesItsMembers) {
     SYMBOL* t = makeType("gone", {{"a", L}, {"s", S}});
     ASSERT_NE(sym_UdtGetCtor(t), nullptr);

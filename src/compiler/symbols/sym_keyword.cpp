@@ -4,6 +4,7 @@
 
 #include "core/core.hpp"
 #include "symbols/sym_later.hpp"
+#include "symbols/sym_udt.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {
@@ -171,9 +172,7 @@ void sym_InitVaListTypes() {
             break;
         case 3:
         case 4:
-        case 5:
-            // the record kinds are declared with the UDT layout operations
-            break;
+        case 5: sym_AddVaListRecord(name.c_str(), core_GetVaListKind()); break;
         default:
             // a plain pointer, mangled as a zstring pointer
             sym_AddTypeAlias(name.c_str(), dtype_SetMangle(DTYPE_ONE_PTR, DTYPE_BASE_ZSTRING), nullptr,

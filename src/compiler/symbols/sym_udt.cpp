@@ -2,6 +2,7 @@
 // packing, bitfields, unions, dynamic-array fields and nested anonymous
 // blocks; the end of a type; copies, deletion and walking the fields.
 #include <algorithm>
+#include <iterator>
 
 #include "ast/ast_iface.hpp"
 #include "core/core.hpp"
@@ -384,6 +385,44 @@ void sym_DeleteStruct(SYMBOL* udt) {
     mem_Free(udt->udt.ext);
     udt->udt.ext = nullptr;
     sym_FreeSymbol(udt);
+}
+
+// ---- va_list records ------------------------------------------------------------------------------
+
+SYMBOL* sym_AddVaListRecord(const char* aliasName, int64_t kind) {
+    struct RecordField {
+        const char* name;
+        DTYPE dtype;
+    };
+    static const RecordField kSysV[] = {{"gp_offset", DTYPE_BASE_ULONG},
+                                        {"fp_offset", DTYPE_BASE_ULONG},
+                                        {"overflow_arg_area", DTYPE_ONE_PTR},
+                                        {"reg_save_area", DTYPE_ONE_PTR}};
+    static const RecordField kAArch64[] = {{"__stack", DTYPE_ONE_PTR},
+                                           {"__gr_top", DTYPE_ONE_PTR},
+                                           {"__vr_top", DTYPE_ONE_PTR},
+                                           {"__gr_offs", DTYPE_BASE_LONG},
+                                           {"__vr_offs", DTYPE_BASE_LONG}};
+    static const RecordField kArm[] = {{"__ap", DTYPE_ONE_PTR}};
+    struct Record {
+        const char* name;
+        const RecordField* fields;
+        size_t count;
+    };
+    static const Record kRecords[] = {{"__va_list_tag", kSysV, std::size(kSysV)},
+                                      {"__va_list", kAArch64, std::size(kAArch64)},
+                                      {"__va_list", kArm, std::size(kArm)}};
+    if (kind < 3 || kind > 5) return nullptr;
+    const Record& rec = kRecords[kind - 3];
+    SYMBOL* udt =
+        sym_AddStruct(nullptr, nullptr, nullptr, rec.name, rec.name, false, 0, false, 0, SYM_NEWOPT_KEEPCASE);
+    if (!udt) return nullptr;
+    for (size_t i = 0; i < rec.count; ++i)
+        sym_AddField(udt, rec.fields[i].name, 0, nullptr, rec.fields[i].dtype, nullptr, 0, 0, 0);
+    sym_EndStruct(udt, false);
+    udt->udt.udtflags = (udt->udt.udtflags & ~uint32_t(SYM_UDTFLAGS_VALISTMASK)) |
+                        (static_cast<uint32_t>(kind) << SYM_UDTFLAGS_VALISTSHIFT);
+    return sym_AddTypeAlias(aliasName, dtype_SetMangle(DTYPE_BASE_UDT, DTYPE_BASE_VA_LIST), udt, udt->length);
 }
 
 // ---- walking fields -----------------------------------------------------------------------------------

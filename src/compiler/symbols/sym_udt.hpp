@@ -70,6 +70,10 @@ SYMBOL* sym_UdtNextField(SYMBOL* sym);
 SYMBOL* sym_UdtNextFieldNoOverlap(SYMBOL* field);
 SYMBOL* sym_CommonUdtParent(SYMBOL* a, SYMBOL* b);
 
+// The C variable-argument record of va_list kind 3 (x86-64 System V), 4
+// (AArch64) or 5 (ARM) and its type alias; null for other kinds.
+SYMBOL* sym_AddVaListRecord(const char* aliasName, int64_t kind);
+
 // ---- return classification ---------------------------------------------------------------
 
 DTYPE sym_ClassifyStructReturn(SYMBOL* udt);
