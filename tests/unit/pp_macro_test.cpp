@@ -319,6 +319,35 @@ TEST_F(PpMacro, IndirectRecursionIsStopped) {
     EXPECT_EQ(pending(), "");
 }
 
+// A context taken up again starts with nothing pending: a define expanded in
+// its last use is no recursion in a text lexed there later.
+TEST_F(PpMacro, ContextTakenUpAgainForgetsItsExpansions) {
+    run("#define X 1\n#define OUTER X\n");
+    closeSource();
+    openText("", -1, "call.bas");
+    SYMBOL* x = findDefine("X");
+    SYMBOL* outer = findDefine("OUTER");
+    ASSERT_TRUE(x && outer);
+    // an included file's context
+    ++coreEnv.includeDepth;
+    ASSERT_TRUE(lex_PushContext());
+    lex_Init(true, false);
+    EXPECT_TRUE(pp_ExpandDefine(x, nullptr));
+    EXPECT_EQ(input(), "1");
+    lex_PopContext();
+    --coreEnv.includeDepth;
+    // the same context lexes a text handed over inside OUTER's expansion
+    ASSERT_TRUE(lex_PushContext());
+    lex_Init(false, true);
+    lexCtx->macroExpanding = outer;
+    lex_PushMacroText("X ", 2);
+    readName(1);
+    EXPECT_TRUE(pp_ExpandDefine(x, outer));
+    EXPECT_EQ(input(), "1 ");
+    lex_PopContext();
+    EXPECT_EQ(errors(), "");
+}
+
 TEST_F(PpMacro, SameDefineTwiceInOneTextIsNoRecursion) {
     run("#define ONE 1\n#define TWO ONE+ONE\n");
     closeSource();

@@ -93,6 +93,8 @@ void lex_Init(bool noPreprocessor, bool nested) {
         recordingMacro = false;
     }
     ctx->blankSeen = false;
+    // what an earlier use of this context left pending is gone with its text
+    pp_ForgetExpansions();
 
     if (!nested && !noPreprocessor) pp_Init();
 }

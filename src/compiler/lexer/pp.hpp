@@ -14,3 +14,6 @@ void pp_Check();
 // the identifier was replaced. beingExpanded: the define whose text was being
 // read when the identifier started.
 bool pp_ExpandMacro(SYMBOL* define, SYMBOL* beingExpanded);
+// Forgets which defines have expansion text pending in the current lexer
+// context (a context taken up afresh).
+void pp_ForgetExpansions();

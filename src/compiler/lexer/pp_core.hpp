@@ -139,9 +139,6 @@ int64_t pp_LoadMacroArgs(SYMBOL* define);
 int64_t pp_LoadMacroArgsWide(SYMBOL* define);
 void pp_ExpansionError(SYMBOL* define, int64_t number);
 bool pp_CheckMacroUsable(SYMBOL* define);
-// Forgets which defines have expansion text pending in the current lexer
-// context (a context taken up afresh).
-void pp_ForgetExpansions();
 // Text in double quotes with every double quote inside doubled, after the
 // "$" of a non-escaped literal.
 std::string pp_QuoteText(const std::string& text);
