@@ -1,6 +1,7 @@
 // Directives whose effects are options, libraries and restart requests, and
 // the directive detection rules.
 #include "pp_support.hpp"
+#include "symbols/sym_namespace.hpp"
 
 namespace {
 
@@ -119,6 +120,23 @@ TEST_F(PpDirective, UndefRemovesAnyGlobalSymbol) {
     int64_t id = 0, cls = 0;
     EXPECT_EQ(sym_LookupId("PRINT", id, cls), nullptr);
     EXPECT_EQ(id, TOKEN_ID);
+}
+
+// A namespace prefix is resolved: its member is refused, the namespace stays.
+TEST_F(PpDirective, UndefOfANamespaceMember) {
+    SYMBOL* ns = sym_AddNamespace("SPACE", nullptr);
+    ASSERT_NE(ns, nullptr);
+    ASSERT_NE(sym_NewSymbol(SYM_NEWOPT_HASH, nullptr, &ns->ns.members, &ns->ns.memberhash, SYMBOL_CLASS_VAR, "INNER",
+                            nullptr, DTYPE_BASE_INTEGER, nullptr, 0, 0),
+              nullptr);
+    run("#undef space.inner\n#undef space.nothing\n");
+    EXPECT_EQ(diag(tempDir().string()),
+              "src.bas(1) error 123: Symbols defined inside namespaces cannot be removed, found 'inner'\n");
+    int64_t id = 0, cls = 0;
+    SYM_CHAIN* found = sym_LookupId("SPACE", id, cls);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->sym, ns);
+    EXPECT_NE(sym_LookupInNamespace(ns, "INNER", true, false), nullptr);
 }
 
 // A procedure's local (scope level above 0) stays; a module-level variable,

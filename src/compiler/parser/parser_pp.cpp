@@ -6,12 +6,30 @@
 #include "lexer/lex.hpp"
 #include "symbols/symbols.hpp"
 
+namespace {
+
+bool isNameClass(int64_t cls) {
+    return cls == TOKEN_CLASS_IDENTIFIER || cls == TOKEN_CLASS_KEYWORD || cls == TOKEN_CLASS_QUIRKWORD;
+}
+
+}  // namespace
+
 SYM_CHAIN* parser_Identifier(SYMBOL** qualifier, int64_t options) {
     (void)options;
     if (qualifier) *qualifier = nullptr;
-    int64_t cls = lex_CurrentClass(0);
-    if (cls != TOKEN_CLASS_IDENTIFIER && cls != TOKEN_CLASS_KEYWORD && cls != TOKEN_CLASS_QUIRKWORD) return nullptr;
-    return lexCtx->head->chain;
+    if (!isNameClass(lex_CurrentClass(0))) return nullptr;
+    SYM_CHAIN* chain = lexCtx->head->chain;
+    // A prefix naming a namespace and "." are consumed; the last name is
+    // looked up in that namespace (names are not expanded).
+    while (chain && chain->sym && chain->sym->cls == SYMBOL_CLASS_NAMESPACE &&
+           lex_LookAhead(1, LEX_FLAG_NOMACRO) == '.' && isNameClass(lex_LookAheadClass(2, LEX_FLAG_NOMACRO))) {
+        SYMBOL* ns = chain->sym;
+        lex_SkipToken(LEX_FLAG_NOMACRO);
+        lex_SkipToken(LEX_FLAG_NOMACRO);
+        if (qualifier) *qualifier = ns;
+        chain = sym_LookupInNamespace(ns, lexCtx->head->text, false, false);
+    }
+    return chain;
 }
 
 void parser_SkipUntil(int64_t stop, bool consume, int64_t flags, bool comma) {
