@@ -215,7 +215,6 @@ void sym_Init(bool isMainModule) {
 void sym_End() {
     if (!symCtx.started) return;
     sym_DeleteGlobalSymbols();
-    def_End();
     symCtx.globalNs.ns.members.head = symCtx.globalNs.ns.members.tail = nullptr;
     symCtx.currSymTb = nullptr;
     list_End(&symCtx.importItemPool);
@@ -226,6 +225,7 @@ void sym_End() {
     sym_EndProcs();
     sym_EndArrayDescTypes();
     sym_EndFwdRefs();
+    def_End();
     sym_EndUniqueNames();
     sym_EndOop();
     list_DeleteNode(&symCtx.nsextPool, symCtx.globalNs.ns.nsext);
