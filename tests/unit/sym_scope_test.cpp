@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sym_test_fixture.hpp"
+#include "symbols/sym_namespace.hpp"
 
 using namespace symtest;
 
@@ -213,6 +214,46 @@ TEST_F(SymScope, TypeBodyLookupOrder) {
     leave(ns, s1);
     dropContainer(udt);
     dropContainer(ns);
+}
+
+// Inside a derived type's body a name of a base type's table comes back as
+// that table's whole homonym chain once any of its homonyms is a member of a
+// base: here the head is the constant of an enum without a table of its own,
+// and the base's own type alias of that name comes behind it.
+TEST_F(SymScope, DerivedTypeBodyTakesTheBaseChainWhole) {
+    SYMBOL* base = makeContainer("base", SYMBOL_CLASS_STRUCT);
+    auto addTo = [base](SYM_SYMTB* list, int64_t cls, const char* name, SYMBOL* subtype) {
+        return sym_NewSymbol(SYM_NEWOPT_HASH, nullptr, list, &base->udt.memberhash, cls, name, nullptr,
+                             subtype ? DTYPE(DTYPE_BASE_ENUM) : DTYPE(DTYPE_BASE_INTEGER), subtype, 0, 0);
+    };
+    SYMBOL* alias = addTo(&base->udt.members, SYMBOL_CLASS_TYPEDEF, "x", nullptr);
+    SYMBOL* own = addTo(&base->udt.members, SYMBOL_CLASS_CONST, "y", nullptr);
+    SYMBOL* e = addTo(&base->udt.members, SYMBOL_CLASS_ENUM, nullptr, nullptr);
+    e->enm.members.owner = e;
+    SYMBOL* constant = addTo(&e->enm.members, SYMBOL_CLASS_CONST, "x", e);
+    ASSERT_TRUE(alias && own && constant);
+    ASSERT_EQ(constant->homnext, alias);
+    SYMBOL* derived = makeContainer("derived", SYMBOL_CLASS_STRUCT);
+    derived->udt.base = sym_NewSymbol(SYM_NEWOPT_HASH, nullptr, &derived->udt.members, &derived->udt.memberhash,
+                                      SYMBOL_CLASS_FIELD, "base$", nullptr, DTYPE_BASE_UDT, base, 0, 0);
+    ASSERT_TRUE(sym_ImportNamespace(base, derived));
+
+    Entered saved = enter(derived);
+    struct Case {
+        const char* text;
+        SYMBOL* head;
+    } cases[] = {{"x", constant}, {"y", own}};
+    for (const Case& c : cases) {
+        int64_t id, cls;
+        SYM_CHAIN* chain = sym_LookupId(c.text, id, cls);
+        ASSERT_NE(chain, nullptr) << c.text;
+        EXPECT_EQ(chain->sym, c.head) << c.text;
+        EXPECT_EQ(chain->next, nullptr) << c.text;
+        EXPECT_EQ(sym_ChainFindByClass(chain, SYMBOL_CLASS_TYPEDEF), c.head == own ? nullptr : alias) << c.text;
+    }
+    leave(derived, saved);
+    dropContainer(derived);
+    dropContainer(base);
 }
 
 TEST_F(SymScope, EnumWithoutOwnTableFindsNothing) {

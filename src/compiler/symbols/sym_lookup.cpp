@@ -330,10 +330,11 @@ SYM_CHAIN* sym_LookupActiveInUdt(const char* key, uint64_t hash) {
         if (!(s->attrib & SYM_ATTR_LOCAL)) return sym_NewLookupChain(s);
     SYM_NSEXT* ext = sym_OwnNsExt(udt);
     if (ext && ext->importHead) {
+        // a base's chain is taken whole once any of its homonyms is a member of a base
         for (SYM_CHAIN* rec = sym_LookupInImports(udt, key, hash, false); rec; rec = rec->next)
             for (SYMBOL* s = rec->sym; s; s = s->homnext) {
                 SYMBOL* owner = s->symtb ? s->symtb->owner : nullptr;
-                if (sym_IsUdtClass(owner) && sym_IsDerivedFrom(udt, owner) > 0) return sym_NewLookupChain(s);
+                if (sym_IsUdtClass(owner) && sym_IsDerivedFrom(udt, owner) > 0) return sym_NewLookupChain(rec->sym);
             }
     }
     for (SYM_HASHTB* tb = symCtx.hashHead; tb; tb = tb->next)
