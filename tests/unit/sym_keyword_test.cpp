@@ -1,5 +1,7 @@
 // Keyword symbols: the reserved-word table, identifier lookup through it,
 // the per-dialect rows, the built-in constants and the va_list alias.
+#include <cctype>
+
 #include "sym_test_fixture.hpp"
 
 using namespace symtest;
@@ -92,6 +94,55 @@ TEST_F(SymKeyword, LookupTellsKeywordsFromOtherNames) {
                 EXPECT_EQ(chain->next, nullptr);
             }
         }
+        endSymbols();
+    }
+}
+
+// Every row of the table becomes its keyword symbol in every dialect: under
+// "__" and its name in qb for flag 1, only in qb for flag 4, string-typed
+// and suffixed for flag 2; and the lexer's lookup reports its id and class.
+TEST_F(SymKeyword, EveryRowIsRegisteredPerDialect) {
+    for (int64_t lang : {DIALECT_ZV, DIALECT_DEPRECATED, DIALECT_ZVLITE, DIALECT_QB}) {
+        start(lang);
+        bool qb = lang == DIALECT_QB;
+        int64_t registered = 0;
+        for (const KEYWORD_ENTRY& row : symKeywordTable) {
+            if (!row.name) break;
+            std::string name = row.name;
+            SCOPED_TRACE(name + " " + std::to_string(row.id) + " in dialect " + std::to_string(lang));
+            if ((row.flags & SYM_KWFLAG_QBONLY) && !qb) continue;
+            if (qb && (row.flags & SYM_KWFLAG_QBPREFIX)) name = "__" + name;
+            SYM_CHAIN* own = sym_LookupInNamespace(sym_GlobalNamespace(), name.c_str(), true, false);
+            ASSERT_NE(own, nullptr);
+            SYMBOL* kw = nullptr;
+            for (SYMBOL* s = own->sym; s; s = s->homnext)
+                if (s->cls == SYMBOL_CLASS_KEYWORD && s->key.id == row.id) kw = s;
+            ASSERT_NE(kw, nullptr);
+            ++registered;
+            EXPECT_STREQ(kw->name, name.c_str());
+            EXPECT_EQ(kw->key.tkclass, row.tkclass);
+            EXPECT_EQ(kw->symtb, &sym_GlobalNamespace()->ns.members);
+            bool stringWord = row.flags & SYM_KWFLAG_STRING;
+            EXPECT_EQ(kw->dtype, stringWord ? DTYPE(DTYPE_BASE_STRING) : DTYPE_INVALID);
+            EXPECT_EQ(kw->attrib, stringWord ? SYM_ATTR(SYM_ATTR_SUFFIXED) : SYM_ATTR(0));
+            int64_t id = 0, cls = 0;
+            std::string lower = name;
+            for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            SYM_CHAIN* chain = sym_LookupId(lower.c_str(), id, cls);
+            EXPECT_EQ(id, row.id);
+            EXPECT_EQ(cls, row.tkclass);
+            ASSERT_NE(chain, nullptr);
+            EXPECT_EQ(chain->sym, kw);
+            if (row.tkclass != SYM_KWCLASS_QUIRKWORD) {
+                EXPECT_EQ(chain->next, nullptr);
+            }
+            // in qb the plain word of a flag-1 row is no keyword of that id
+            if (qb && (row.flags & SYM_KWFLAG_QBPREFIX)) {
+                sym_LookupId(row.name, id, cls);
+                EXPECT_NE(id, row.id);
+            }
+        }
+        EXPECT_EQ(registered, qb ? 247 : 246);
         endSymbols();
     }
 }
