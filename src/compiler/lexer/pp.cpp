@@ -394,15 +394,17 @@ void pp_Directive() {
     pp_DirectiveTail();
 }
 
-void pp_DirectiveTail() {
-    parser_Comment(0);
-    // With debug information a directive line of the main file is kept as a
-    // comment statement, and the next statement's source starts afresh.
+void pp_DirectiveDebugComment() {
     if (core_GetOption(CORE_OPT_DEBUGINFO) && coreEnv.includeDepth == 0) {
         TEXTBUF_Z& source = lexCtx->stmtSource;
         if (AST_NODE* comment = ast_NewComment(source.data ? source.data : "")) ast_AddStatement(comment);
         tbuf_ZSetLen(&source, 0);
     }
+}
+
+void pp_DirectiveTail() {
+    parser_Comment(0);
+    pp_DirectiveDebugComment();
     int64_t id = lex_CurrentToken(0);
     if (id == TOKEN_EOL || id == TOKEN_EOF) return;
     err_Report(3);

@@ -112,16 +112,72 @@ void pp_CmdlineDirective();
 using PP_PRINT_OUTPUT = void (*)(const std::string& line);
 void pp_SetPrintOutput(PP_PRINT_OUTPUT output);
 
-// Conditional compilation and pragmas.
+// With debug information a directive line of the main file becomes a
+// comment statement and the recorded source starts afresh.
+void pp_DirectiveDebugComment();
+
+// ---- conditional compilation -----------------------------------------------------------
+constexpr int64_t PP_MAXCONDLEVELS = 64;
+
+// One open #if block.
+struct PP_COND_LEVEL {
+    bool taken;          // a branch of the block has been taken (after #else: the #else branch)
+    int64_t elseCount;   // #else lines seen
+};
+
 void pp_CondInit();
 void pp_CondEnd();
 void pp_IfDirective();
 void pp_ElseDirective();
 void pp_EndIf();
 void pp_Assert();
+// Parses and evaluates one #if, #elseif or #assert condition.
+bool pp_CondExpression();
+// Drops lines up to the #else, #elseif... or #endif of the current level and
+// runs that directive.
+void pp_SkipFalseBranch();
+// Row n (1-based) of the open levels; null beyond the rows kept.
+const PP_COND_LEVEL* pp_CondRow(int64_t level);
+
+// ---- pragmas -------------------------------------------------------------------------------
+enum PP_PRAGMA_KIND : int64_t {
+    PP_PRAGMA_KIND_NONE = 0,
+    PP_PRAGMA_KIND_OPTION = 1,
+    PP_PRAGMA_KIND_SETTING = 2,
+    PP_PRAGMA_KIND_WARNFLAG = 3,
+};
+
+enum PP_PRAGMA_FLAG : int64_t {
+    PP_PRAGMA_FLAG_STACK = 1,    // push and pop allowed
+    PP_PRAGMA_FLAG_ASSIGN = 2,   // the "=" form allowed
+    PP_PRAGMA_FLAG_ACTION = 4,   // runs its own action
+    PP_PRAGMA_FLAG_ECHO = 8,     // copied to the "-pp" output
+    PP_PRAGMA_FLAG_BOOL = 16,    // a given value becomes -1 or 0
+};
+
+struct PP_PRAGMA {
+    char name[16];      // lower case, zero-padded
+    int64_t kind;       // PP_PRAGMA_KIND
+    int64_t value;      // option number, warning mask or setting number
+    int64_t flags;      // PP_PRAGMA_FLAG
+};
+
+constexpr int64_t PP_PRAGMA_COUNT = 5;
+constexpr int64_t PP_PRAGMA_STACKSIZE = 8;
+
+struct PP_PRAGMA_STACK {
+    int64_t count;
+    int64_t values[PP_PRAGMA_STACKSIZE];
+};
+
 void pp_PragmaInit();
 void pp_PragmaEnd();
 void pp_Pragma();
+void pp_PragmaPush(int64_t index, int64_t value);
+int64_t pp_PragmaPop(int64_t index);
+void pp_PragmaReserve();
+// Values saved on a pragma's stack (tests).
+int64_t pp_PragmaStackCount(int64_t index);
 
 // ---- macros -------------------------------------------------------------------------------
 void pp_MacroArgsInit();

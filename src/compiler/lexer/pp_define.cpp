@@ -61,14 +61,15 @@ void freeParam(MACRO_PARAM* param) {
 }  // namespace
 
 void def_Init(bool isMain) {
-    (void)isMain;   // decides "__ZV_MAIN__" among the built-in defines
     DEF_STORE& s = store();
     list_Init(&s.paramPool, kParamsPerChunk, sizeof(MACRO_PARAM), LIST_FLAG_FREE | LIST_FLAG_LINK);
     list_Init(&s.tokenPool, kTokensPerChunk, sizeof(MACRO_TOKEN), LIST_FLAG_FREE | LIST_FLAG_LINK);
     hash_Init(&s.uniqueIds, kUniqueIdBuckets, true);
+    storeStarted = true;
+    def_AddBuiltinDefines(isMain);
     s.paramNameCount = 0;
     hash_Init(&s.paramNames, kParamNameBuckets, false);
-    storeStarted = true;
+    def_AddIntrinsicMacros();
 }
 
 bool def_IsStarted() { return storeStarted; }
@@ -78,6 +79,7 @@ void def_End() {
     DEF_STORE& s = store();
     hash_End(&s.paramNames);
     s.paramNameCount = 0;
+    def_EndIntrinsics();
     hash_End(&s.uniqueIds);
     list_End(&s.tokenPool);
     list_End(&s.paramPool);

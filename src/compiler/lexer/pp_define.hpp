@@ -4,6 +4,8 @@
 // pools of DEF_STORE (symCtx.defStore).
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "core/tbuf.hpp"
 #include "symbols/symbols.hpp"
@@ -80,3 +82,52 @@ MACRO_PARAM* def_FindParamName(const char* upcasedName);
 void def_FreeParamList(MACRO_PARAM* first);
 // Frees body items from first on that were never given to a define.
 void def_FreeTokenList(MACRO_TOKEN* first);
+
+// ---- built-in defines ------------------------------------------------------------------
+constexpr int64_t DEF_BUILTIN_COUNT = 37;
+// Enters the table of built-in defines, then the target and option defines
+// (isMain decides "__ZV_MAIN__").
+void def_AddBuiltinDefines(bool isMain);
+// The date serial (days since 1899-12-30, the fraction the time of day) of the
+// date and time defines: SOURCE_DATE_EPOCH when it is valid (read once per
+// run; a malformed value is error 328), else the current local time.
+double def_SourceDateSerial();
+// Blanks trimmed: only digits, at most 253402300799.
+bool def_IsValidEpoch(const std::string& text);
+double def_EpochToSerial(uint64_t seconds);
+// "mm-dd-yyyy", "yyyy-mm-dd" or "hh:nn:ss" of a serial.
+std::string def_FormatSerial(double serial, const char* format);
+// SOURCE_DATE_EPOCH is read again at the next use (tests).
+void def_ResetSourceDate();
+
+// ---- intrinsic macros ----------------------------------------------------------------------
+constexpr int64_t DEF_MACROFN_COUNT = 13;
+
+// "WHAT" of __ZV_QUERY_SYMBOL__: bits 0-7 the kind, bits 8-15 the mode.
+enum DEF_QUERY : int64_t {
+    DEF_QUERY_SYMCLASS = 0,
+    DEF_QUERY_DATATYPE = 1,
+    DEF_QUERY_DATACLASS = 2,
+    DEF_QUERY_TYPENAME = 3,
+    DEF_QUERY_TYPEID = 4,
+    DEF_QUERY_MANGLED = 5,
+    DEF_QUERY_EXISTS = 6,
+    DEF_QUERY_LOOKUP = 0x100,
+    DEF_QUERY_TYPEOF = 0x200,
+};
+
+// Enters the intrinsic macros (every one needs parentheses).
+void def_AddIntrinsicMacros();
+// Frees the UNIQUEID stacks (def_End).
+void def_EndIntrinsics();
+// Argument n of a call's frame, converted to the width asked for; empty
+// (absent) when the call gave no text for it.
+std::optional<std::string> def_GetArgText(const MACRO_ARGS* args, int64_t n);
+std::optional<std::u32string> def_GetArgWText(const MACRO_ARGS* args, int64_t n);
+// The value of a constant expression as source text; errors of the
+// evaluation are reported at once (the rest of the line is dropped), while
+// 27 "Recursion level too deep" at include depth 16 is left in errorOut.
+std::string def_EvalText(const char* text, int64_t* errorOut);
+std::u32string def_EvalWideText(const char32_t* wtext, int64_t* errorOut);
+// The 8-bit callback of __ZV_QUERY_SYMBOL__.
+std::string def_QuerySymbol(MACRO_ARGS* args, int64_t* errorOut);
