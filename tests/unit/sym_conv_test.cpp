@@ -175,7 +175,7 @@ TEST_F(SymConv, TypeMatchScores) {
 }
 
 // Procedure types from a result type, convention and parameters.
-SYMBOL* procType(DTYPE result, int64_t callconv, const std::vector<ParamSpec>& params, SYM_PROC_FLAGS pattrib = 0) {
+SYMBOL* procType(DTYPE result, int64_t callconv, const std::vector<ParamDecl>& params, SYM_PROC_FLAGS pattrib = 0) {
     SYMBOL* proto = makeProto(params);
     proto->dtype = result;
     proto->pattrib = pattrib;

@@ -32,13 +32,13 @@ protected:
         return udt;
     }
     static SYMBOL* method(SYMBOL* udt, const char* name, SYM_PROC_FLAGS pattrib,
-                          std::initializer_list<ParamSpec> params = {}) {
-        ProcSpec spec;
-        spec.name = name;
-        spec.pattrib = pattrib | SYM_PROC_FLAGS_METHOD;
-        return addProc(spec, params, udt);
+                          std::initializer_list<ParamDecl> params = {}) {
+        ProcDecl decl;
+        decl.name = name;
+        decl.pattrib = pattrib | SYM_PROC_FLAGS_METHOD;
+        return addProc(decl, params, udt);
     }
-    static SYMBOL* ctor(SYMBOL* udt, std::initializer_list<ParamSpec> params) {
+    static SYMBOL* ctor(SYMBOL* udt, std::initializer_list<ParamDecl> params) {
         SYMBOL* proto = makeProto(params, udt);
         SYMBOL* proc = sym_AddCtorDtorProc(
             proto, nullptr, 0, SYM_PROC_FLAGS_METHOD | SYM_PROC_FLAGS_CONSTRUCTOR | SYM_PROC_FLAGS_OVERLOADED,

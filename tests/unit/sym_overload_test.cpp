@@ -19,7 +19,7 @@ protected:
     void TearDown() override { endSymbols(); }
 };
 
-const ProcSpec kOvl{"f", DTYPE_BASE_ANY, nullptr, SYM_PROC_FLAGS_OVERLOADED};
+const ProcDecl kOvl{"f", DTYPE_BASE_ANY, nullptr, SYM_PROC_FLAGS_OVERLOADED};
 
 // The overload of first chosen for the arguments, with the error.
 SYMBOL* resolve(SYMBOL* first, Args& args, int64_t& err, int64_t options = 0) {
@@ -27,7 +27,7 @@ SYMBOL* resolve(SYMBOL* first, Args& args, int64_t& err, int64_t options = 0) {
 }
 
 // The score of one argument for a one-parameter procedure.
-int64_t scoreOf(const ParamSpec& param, AST_NODE* arg, int64_t argmode = -1) {
+int64_t scoreOf(const ParamDecl& param, AST_NODE* arg, int64_t argmode = -1) {
     SYMBOL* proto = makeProto({param});
     int64_t err = 0;
     int64_t s = sym_ArgMatchScore(proto, proto->proc.params.head, arg, argmode, err, 0);
@@ -46,7 +46,7 @@ TEST_F(SymOverload, ArgumentScores) {
                                DTYPE_BASE_ENUM, nullptr, 0, 0);
     struct Case {
         const char* what;
-        ParamSpec param;
+        ParamDecl param;
         AST_NODE* arg;
         int64_t score;
     } cases[] = {
@@ -97,12 +97,12 @@ TEST_F(SymOverload, WrittenModesAndArrays) {
                                  nullptr, 0, 0);
     arr2->var.dims = 2;
     auto array2 = [&] { return ast_NewVar(arr2, 0, DTYPE_INVALID, nullptr); };
-    const ParamSpec desc1{DTYPE_BASE_INTEGER, SYM_PARAM_MODE_BYDESC, nullptr, nullptr, 1};
-    const ParamSpec descAny{DTYPE_BASE_INTEGER, SYM_PARAM_MODE_BYDESC, nullptr, nullptr, -1};
-    const ParamSpec byrefLong{DTYPE_BASE_LONG, SYM_PARAM_MODE_BYREF};
+    const ParamDecl desc1{DTYPE_BASE_INTEGER, SYM_PARAM_MODE_BYDESC, nullptr, nullptr, 1};
+    const ParamDecl descAny{DTYPE_BASE_INTEGER, SYM_PARAM_MODE_BYDESC, nullptr, nullptr, -1};
+    const ParamDecl byrefLong{DTYPE_BASE_LONG, SYM_PARAM_MODE_BYREF};
     struct Case {
         const char* what;
-        ParamSpec param;
+        ParamDecl param;
         AST_NODE* arg;
         int64_t argmode;
         int64_t score;
@@ -287,10 +287,10 @@ TEST_F(SymOverload, RecordsAsArgumentsAndParameters) {
                                   SYM_CALLCONV_CDECL, 0),
               nullptr);
     leave(target, e);
-    const ParamSpec byTarget{DTYPE_BASE_UDT, SYM_PARAM_MODE_BYREF, target};
+    const ParamDecl byTarget{DTYPE_BASE_UDT, SYM_PARAM_MODE_BYREF, target};
     struct Case {
         const char* what;
-        ParamSpec param;
+        ParamDecl param;
         AST_NODE* arg;
         int64_t options;
         int64_t score;
@@ -321,7 +321,7 @@ TEST_F(SymOverload, RecordsAsArgumentsAndParameters) {
 
 TEST_F(SymOverload, OperatorLookups) {
     SYMBOL* rec = makeUdt("rec");
-    const ParamSpec byRec{DTYPE_BASE_UDT, SYM_PARAM_MODE_BYREF, rec};
+    const ParamDecl byRec{DTYPE_BASE_UDT, SYM_PARAM_MODE_BYREF, rec};
     SYMBOL* addRR = addOperator(AST_OP_ADD, DTYPE_BASE_UDT, rec, {byRec, byRec});
     SYMBOL* addRD = addOperator(AST_OP_ADD, DTYPE_BASE_UDT, rec, {byRec, {DTYPE_BASE_DOUBLE}});
     SYMBOL* neg = addOperator(AST_OP_NEG, DTYPE_BASE_UDT, rec, {byRec});
@@ -391,7 +391,7 @@ TEST_F(SymOverload, DeclarationsMatchExactly) {
     SYMBOL* f2 = addProc(kOvl, {{DTYPE_BASE_DOUBLE}, {DTYPE_BASE_INTEGER}});
     SYMBOL* f0 = addProc(kOvl, {});
     struct Case {
-        std::vector<ParamSpec> params;
+        std::vector<ParamDecl> params;
         SYMBOL* expected;
     } cases[] = {
         {{{DTYPE_BASE_INTEGER}}, f1},
@@ -447,8 +447,8 @@ TEST_F(SymOverload, OverrideSignatures) {
     e = enter(derived);
     struct Case {
         const char* what;
-        ProcSpec spec;
-        std::vector<ParamSpec> params;
+        ProcDecl decl;
+        std::vector<ParamDecl> params;
         SYMBOL* against;
         int64_t score;
         int64_t err;
@@ -473,11 +473,11 @@ TEST_F(SymOverload, OverrideSignatures) {
          {{DTYPE_BASE_DOUBLE, SYM_PARAM_MODE_BYREF}}, m, 0, 231},
     };
     for (const Case& c : cases) {
-        SYMBOL* proto = makeProto(c.params, derived, c.spec.attrib);
-        proto->dtype = c.spec.result;
-        proto->pattrib = c.spec.pattrib;
-        proto->attrib = c.spec.attrib;
-        proto->proc.callconv = c.spec.callconv;
+        SYMBOL* proto = makeProto(c.params, derived, c.decl.attrib);
+        proto->dtype = c.decl.result;
+        proto->pattrib = c.decl.pattrib;
+        proto->attrib = c.decl.attrib;
+        proto->proc.callconv = c.decl.callconv;
         SYMBOL* against = c.against;
         if (!against) {
             // compare with a stdcall-ms version of m
@@ -517,8 +517,8 @@ TEST_F(SymOverload, OverrideCheckReportsImplicitMembers) {
         diagnostics.clear();
         parserCtx.stmtCount++;   // one error per statement
         SYMBOL* method = makeProto(c.kind == SYM_PROC_FLAGS_OPERATOR
-                                       ? std::vector<ParamSpec>{{DTYPE_BASE_UDT, SYM_PARAM_MODE_BYREF, base}}
-                                       : std::vector<ParamSpec>{},
+                                       ? std::vector<ParamDecl>{{DTYPE_BASE_UDT, SYM_PARAM_MODE_BYREF, base}}
+                                       : std::vector<ParamDecl>{},
                                    base);
         method->pattrib = c.kind | SYM_PROC_FLAGS_METHOD;
         method->proc.callconv = SYM_CALLCONV_CDECL;

@@ -11,7 +11,7 @@
 
 namespace symtest {
 
-struct ParamSpec {
+struct ParamDecl {
     DTYPE dtype;
     int64_t mode = SYM_PARAM_MODE_BYVAL;
     SYMBOL* subtype = nullptr;
@@ -19,7 +19,7 @@ struct ParamSpec {
     int64_t dims = 0;
 };
 
-struct ProcSpec {
+struct ProcDecl {
     const char* name = nullptr;
     DTYPE result = DTYPE_BASE_ANY;
     SYMBOL* resultSub = nullptr;
@@ -30,11 +30,11 @@ struct ProcSpec {
 };
 
 // A prototype with the given parameters (after THIS for methods of udt).
-inline SYMBOL* makeProto(const std::vector<ParamSpec>& params, SYMBOL* udt = nullptr, SYM_ATTR attrib = 0) {
+inline SYMBOL* makeProto(const std::vector<ParamDecl>& params, SYMBOL* udt = nullptr, SYM_ATTR attrib = 0) {
     SYMBOL* proto = sym_PreAddProc(nullptr);
     proto->attrib = attrib;
     if (udt) sym_AddThisParam(udt, proto);
-    for (const ParamSpec& p : params) {
+    for (const ParamDecl& p : params) {
         SYMBOL* param = sym_AddParam(proto, nullptr, p.dtype, p.subtype, p.dims, p.mode, 0);
         sym_ParamSetOptional(proto, param, p.defval);
     }
@@ -42,15 +42,15 @@ inline SYMBOL* makeProto(const std::vector<ParamSpec>& params, SYMBOL* udt = nul
 }
 
 // sym_AddProc in the current namespace; a refused prototype is freed.
-inline SYMBOL* addProc(const ProcSpec& spec, const std::vector<ParamSpec>& params, SYMBOL* udt = nullptr) {
-    SYMBOL* proto = makeProto(params, udt, spec.attrib);
-    SYMBOL* proc = sym_AddProc(proto, spec.name, nullptr, spec.result, spec.resultSub, spec.attrib, spec.pattrib,
-                               spec.callconv, spec.options);
+inline SYMBOL* addProc(const ProcDecl& decl, const std::vector<ParamDecl>& params, SYMBOL* udt = nullptr) {
+    SYMBOL* proto = makeProto(params, udt, decl.attrib);
+    SYMBOL* proc = sym_AddProc(proto, decl.name, nullptr, decl.result, decl.resultSub, decl.attrib, decl.pattrib,
+                               decl.callconv, decl.options);
     if (!proc) sym_DeleteProc(proto);
     return proc;
 }
 
-inline SYMBOL* addOperator(int64_t op, DTYPE result, SYMBOL* resultSub, const std::vector<ParamSpec>& params,
+inline SYMBOL* addOperator(int64_t op, DTYPE result, SYMBOL* resultSub, const std::vector<ParamDecl>& params,
                            SYMBOL* udt = nullptr, SYM_PROC_FLAGS pattrib = 0) {
     SYMBOL* proto = makeProto(params, udt);
     SYM_PROC_FLAGS flags = pattrib | SYM_PROC_FLAGS_OPERATOR | SYM_PROC_FLAGS_OVERLOADED |

@@ -29,8 +29,8 @@ protected:
     }
 };
 
-const ProcSpec kOverloadSub{"f", DTYPE_BASE_ANY, nullptr, SYM_PROC_FLAGS_OVERLOADED};
-const ProcSpec kPlainSub{"f"};
+const ProcDecl kOverloadSub{"f", DTYPE_BASE_ANY, nullptr, SYM_PROC_FLAGS_OVERLOADED};
+const ProcDecl kPlainSub{"f"};
 
 TEST_F(SymProc, PrototypeStartsUnlinkedWithTheTargetConvention) {
     for (const Target& t : {kLinux64, kWin32}) {
@@ -135,7 +135,7 @@ TEST_F(SymProc, LaterDeclarationsJoinTheSetWithoutTheKeyword) {
 TEST_F(SymProc, OverloadIsRefusedForVarargAndAnyParameters) {
     struct Case {
         const char* name;
-        std::vector<ParamSpec> params;
+        std::vector<ParamDecl> params;
     };
     const Case cases[] = {
         {"v1", {{DTYPE_BASE_INTEGER}, {DTYPE_BASE_ANY, SYM_PARAM_MODE_VARARG}}},
@@ -143,12 +143,12 @@ TEST_F(SymProc, OverloadIsRefusedForVarargAndAnyParameters) {
         {"a2", {{DTYPE_BASE_INTEGER}, {DTYPE_BASE_ANY, SYM_PARAM_MODE_BYREF}}},
     };
     for (const Case& c : cases) {
-        ProcSpec spec{c.name, DTYPE_BASE_ANY, nullptr, SYM_PROC_FLAGS_OVERLOADED};
-        EXPECT_EQ(addProc(spec, c.params), nullptr) << c.name;
+        ProcDecl decl{c.name, DTYPE_BASE_ANY, nullptr, SYM_PROC_FLAGS_OVERLOADED};
+        EXPECT_EQ(addProc(decl, c.params), nullptr) << c.name;
         EXPECT_EQ(lookupHead(c.name), nullptr) << c.name << ": the refused declaration left the table";
         // the runtime tables may declare such overloads
-        spec.options = SYM_ADDPROC_RTL | SYM_ADDPROC_DEFINED;
-        SYMBOL* rtl = addProc(spec, c.params);
+        decl.options = SYM_ADDPROC_RTL | SYM_ADDPROC_DEFINED;
+        SYMBOL* rtl = addProc(decl, c.params);
         ASSERT_NE(rtl, nullptr) << c.name;
         EXPECT_TRUE(rtl->state & SYM_STATE_RTLPROC);
         EXPECT_TRUE(rtl->state & SYM_STATE_DEFINED);
@@ -161,7 +161,7 @@ TEST_F(SymProc, ConstParametersDifferOnlyByReference) {
     const DTYPE constInt = dtype_SetConstAt(DTYPE_BASE_INTEGER, 0);
     const DTYPE intPtr = dtype_Make(DTYPE_BASE_INTEGER, 1);
     struct Case {
-        ParamSpec first, second;
+        ParamDecl first, second;
         bool distinct;
     } cases[] = {
         {{DTYPE_BASE_INTEGER}, {constInt}, false},
@@ -178,9 +178,9 @@ TEST_F(SymProc, ConstParametersDifferOnlyByReference) {
     int n = 0;
     for (const Case& c : cases) {
         std::string name = "c" + std::to_string(n++);
-        ProcSpec spec{name.c_str(), DTYPE_BASE_ANY, nullptr, SYM_PROC_FLAGS_OVERLOADED};
-        ASSERT_NE(addProc(spec, {c.first}), nullptr) << name;
-        EXPECT_EQ(addProc(spec, {c.second}) != nullptr, c.distinct) << name;
+        ProcDecl decl{name.c_str(), DTYPE_BASE_ANY, nullptr, SYM_PROC_FLAGS_OVERLOADED};
+        ASSERT_NE(addProc(decl, {c.first}), nullptr) << name;
+        EXPECT_EQ(addProc(decl, {c.second}) != nullptr, c.distinct) << name;
     }
 }
 
@@ -269,12 +269,12 @@ TEST_F(SymProc, ResultOfTheTypeBeingDeclaredWaitsForItsEnd) {
 TEST_F(SymProc, RegisterParameters) {
     restart(kWin32);
     SYMBOL* rec = makeUdt("rec");
-    const ParamSpec dbl{DTYPE_BASE_DOUBLE}, i32{DTYPE_BASE_LONG}, ref{DTYPE_BASE_DOUBLE, SYM_PARAM_MODE_BYREF};
-    const ParamSpec big{DTYPE_BASE_LONGINT}, ptr{dtype_Make(DTYPE_BASE_DOUBLE, 1)};
+    const ParamDecl dbl{DTYPE_BASE_DOUBLE}, i32{DTYPE_BASE_LONG}, ref{DTYPE_BASE_DOUBLE, SYM_PARAM_MODE_BYREF};
+    const ParamDecl big{DTYPE_BASE_LONGINT}, ptr{dtype_Make(DTYPE_BASE_DOUBLE, 1)};
     struct Case {
         const char* name;
         int64_t callconv;
-        std::vector<ParamSpec> params;
+        std::vector<ParamDecl> params;
         SYMBOL* udt;
         std::vector<int64_t> regs;   // after THIS for methods
         int64_t thisReg;
@@ -312,11 +312,11 @@ TEST_F(SymProc, StackAccounting) {
         Target target;
         int64_t callconv;
         DTYPE result;
-        std::vector<ParamSpec> params;
+        std::vector<ParamDecl> params;
         int64_t paramsLength;
         int64_t popBytes;
     };
-    const ParamSpec i32{DTYPE_BASE_LONG}, dbl{DTYPE_BASE_DOUBLE}, str{DTYPE_BASE_STRING};
+    const ParamDecl i32{DTYPE_BASE_LONG}, dbl{DTYPE_BASE_DOUBLE}, str{DTYPE_BASE_STRING};
     const Case cases[] = {
         {kWin32, SYM_CALLCONV_STDCALL, DTYPE_BASE_ANY, {i32, dbl}, 12, 12},
         {kWin32, SYM_CALLCONV_CDECL, DTYPE_BASE_ANY, {i32, dbl}, 12, 0},
@@ -342,7 +342,7 @@ TEST_F(SymProc, StackAccounting) {
 TEST_F(SymProc, ConstructorsDestructorsAndTheirOverloads) {
     SYMBOL* rec = makeUdt("rec");
     Entered e = enter(rec);
-    auto ctor = [&](const std::vector<ParamSpec>& params) {
+    auto ctor = [&](const std::vector<ParamDecl>& params) {
         SYMBOL* proto = makeProto(params, rec);
         SYMBOL* p = sym_AddCtorDtorProc(proto, nullptr, 0,
                                         SYM_PROC_FLAGS_CONSTRUCTOR | SYM_PROC_FLAGS_METHOD | SYM_PROC_FLAGS_OVERLOADED,
@@ -390,7 +390,7 @@ TEST_F(SymProc, ConstructorsDestructorsAndTheirOverloads) {
 
 TEST_F(SymProc, OperatorsGoIntoTheirTables) {
     SYMBOL* rec = makeUdt("rec");
-    const ParamSpec byRec{DTYPE_BASE_UDT, SYM_PARAM_MODE_BYREF, rec};
+    const ParamDecl byRec{DTYPE_BASE_UDT, SYM_PARAM_MODE_BYREF, rec};
     SYMBOL* add1 = addOperator(AST_OP_ADD, DTYPE_BASE_UDT, rec, {byRec, byRec});
     SYMBOL* add2 = addOperator(AST_OP_ADD, DTYPE_BASE_UDT, rec, {byRec, {DTYPE_BASE_INTEGER}});
     ASSERT_NE(add1, nullptr);

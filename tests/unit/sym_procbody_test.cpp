@@ -200,13 +200,13 @@ protected:
     void SetUp() override { startFull(FullTarget{}); }
     void TearDown() override { endFull(); }
 
-    static SYMBOL* proc(const char* name, int64_t cc, std::initializer_list<ParamSpec> params,
+    static SYMBOL* proc(const char* name, int64_t cc, std::initializer_list<ParamDecl> params,
                         DTYPE result = DTYPE_BASE_LONG) {
-        ProcSpec spec;
-        spec.name = name;
-        spec.result = result;
-        spec.callconv = cc;
-        return addProc(spec, params);
+        ProcDecl decl;
+        decl.name = name;
+        decl.result = result;
+        decl.callconv = cc;
+        return addProc(decl, params);
     }
 };
 
@@ -277,21 +277,21 @@ TEST_F(SymProcPtr, PlacementFollowsTheNamespaceAndScopeDepth) {
 }
 
 TEST_F(SymProcPtr, OnlyConstAndReferenceResultsCarryOver) {
-    ProcSpec spec;
-    spec.name = "f";
-    spec.result = L;
-    spec.pattrib = SYM_PROC_FLAGS_RETURNSBYREF;
-    spec.attrib = SYM_ATTR_CONST | SYM_ATTR_PUBLIC;
-    SYMBOL* f = addProc(spec, {{L}});
+    ProcDecl decl;
+    decl.name = "f";
+    decl.result = L;
+    decl.pattrib = SYM_PROC_FLAGS_RETURNSBYREF;
+    decl.attrib = SYM_ATTR_CONST | SYM_ATTR_PUBLIC;
+    SYMBOL* f = addProc(decl, {{L}});
     ASSERT_NE(f, nullptr);
     SYMBOL* t = sym_ProcPtrTypeOf(f);
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->pattrib & SYM_PROC_FLAGS_RETURNSBYREF);
     EXPECT_TRUE(t->attrib & SYM_ATTR_CONST);
     EXPECT_FALSE(t->attrib & SYM_ATTR_PUBLIC);
-    spec.name = "g";
-    spec.pattrib = 0;
-    SYMBOL* g = addProc(spec, {{L}});
+    decl.name = "g";
+    decl.pattrib = 0;
+    SYMBOL* g = addProc(decl, {{L}});
     EXPECT_NE(sym_ProcPtrTypeOf(g), t) << "returning by reference is part of the signature";
 }
 

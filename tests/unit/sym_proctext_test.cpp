@@ -105,7 +105,7 @@ TEST_F(SymProcText, ParameterListsAndResults) {
         int64_t lang;
         DTYPE result;
         SYM_PROC_FLAGS pattrib;
-        std::vector<ParamSpec> params;
+        std::vector<ParamDecl> params;
         const char* text;
     } cases[] = {
         {DIALECT_ZV, DTYPE_BASE_INTEGER, 0, {{DTYPE_BASE_INTEGER}}, "FN1(as integer) as integer"},

@@ -129,14 +129,14 @@ bool ctinf_ScanArchive();
 std::string ctinf_TrimArField(std::string_view field);
 
 // ---- image parsers (pure; used by the functions above) -------------------------------
-struct CTINF_ELF_SPEC {
+struct CTINF_ELF_KIND {
     bool is64;
     int64_t machine;
     bool bigEndian;
     int64_t osAbi;  // 9 for freebsd, else 0
 };
 // The section's data inside the image; empty (length 0) when there is none.
-CTINF_IMAGE ctinf_ElfSection(const CTINF_IMAGE& image, const CTINF_ELF_SPEC& spec);
+CTINF_IMAGE ctinf_ElfSection(const CTINF_IMAGE& image, const CTINF_ELF_KIND& kind);
 CTINF_IMAGE ctinf_CoffSection(const CTINF_IMAGE& image, int64_t machine);
 // cputype -1 accepts any CPU.
 CTINF_IMAGE ctinf_MachoSection(const CTINF_IMAGE& image, int64_t cputype);

@@ -90,21 +90,21 @@ uint64_t arDecimal(const uint8_t* p, size_t width) {
 
 }  // namespace
 
-CTINF_IMAGE ctinf_ElfSection(const CTINF_IMAGE& image, const CTINF_ELF_SPEC& spec) {
-    const BYTES b{image.data, image.length, spec.bigEndian};
-    const uint64_t ehsize = spec.is64 ? 64 : 52;
-    const uint64_t shentsize = spec.is64 ? 64 : 40;
+CTINF_IMAGE ctinf_ElfSection(const CTINF_IMAGE& image, const CTINF_ELF_KIND& kind) {
+    const BYTES b{image.data, image.length, kind.bigEndian};
+    const uint64_t ehsize = kind.is64 ? 64 : 52;
+    const uint64_t shentsize = kind.is64 ? 64 : 40;
     if (!b.has(0, ehsize)) return {};
 
-    const uint8_t ident[16] = {0x7F, 'E', 'L', 'F', uint8_t(spec.is64 ? 2 : 1), uint8_t(spec.bigEndian ? 2 : 1),
-                               1, uint8_t(spec.osAbi), 0, 0, 0, 0, 0, 0, 0, 0};
+    const uint8_t ident[16] = {0x7F, 'E', 'L', 'F', uint8_t(kind.is64 ? 2 : 1), uint8_t(kind.bigEndian ? 2 : 1),
+                               1, uint8_t(kind.osAbi), 0, 0, 0, 0, 0, 0, 0, 0};
     if (std::memcmp(b.d, ident, sizeof ident) != 0) return {};
-    if (b.u16(16) != 1 || b.u16(18) != uint64_t(spec.machine)) return {};
-    if (b.u16(spec.is64 ? 52 : 40) != ehsize || b.u16(spec.is64 ? 58 : 46) != shentsize) return {};
+    if (b.u16(16) != 1 || b.u16(18) != uint64_t(kind.machine)) return {};
+    if (b.u16(kind.is64 ? 52 : 40) != ehsize || b.u16(kind.is64 ? 58 : 46) != shentsize) return {};
 
-    const uint64_t shoff = spec.is64 ? b.u64(40) : b.u32(32);
-    const uint64_t shnum = b.u16(spec.is64 ? 60 : 48);
-    const uint64_t shstrndx = b.u16(spec.is64 ? 62 : 50);
+    const uint64_t shoff = kind.is64 ? b.u64(40) : b.u32(32);
+    const uint64_t shnum = b.u16(kind.is64 ? 60 : 48);
+    const uint64_t shstrndx = b.u16(kind.is64 ? 62 : 50);
     if (shstrndx >= shnum || !b.has(shoff, shnum * shentsize)) return {};
 
     struct SECTION {
@@ -113,7 +113,7 @@ CTINF_IMAGE ctinf_ElfSection(const CTINF_IMAGE& image, const CTINF_ELF_SPEC& spe
     };
     auto section = [&](uint64_t index) {
         uint64_t h = shoff + index * shentsize;  // inside the table checked above
-        SECTION s{b.u32(h), spec.is64 ? b.u64(h + 24) : b.u32(h + 16), spec.is64 ? b.u64(h + 32) : b.u32(h + 20),
+        SECTION s{b.u32(h), kind.is64 ? b.u64(h + 24) : b.u32(h + 16), kind.is64 ? b.u64(h + 32) : b.u32(h + 20),
                   false};
         s.usable = b.has(s.offset, s.size);
         return s;
