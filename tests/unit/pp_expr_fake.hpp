@@ -1,7 +1,7 @@
 // A stand-in for the expression parser in preprocessor tests, until the real
 // one exists: an "expression" is a single operand only. A number literal
-// (with an optional "-") is a constant, a string literal a string-literal
-// variable, a name of a variable that variable, and in the #if mode a name of
+// (with an optional "-") is a constant, TRUE and FALSE are boolean constants,
+// a string literal a string-literal variable, a name of a variable that variable, and in the #if mode a name of
 // nothing the upper-cased name as a string literal. Constants keep the text
 // of their number so that the tree queries can answer.
 #pragma once
@@ -44,6 +44,13 @@ inline AST_NODE* expression() {
         lex_SkipToken(0);
         return ast_NewVar(sym_AddStringLiteral(text.c_str(), -1), 0, DTYPE_INVALID, nullptr);
     }
+    std::string upper = text;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (upper == "TRUE" || upper == "FALSE") {
+        lex_SkipToken(0);
+        return newConst(upper == "TRUE" ? "true" : "false");
+    }
     if (cls == TOKEN_CLASS_IDENTIFIER) {
         SYMBOL* var = sym_ChainFindByClass(lex_CurrentTokenRecord()->chain, SYMBOL_CLASS_VAR);
         if (var) {
@@ -51,10 +58,8 @@ inline AST_NODE* expression() {
             return ast_NewVar(var, 0, DTYPE_INVALID, nullptr);
         }
         if (parserCtx.exprFlags & PARSER_EXPR_PPCOND) {
-            for (char& c : text)
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
             lex_SkipToken(0);
-            return ast_NewVar(sym_AddStringLiteral(text.c_str(), -1), 0, DTYPE_INVALID, nullptr);
+            return ast_NewVar(sym_AddStringLiteral(upper.c_str(), -1), 0, DTYPE_INVALID, nullptr);
         }
     }
     return nullptr;
@@ -82,7 +87,11 @@ inline std::string constToText(AST_NODE* node) {
     return text;
 }
 
-inline bool isZero(AST_NODE* node) { return std::stod(constTexts()[node]) == 0; }
+inline bool isZero(AST_NODE* node) {
+    const std::string& text = constTexts()[node];
+    if (text == "true" || text == "false") return text == "false";
+    return std::stod(text) == 0;
+}
 
 inline void typeOf(PARSER_TYPEDESC& out) { out = PARSER_TYPEDESC{}; }
 
