@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PpFixtureFile,
                                            FixtureCase{"directive_errors", false}, FixtureCase{"macro_calls", true},
                                            FixtureCase{"macro_multiline", true}, FixtureCase{"macro_nested", true},
                                            FixtureCase{"macro_recursion", true}, FixtureCase{"macro_errors", true},
-                                           FixtureCase{"conditional", true}),
+                                           FixtureCase{"conditional", true},
+                                           FixtureCase{"intrinsics", true}),
                          [](const ::testing::TestParamInfo<FixtureCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
