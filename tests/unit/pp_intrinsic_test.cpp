@@ -285,3 +285,17 @@ TEST_F(PpIntrinsic, EveryIntrinsicIsAMacroNeedingParentheses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through the tokenizer: the macro's nested lexer context scans its own
+// tokens while the outer context is still scanning the macro's name.
+TEST_F(PpIntrinsic, EvaluatingMacroReadThroughTheTokenizer) {
+    ppfake::Installed parser;
+    tokens().clear();
+    run("x = __ZV_EVAL__(3) + __ZV_IIF__(1, yes, no)\n", "eval.bas");
+    EXPECT_EQ(tokens(), "x = 3 + yes|");
+    EXPECT_EQ(errors(), "");
+}
+
+}  // namespace

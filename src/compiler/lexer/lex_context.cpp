@@ -19,6 +19,8 @@ bool recordingMacro = false;
 // from the ring as it stands instead of scanning again (an error reported
 // from inside the scanner asks for the current token).
 int scanDepth = 0;
+// scanDepth of the outer context, saved when a context is pushed
+int savedScanDepth[LEX_CONTEXT_COUNT] = {};
 
 bool recordingSource() {
     return core_GetOption(CORE_OPT_DEBUGINFO) != 0 && coreEnv.includeDepth == 0;
@@ -109,6 +111,10 @@ bool lex_PushContext() {
         return false;
     }
     ++lexCtx;
+    // a context pushed while a token of the outer one is being scanned (an
+    // intrinsic macro lexing its argument) scans tokens of its own
+    savedScanDepth[lexCtx - lexContexts] = scanDepth;
+    scanDepth = 0;
     return true;
 }
 
@@ -118,7 +124,10 @@ void lex_PopContext() {
     tbuf_WSetLen(&lexCtx->macroTextW, 0);
     lexCtx->macroLeft = 0;
     if (coreEnv.includeDepth == 0) tbuf_ZSetLen(&lexCtx->stmtSource, 0);
-    if (lexCtx > &lexContexts[0]) --lexCtx;
+    if (lexCtx > &lexContexts[0]) {
+        scanDepth = savedScanDepth[lexCtx - lexContexts];
+        --lexCtx;
+    }
 }
 
 void lex_End() {
