@@ -31,18 +31,8 @@ void drv_AddDefaultLibs() {
 
     if (core_GetOption(CORE_OPT_GFXLIB)) {
         drv_AddDefaultLib("zvgfx" + suffix);
-        switch (os) {
-            case TARGET_OS_WIN32:
-            case TARGET_OS_CYGWIN: add({"gdi32", "winmm"}); break;
-            case TARGET_OS_LINUX:
-            case TARGET_OS_FREEBSD:
-            case TARGET_OS_DRAGONFLY:
-            case TARGET_OS_SOLARIS:
-            case TARGET_OS_OPENBSD:
-            case TARGET_OS_DARWIN:
-            case TARGET_OS_NETBSD: add({"X11", "Xext", "Xpm", "Xrandr", "Xrender"}); break;
-            default: break;
-        }
+        if (os == TARGET_OS_WIN32 || os == TARGET_OS_CYGWIN) add({"gdi32", "winmm"});
+        else if (drv_IsUnixLikeTarget(os)) add({"X11", "Xext", "Xpm", "Xrandr", "Xrender"});
     }
 
     switch (os) {
@@ -141,5 +131,18 @@ void drv_ApplyObjInfo() {
     for (const std::string& lib : drvCtx.libraryFiles) {
         ctinf_ReadLibrary(lib);
         drv_ApplyCtInfoRecord();
+    }
+}
+
+bool drv_IsUnixLikeTarget(int64_t os) {
+    switch (os) {
+        case TARGET_OS_LINUX:
+        case TARGET_OS_FREEBSD:
+        case TARGET_OS_DRAGONFLY:
+        case TARGET_OS_SOLARIS:
+        case TARGET_OS_OPENBSD:
+        case TARGET_OS_DARWIN:
+        case TARGET_OS_NETBSD: return true;
+        default: return false;
     }
 }

@@ -15,18 +15,6 @@
 
 namespace {
 
-bool isUnixLike(int64_t os) {
-    switch (os) {
-        case TARGET_OS_LINUX:
-        case TARGET_OS_FREEBSD:
-        case TARGET_OS_DRAGONFLY:
-        case TARGET_OS_SOLARIS:
-        case TARGET_OS_OPENBSD:
-        case TARGET_OS_DARWIN:
-        case TARGET_OS_NETBSD: return true;
-        default: return false;
-    }
-}
 
 void println(const std::string& line) {
     std::fputs(line.c_str(), stdout);
@@ -134,7 +122,7 @@ bool drv_Link() {
     const bool dll = outType == CORE_OUTTYPE_DYNAMICLIB;
     const bool pic = core_GetOption(CORE_OPT_PIC) != 0;
     const bool profile = core_GetOption(CORE_OPT_PROFILE) != 0;
-    const bool unixLike = isUnixLike(os);
+    const bool unixLike = drv_IsUnixLikeTarget(os);
     const bool windows = os == TARGET_OS_WIN32 || os == TARGET_OS_CYGWIN;
     const std::string& out = drvCtx.outName;
     if (!drv_CheckOutputFile(out)) return false;

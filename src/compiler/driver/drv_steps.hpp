@@ -40,6 +40,8 @@ bool drv_WriteCtInfoObject(const std::string& dir, std::string& objectName);
 // ---- default libraries --------------------------------------------------------------
 std::string drv_GetRuntimeLibSuffix();
 void drv_AddDefaultLib(const std::string& name);
+// linux, the BSDs, solaris and darwin: the systems that link like Unix
+bool drv_IsUnixLikeTarget(int64_t os);
 
 // ---- linking ------------------------------------------------------------------------
 bool drv_LinkWithResponseFile(DRV_CMDLINE& args);
