@@ -95,6 +95,8 @@ void ast_ProcEnd(bool programEnd);
 SYMBOL* ast_CurrentProc();
 // Appends the statement to the current procedure; null when it was dropped.
 AST_NODE* ast_AddStatement(AST_NODE* tree);
+// Inserts the statement right after the statement node.
+AST_NODE* ast_AddStatementAfter(AST_NODE* tree, AST_NODE* after);
 AST_NODE* ast_NewDeclaration(SYMBOL* var, bool withInit);
 AST_NODE* ast_NewAssign(AST_NODE* dst, AST_NODE* src, int64_t options);
 AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* left, AST_NODE* right, SYMBOL* label, int64_t options);
@@ -103,6 +105,13 @@ AST_NODE* ast_NewBranch(int64_t op, SYMBOL* label, AST_NODE* expr);
 AST_NODE* ast_NewMemOp(int64_t op, AST_NODE* dst, AST_NODE* src, int64_t bytes);
 AST_NODE* ast_NewAddressOf(AST_NODE* tree);
 AST_NODE* ast_NewCall(SYMBOL* proc, AST_NODE* ptrTree);
+// Adds the next argument (dtype DTYPE_INVALID: the tree's own type; mode -1:
+// the parameter's own); null when it does not fit the parameter (reported).
+AST_NODE* ast_AddArgument(AST_NODE* call, AST_NODE* arg, DTYPE dtype, int64_t mode);
+// Sets the type through the tree; type 0 leaves a call's result unused.
+void ast_SetTreeType(AST_NODE* tree, DTYPE dtype, SYMBOL* subtype);
+// The descriptor of the module's first DATA statement; null when it has none.
+SYMBOL* ast_GetFirstDataDesc();
 AST_NODE* ast_BuildVarAssign(SYMBOL* var, AST_NODE* tree, int64_t options);
 // var += n ("-=" when n <= 0); on a pointer n counts elements.
 AST_NODE* ast_BuildVarAddConst(SYMBOL* var, int64_t n);
@@ -143,6 +152,11 @@ int64_t ast_StubMemOpBytes(const AST_NODE* node);
 int64_t ast_StubStatementCount();
 AST_NODE* ast_StubStatement(int64_t index);
 void ast_StubResetStatements();
+// The arguments of a call, in order (null past the end).
+int64_t ast_StubArgCount(const AST_NODE* call);
+AST_NODE* ast_StubArgument(const AST_NODE* call, int64_t index);
+// What ast_GetFirstDataDesc answers.
+void ast_StubSetFirstDataDesc(SYMBOL* desc);
 // Elements of a finished type initialiser (null past the end).
 int64_t ast_StubTypeIniCount(const AST_NODE* ini);
 AST_NODE* ast_StubTypeIniElement(const AST_NODE* ini, int64_t index);

@@ -3,6 +3,11 @@
 // reads, its builders, and the operator texts.
 #include "ast/ast_iface.hpp"
 
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "ast/ast_op.hpp"
 #include "core/core.hpp"
 #include "core/mem.hpp"
@@ -18,6 +23,8 @@ struct AST_NODE {
 };
 
 namespace {
+
+std::map<const AST_NODE*, std::vector<AST_NODE*>> stubArgs;
 
 AST_NODE* newNode(int64_t cls, DTYPE dtype, SYMBOL* subtype) {
     auto* n = static_cast<AST_NODE*>(mem_Calloc(sizeof(AST_NODE)));
@@ -73,6 +80,11 @@ AST_NODE* ast_BuildPtrVarDeref(SYMBOL* ptrVar) {
 void ast_DeleteTree(AST_NODE* tree) {
     while (tree) {
         AST_NODE* left = tree->left;
+        if (auto it = stubArgs.find(tree); it != stubArgs.end()) {
+            std::vector<AST_NODE*> args = std::move(it->second);
+            stubArgs.erase(it);
+            for (AST_NODE* a : args) ast_DeleteTree(a);
+        }
         mem_Free(tree);
         tree = left;
     }
@@ -101,16 +113,26 @@ std::string ir_FramePointerName() { return "ebp"; }
 
 // ---- procedure bodies, statements and record builders ------------------------------------
 
-#include <map>
-#include <vector>
-
 #include "symbols/sym_proc.hpp"
 #include "symbols/sym_udt.hpp"
 #include "symbols/sym_var.hpp"
+#include "rtl/rtl_iface.hpp"
 
 namespace {
 
 SYMBOL* stubProc;
+bool stubProcMain;
+// Procedures whose bodies a nested begin interrupted, with their main flags.
+std::vector<std::pair<SYMBOL*, bool>> stubOuterProcs;
+SYMBOL* stubFirstDataDesc;
+
+// The symbol scope of each begun body: a table of its own for its locals, so
+// that a body begun inside another does not clash with the outer's names.
+struct StubScope {
+    SYM_HASHTB table{};
+    SYM_HASHTB* saved = nullptr;
+};
+std::vector<std::unique_ptr<StubScope>> stubScopes;
 std::vector<AST_NODE*> stubStatements;
 std::map<const AST_NODE*, std::vector<AST_NODE*>> stubTypeInis;
 std::map<const AST_NODE*, int64_t> stubMemBytes;
@@ -130,25 +152,60 @@ void append(AST_NODE* n) {
 
 }  // namespace
 
-void ast_ProcBegin(SYMBOL* proc, bool) {
+void ast_ProcBegin(SYMBOL* proc, bool isMain) {
+    if (stubProc) stubOuterProcs.emplace_back(stubProc, stubProcMain);
     stubProc = proc;
+    stubProcMain = isMain;
     proc->proc.locals.owner = proc;
     sym_NestEnter(proc, false);
+    auto scope = std::make_unique<StubScope>();
+    scope->table.owner = proc;
+    hash_Init(&scope->table.tb, 16, false);
+    scope->saved = symCtx.currHashTb;
+    symCtx.currHashTb = &scope->table;
+    sym_PushHashTable(&scope->table);
+    stubScopes.push_back(std::move(scope));
     sym_AddHiddenResultParam(proc);
     for (SYMBOL* p = proc->proc.params.head; p; p = p->next) sym_AddParamVar(p);
     if (sym_ProcHasResult(proc)) sym_AddResultVar(proc);
+    if (isMain && (proc->state & SYM_STATE_MAINPROC)) coreEnv.programInitNode = rtl_ProgramInit();
 }
 
-void ast_ProcEnd(bool) {
+void ast_ProcEnd(bool programEnd) {
+    if (programEnd && stubProc && stubProcMain) rtl_ProgramEnd(nullptr);
     // the locals leave the tables they were hashed into and stay listed
     if (stubProc) sym_DeleteSymbolList(&stubProc->proc.locals, true);
+    if (!stubScopes.empty()) {
+        StubScope& scope = *stubScopes.back();
+        sym_UnlinkHashTable(&scope.table);
+        hash_End(&scope.table.tb);
+        symCtx.currHashTb = scope.saved;
+        stubScopes.pop_back();
+    }
     sym_NestLeave(false);
     stubProc = nullptr;
+    stubProcMain = false;
+    if (!stubOuterProcs.empty()) {
+        stubProc = stubOuterProcs.back().first;
+        stubProcMain = stubOuterProcs.back().second;
+        stubOuterProcs.pop_back();
+    }
 }
 
 SYMBOL* ast_CurrentProc() { return stubProc; }
 
 AST_NODE* ast_AddStatement(AST_NODE* tree) {
+    append(tree);
+    return tree;
+}
+
+AST_NODE* ast_AddStatementAfter(AST_NODE* tree, AST_NODE* after) {
+    if (!tree) return nullptr;
+    for (auto it = stubStatements.begin(); it != stubStatements.end(); ++it)
+        if (*it == after) {
+            stubStatements.insert(it + 1, tree);
+            return tree;
+        }
     append(tree);
     return tree;
 }
@@ -184,6 +241,20 @@ AST_NODE* ast_NewAddressOf(AST_NODE* tree) {
 }
 
 AST_NODE* ast_NewCall(SYMBOL* proc, AST_NODE* ptrTree) { return opNode(AST_CLASS_CALL, AST_OP_CALL, ptrTree, proc); }
+
+AST_NODE* ast_AddArgument(AST_NODE* call, AST_NODE* arg, DTYPE, int64_t) {
+    if (!call || !arg) return nullptr;
+    stubArgs[call].push_back(arg);
+    return call;
+}
+
+void ast_SetTreeType(AST_NODE* tree, DTYPE dtype, SYMBOL* subtype) {
+    if (!tree) return;
+    tree->dtype = dtype;
+    tree->subtype = subtype;
+}
+
+SYMBOL* ast_GetFirstDataDesc() { return stubFirstDataDesc; }
 
 AST_NODE* ast_BuildVarAssign(SYMBOL* var, AST_NODE* tree, int64_t options) {
     return ast_NewAssign(ast_NewVar(var, 0, DTYPE_INVALID, nullptr), tree, options);
@@ -298,6 +369,16 @@ void ast_StubResetStatements() {
     for (AST_NODE* n : stubStatements) ast_DeleteTree(n);
     stubStatements.clear();
 }
+int64_t ast_StubArgCount(const AST_NODE* call) {
+    auto it = stubArgs.find(call);
+    return it == stubArgs.end() ? 0 : static_cast<int64_t>(it->second.size());
+}
+AST_NODE* ast_StubArgument(const AST_NODE* call, int64_t index) {
+    auto it = stubArgs.find(call);
+    if (it == stubArgs.end() || index < 0 || index >= static_cast<int64_t>(it->second.size())) return nullptr;
+    return it->second[static_cast<size_t>(index)];
+}
+void ast_StubSetFirstDataDesc(SYMBOL* desc) { stubFirstDataDesc = desc; }
 int64_t ast_StubTypeIniCount(const AST_NODE* ini) {
     auto it = stubTypeInis.find(ini);
     return it == stubTypeInis.end() ? 0 : static_cast<int64_t>(it->second.size());

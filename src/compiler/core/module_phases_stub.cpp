@@ -10,7 +10,5 @@ bool ir_BeginOutput() { return true; }
 void ir_FinishOutput() {}
 void rtl_Init() {}
 void rtl_End() {}
-void core_MainProcBegin() {}
-void core_MainProcEnd() {}
 void sym_CheckUndefinedLabels() {}
 AST_NODE* ast_NewComment(const char*) { return nullptr; }
