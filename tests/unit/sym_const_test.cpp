@@ -9,15 +9,7 @@ using namespace symtest;
 
 namespace {
 
-class SymConst : public ::testing::Test {
-protected:
-    void SetUp() override { startSymbols(Target{}); }
-    void TearDown() override { endSymbols(); }
-    void restart(const Target& t) {
-        endSymbols();
-        startSymbols(t);
-    }
-};
+class SymConst : public SymTableTest {};
 
 std::string marked(const char* source) {
     int64_t length;

@@ -14,15 +14,7 @@ namespace {
 const Target kLinux64{TARGET_OS_LINUX, TARGET_CPU_X86_64, DIALECT_ZV, CORE_BACKEND_GCC};
 const Target kLinux32{TARGET_OS_LINUX, TARGET_CPU_686, DIALECT_ZV, CORE_BACKEND_GAS};
 
-class SymConv : public ::testing::Test {
-protected:
-    void SetUp() override { startSymbols(kLinux64); }
-    void TearDown() override { endSymbols(); }
-    void restart(const Target& t) {
-        endSymbols();
-        startSymbols(t);
-    }
-};
+class SymConv : public SymTableTest {};
 
 // The candidate types for an argument type, most preferred first.
 std::vector<std::string> preferenceOrder(DTYPE arg) {

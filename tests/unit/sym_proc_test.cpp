@@ -16,16 +16,11 @@ const Target kLinux64{TARGET_OS_LINUX, TARGET_CPU_X86_64, DIALECT_ZV, CORE_BACKE
 const Target kLinux32{TARGET_OS_LINUX, TARGET_CPU_686, DIALECT_ZV, CORE_BACKEND_GAS};
 const Target kWin32{TARGET_OS_WIN32, TARGET_CPU_686, DIALECT_ZV, CORE_BACKEND_GAS};
 
-class SymProc : public ::testing::Test {
+class SymProc : public SymTableTest {
 protected:
-    void SetUp() override { startSymbols(kLinux64); }
     void TearDown() override {
         parserCtx.mangling = 0;
-        endSymbols();
-    }
-    void restart(const Target& t) {
-        endSymbols();
-        startSymbols(t);
+        SymTableTest::TearDown();
     }
 };
 

@@ -12,15 +12,7 @@ namespace {
 const Target kLinux64{TARGET_OS_LINUX, TARGET_CPU_X86_64, DIALECT_ZV, CORE_BACKEND_GCC};
 const Target kWin32{TARGET_OS_WIN32, TARGET_CPU_686, DIALECT_ZV, CORE_BACKEND_GAS};
 
-class SymProcText : public ::testing::Test {
-protected:
-    void SetUp() override { startSymbols(kLinux64); }
-    void TearDown() override { endSymbols(); }
-    void restart(const Target& t) {
-        endSymbols();
-        startSymbols(t);
-    }
-};
+class SymProcText : public SymTableTest {};
 
 TEST_F(SymProcText, DisplayNamesOfMembers) {
     SYMBOL* ns = sym_AddNamespace("ns", nullptr);

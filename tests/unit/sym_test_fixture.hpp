@@ -44,6 +44,18 @@ inline void endSymbols() {
     err_SetOutput(nullptr);
 }
 
+// A test with the symbol table started for the default target (linux-x86_64,
+// zv, gcc); restart() starts it again for another.
+class SymTableTest : public ::testing::Test {
+protected:
+    void SetUp() override { startSymbols(Target{}); }
+    void TearDown() override { endSymbols(); }
+    void restart(const Target& t) {
+        endSymbols();
+        startSymbols(t);
+    }
+};
+
 // A container symbol (namespace or type) with its own list and table,
 // created in the current list and table.
 inline SYMBOL* makeContainer(const char* name, int64_t cls) {
