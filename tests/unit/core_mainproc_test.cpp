@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
 #include "core/mainproc.hpp"
-#include "rtl/rtl_iface.hpp"
+#include "rtl/rtl.hpp"
+#include "stubs/ast_stub_hooks.hpp"
+#include "stubs/rtl_stub_hooks.hpp"
 #include "sym_udt_fixture.hpp"
 #include "symbols/mangle.hpp"
 
@@ -86,6 +88,13 @@ bool inCtorList(const SYMBOL* proc) {
     for (SYM_PROCLISTNODE* n = symCtx.ctorList.head; n; n = n->next)
         if (n->proc == proc) return true;
     return false;
+}
+
+// The arguments of a call, in order.
+std::vector<AST_NODE*> argumentsOf(const AST_NODE* call) {
+    std::vector<AST_NODE*> args;
+    for (AST_NODE* arg = ast_NodeRight(call); arg; arg = ast_NodeRight(arg)) args.push_back(ast_NodeLeft(arg));
+    return args;
 }
 
 // A readable name of each statement the stand-ins recorded.
@@ -262,24 +271,22 @@ TEST_F(CoreMainProc, LibraryEntryBodies) {
         }
         ASSERT_NE(call, nullptr);
         EXPECT_EQ(ast_NodeDataType(call), DTYPE_BASE_ANY);
-        ASSERT_EQ(ast_StubArgCount(call), 2);
-        for (int64_t i = 0; i < 2; ++i) {
-            AST_NODE* arg = ast_StubArgument(call, i);
-            EXPECT_EQ(ast_NodeClass(arg), AST_CLASS_CONST);
-        }
-        EXPECT_EQ(ast_NodeDataType(ast_StubArgument(call, 1)), DTYPE_ONE_PTR);
+        std::vector<AST_NODE*> args = argumentsOf(call);
+        ASSERT_EQ(args.size(), 2u);
+        for (AST_NODE* arg : args) EXPECT_EQ(ast_NodeClass(arg), AST_CLASS_CONST);
+        EXPECT_EQ(ast_NodeDataType(args[1]), DTYPE_ONE_PTR);
         if (os == WIN32) {
             ASSERT_EQ(stmts.size(), 7u);   // main's result, init, result, result = 1, branch, call, label
             SYMBOL* dllMain = findByAlias("DllMain");
             ASSERT_NE(dllMain, nullptr);
             EXPECT_EQ(ast_NodeClass(stmts[3]), AST_CLASS_ASSIGN);
             EXPECT_EQ(ast_NodeSymbol(stmts[3]), sym_ProcGetResultVar(dllMain));
-            EXPECT_EQ(ast_StubNodeOp(stmts[4]), AST_OP_NE);
+            EXPECT_EQ(ast_NodeOp(stmts[4]), AST_OP_NE);
             SYMBOL* skip = ast_NodeSymbol(stmts[4]);
             ASSERT_NE(skip, nullptr);
             EXPECT_EQ(stmts[5], call);
             EXPECT_EQ(ast_NodeSymbol(stmts[6]), skip);
-            EXPECT_EQ(ast_StubNodeOp(stmts[6]), AST_OP_LABEL);
+            EXPECT_EQ(ast_NodeOp(stmts[6]), AST_OP_LABEL);
         }
         finish();
     }

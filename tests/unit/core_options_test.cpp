@@ -154,7 +154,7 @@ TEST_F(CoreOptions, ChangeOptionInSource) {
         core_SetOption(CORE_OPT_FORCELANG, c.forceLang ? -1 : 0);
         coreEnv.restartServed = c.served ? int64_t{CORE_RESTART_OPTION} : 0;
         coreEnv.mainProc = mainProc;
-        parserCtx.currProc = c.inProc ? otherProc : mainProc;
+        parserCtx.currentProc = c.inProc ? otherProc : mainProc;
         parserCtx.scopeDepth = c.scopeDepth;
         parserCtx.stmtCount = 1;
         core_ChangeOptionInSource(c.number, c.value);

@@ -21,7 +21,7 @@
 #include "core/restart.hpp"
 #include "lexer/lex.hpp"
 #include "parser/parser.hpp"
-#include "parser/parser_file.hpp"
+#include "stubs/parser_stub_hooks.hpp"
 
 namespace lextest {
 

@@ -45,7 +45,7 @@ protected:
     }
     void stop() {
         world.drop();
-        parserCtx.mangling = 0;
+        parserCtx.externMode = 0;
         endSymbols();
     }
     void restart(const Where& w) {

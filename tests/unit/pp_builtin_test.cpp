@@ -111,11 +111,11 @@ TEST_F(PpBuiltin, LineFollowsTheLexer) {
 TEST_F(PpBuiltin, FunctionNamesTheCurrentProcedure) {
     SYMBOL proc{};
     proc.state = SYM_STATE_MAINPROC;
-    parserCtx.currProc = &proc;
+    parserCtx.currentProc = &proc;
     EXPECT_EQ(expansion("__FUNCTION__"), "$\"__ZV_MAINPROC__\"");
     proc.state = SYM_STATE_MODLEVELPROC;
     EXPECT_EQ(expansion("__FUNCTION_NQ__"), "__ZV_MODLEVELPROC__");
-    parserCtx.currProc = nullptr;
+    parserCtx.currentProc = nullptr;
 }
 
 TEST_F(PpBuiltin, OptionDefinesFollowTheModuleSettings) {

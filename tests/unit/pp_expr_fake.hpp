@@ -8,11 +8,12 @@
 #include <map>
 #include <string>
 
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
 #include "core/error.hpp"
 #include "lexer/lex.hpp"
 #include "parser/parser.hpp"
-#include "parser/parser_expr.hpp"
+#include "stubs/ast_stub_hooks.hpp"
+#include "stubs/parser_stub_hooks.hpp"
 #include "symbols/symbols.hpp"
 
 namespace ppfake {
@@ -95,12 +96,16 @@ inline bool isZero(AST_NODE* node) {
 
 inline void typeOf(PARSER_TYPEDESC& out) { out = PARSER_TYPEDESC{}; }
 
-inline const PARSER_EXPR_STANDIN table = {expression, requireConstant, optimize, constToText, isZero, typeOf};
-
 // Puts the single-operand parser in place for the scope.
 struct Installed {
-    Installed() { parser_SetExpressionStandIn(&table); }
-    ~Installed() { parser_SetExpressionStandIn(nullptr); }
+    Installed() {
+        parser_SetExpressionStandIn(expression, requireConstant, typeOf);
+        ast_SetConstQueriesStandIn(optimize, constToText, isZero);
+    }
+    ~Installed() {
+        parser_SetExpressionStandIn(nullptr, nullptr, nullptr);
+        ast_SetConstQueriesStandIn(nullptr, nullptr, nullptr);
+    }
     Installed(const Installed&) = delete;
     Installed& operator=(const Installed&) = delete;
 };

@@ -3,6 +3,7 @@
 // come from the expression parser (the single-operand stand-in here).
 #include "pp_expr_fake.hpp"
 #include "pp_support.hpp"
+#include "stubs/parser_stub_hooks.hpp"
 #include "symbols/sym_var.hpp"
 
 namespace {
@@ -197,16 +198,16 @@ TEST_F(PpPragma, ReserveErrors) {
 TEST_F(PpPragma, ReserveWithAListInsideAProcedureOrBlock) {
     SYMBOL proc{};
     parserCtx.scopeDepth = 1;
-    parserCtx.currProc = &proc;
+    parserCtx.currentProc = &proc;
     run("#pragma reserve (extern) r1\n");
     EXPECT_EQ(errors(), "src.bas(1) error 61: Illegal inside functions, extern\n");
     diagnostics().clear();
     closeSource();
-    parserCtx.currProc = coreEnv.mainProc;
+    parserCtx.currentProc = coreEnv.mainProc;
     run("#pragma reserve (asm) r2\n");
     EXPECT_EQ(errors(), "src.bas(1) error 96: Illegal inside a compound statement or scoped block, asm\n");
     parserCtx.scopeDepth = 0;
-    parserCtx.currProc = nullptr;
+    parserCtx.currentProc = nullptr;
     EXPECT_TRUE(parser_ReserveGlobalName("r1"));
     EXPECT_TRUE(parser_ReserveAsmWord("r2"));
 }

@@ -15,21 +15,21 @@ class SymEnum : public ::testing::Test {
 protected:
     void SetUp() override { startSymbols(Target{}); }
     void TearDown() override {
-        parserCtx.currProc = nullptr;
+        parserCtx.currentProc = nullptr;
         parserCtx.scopeDepth = 0;
-        parserCtx.mangling = 0;
+        parserCtx.externMode = 0;
         endSymbols();
     }
     // Makes a procedure body current, as the parser does while it reads one.
     SYMBOL* openProcedure(const char* name) {
         SYMBOL* proc = addProc({name}, {});
         proc->proc.locals.owner = proc;
-        parserCtx.currProc = proc;
+        parserCtx.currentProc = proc;
         parserCtx.scopeDepth = 1;
         return proc;
     }
     void closeProcedure() {
-        parserCtx.currProc = nullptr;
+        parserCtx.currentProc = nullptr;
         parserCtx.scopeDepth = 0;
     }
 };
@@ -89,7 +89,7 @@ TEST_F(SymEnum, EnumWithoutATableCannotBeSearched) {
 }
 
 TEST_F(SymEnum, ExternBlocksKeepTheWrittenName) {
-    parserCtx.mangling = 4;
+    parserCtx.externMode = 4;
     SYMBOL* e = sym_AddEnum("Mode", nullptr, 0, true);
     EXPECT_STREQ(e->alias, "Mode");
     EXPECT_STREQ(e->name, "MODE");

@@ -3,7 +3,7 @@
 // statements of the implicitly generated member bodies.
 #include <vector>
 
-#include "ast/ast_op.hpp"
+#include "ast/ast.hpp"
 #include "sym_proc_fixture.hpp"
 #include "sym_udt_fixture.hpp"
 #include "symbols/sym_namespace.hpp"
@@ -234,7 +234,7 @@ TEST_F(SymImplicit, LetCopiesFieldByField) {
     };
     EXPECT_EQ(letBody(t), expected);
     AST_NODE* move = ast_StubStatement(1);
-    EXPECT_EQ(ast_StubMemOpBytes(move), 8);
+    EXPECT_EQ(ast_NodeMemBytes(move), 8);
     EXPECT_EQ(ast_NodeSymbol(move), fieldNamed(t, "a"));
     EXPECT_EQ(ast_NodeSymbol(ast_StubStatement(0)), fieldNamed(t, "i"));
 
@@ -299,7 +299,7 @@ TEST_F(SymImplicit, UnionRunsEndAtTheFirstOrdinaryField) {
     }
     sym_EndStruct(t, true);
     EXPECT_EQ(letBody(t), (std::vector<StmtShape>{kMove, kAssign, kMove, kAssign}));
-    EXPECT_EQ(ast_StubMemOpBytes(ast_StubStatement(0)), 2);
+    EXPECT_EQ(ast_NodeMemBytes(ast_StubStatement(0)), 2);
     EXPECT_EQ(ast_NodeSymbol(ast_StubStatement(2)), fieldNamed(t, "c"));
 }
 

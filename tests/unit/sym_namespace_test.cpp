@@ -15,7 +15,7 @@ class SymNamespace : public ::testing::Test {
 protected:
     void SetUp() override { startSymbols(Target{}); }
     void TearDown() override {
-        parserCtx.mangling = 0;
+        parserCtx.externMode = 0;
         endSymbols();
     }
 };
@@ -62,7 +62,7 @@ TEST_F(SymNamespace, NewNamespace) {
     EXPECT_EQ(ns->ns.nsext, nullptr);
     EXPECT_EQ(ns->alias, nullptr);
     EXPECT_EQ(sym_AddNamespace("space", nullptr), nullptr);   // name clash
-    parserCtx.mangling = 4;
+    parserCtx.externMode = 4;
     EXPECT_STREQ(sym_AddNamespace("Other", nullptr)->alias, "Other");
     EXPECT_STREQ(sym_AddNamespace("Third", "given")->alias, "given");
 }

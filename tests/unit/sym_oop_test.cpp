@@ -12,6 +12,14 @@ using namespace symtest;
 
 namespace {
 
+// The values of a type initialiser's element assignments, in order.
+std::vector<AST_NODE*> slotValues(const AST_NODE* ini) {
+    std::vector<AST_NODE*> values;
+    for (AST_NODE* e = ast_NodeLeft(ini); e; e = ast_NodeRight(e))
+        if (ast_NodeClass(e) == AST_CLASS_TYPEINI_ASSIGN) values.push_back(ast_NodeLeft(e));
+    return values;
+}
+
 constexpr DTYPE L = DTYPE_BASE_LONG;
 constexpr DTYPE S = DTYPE_BASE_STRING;
 constexpr DTYPE CONSTUDT = dtype_SetConstAt(DTYPE_BASE_UDT, 0);
@@ -52,7 +60,7 @@ protected:
 
     static std::vector<SYMBOL*> elementSymbols(AST_NODE* ini) {
         std::vector<SYMBOL*> syms;
-        for (int64_t i = 0; i < ast_StubTypeIniCount(ini); ++i) syms.push_back(ast_NodeSymbol(ast_StubTypeIniElement(ini, i)));
+        for (AST_NODE* value : slotValues(ini)) syms.push_back(ast_NodeSymbol(value));
         return syms;
     }
 };
@@ -264,7 +272,7 @@ TEST_F(SymOop, DerivedFromObjectGetsRttiAndATwoSlotTable) {
     EXPECT_EQ(vtable->dtype, DTYPE_ONE_PTR);
     EXPECT_EQ(vtable->var.elements, 2);
     EXPECT_EQ(elementSymbols(vtable->var.init), (std::vector<SYMBOL*>{nullptr, rtti}));
-    EXPECT_EQ(ast_NodeClass(ast_StubTypeIniElement(vtable->var.init, 0)), AST_CLASS_CONST);
+    EXPECT_EQ(ast_NodeClass(slotValues(vtable->var.init).at(0)), AST_CLASS_CONST);
     // trivially copyable no more: returned through a hidden pointer
     EXPECT_EQ(t->udt.retclass, dtype_Make(DTYPE_BASE_UDT, 1));
 }
@@ -388,9 +396,9 @@ TEST_F(SymOop, ImplicitMembersOfCppTypes) {
     };
     for (const Case& c : cases) {
         restart(c.target);
-        parserCtx.mangling = SYM_MANGLING_CPP;
+        parserCtx.externMode = SYM_MANGLING_CPP;
         SYMBOL* t = makeType("t", {{"s", S}});
-        parserCtx.mangling = 0;
+        parserCtx.externMode = 0;
         SYM_UDTEXT* ext = t->udt.ext;
         ASSERT_NE(ext, nullptr);
         EXPECT_EQ(ext->defctor->proc.callconv, c.callconv);
@@ -400,9 +408,9 @@ TEST_F(SymOop, ImplicitMembersOfCppTypes) {
     }
     // outside the C++ block: C declarations keep cdecl and have no deleting destructor
     restart(win32);
-    parserCtx.mangling = SYM_MANGLING_C;
+    parserCtx.externMode = SYM_MANGLING_C;
     SYMBOL* t = makeType("t", {{"s", S}});
-    parserCtx.mangling = 0;
+    parserCtx.externMode = 0;
     EXPECT_EQ(t->udt.ext->defctor->proc.callconv, SYM_CALLCONV_CDECL);
     EXPECT_EQ(t->udt.ext->deldtor, nullptr);
 }

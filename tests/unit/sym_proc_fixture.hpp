@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
 #include "sym_test_fixture.hpp"
 #include "symbols/sym_proc.hpp"
 

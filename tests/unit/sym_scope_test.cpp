@@ -389,7 +389,7 @@ TEST_F(SymScope, LocalsOfAProcedureAreVisibleOnlyInside) {
     SYMBOL* sharedVar = addVar("sv", DTYPE_BASE_INTEGER, SYM_ATTR_SHARED);
     EXPECT_FALSE(moduleVar->attrib & SYM_ATTR_LOCAL);
 
-    parserCtx.currProc = proc;
+    parserCtx.currentProc = proc;
     parserCtx.scopeDepth = 1;
     SYMBOL* local = addVar("lv", DTYPE_BASE_INTEGER);
     EXPECT_TRUE(local->attrib & SYM_ATTR_LOCAL);
@@ -403,10 +403,10 @@ TEST_F(SymScope, LocalsOfAProcedureAreVisibleOnlyInside) {
         SYMBOL* found = sym_ChainFindByClass(sym_LookupId(c.var->name, id, cls), SYMBOL_CLASS_VAR);
         EXPECT_EQ(found, c.visible ? c.var : nullptr) << c.var->name;
     }
-    parserCtx.currProc = mainProc;
+    parserCtx.currentProc = mainProc;
     parserCtx.scopeDepth = 0;
     EXPECT_TRUE(sym_IsVisibleVar(moduleVar));
-    parserCtx.currProc = nullptr;
+    parserCtx.currentProc = nullptr;
     coreEnv.mainProc = nullptr;
 }
 
@@ -414,7 +414,7 @@ TEST_F(SymScope, ScopeLevelFromTheProcedure) {
     SYMBOL* proc = sym_NewSymbol(SYM_NEWOPT_NONE, nullptr, nullptr, nullptr, SYMBOL_CLASS_PROC, nullptr, nullptr,
                                  DTYPE_INVALID, nullptr, 0, 0);
     proc->scope = 2;
-    parserCtx.currProc = proc;
+    parserCtx.currentProc = proc;
     parserCtx.scopeDepth = 5;
     SYMBOL* a = sym_NewSymbol(SYM_NEWOPT_PROCSCOPE, nullptr, nullptr, nullptr, SYMBOL_CLASS_VAR, nullptr, nullptr,
                               DTYPE_BASE_INTEGER, nullptr, 0, 0);
@@ -423,7 +423,7 @@ TEST_F(SymScope, ScopeLevelFromTheProcedure) {
     proc->state |= SYM_STATE_MODLEVELPROC;
     SYMBOL* c = sym_NewSymbol(SYM_NEWOPT_PROCSCOPE, nullptr, nullptr, nullptr, SYMBOL_CLASS_VAR, nullptr, nullptr,
                               DTYPE_BASE_INTEGER, nullptr, 0, 0);
-    parserCtx.currProc = nullptr;
+    parserCtx.currentProc = nullptr;
     EXPECT_EQ(a->scope, 3);
     EXPECT_EQ(b->scope, 5);
     EXPECT_EQ(c->scope, 0);

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
+#include "stubs/ast_stub_hooks.hpp"
 #include "sym_test_fixture.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/sym_udt.hpp"
@@ -51,8 +52,8 @@ inline void startFull(const FullTarget& t) {
 inline void endFull() {
     ast_StubResetStatements();
     parserCtx.scopeDepth = 0;
-    parserCtx.mangling = 0;
-    parserCtx.currProc = nullptr;
+    parserCtx.externMode = 0;
+    parserCtx.currentProc = nullptr;
     endSymbols();
 }
 
@@ -115,7 +116,7 @@ inline std::vector<StmtShape> recordedStatements() {
     std::vector<StmtShape> shapes;
     for (int64_t i = 0; i < ast_StubStatementCount(); ++i) {
         AST_NODE* n = ast_StubStatement(i);
-        shapes.push_back({ast_NodeClass(n), ast_StubNodeOp(n)});
+        shapes.push_back({ast_NodeClass(n), ast_NodeOp(n)});
     }
     return shapes;
 }

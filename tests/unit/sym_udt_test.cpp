@@ -150,11 +150,11 @@ TEST_F(SymUdt, NewTypeStartsEmptyAndOpen) {
 }
 
 TEST_F(SymUdt, ExternBlockKeepsTheWrittenNameAsAlias) {
-    parserCtx.mangling = 1;
+    parserCtx.externMode = 1;
     SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, "MixedCase", nullptr, false, 0, false, 0, 0);
     EXPECT_STREQ(udt->name, "MIXEDCASE");
     EXPECT_STREQ(udt->alias, "MixedCase");
-    parserCtx.mangling = 0;
+    parserCtx.externMode = 0;
 }
 
 TEST_F(SymUdt, QbPacksToOneExceptOnJs) {

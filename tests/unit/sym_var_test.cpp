@@ -161,11 +161,11 @@ TEST_F(SymVar, Placement) {
     ASSERT_NE(proc, nullptr);
     proc->proc.locals.owner = proc;
     sym_ProcGetExt(proc)->bodystmt = 41;
-    parserCtx.currProc = proc;
+    parserCtx.currentProc = proc;
     parserCtx.scopeDepth = 1;
     SYMBOL* procVar = dim("pv", L, {}, 0, nullptr, SYM_NEWOPT_PROCSCOPE);
     parserCtx.scopeDepth = 0;
-    parserCtx.currProc = nullptr;
+    parserCtx.currentProc = nullptr;
     EXPECT_EQ(procVar->symtb, &proc->proc.locals);
     EXPECT_EQ(procVar->var.stmtid, 42);
     EXPECT_TRUE(procVar->attrib & SYM_ATTR_LOCAL);
@@ -175,9 +175,9 @@ TEST_F(SymVar, AliasesAndOpenTypes) {
     SYMBOL* given = sym_AddVariable("g", "g_alias", L, nullptr, 0, 0, nullptr, 0, 0);
     EXPECT_STREQ(given->alias, "g_alias");
     EXPECT_TRUE(given->state & SYM_STATE_HASALIAS);
-    parserCtx.mangling = 1;
+    parserCtx.externMode = 1;
     SYMBOL* inExtern = sym_AddVariable("MyVar", nullptr, L, nullptr, 0, 0, nullptr, SYM_ATTR_SHARED, 0);
-    parserCtx.mangling = 0;
+    parserCtx.externMode = 0;
     EXPECT_STREQ(inExtern->alias, "MyVar");
     EXPECT_FALSE(inExtern->state & SYM_STATE_HASALIAS);
 
@@ -315,11 +315,11 @@ TEST_F(SymVar, DescriptorOfARecordElement) {
     // a local record type makes a local descriptor type
     SYMBOL* proc = addProc({"p"}, {});
     proc->proc.locals.owner = proc;
-    parserCtx.currProc = proc;
+    parserCtx.currentProc = proc;
     parserCtx.scopeDepth = 1;
     SYMBOL* lt = makeType("lt", {{"x", L}});
     parserCtx.scopeDepth = 0;
-    parserCtx.currProc = nullptr;
+    parserCtx.currentProc = nullptr;
     ASSERT_TRUE(lt->attrib & SYM_ATTR_LOCAL);
     EXPECT_TRUE(sym_ArrayDescType(1, DTYPE_BASE_UDT, lt)->attrib & SYM_ATTR_LOCAL);
 }
@@ -429,7 +429,7 @@ TEST_F(SymVar, TemporariesInsideAScopeBlockByDialect) {
         SYMBOL* proc = addProc({"p"}, {});
         ASSERT_NE(proc, nullptr);
         proc->proc.locals.owner = proc;
-        parserCtx.currProc = proc;
+        parserCtx.currentProc = proc;
         sym_NestEnter(proc, false);
         parserCtx.scopeDepth = 1;
         SYMBOL* scope = sym_AddScope(nullptr);
@@ -439,7 +439,7 @@ TEST_F(SymVar, TemporariesInsideAScopeBlockByDialect) {
         symCtx.currSymTb = saved;
         parserCtx.scopeDepth = 0;
         sym_NestLeave(false);
-        parserCtx.currProc = nullptr;
+        parserCtx.currentProc = nullptr;
         if (lang == DIALECT_QB)
             EXPECT_EQ(temp->symtb, &proc->proc.locals);
         else

@@ -6,11 +6,13 @@
 #include <cstring>
 
 #include "core/core.hpp"
-#include "core/error_symq.hpp"
 #include "core/hash.hpp"
 #include "core/mem.hpp"
 #include "lexer/lex.hpp"
 #include "parser/parser.hpp"
+#include "symbols/mangle.hpp"
+#include "symbols/sym_proc.hpp"
+#include "symbols/symbols.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/module.hpp"
 #include "core/util.hpp"
 #include "lexer/lex.hpp"
-#include "parser/parser_file.hpp"
+#include "parser/parser.hpp"
 
 namespace {
 

@@ -2,17 +2,20 @@
 // file compiled into the code generator's output, the phases ended again.
 #include "core/module.hpp"
 
+#include "ast/ast.hpp"
+#include "ast/ir.hpp"
 #include "core/core.hpp"
 #include "core/ctinf.hpp"
 #include "core/error.hpp"
 #include "core/file.hpp"
-#include "core/module_phases.hpp"
+#include "core/mainproc.hpp"
 #include "core/restart.hpp"
 #include "core/util.hpp"
 #include "lexer/def.hpp"
 #include "lexer/lex.hpp"
 #include "parser/parser.hpp"
-#include "parser/parser_file.hpp"
+#include "rtl/rtl.hpp"
+#include "symbols/sym_enum.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {
@@ -169,7 +172,7 @@ void core_CompileModule(const std::string& srcName, const std::string& outName, 
     coreEnv.ppFileNum = 0;
     closeSource();
 
-    if (core_CanContinue()) sym_CheckUndefinedLabels();
+    if (core_CanContinue()) sym_CheckUndefinedLabels(sym_OwnSymTb(sym_GlobalNamespace())->head);
 }
 
 void core_SetLibLists(const STRING_SET* libs, const STRING_SET* libPaths) {

@@ -94,7 +94,7 @@ void core_ChangeOptionInSource(int64_t number, int64_t value) {
     }
     if (value == core_GetOption(CORE_OPT_LANG)) return;
     if (parserCtx.scopeDepth != 0) {
-        err_Report(parserCtx.currProc != coreEnv.mainProc ? 61 : 96);
+        err_Report(parserCtx.currentProc != coreEnv.mainProc ? 61 : 96);
         return;
     }
     if (core_GetOption(CORE_OPT_FORCELANG)) {

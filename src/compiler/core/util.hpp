@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ast/ast_op.hpp"
+#include "ast/ast.hpp"
 #include "symbols/dtype.hpp"
 
 // ---- numbers as text ---------------------------------------------------------

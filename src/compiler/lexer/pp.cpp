@@ -4,17 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/module.hpp"
-#include "core/module_phases.hpp"
 #include "core/restart.hpp"
 #include "core/util.hpp"
 #include "driver/drv.hpp"
 #include "lexer/pp_core.hpp"
 #include "parser/parser.hpp"
-#include "parser/parser_pp.hpp"
 
 PP_CONTEXT ppCtx;
 
@@ -553,7 +551,7 @@ void pp_CmdlineDirective() {
     std::string text = lex_CurrentText();
     if (ppOutput()) lex_PpOutText(("#cmdline \"" + text + "\"").c_str());
     if (parserCtx.scopeDepth > 0) {
-        err_Report(parserCtx.currProc != coreEnv.mainProc ? 61 : 96);
+        err_Report(parserCtx.currentProc != coreEnv.mainProc ? 61 : 96);
     } else if (coreEnv.moduleNumber != 1 || core_GetOption(CORE_OPT_NOCMDLINE)) {
         err_ReportWarning(46);
     } else if (coreEnv.restartServed & both) {

@@ -109,7 +109,7 @@ std::string valueMT() { return decimal(core_GetOption(CORE_OPT_MULTITHREADED)); 
 std::string valueFile() { return coreEnv.fileName; }
 
 std::string valueFunction() {
-    SYMBOL* proc = parserCtx.currProc;
+    SYMBOL* proc = parserCtx.currentProc;
     if (!proc) return {};
     if (proc->state & SYM_STATE_MAINPROC) return "__ZV_MAINPROC__";
     if (proc->state & SYM_STATE_MODLEVELPROC) return "__ZV_MODLEVELPROC__";

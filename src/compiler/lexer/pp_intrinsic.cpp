@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/module.hpp"
 #include "core/util.hpp"
 #include "lexer/pp_core.hpp"
-#include "parser/parser_expr.hpp"
+#include "parser/parser.hpp"
 #include "symbols/mangle.hpp"
 
 namespace {

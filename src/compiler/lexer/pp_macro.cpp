@@ -9,7 +9,7 @@
 #include "core/error.hpp"
 #include "core/util.hpp"
 #include "lexer/pp_core.hpp"
-#include "parser/parser_pp.hpp"
+#include "parser/parser.hpp"
 
 namespace {
 

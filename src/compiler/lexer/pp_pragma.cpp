@@ -8,8 +8,6 @@
 #include "core/util.hpp"
 #include "lexer/pp_core.hpp"
 #include "parser/parser.hpp"
-#include "parser/parser_expr.hpp"
-#include "parser/parser_pp.hpp"
 
 namespace {
 
@@ -253,7 +251,7 @@ void pp_PragmaReserve() {
             if (isAsm || isWord("EXTERN")) {
                 std::string text = lex_CurrentText();
                 if (parserCtx.scopeDepth > 0) {
-                    err_ReportEx(parserCtx.currProc != coreEnv.mainProc ? 61 : 96, text.c_str(), 0, ERR_FLAG_COMMA);
+                    err_ReportEx(parserCtx.currentProc != coreEnv.mainProc ? 61 : 96, text.c_str(), 0, ERR_FLAG_COMMA);
                     skipLine();
                     return;
                 }

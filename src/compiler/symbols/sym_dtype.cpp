@@ -5,8 +5,9 @@
 
 #include "core/core.hpp"
 #include "core/error.hpp"
-#include "core/error_symq.hpp"
-#include "symbols/sym_later.hpp"
+#include "symbols/mangle.hpp"
+#include "symbols/sym_enum.hpp"
+#include "symbols/sym_proc.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
-// The least of the parser's name reader, error recovery and comment reader
-// that the preprocessor's directives need.
-#include "parser/parser_pp.hpp"
+// Stand-ins for the parser's name reader, error recovery and comment reader,
+// the least that the preprocessor's directives need, until the parser exists.
+#include "parser/parser.hpp"
 
 #include "core/core.hpp"
 #include "lexer/lex.hpp"

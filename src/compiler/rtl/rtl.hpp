@@ -1,11 +1,15 @@
-// The runtime-library services that the symbol table uses. rtl_stub.cpp
-// holds stand-in bodies until the runtime-library interface exists.
+// The runtime-library interface: the runtime procedures declared per module
+// and the builders of their calls. Until it exists, rtl_stub.cpp gives these
+// minimal bodies.
 #pragma once
 
 #include "symbols/dtype.hpp"
 
 struct SYMBOL;
 struct AST_NODE;
+
+void rtl_Init();
+void rtl_End();
 
 // A call of "zv_ArrayRedimTo" that gives dst the bounds of src (with the
 // element type's constructor and destructor) and its error check; null when
@@ -21,9 +25,3 @@ void rtl_ProgramEnd(AST_NODE* exitCode);
 // module's first when label is null), inserted after the statement node or
 // appended when it is null; false when the argument could not be added.
 bool rtl_DataRestore(SYMBOL* label, AST_NODE* after);
-
-// ---- stand-in record of runtime calls (tests) ---------------------------------------------
-// The service that built the call ("ProgramInit", "ProgramEnd",
-// "DataRestore"); "" for other nodes. The reset forgets every call.
-const char* rtl_StubCallName(const AST_NODE* call);
-void rtl_StubReset();
