@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "lex_support.hpp"
+#include "stubs/parser_stub_hooks.hpp"
+#include "symbols/sym_enum.hpp"
 
 namespace {
 
@@ -56,6 +58,25 @@ TEST_F(CoreModule, CompilesTheSourceThroughTheFileLoop) {
     EXPECT_EQ(loopState().tokens.back(), "0: 256 6 - []");
     EXPECT_EQ(diagnostics(), "");
     EXPECT_EQ(coreEnv.fileNum, 0);
+}
+
+// A loop that jumps to a label it never defines and to one it does, as
+// "GOTO nowhere" and "GOTO there ... there:" would.
+void labelLoop() {
+    sym_AddLabel("nowhere", 0);
+    sym_AddLabel("there", 0);
+    sym_AddLabel("there", SYM_LABEL_DECLARE);
+    tokenLoop();
+}
+
+TEST_F(CoreModule, LabelUsedButNeverDefinedIsError48AtTheModuleEnd) {
+    std::string src = put("main.bas", "goto nowhere\n");
+    parser_SetFileLoop(labelLoop);
+    compile(src);
+    std::string text = diagnostics();
+    EXPECT_NE(text.find("main.bas("), std::string::npos) << text;
+    EXPECT_NE(text.find(") error 48: Undefined label, NOWHERE\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("THERE"), std::string::npos) << text;
 }
 
 TEST_F(CoreModule, MissingSourceIsError23WithItsName) {

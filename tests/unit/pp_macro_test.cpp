@@ -376,7 +376,6 @@ using namespace pptest;
 class PpUnicode : public PpFixture {};
 
 TEST_F(PpUnicode, WideDefinesAndMacros) {
-    if (!PP_ENTRY_POINTS) GTEST_SKIP() << "the lexer does not call the preprocessor yet";
     std::string src = "\xEF\xBB\xBF";
     src += "#define EURO \"\xE2\x82\xAC\"\n#define W(x) x + \"\xC3\xA9\" + #x\nEURO\nW(\"\xE2\x82\xAC\")\n";
     run(src);

@@ -207,7 +207,7 @@ void core_DefineCmdLineSymbols() {
         std::string name = text.substr(0, eq);
         bool noValue = eq == std::string::npos || eq + 1 == text.size();
         std::string value = noValue ? std::string(1, '1') : text.substr(eq + 1);
-        def_AddText(name.c_str(), value.c_str(), static_cast<int64_t>(value.size()), nullptr, 0);
+        def_AddText(name.c_str(), value.c_str(), static_cast<int64_t>(value.size()), false, nullptr, 0);
     }
 }
 

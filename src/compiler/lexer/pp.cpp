@@ -261,8 +261,6 @@ void pp_EndDirectives() {
 
 namespace {
 
-// The define store was started here, not by the symbol table.
-bool ownStore = false;
 // Between pp_InitModule and pp_EndModule.
 bool moduleStarted = false;
 
@@ -271,10 +269,6 @@ bool moduleStarted = false;
 void pp_InitModule() {
     if (moduleStarted) return;
     moduleStarted = true;
-    if (!def_IsStarted()) {
-        def_Init(coreEnv.isMainModule);
-        ownStore = true;
-    }
     pp_InitDirectives();
     pp_CondInit();
     ppCtx.skipping = false;
@@ -289,23 +283,11 @@ void pp_EndModule() {
     pp_CondEnd();
     pp_MacroArgsEnd();
     pp_EndDirectives();
-    if (ownStore) {
-        SYM_SYMTB& list = symCtx.globalNs.ns.members;
-        for (SYMBOL* s = list.head; s;) {
-            SYMBOL* next = s->next;
-            if (s->cls == SYMBOL_CLASS_DEFINE) def_DeleteDefine(s);
-            s = next;
-        }
-        def_End();
-        ownStore = false;
-    }
 }
 
-#if PP_ENTRY_POINTS
 void pp_Init() { pp_InitModule(); }
 void pp_End() { pp_EndModule(); }
 void pp_Check() { pp_CheckLine(); }
-#endif
 
 // ---- detection and dispatch --------------------------------------------------------------
 

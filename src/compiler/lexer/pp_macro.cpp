@@ -726,6 +726,4 @@ bool pp_CheckMacroUsable(SYMBOL* define) {
     return true;
 }
 
-#if PP_ENTRY_POINTS
 bool pp_ExpandMacro(SYMBOL* define, SYMBOL* beingExpanded) { return pp_ExpandDefine(define, beingExpanded); }
-#endif
