@@ -115,6 +115,8 @@ void pp_CondInit() {
 
 void pp_CondEnd() {}
 
+int64_t pp_CondLevel() { return ppCtx.condLevel; }
+
 const PP_COND_LEVEL* pp_CondRow(int64_t level) {
     return level >= 1 && level <= PP_MAXCONDLEVELS ? &condRows[level] : nullptr;
 }
