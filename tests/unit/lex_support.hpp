@@ -220,7 +220,7 @@ protected:
         coreEnv.fileName = path;
         coreEnv.fileNum = core_FileOpen(path, CORE_FILEMODE_READ);
         ASSERT_NE(coreEnv.fileNum, 0) << path;
-        int64_t detected = util_DetectEncoding(coreEnv.fileNum);
+        int64_t detected = lex_DetectEncoding(coreEnv.fileNum);
         coreEnv.fileEncoding = encoding >= 0 ? encoding : detected;
         lex_Init(true, false);
     }

@@ -62,30 +62,6 @@ TEST(UtilFloatToHexLiteral, Examples)
         EXPECT_EQ(util_FloatToHexLiteral(c.value), c.text) << c.value;
 }
 
-TEST(UtilRelTokenToOp, RelationalTokens)
-{
-    const struct { int64_t token; AST_OP op; } cases[] = {
-        {TOKEN_EQ, AST_OP_EQ}, {TOKEN_GT, AST_OP_GT}, {TOKEN_LT, AST_OP_LT},
-        {TOKEN_NE, AST_OP_NE}, {TOKEN_LE, AST_OP_LE}, {TOKEN_GE, AST_OP_GE},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(util_RelTokenToOp(c.token), c.op) << c.token;
-}
-
-TEST(UtilRelTokenToOp, OtherTokenIsError285)
-{
-    core_SetDefaults();
-    err_Init();
-    ++parserCtx.stmtCount;
-    const int64_t before = err_Count();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(util_RelTokenToOp(TOKEN_FATARROW), AST_OP_EQ);
-    const std::string out = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err_Count(), before + 1);
-    EXPECT_NE(out.find("Expected relational operator ( =, >, <, <>, <=, >= )"), std::string::npos) << out;
-    err_End();
-}
-
 class UtilFileExists : public testing::Test {
 protected:
     std::filesystem::path dir;

@@ -141,7 +141,7 @@ void core_CompileModule(const std::string& srcName, const std::string& outName, 
         return;
     }
     if (core_GetOption(CORE_OPT_SHOWINCLUDES)) core_ShowInclude(0, util_RelativeToCurDir(srcName));
-    coreEnv.fileEncoding = util_DetectEncoding(coreEnv.fileNum);
+    coreEnv.fileEncoding = lex_DetectEncoding(coreEnv.fileNum);
 
     if (!ir_BeginOutput()) {
         err_ReportEx(26, outName.c_str(), -1, ERR_FLAG_COMMA);

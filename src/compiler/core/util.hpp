@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ast/ast.hpp"
 #include "symbols/dtype.hpp"
 
 // ---- numbers as text ---------------------------------------------------------
@@ -24,8 +23,6 @@ std::string util_HexDigits(uint64_t value);
 std::string util_FloatBitsHex(double value, DTYPE dtype);
 // C hexadecimal floating literal: 1.0 gives 0x1.p+0, -2.5 gives -0x1.4p+1.
 std::string util_FloatToHexLiteral(double value);
-// Relational token to operator; any other token is error 285 and gives AST_OP_EQ.
-AST_OP util_RelTokenToOp(int64_t token);
 
 // ---- files and names -----------------------------------------------------------
 // True only for a regular file that can be opened for reading.

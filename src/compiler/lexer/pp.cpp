@@ -10,7 +10,6 @@
 #include "core/module.hpp"
 #include "core/restart.hpp"
 #include "core/util.hpp"
-#include "driver/drv.hpp"
 #include "lexer/pp_core.hpp"
 #include "parser/parser.hpp"
 
@@ -550,7 +549,7 @@ void pp_CmdlineDirective() {
             core_CommitRestart(both);
             err_Hide();
         } else {
-            drv_ProcessArgString(text, true);
+            core_ProcessCmdLineOptions(text);
         }
     }
     lex_SkipToken(0);

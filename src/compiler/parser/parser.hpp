@@ -108,6 +108,10 @@ void parser_SkipUntil(int64_t stop, bool consume, int64_t flags, bool comma);
 // to (not including) the end of the line.
 bool parser_Comment(int64_t flags);
 
+// The operator of a relational token; any other token is error 285 and
+// gives AST_OP_EQ.
+int64_t parser_RelTokenToOp(int64_t token);
+
 // ---- reserved words ----------------------------------------------------------------------
 // Adds the lower-cased word to the inline-assembler keywords / the reserved
 // global names; false when it is there already (nothing added).
