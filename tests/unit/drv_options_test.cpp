@@ -267,6 +267,13 @@ TEST_F(DrvOptions, IncludePathsDefinesAndPreIncludes) {
     EXPECT_STREQ(zvstr_Text(static_cast<ZVSTRING*>(list_Tail(&coreEnv.preIncludes))), "pre.bi");
 }
 
+// The driver installs the handler that takes a #cmdline line's options.
+TEST_F(DrvOptions, CmdlineOptionsOfTheSourceReachTheDriver) {
+    core_ProcessCmdLineOptions("-lang deprecated");
+    EXPECT_EQ(core_GetOption(CORE_OPT_RESTARTLANG), DIALECT_DEPRECATED);
+    EXPECT_EQ(coreEnv.restartRequested, CORE_RESTART_MODULE);
+}
+
 TEST_F(DrvOptions, DialectOptions) {
     Args({"-lang", "QB"});
     EXPECT_EQ(core_GetOption(CORE_OPT_LANG), DIALECT_QB);

@@ -10,6 +10,7 @@
 #include "lexer/lex.hpp"
 #include "parser/parser.hpp"
 #include "symbols/symbols.hpp"
+#include "core/util.hpp"
 
 namespace {
 
@@ -36,10 +37,7 @@ std::set<std::string> asmWords;
 std::set<std::string> globalNames;
 
 bool reserve(std::set<std::string>& table, const char* word) {
-    std::string lower = word ? word : "";
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return table.insert(lower).second;
+    return table.insert(util_LCase(word ? word : "")).second;
 }
 
 }  // namespace
