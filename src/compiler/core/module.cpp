@@ -95,8 +95,7 @@ void core_BeginModule(bool isMain, const std::string& entryName, int64_t moduleN
     hash_Init(&coreEnv.fileNamePool, 256, false);
     hash_Init(&coreEnv.moduleIncludes, 256, false);
     hash_Init(&coreEnv.onceIncludes, 256, false);
-    // The parser's compound-statement stack is created by the parser's state
-    // once the parser has one.
+    stack_Init(&parserCtx.compoundStack, PARSER_COMPOUND_CHUNK, sizeof(COMPOUND_STMT), false);
 
     lex_Init(false, false);
 
@@ -108,6 +107,7 @@ void core_EndModule() {
     rtl_End();
     parser_ModuleEnd();
     lex_End();
+    stack_End(&parserCtx.compoundStack);
     hash_End(&coreEnv.fileNamePool);
     // the stored name lived in the pool; messages after the module name no file
     coreEnv.fileNameStored = nullptr;
