@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pp_support.hpp"
+#include "pp_fixture.hpp"
 
 namespace {
 

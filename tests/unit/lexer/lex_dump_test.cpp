@@ -1,11 +1,11 @@
-// Token dumps of fixture sources: each fixtures/lexer/NAME.bas is lexed and
-// compared token by token with NAME.dump.
+// Token dumps of fixture sources: each fixtures/lex/NAME.bas is lexed and
+// compared token by token with NAME.expect.
 //
 // Developer's dump of any file:
 //   ZVC_LEXDUMP=file.bas [ZVC_LEXDUMP_LANG=qb] unit_tests --gtest_filter=LexDumpTool.*
 #include <cstdlib>
 
-#include "lex_support.hpp"
+#include "lex_fixture.hpp"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST_P(LexDumpFixture, MatchesExpectedDump) {
     std::string name = GetParam().name;
     openSource((fixtureDir() / (name + ".bas")).string());
     std::string got = joinLines(dumpAll());
-    std::string expected = readFile(fixtureDir() / (name + ".dump"));
+    std::string expected = readFile(fixtureDir() / (name + ".expect"));
     EXPECT_EQ(got, expected) << "dump of " << name << ".bas";
 }
 

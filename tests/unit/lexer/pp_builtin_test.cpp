@@ -5,7 +5,7 @@
 #include <cstring>
 #include <regex>
 
-#include "pp_support.hpp"
+#include "pp_fixture.hpp"
 
 namespace {
 

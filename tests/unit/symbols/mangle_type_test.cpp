@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "mangle_test_world.hpp"
+#include "mangle_fixture.hpp"
 
 using namespace symtest;
 using namespace mangletest;

@@ -10,7 +10,7 @@
 #include "rtl/rtl.hpp"
 #include "stubs/ast_stub_hooks.hpp"
 #include "stubs/rtl_stub_hooks.hpp"
-#include "sym_udt_fixture.hpp"
+#include "../symbols/sym_udt_fixture.hpp"
 #include "symbols/mangle.hpp"
 
 using namespace symtest;

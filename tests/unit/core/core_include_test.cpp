@@ -3,7 +3,7 @@
 // tree, "-pp" output, library sets and restart requests.
 #include <unistd.h>
 
-#include "lex_support.hpp"
+#include "../lexer/lex_fixture.hpp"
 #include "stubs/parser_stub_hooks.hpp"
 #include "symbols/sym_enum.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sym_test_fixture.hpp"
+#include "sym_fixture.hpp"
 #include "symbols/mangle.hpp"
 
 namespace mangletest {

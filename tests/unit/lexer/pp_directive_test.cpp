@@ -1,6 +1,6 @@
 // Directives whose effects are options, libraries and restart requests, and
 // the directive detection rules.
-#include "pp_support.hpp"
+#include "pp_fixture.hpp"
 #include "symbols/sym_namespace.hpp"
 
 namespace {

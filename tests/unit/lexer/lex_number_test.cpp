@@ -3,7 +3,7 @@
 // in the input after the literal.
 #include <cstring>
 
-#include "lex_support.hpp"
+#include "lex_fixture.hpp"
 
 namespace {
 

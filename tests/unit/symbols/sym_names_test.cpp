@@ -1,7 +1,7 @@
 // Unique internal names of every code generator, and symbol renaming.
 #include <vector>
 
-#include "sym_test_fixture.hpp"
+#include "sym_fixture.hpp"
 
 using namespace symtest;
 

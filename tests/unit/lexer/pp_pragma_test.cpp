@@ -1,8 +1,8 @@
 // #pragma: the settings it changes, its stacks, include-once marks, reserved
 // names, its errors and its copy in the "-pp" output. Values after "=" or ","
 // come from the expression parser (the single-operand stand-in here).
-#include "pp_expr_fake.hpp"
-#include "pp_support.hpp"
+#include "pp_expr_fixture.hpp"
+#include "pp_fixture.hpp"
 #include "stubs/parser_stub_hooks.hpp"
 #include "symbols/sym_var.hpp"
 

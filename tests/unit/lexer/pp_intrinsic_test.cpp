@@ -6,8 +6,8 @@
 #include <cstring>
 #include <regex>
 
-#include "pp_expr_fake.hpp"
-#include "pp_support.hpp"
+#include "pp_expr_fixture.hpp"
+#include "pp_fixture.hpp"
 #include "symbols/mangle.hpp"
 #include "symbols/sym_var.hpp"
 

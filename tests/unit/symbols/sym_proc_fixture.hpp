@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ast/ast.hpp"
-#include "sym_test_fixture.hpp"
+#include "sym_fixture.hpp"
 #include "symbols/sym_proc.hpp"
 
 namespace symtest {

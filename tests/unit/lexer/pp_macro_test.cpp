@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pp_support.hpp"
+#include "pp_fixture.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/util.hpp"
-#include "sym_test_fixture.hpp"
+#include "sym_fixture.hpp"
 
 using namespace symtest;
 

@@ -2,7 +2,7 @@
 // the per-dialect rows, the built-in constants and the va_list alias.
 #include <cctype>
 
-#include "sym_test_fixture.hpp"
+#include "sym_fixture.hpp"
 
 using namespace symtest;
 

@@ -3,7 +3,7 @@
 // member access and the namespace prefix.
 #include <vector>
 
-#include "sym_test_fixture.hpp"
+#include "sym_fixture.hpp"
 #include "symbols/sym_namespace.hpp"
 
 using namespace symtest;

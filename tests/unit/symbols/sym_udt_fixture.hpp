@@ -10,7 +10,7 @@
 
 #include "ast/ast.hpp"
 #include "stubs/ast_stub_hooks.hpp"
-#include "sym_test_fixture.hpp"
+#include "sym_fixture.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/sym_udt.hpp"
 #include "symbols/sym_var.hpp"

@@ -3,8 +3,8 @@
 // and #assert come from the expression parser: without it every such
 // condition is missing (error 9, false); the second table runs with the
 // single-operand stand-in of pp_expr_fake.hpp.
-#include "pp_expr_fake.hpp"
-#include "pp_support.hpp"
+#include "pp_expr_fixture.hpp"
+#include "pp_fixture.hpp"
 #include "symbols/sym_var.hpp"
 
 namespace {

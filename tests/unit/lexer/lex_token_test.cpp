@@ -1,7 +1,7 @@
 // The token interface: lookahead, skipping, the suffix check, raw reading,
 // macro text, the source line under errors, statement source recording, the
 // context array, and the text limits of the readers.
-#include "lex_support.hpp"
+#include "lex_fixture.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/util.hpp"
 #include "lexer/pp_define.hpp"
-#include "sym_test_fixture.hpp"
+#include "../symbols/sym_fixture.hpp"
 
 namespace {
 

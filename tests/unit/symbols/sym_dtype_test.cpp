@@ -1,7 +1,7 @@
 // Data types: the per-target table, lengths and alignments, type texts,
 // the wider of two types, signed and unsigned counterparts, pointer levels
 // and the DEFtype letters.
-#include "sym_test_fixture.hpp"
+#include "sym_fixture.hpp"
 
 using namespace symtest;
 

@@ -1,7 +1,7 @@
 // Source decoding: every encoding with and without a byte-order mark,
 // malformed input, short files, NUL bytes, characters no token can hold,
 // read errors and buffer refills.
-#include "lex_support.hpp"
+#include "lex_fixture.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // member symbols, type names, caching and debug names.
 #include <vector>
 
-#include "mangle_test_world.hpp"
+#include "mangle_fixture.hpp"
 #include "symbols/sym_proc.hpp"
 
 using namespace symtest;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sym_test_fixture.hpp"
+#include "sym_fixture.hpp"
 #include "symbols/sym_namespace.hpp"
 
 using namespace symtest;

@@ -3,7 +3,7 @@
 // directive check on every token made current, and the collected tokens,
 // #print lines and diagnostics.
 #pragma once
-#include "lex_support.hpp"
+#include "lex_fixture.hpp"
 #include "lexer/pp_core.hpp"
 #include "parser/parser.hpp"
 
