@@ -186,10 +186,7 @@ AST_NODE* ast_OptimizeTree(AST_NODE* tree) { return optimizeTree(tree); }
 std::string ast_ConstToText(AST_NODE* node) { return constToText(node); }
 
 std::u32string ast_ConstToWText(AST_NODE* node) {
-    std::string text = constToText(node);
-    std::u32string out;
-    for (char c : text) out += tbuf_ByteToWide(c);
-    return out;
+    return tbuf_Widen(constToText(node));
 }
 
 bool ast_IsConstLike(AST_NODE* tree) {

@@ -280,6 +280,50 @@ bool hexDigitsAt(std::string_view s, size_t from, size_t count)
     return true;
 }
 
+// Walks an 8-bit marked text, calling the visitor for each piece: plain(c)
+// for an ordinary byte, number(digits, value) for a numeric escape,
+// unicode(hex) for a \u escape, unicode2(high, low) for a \U escape and
+// letter(k) for an escape letter (a "u" or "U" without its hex groups
+// included); stops where the text ends or a numeric escape is cut off.
+template <class Visitor>
+void walkMarked(std::string_view s, Visitor& v)
+{
+    const size_t n = s.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = s[i];
+        if (c != ESCAPE_MARK) {
+            v.plain(c);
+            ++i;
+            continue;
+        }
+        if (i + 1 == n)
+            return;
+        const char32_t k = unitOf(s[i + 1]);
+        i += 2;
+        if (k >= 1 && k <= LIMITS_Z.maxCount) {
+            if (n - i < k)
+                return;
+            unsigned value = 0;
+            for (char32_t d = 0; d < k; ++d) {
+                const int digit = digitValue(unitOf(s[i + d]), 8);
+                value = value * 8 + static_cast<unsigned>(digit < 0 ? 0 : digit);
+            }
+            v.number(s.substr(i, k), value);
+            i += k;
+        } else if (k == 'u' && hexDigitsAt(s, i, 4)) {
+            v.unicode(s.substr(i, 4));
+            i += 4;
+        } else if (k == 'U' && hexDigitsAt(s, i, 4) && n - i >= 10 && s[i + 4] == ESCAPE_MARK && s[i + 5] == 'U' &&
+                   hexDigitsAt(s, i + 6, 4)) {
+            v.unicode2(s.substr(i, 4), s.substr(i + 6, 4));
+            i += 10;
+        } else {
+            v.letter(k);
+        }
+    }
+}
+
 } // namespace
 
 std::string util_ProcessEscapes(std::string_view text, int64_t& length, bool& unicode)
@@ -295,35 +339,28 @@ std::u32string util_ProcessEscapesW(std::u32string_view text, int64_t& length)
 
 std::string util_UnescapeZ(std::string_view marked)
 {
-    std::string out;
-    out.reserve(marked.size());
-    const size_t n = marked.size();
-    size_t i = 0;
-    while (i < n) {
-        const char c = marked[i];
-        if (c != ESCAPE_MARK) {
-            out += c;
-            ++i;
-            continue;
+    // the real characters; \u and \U stay as written in 8-bit literals
+    struct Visitor {
+        std::string out;
+        void plain(char c) { out += c; }
+        void number(std::string_view, unsigned value) { out += static_cast<char>(value > 255 ? 255 : value); }
+        void unicode(std::string_view hex)
+        {
+            out += 'u';
+            out += hex;
         }
-        if (i + 1 == n)
-            break;
-        const char32_t k = unitOf(marked[i + 1]);
-        i += 2;
-        if (k >= 1 && k <= LIMITS_Z.maxCount) {
-            if (n - i < k)
-                break;
-            unsigned value = 0;
-            for (char32_t d = 0; d < k; ++d, ++i) {
-                const int digit = digitValue(unitOf(marked[i]), 8);
-                value = value * 8 + static_cast<unsigned>(digit < 0 ? 0 : digit);
-            }
-            out += static_cast<char>(value > 255 ? 255 : value);
-        } else {
-            out += static_cast<char>(util_EscapeLetterValue(k));
+        void unicode2(std::string_view high, std::string_view low)
+        {
+            out += 'U';
+            out += high;
+            out += 'U';
+            out += low;
         }
-    }
-    return out;
+        void letter(char32_t k) { out += static_cast<char>(util_EscapeLetterValue(k)); }
+    } v;
+    v.out.reserve(marked.size());
+    walkMarked(marked, v);
+    return std::move(v.out);
 }
 
 std::u32string util_UnescapeW(std::u32string_view marked)
@@ -336,54 +373,47 @@ std::u32string util_UnescapeW(std::u32string_view marked)
 
 std::string util_EscapeForC(std::string_view marked)
 {
-    std::string out;
-    out.reserve(marked.size() * 4);
-    const size_t n = marked.size();
-    size_t i = 0;
-    while (i < n) {
-        const char c = marked[i];
-        if (c != ESCAPE_MARK) {
+    struct Visitor {
+        std::string out;
+        void plain(char c)
+        {
             if (c == '\\' || c == '"') {
                 out += '\\';
                 out += c;
-            } else {
-                const auto u = static_cast<unsigned char>(c);
-                if (u < 32 || u >= 128)
-                    putOctalByte(out, u);
-                else
-                    out += c;
+                return;
             }
-            ++i;
-            continue;
+            const auto u = static_cast<unsigned char>(c);
+            if (u < 32 || u >= 128)
+                putOctalByte(out, u);
+            else
+                out += c;
         }
-        if (i + 1 == n)
-            break;
-        const char32_t k = unitOf(marked[i + 1]);
-        i += 2;
-        if (k >= 1 && k <= LIMITS_Z.maxCount) {
-            // the octal digits as written, then "" so that a following digit
-            // of the literal does not extend the escape
+        // the octal digits as written, then "" so that a following digit of
+        // the literal does not extend the escape
+        void number(std::string_view digits, unsigned)
+        {
             out += '\\';
-            for (char32_t d = 0; d < k && i < n; ++d, ++i)
-                out += marked[i];
+            out += digits;
             out += "\"\"";
-        } else if (k == 'u' && hexDigitsAt(marked, i, 4)) {
-            out += "\\u";
-            out.append(marked.substr(i, 4));
-            i += 4;
-        } else if (k == 'U' && hexDigitsAt(marked, i, 4) && n - i >= 10 && marked[i + 4] == ESCAPE_MARK &&
-                   marked[i + 5] == 'U' && hexDigitsAt(marked, i + 6, 4)) {
-            out += "\\U";
-            out.append(marked.substr(i, 4));
-            out.append(marked.substr(i + 6, 4));
-            i += 10;
-        } else {
-            // an escape letter: its value, in a form every C compiler and
-            // assembler reads the same way (\l is no C escape)
-            putCChar(out, static_cast<unsigned char>(util_EscapeLetterValue(k)));
         }
-    }
-    return out;
+        void unicode(std::string_view hex)
+        {
+            out += "\\u";
+            out += hex;
+        }
+        void unicode2(std::string_view high, std::string_view low)
+        {
+            out += "\\U";
+            out += high;
+            out += low;
+        }
+        // an escape letter: its value, in a form every C compiler and
+        // assembler reads the same way (\l is no C escape)
+        void letter(char32_t k) { putCChar(out, static_cast<unsigned char>(util_EscapeLetterValue(k))); }
+    } v;
+    v.out.reserve(marked.size() * 4);
+    walkMarked(marked, v);
+    return std::move(v.out);
 }
 
 int64_t util_TargetWcharSize()

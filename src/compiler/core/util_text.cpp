@@ -28,10 +28,23 @@ std::string hexFixed(uint64_t value, int digits)
 
 constexpr char PATH_SEP = '/';
 
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
 } // namespace
+
+// ---- characters and case ----------------------------------------------------------
+
+std::string util_UCase(std::string text)
+{
+    for (char& c : text)
+        c = util_UCaseChar(c);
+    return text;
+}
+
+std::string util_LCase(std::string text)
+{
+    for (char& c : text)
+        c = util_LCaseChar(c);
+    return text;
+}
 
 // ---- numbers as text ---------------------------------------------------------
 
@@ -82,21 +95,6 @@ std::string util_FloatToHexLiteral(double value)
     return out;
 }
 
-AST_OP util_RelTokenToOp(int64_t token)
-{
-    switch (token) {
-    case TOKEN_EQ: return AST_OP_EQ;
-    case TOKEN_GT: return AST_OP_GT;
-    case TOKEN_LT: return AST_OP_LT;
-    case TOKEN_NE: return AST_OP_NE;
-    case TOKEN_LE: return AST_OP_LE;
-    case TOKEN_GE: return AST_OP_GE;
-    default:
-        err_Report(285);
-        return AST_OP_EQ;
-    }
-}
-
 // ---- files and names -----------------------------------------------------------
 
 bool util_FileExists(const std::string& name)
@@ -119,7 +117,7 @@ void util_UCaseCopy(const char* source, char* destination)
 {
     for (;; ++source, ++destination) {
         const char c = *source;
-        *destination = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        *destination = util_UCaseChar(c);
         if (c == '\0')
             break;
     }
@@ -128,7 +126,7 @@ void util_UCaseCopy(const char* source, char* destination)
 void util_SanitizeName(std::string& text)
 {
     for (char& c : text)
-        if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != '_')
+        if (!util_IsNameChar(c))
             c = 'z';
 }
 
@@ -136,10 +134,10 @@ bool util_IsValidIdentifier(const char* text)
 {
     if (text == nullptr || *text == '\0')
         return false;
-    if (!isAsciiLetter(*text) && *text != '_')
+    if (!util_IsAsciiLetter(*text) && *text != '_')
         return false;
     for (const char* p = text + 1; *p != '\0'; ++p)
-        if (!isAsciiLetter(*p) && !isAsciiDigit(*p) && *p != '_')
+        if (!util_IsNameChar(*p))
             return false;
     return true;
 }
@@ -186,10 +184,7 @@ std::string util_Extension(std::string_view path)
     std::string ext(path.substr(dot + 1));
     if (ext.find(PATH_SEP) != std::string::npos)
         return std::string();
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return ext;
+    return util_LCase(std::move(ext));
 }
 
 void util_ReplacePathSeparators(std::string& path, char c)

@@ -4,7 +4,7 @@
 
 #include "core/core.hpp"
 #include "core/util.hpp"
-#include "lexer/pp_define.hpp"
+#include "lexer/def.hpp"
 #include "parser/parser.hpp"
 #include "symbols/sym_enum.hpp"
 #include "symbols/sym_namespace.hpp"
