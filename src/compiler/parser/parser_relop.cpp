@@ -12,8 +12,6 @@ int64_t parser_RelTokenToOp(int64_t token) {
         case TOKEN_NE: return AST_OP_NE;
         case TOKEN_LE: return AST_OP_LE;
         case TOKEN_GE: return AST_OP_GE;
-        default:
-            err_Report(285);
-            return AST_OP_EQ;
+        default: err_Report(285); return AST_OP_EQ;
     }
 }

@@ -13,11 +13,9 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-std::u32string W(const char* s)
-{
+std::u32string W(const char* s) {
     std::u32string out;
-    for (; *s; ++s)
-        out += static_cast<unsigned char>(*s);
+    for (; *s; ++s) out += static_cast<unsigned char>(*s);
     return out;
 }
 
@@ -28,8 +26,7 @@ struct Heap {
     ~Heap() { mem_Free(p); }
 };
 
-TEST(UtilZStr, AssignReplacesOrClears)
-{
+TEST(UtilZStr, AssignReplacesOrClears) {
     Heap<char> s;
     util_ZStrAssign(s.p, "");
     EXPECT_EQ(s.p, nullptr);
@@ -38,7 +35,7 @@ TEST(UtilZStr, AssignReplacesOrClears)
     util_ZStrAssign(s.p, "abc");
     ASSERT_NE(s.p, nullptr);
     EXPECT_STREQ(s.p, "abc");
-    util_ZStrAssign(s.p, "xyz");   // same length: same block reused
+    util_ZStrAssign(s.p, "xyz");  // same length: same block reused
     EXPECT_STREQ(s.p, "xyz");
     util_ZStrAssign(s.p, "longer");
     EXPECT_STREQ(s.p, "longer");
@@ -50,8 +47,7 @@ TEST(UtilZStr, AssignReplacesOrClears)
     EXPECT_EQ(s.p, nullptr);
 }
 
-TEST(UtilZStr, ConcatGrowsOrKeeps)
-{
+TEST(UtilZStr, ConcatGrowsOrKeeps) {
     Heap<char> s;
     util_ZStrConcat(s.p, "");
     EXPECT_EQ(s.p, nullptr);
@@ -61,14 +57,13 @@ TEST(UtilZStr, ConcatGrowsOrKeeps)
     EXPECT_STREQ(s.p, "ab");
     util_ZStrConcat(s.p, "cd");
     EXPECT_STREQ(s.p, "abcd");
-    util_ZStrConcat(s.p, s.p);      // appending itself
+    util_ZStrConcat(s.p, s.p);  // appending itself
     EXPECT_STREQ(s.p, "abcdabcd");
     util_ZStrConcat(s.p, s.p + 6);
     EXPECT_STREQ(s.p, "abcdabcdcd");
 }
 
-TEST(UtilZStr, WideConversionsAreLatin1)
-{
+TEST(UtilZStr, WideConversionsAreLatin1) {
     Heap<char> z;
     const std::u32string wide = U"A\u00e9\u4e2dB";
     util_ZStrAssignW(z.p, wide.c_str());
@@ -93,8 +88,7 @@ TEST(UtilZStr, WideConversionsAreLatin1)
     EXPECT_EQ(std::u32string(w.p), U"xy");
 }
 
-TEST(UtilZStr, Dup)
-{
+TEST(UtilZStr, Dup) {
     Heap<char> a{util_ZStrDup("text")};
     EXPECT_STREQ(a.p, "text");
     Heap<char> b{util_ZStrDup(nullptr)};
@@ -104,15 +98,16 @@ TEST(UtilZStr, Dup)
     EXPECT_EQ(std::u32string(c.p), U"w\u4e2d");
 }
 
-TEST(UtilReplace, ReplaceAll)
-{
-    const struct { const char* text; const char* from; const char* to; const char* out; } cases[] = {
-        {"aaa", "a", "aa", "aaaaaa"},   // inserted text is not searched again
-        {"aaa", "", "x", "aaa"},
-        {"abcabc", "bc", "", "aa"},
-        {"aaaa", "aa", "b", "bb"},
-        {"xyz", "q", "r", "xyz"},
-        {"", "a", "b", ""},
+TEST(UtilReplace, ReplaceAll) {
+    const struct {
+        const char* text;
+        const char* from;
+        const char* to;
+        const char* out;
+    } cases[] = {
+        {"aaa", "a", "aa", "aaaaaa"},  // inserted text is not searched again
+        {"aaa", "", "x", "aaa"},      {"abcabc", "bc", "", "aa"}, {"aaaa", "aa", "b", "bb"},
+        {"xyz", "q", "r", "xyz"},     {"", "a", "b", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(util_ReplaceAll(c.text, c.from, c.to), c.out) << c.text;
@@ -121,17 +116,19 @@ TEST(UtilReplace, ReplaceAll)
     EXPECT_EQ(util_ReplaceAllW(U"\u4e2d-\u4e2d", U"\u4e2d", U"ab"), U"ab-ab");
 }
 
-TEST(UtilReplace, ReplaceChar)
-{
+TEST(UtilReplace, ReplaceChar) {
     std::string s = "a.b.c";
     EXPECT_EQ(&util_ReplaceChar(s, '.', '/'), &s);
     EXPECT_EQ(s, "a/b/c");
 }
 
-TEST(UtilParseInt, Table)
-{
+TEST(UtilParseInt, Table) {
     constexpr int32_t KEEP = 777;  // out before the call
-    const struct { const char* text; bool ok; int32_t out; } cases[] = {
+    const struct {
+        const char* text;
+        bool ok;
+        int32_t out;
+    } cases[] = {
         {"-12", true, -12},
         {"0", true, 0},
         {"007", true, 7},
@@ -157,15 +154,14 @@ TEST(UtilParseInt, Table)
     }
 }
 
-TEST(UtilSplit, AtDelimiter)
-{
-    const struct { const char* text; const char* delim; Words parts; } cases[] = {
-        {"a;;b", ";", {"a", "", "b"}},
-        {";", ";", {"", ""}},
-        {"abc", ";", {"abc"}},
-        {"abc", "", {"abc"}},
-        {"", ";", {""}},
-        {"a::b::", "::", {"a", "b", ""}},
+TEST(UtilSplit, AtDelimiter) {
+    const struct {
+        const char* text;
+        const char* delim;
+        Words parts;
+    } cases[] = {
+        {"a;;b", ";", {"a", "", "b"}}, {";", ";", {"", ""}}, {"abc", ";", {"abc"}},
+        {"abc", "", {"abc"}},          {"", ";", {""}},      {"a::b::", "::", {"a", "b", ""}},
         {"aaa", "aa", {"", "a"}},
     };
     for (const auto& c : cases) {
@@ -175,9 +171,11 @@ TEST(UtilSplit, AtDelimiter)
     }
 }
 
-TEST(UtilCountWords, BlanksAreSpaceAndBell)
-{
-    const struct { const char* text; Words words; } cases[] = {
+TEST(UtilCountWords, BlanksAreSpaceAndBell) {
+    const struct {
+        const char* text;
+        Words words;
+    } cases[] = {
         {" a  b ", {"a", "b"}},
         {"a\7b", {"a", "b"}},
         {"a\tb c", {"a\tb", "c"}},  // a tab belongs to the word
@@ -201,8 +199,7 @@ struct ArgCase {
     Words elements;
 };
 
-TEST(UtilSplitArgList, Table)
-{
+TEST(UtilSplitArgList, Table) {
     const ArgCase cases[] = {
         {"f(a, b), \"x,y\", c", false, {"f(a, b)", " \"x,y\"", " c"}},
         {"a, ' b, c", false, {"a", " ' b, c"}},
@@ -211,13 +208,13 @@ TEST(UtilSplitArgList, Table)
         {"(a,(b,c)),d)", false, {"(a,(b,c))", "d)"}},
         {"a,,b", false, {"a", "", "b"}},
         {"a,", false, {"a", ""}},
-        {"\"a\"\",b\",c", false, {"\"a\"\",b\"", "c"}},          // doubled quote inside
+        {"\"a\"\",b\",c", false, {"\"a\"\",b\"", "c"}},  // doubled quote inside
         {"/' x, y '/,z", false, {"/' x, y '/", "z"}},
         {"/' open, comment", false, {"/' open, comment"}},
-        {"!\"a\\\",b\",c", false, {"!\"a\\\",b\"", "c"}},      // escaped literal
-        {"$\"a\\\",b\",c", false, {"$\"a\\\"", "b\",c"}},        // never escaped
-        {"\"a\\\",b\",c", false, {"\"a\\\"", "b\",c"}},          // plain, ends at the quote
-        {"\"a\\\",b\",c", true, {"\"a\\\",b\"", "c"}},         // plain under OPTION ESCAPE
+        {"!\"a\\\",b\",c", false, {"!\"a\\\",b\"", "c"}},  // escaped literal
+        {"$\"a\\\",b\",c", false, {"$\"a\\\"", "b\",c"}},  // never escaped
+        {"\"a\\\",b\",c", false, {"\"a\\\"", "b\",c"}},    // plain, ends at the quote
+        {"\"a\\\",b\",c", true, {"\"a\\\",b\"", "c"}},     // plain under OPTION ESCAPE
         {"!x,y", false, {"!x", "y"}},
         {"\"open, literal", false, {"\"open, literal"}},
     };
@@ -234,16 +231,14 @@ TEST(UtilSplitArgList, Table)
     coreEnv.optEscape = saved;
 }
 
-TEST(UtilSplitArgList, EmptyNullAndGrowth)
-{
+TEST(UtilSplitArgList, EmptyNullAndGrowth) {
     Words out = {"x"};
     EXPECT_EQ(util_SplitArgList(nullptr, out), 0u);
     EXPECT_EQ(util_SplitArgList("", out), 0u);
     EXPECT_EQ(util_SplitArgList("  \t ", out), 0u);
 
     std::string many = "0";
-    for (int i = 1; i < 25; ++i)
-        many += "," + std::to_string(i);
+    for (int i = 1; i < 25; ++i) many += "," + std::to_string(i);
     EXPECT_EQ(util_SplitArgList(many.c_str(), out), 25u);
     EXPECT_EQ(out.size(), 30u);
     EXPECT_EQ(out[24], "24");
@@ -255,4 +250,4 @@ TEST(UtilSplitArgList, EmptyNullAndGrowth)
     EXPECT_EQ(out.size(), 20u);
 }
 
-} // namespace
+}  // namespace

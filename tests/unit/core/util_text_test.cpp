@@ -19,9 +19,11 @@
 
 namespace {
 
-TEST(UtilHexDigits, WidthFollowsValue)
-{
-    const struct { uint64_t value; const char* text; } cases[] = {
+TEST(UtilHexDigits, WidthFollowsValue) {
+    const struct {
+        uint64_t value;
+        const char* text;
+    } cases[] = {
         {0, "0000"},
         {10, "000A"},
         {0xFFFF, "FFFF"},
@@ -29,13 +31,11 @@ TEST(UtilHexDigits, WidthFollowsValue)
         {0xDEADBEEF, "DEADBEEF"},
         {0x123456789ABCull, "56789ABC"},  // low 32 bits only
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(util_HexDigits(c.value), c.text) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(util_HexDigits(c.value), c.text) << c.value;
 }
 
-TEST(UtilFloatBitsHex, DoubleOrSingle)
-{
-    const DTYPE doublePtr = DTYPE_BASE_DOUBLE | (1 << 5);  // one pointer level
+TEST(UtilFloatBitsHex, DoubleOrSingle) {
+    const DTYPE doublePtr = DTYPE_BASE_DOUBLE | (1 << 5);    // one pointer level
     const DTYPE constDouble = DTYPE_BASE_DOUBLE | (1 << 9);  // const bit only
     EXPECT_EQ(util_FloatBitsHex(1.0, DTYPE_BASE_DOUBLE), "0x3FF0000000000000");
     EXPECT_EQ(util_FloatBitsHex(1.0, DTYPE_BASE_SINGLE), "0x3F800000");
@@ -44,9 +44,11 @@ TEST(UtilFloatBitsHex, DoubleOrSingle)
     EXPECT_EQ(util_FloatBitsHex(-0.0, DTYPE_BASE_DOUBLE), "0x8000000000000000");
 }
 
-TEST(UtilFloatToHexLiteral, Examples)
-{
-    const struct { double value; const char* text; } cases[] = {
+TEST(UtilFloatToHexLiteral, Examples) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
         {1.0, "0x1.p+0"},
         {0.5, "0x1.p-1"},
         {-2.5, "-0x1.4p+1"},
@@ -58,22 +60,19 @@ TEST(UtilFloatToHexLiteral, Examples)
         {1024.0, "0x1.p+10"},
         {std::numeric_limits<double>::infinity(), "0x1.p+1024"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(util_FloatToHexLiteral(c.value), c.text) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(util_FloatToHexLiteral(c.value), c.text) << c.value;
 }
 
 class UtilFileExists : public testing::Test {
 protected:
     std::filesystem::path dir;
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/zvc_util_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string make(const char* name, mode_t mode)
-    {
+    std::string make(const char* name, mode_t mode) {
         const std::string path = (dir / name).string();
         FILE* f = std::fopen(path.c_str(), "w");
         std::fputs("x", f);
@@ -83,16 +82,15 @@ protected:
     }
 };
 
-TEST_F(UtilFileExists, OnlyReadableRegularFiles)
-{
+TEST_F(UtilFileExists, OnlyReadableRegularFiles) {
     const std::string file = make("a.bas", 0644);
     EXPECT_TRUE(util_FileExists(file));
-    EXPECT_FALSE(util_FileExists(dir.string()));                 // a directory is no file
+    EXPECT_FALSE(util_FileExists(dir.string()));  // a directory is no file
     EXPECT_FALSE(util_FileExists((dir / "missing.bas").string()));
     EXPECT_FALSE(util_FileExists(""));
     const std::string fifo = (dir / "pipe").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    EXPECT_FALSE(util_FileExists(fifo));                          // and does not block
+    EXPECT_FALSE(util_FileExists(fifo));  // and does not block
     if (geteuid() != 0) {
         const std::string locked = make("locked.bas", 0);
         EXPECT_FALSE(util_FileExists(locked));
@@ -101,11 +99,10 @@ TEST_F(UtilFileExists, OnlyReadableRegularFiles)
     std::filesystem::create_directories(dir / std::string(200, 'd'));
     const std::string deep = make((std::string(200, 'd') + "/" + longName).c_str(), 0644);
     EXPECT_GT(deep.size(), 260u);
-    EXPECT_TRUE(util_FileExists(deep));                           // no length limit
+    EXPECT_TRUE(util_FileExists(deep));  // no length limit
 }
 
-TEST(UtilNames, UCaseCopy)
-{
+TEST(UtilNames, UCaseCopy) {
     char buf[] = "abz AZ_09{}\xe9";
     util_UCaseCopy(buf, buf);
     EXPECT_STREQ(buf, "ABZ AZ_09{}\xe9");
@@ -114,10 +111,15 @@ TEST(UtilNames, UCaseCopy)
     EXPECT_STREQ(dest, "AB");
 }
 
-TEST(UtilNames, SanitizeName)
-{
-    const struct { const char* in; const char* out; } cases[] = {
-        {"my-mod.1", "myzmodz1"}, {"_Ok9", "_Ok9"}, {"a b\\c", "azbzc"}, {"", ""},
+TEST(UtilNames, SanitizeName) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"my-mod.1", "myzmodz1"},
+        {"_Ok9", "_Ok9"},
+        {"a b\\c", "azbzc"},
+        {"", ""},
     };
     for (const auto& c : cases) {
         std::string s = c.in;
@@ -126,19 +128,19 @@ TEST(UtilNames, SanitizeName)
     }
 }
 
-TEST(UtilNames, IsValidIdentifier)
-{
-    const struct { const char* text; bool valid; } cases[] = {
-        {"_a1", true}, {"a", true}, {"Z_9", true}, {"_", true},
-        {"1a", false}, {"a.b", false}, {"", false}, {nullptr, false}, {"a-b", false},
+TEST(UtilNames, IsValidIdentifier) {
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"_a1", true},  {"a", true}, {"Z_9", true},    {"_", true},    {"1a", false},
+        {"a.b", false}, {"", false}, {nullptr, false}, {"a-b", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(util_IsValidIdentifier(c.text), c.valid) << (c.text ? c.text : "(null)");
+    for (const auto& c : cases) EXPECT_EQ(util_IsValidIdentifier(c.text), c.valid) << (c.text ? c.text : "(null)");
 }
 
 // "/" is the only separator; "\" is an ordinary file-name character.
-TEST(UtilPaths, Pieces)
-{
+TEST(UtilPaths, Pieces) {
     const struct {
         const char* path;
         size_t dotPos;
@@ -169,35 +171,37 @@ TEST(UtilPaths, Pieces)
     }
 }
 
-TEST(UtilPaths, SeparatorsAndAbsolute)
-{
+TEST(UtilPaths, SeparatorsAndAbsolute) {
     std::string p = "a/b\\c/d";
     util_ReplacePathSeparators(p, '_');
     EXPECT_EQ(p, "a_b\\c_d");
 
-    const struct { const char* in; const char* out; } trailing[] = {
+    const struct {
+        const char* in;
+        const char* out;
+    } trailing[] = {
         {"dir//", "dir/"}, {"dir/", "dir"}, {"dir", "dir"}, {"dir\\", "dir\\"}, {"/", ""}, {"", ""},
     };
-    for (const auto& c : trailing)
-        EXPECT_EQ(util_StripTrailingSeparator(c.in), c.out) << c.in;
+    for (const auto& c : trailing) EXPECT_EQ(util_StripTrailingSeparator(c.in), c.out) << c.in;
 
-    const struct { const char* path; bool absolute; } abs[] = {
-        {"/usr/lib", true}, {"/", true}, {"usr/lib", false}, {"", false},
-        {"c:x", false}, {"\\\\server\\share", false}, {"./a", false},
+    const struct {
+        const char* path;
+        bool absolute;
+    } abs[] = {
+        {"/usr/lib", true},           {"/", true},    {"usr/lib", false}, {"", false}, {"c:x", false},
+        {"\\\\server\\share", false}, {"./a", false},
     };
-    for (const auto& c : abs)
-        EXPECT_EQ(util_IsAbsolutePath(c.path), c.absolute) << c.path;
+    for (const auto& c : abs) EXPECT_EQ(util_IsAbsolutePath(c.path), c.absolute) << c.path;
 }
 
-TEST(UtilPaths, CurrentDirAndRelative)
-{
+TEST(UtilPaths, CurrentDirAndRelative) {
     const std::filesystem::path saved = std::filesystem::current_path();
     const std::string cur = util_CurrentDir();
     EXPECT_EQ(cur, saved.string());
     EXPECT_TRUE(util_IsAbsolutePath(cur));
     EXPECT_NE(cur.back(), '/');
     EXPECT_EQ(util_RelativeToCurDir(cur + "/inc/x.bi"), "inc/x.bi");
-    EXPECT_EQ(util_RelativeToCurDir(cur + "x/y.bi"), cur + "x/y.bi");   // not followed by "/"
+    EXPECT_EQ(util_RelativeToCurDir(cur + "x/y.bi"), cur + "x/y.bi");  // not followed by "/"
     EXPECT_EQ(util_RelativeToCurDir("rel/y.bi"), "rel/y.bi");
 
     std::filesystem::current_path("/");
@@ -206,16 +210,14 @@ TEST(UtilPaths, CurrentDirAndRelative)
     std::filesystem::current_path(saved);
 }
 
-TEST(UtilQuotes, IsQuotedAndStrip)
-{
-    const struct { const char* text; bool quoted; const char* stripped; } cases[] = {
-        {"\"", false, "\""},
-        {"\"\"", true, ""},
-        {"'a b'", true, "a b"},
-        {"\"a'", false, "\"a'"},
-        {"'", false, "'"},
-        {"abc", false, "abc"},
-        {"", false, ""},
+TEST(UtilQuotes, IsQuotedAndStrip) {
+    const struct {
+        const char* text;
+        bool quoted;
+        const char* stripped;
+    } cases[] = {
+        {"\"", false, "\""}, {"\"\"", true, ""},    {"'a b'", true, "a b"}, {"\"a'", false, "\"a'"},
+        {"'", false, "'"},   {"abc", false, "abc"}, {"", false, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(util_IsQuoted(c.text), c.quoted) << c.text;
@@ -223,4 +225,4 @@ TEST(UtilQuotes, IsQuotedAndStrip)
     }
 }
 
-} // namespace
+}  // namespace

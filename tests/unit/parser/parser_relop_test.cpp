@@ -12,12 +12,14 @@
 namespace {
 
 TEST(ParserRelTokenToOp, RelationalTokens) {
-    const struct { int64_t token; int64_t op; } cases[] = {
+    const struct {
+        int64_t token;
+        int64_t op;
+    } cases[] = {
         {TOKEN_EQ, AST_OP_EQ}, {TOKEN_GT, AST_OP_GT}, {TOKEN_LT, AST_OP_LT},
         {TOKEN_NE, AST_OP_NE}, {TOKEN_LE, AST_OP_LE}, {TOKEN_GE, AST_OP_GE},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(parser_RelTokenToOp(c.token), c.op) << c.token;
+    for (const auto& c : cases) EXPECT_EQ(parser_RelTokenToOp(c.token), c.op) << c.token;
 }
 
 TEST(ParserRelTokenToOp, OtherTokenIsError285) {
