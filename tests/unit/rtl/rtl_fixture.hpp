@@ -8,7 +8,7 @@
 
 #include "rtl/rtl.hpp"
 #include "rtl/rtl_table.hpp"
-#include "sym_test_fixture.hpp"
+#include "symbols/sym_fixture.hpp"
 #include "symbols/sym_proc.hpp"
 
 namespace rtltest {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "lexer/pp_define.hpp"
-#include "pp_support.hpp"
+#include "lexer/pp_fixture.hpp"
 #include "rtl/rtl_table.hpp"
 
 namespace {
