@@ -35,7 +35,8 @@ enum { GFX_PUT_TRANS, GFX_PUT_PSET, GFX_PUT_PRESET, GFX_PUT_AND, GFX_PUT_OR, GFX
 /* Header in front of the pixels of every image this library makes (32 bytes;
    pixels follow it, each row padded to a multiple of 16 bytes). */
 #define GFX_IMAGE_TYPE 7u
-#define GFX_IMAGE_MAGIC 0x5846475Au   /* "ZGFX" */
+#define GFX_IMAGE_MAGIC 0x5846475Au       /* "ZGFX": made by IMAGECREATE */
+#define GFX_IMAGE_MAGIC_ARRAY 0x4146475Au /* "ZGFA": written by GET into an array */
 typedef struct GFX_IMAGE_HDR {
     uint32_t type;      /* GFX_IMAGE_TYPE */
     int32_t bpp;        /* bytes per pixel: 1, 2 or 4 */
@@ -177,6 +178,10 @@ void gfx_MarkDirty(void);
 
 /* Images */
 int gfx_ImageValid(const void *img);   /* a header of ours whose sizes agree */
+int gfx_ImageHeader(const void *img, GFX_IMAGE_HDR *out);   /* valid; copies the header */
+void gfx_QbRemember(const void *addr, size_t capacity);
+void gfx_QbForget(const void *addr);
+size_t gfx_QbCapacity(const void *addr);
 GFX_IMAGE_HDR *gfx_ImageAlloc(int32_t w, int32_t h, int32_t depth);
 uint32_t gfx_ImagePitch(int32_t w, int32_t bpp);
 int32_t gfx_DepthBpp(int32_t depth);

@@ -246,15 +246,16 @@ static int32_t gfx_BloadImpl(ZVSTRING *file, void *dest, void *pal)
     }
     gfx_Lock();
     GFX_SURFACE s;
-    if (dest != NULL && gfx_ImageValid(dest)) {
-        GFX_IMAGE_HDR *hdr = dest;
-        uint32_t pitch = gfx_ImagePitch(b.w, hdr->bpp);
-        if ((uint64_t)pitch * (uint64_t)b.h > hdr->capacity) {
+    GFX_IMAGE_HDR hdr;
+    if (dest != NULL && gfx_ImageHeader(dest, &hdr)) {
+        uint32_t pitch = gfx_ImagePitch(b.w, hdr.bpp);
+        if ((uint64_t)pitch * (uint64_t)b.h > hdr.capacity) {
             r = GFX_ERR_ILLEGAL_CALL;
         } else {
-            hdr->width = (uint32_t)b.w;
-            hdr->height = (uint32_t)b.h;
-            hdr->pitch = pitch;
+            hdr.width = (uint32_t)b.w;
+            hdr.height = (uint32_t)b.h;
+            hdr.pitch = pitch;
+            memcpy(dest, &hdr, sizeof hdr);
         }
     } else if (dest != NULL) {
         r = GFX_ERR_ILLEGAL_CALL;   /* only images of ours know their size */

@@ -153,9 +153,10 @@ int gfx_SurfaceOf(void *target, GFX_SURFACE *s)
         gfx_ScreenSurface(gfx_ctx.work, s);
         return 1;
     }
-    if (!gfx_ImageValid(target)) return 0;
-    GFX_IMAGE_HDR *hdr = target;
-    s->pixels = (uint8_t *)(hdr + 1);
+    GFX_IMAGE_HDR copy;
+    if (!gfx_ImageHeader(target, &copy)) return 0;
+    const GFX_IMAGE_HDR *hdr = &copy;
+    s->pixels = (uint8_t *)target + sizeof(GFX_IMAGE_HDR);
     s->w = (int32_t)hdr->width;
     s->h = (int32_t)hdr->height;
     s->pitch = (int32_t)hdr->pitch;

@@ -9,16 +9,53 @@
 
 uint32_t gfx_ImagePitch(int32_t w, int32_t bpp) { return ((uint32_t)w * (uint32_t)bpp + 15u) & ~15u; }
 
-int gfx_ImageValid(const void *img)
+/* Buffers written in the old layout, which holds no size: GET records where
+   it wrote them and how much room there was; PUT reads only those, and such
+   a buffer is never read as a header of the new layout. */
+#define GFX_QB_SLOTS 64
+static struct { const void *addr; size_t capacity; } gfx_qb_buffers[GFX_QB_SLOTS];
+static int gfx_qb_next;
+
+void gfx_QbForget(const void *addr)
 {
-    if (img == NULL) return 0;
-    const GFX_IMAGE_HDR *h = img;
-    if (h->type != GFX_IMAGE_TYPE || h->magic != GFX_IMAGE_MAGIC) return 0;
+    for (int i = 0; i < GFX_QB_SLOTS; i++)
+        if (gfx_qb_buffers[i].addr == addr) gfx_qb_buffers[i].addr = NULL;
+}
+
+void gfx_QbRemember(const void *addr, size_t capacity)
+{
+    gfx_QbForget(addr);
+    gfx_qb_buffers[gfx_qb_next].addr = addr;
+    gfx_qb_buffers[gfx_qb_next].capacity = capacity;
+    gfx_qb_next = (gfx_qb_next + 1) % GFX_QB_SLOTS;
+}
+
+size_t gfx_QbCapacity(const void *addr)
+{
+    for (int i = 0; i < GFX_QB_SLOTS; i++)
+        if (addr && gfx_qb_buffers[i].addr == addr) return gfx_qb_buffers[i].capacity;
+    return 0;
+}
+
+int gfx_ImageHeader(const void *img, GFX_IMAGE_HDR *out)
+{
+    if (img == NULL || gfx_QbCapacity(img)) return 0;
+    uint32_t type;
+    memcpy(&type, img, sizeof type);   /* the rest is read only after the type matched */
+    if (type != GFX_IMAGE_TYPE) return 0;
+    GFX_IMAGE_HDR hdr;
+    memcpy(&hdr, img, sizeof hdr);   /* an array element need not be aligned */
+    const GFX_IMAGE_HDR *h = &hdr;
+    if (out) *out = hdr;
+    if (h->type != GFX_IMAGE_TYPE || (h->magic != GFX_IMAGE_MAGIC && h->magic != GFX_IMAGE_MAGIC_ARRAY))
+        return 0;
     if (h->bpp != 1 && h->bpp != 2 && h->bpp != 4) return 0;
     if (h->width == 0 || h->height == 0 || h->width > 0xFFFF || h->height > 0xFFFF) return 0;
     if ((uint64_t)h->width * (uint64_t)h->bpp > h->pitch) return 0;
     return (uint64_t)h->pitch * h->height <= h->capacity;
 }
+
+int gfx_ImageValid(const void *img) { return gfx_ImageHeader(img, NULL); }
 
 GFX_IMAGE_HDR *gfx_ImageAlloc(int32_t w, int32_t h, int32_t depth)
 {
@@ -29,6 +66,7 @@ GFX_IMAGE_HDR *gfx_ImageAlloc(int32_t w, int32_t h, int32_t depth)
     if (bytes > GFX_IMAGE_MAX_BYTES) return NULL;
     void *mem = NULL;
     if (posix_memalign(&mem, 16, sizeof(GFX_IMAGE_HDR) + (size_t)bytes) != 0) return NULL;
+    gfx_QbForget(mem);
     GFX_IMAGE_HDR *hdr = mem;
     hdr->type = GFX_IMAGE_TYPE;
     hdr->bpp = bpp;
@@ -70,8 +108,9 @@ void *zv_GfxImageCreateQB(int32_t w, int32_t h, uint32_t color, int32_t depth, i
 
 void zv_GfxImageDestroy(void *img)
 {
-    /* Only our own buffers are freed; anything else is left alone. */
-    if (!gfx_ImageValid(img)) return;
+    /* Only buffers IMAGECREATE made are freed; anything else is left alone. */
+    GFX_IMAGE_HDR hdr;
+    if (!gfx_ImageHeader(img, &hdr) || hdr.magic != GFX_IMAGE_MAGIC) return;
     ((GFX_IMAGE_HDR *)img)->magic = 0;
     free(img);
 }
@@ -92,13 +131,14 @@ int32_t zv_GfxImageInfo32(void *img, int32_t *w, int32_t *h, int32_t *bpp, int32
 int32_t zv_GfxImageInfo64(void *img, int64_t *w, int64_t *h, int64_t *bpp, int64_t *pitch,
                           void **pixels, int64_t *size)
 {
-    int ok = gfx_ImageValid(img);
-    const GFX_IMAGE_HDR *hdr = img;
+    GFX_IMAGE_HDR copy;
+    int ok = gfx_ImageHeader(img, &copy);
+    const GFX_IMAGE_HDR *hdr = &copy;
     if (w) *w = ok ? hdr->width : 0;
     if (h) *h = ok ? hdr->height : 0;
     if (bpp) *bpp = ok ? hdr->bpp : 0;
     if (pitch) *pitch = ok ? hdr->pitch : 0;
-    if (pixels) *pixels = ok ? (void *)(hdr + 1) : NULL;
+    if (pixels) *pixels = ok ? (uint8_t *)img + sizeof(GFX_IMAGE_HDR) : NULL;
     if (size) *size = ok ? (int64_t)sizeof(GFX_IMAGE_HDR) + hdr->capacity : 0;
     return ok ? GFX_OK : GFX_ERR_ILLEGAL_CALL;
 }

@@ -170,12 +170,13 @@ void gfx_ScriptStart(void)
     }
 }
 
-/* Headless input: the next script item, or the close request at its end. */
+/* Headless input: one script item each time the program looks for input
+   with no key waiting, and the close request once the script is used up. */
 void gfx_ScriptPoll(void)
 {
     GFX_CONTEXT *c = &gfx_ctx;
-    if (c->key_head != c->key_tail || c->ev_head != c->ev_tail || c->closed) return;
-    while (gfx_script && gfx_script[gfx_script_pos]) {
+    if (c->key_head != c->key_tail || c->closed) return;
+    if (gfx_script && gfx_script[gfx_script_pos]) {
         char *item = gfx_script + gfx_script_pos;
         size_t n = strcspn(item, ";");
         gfx_script_pos += n + (item[n] == ';');
@@ -183,7 +184,7 @@ void gfx_ScriptPoll(void)
         item[n] = 0;
         gfx_ScriptItem(item);
         item[n] = saved;
-        if (c->key_head != c->key_tail || c->ev_head != c->ev_tail) return;
+        return;
     }
     gfx_CloseRequest();
 }

@@ -204,42 +204,17 @@ int32_t gfx_BlitClipped(GFX_SURFACE *d, int32_t dx, int32_t dy, const uint8_t *s
     return GFX_OK;
 }
 
-/* Buffers written in the old layout, which holds no size: GET records where
-   it wrote them and how much room there was, and PUT reads only those. */
-#define GFX_QB_SLOTS 64
-static struct { const void *addr; size_t capacity; } gfx_qb_buffers[GFX_QB_SLOTS];
-static int gfx_qb_next;
-
-static void gfx_QbRemember(const void *addr, size_t capacity)
-{
-    for (int i = 0; i < GFX_QB_SLOTS; i++)
-        if (gfx_qb_buffers[i].addr == addr) {
-            gfx_qb_buffers[i].capacity = capacity;
-            return;
-        }
-    gfx_qb_buffers[gfx_qb_next].addr = addr;
-    gfx_qb_buffers[gfx_qb_next].capacity = capacity;
-    gfx_qb_next = (gfx_qb_next + 1) % GFX_QB_SLOTS;
-}
-
-static size_t gfx_QbCapacity(const void *addr)
-{
-    for (int i = 0; i < GFX_QB_SLOTS; i++)
-        if (gfx_qb_buffers[i].addr == addr) return gfx_qb_buffers[i].capacity;
-    return 0;
-}
-
 /* The pixels of a PUT source, in either layout; 0 when it is not one. */
 static int gfx_SourceBlock(void *source, int32_t bpp, const uint8_t **pixels, int32_t *w,
                            int32_t *h, int32_t *pitch, int32_t *sbpp)
 {
-    if (gfx_ImageValid(source)) {
-        const GFX_IMAGE_HDR *hdr = source;
-        *pixels = (const uint8_t *)(hdr + 1);
-        *w = (int32_t)hdr->width;
-        *h = (int32_t)hdr->height;
-        *pitch = (int32_t)hdr->pitch;
-        *sbpp = hdr->bpp;
+    GFX_IMAGE_HDR hdr;
+    if (gfx_ImageHeader(source, &hdr)) {
+        *pixels = (const uint8_t *)source + sizeof hdr;
+        *w = (int32_t)hdr.width;
+        *h = (int32_t)hdr.height;
+        *pitch = (int32_t)hdr.pitch;
+        *sbpp = hdr.bpp;
         return 1;
     }
     size_t cap = source ? gfx_QbCapacity(source) : 0;
@@ -317,17 +292,18 @@ static int32_t gfx_GetImpl(void *source, float x1, float y1, float x2, float y2,
     const uint8_t *sp = s.pixels + (size_t)py1 * (size_t)s.pitch + (size_t)px1 * (size_t)s.bpp;
     uint8_t *pixels;
     size_t dpitch;
-    if (gfx_ImageValid(dest)) {
+    GFX_IMAGE_HDR hdr;
+    if (array == NULL && gfx_ImageHeader(dest, &hdr)) {
         /* into an image of ours: it must have room for the block */
-        GFX_IMAGE_HDR *hdr = dest;
         uint32_t pitch = gfx_ImagePitch(w, s.bpp);
-        if ((uint64_t)pitch * (uint64_t)h > hdr->capacity) goto done;
-        hdr->bpp = s.bpp;
-        hdr->depth = (uint32_t)s.depth;
-        hdr->width = (uint32_t)w;
-        hdr->height = (uint32_t)h;
-        hdr->pitch = pitch;
-        pixels = (uint8_t *)(hdr + 1);
+        if ((uint64_t)pitch * (uint64_t)h > hdr.capacity) goto done;
+        hdr.bpp = s.bpp;
+        hdr.depth = (uint32_t)s.depth;
+        hdr.width = (uint32_t)w;
+        hdr.height = (uint32_t)h;
+        hdr.pitch = pitch;
+        memcpy(dest, &hdr, sizeof hdr);
+        pixels = (uint8_t *)dest + sizeof hdr;
         dpitch = pitch;
     } else {
         /* into an array: the room is what the array has from dest on */
@@ -346,13 +322,14 @@ static int32_t gfx_GetImpl(void *source, float x1, float y1, float x2, float y2,
         } else {
             uint32_t pitch = gfx_ImagePitch(w, s.bpp);
             if (sizeof(GFX_IMAGE_HDR) + (size_t)pitch * (size_t)h > room) goto done;
-            GFX_IMAGE_HDR hdr = {GFX_IMAGE_TYPE, s.bpp, (uint32_t)w, (uint32_t)h, pitch,
+            gfx_QbForget(d);
+            GFX_IMAGE_HDR nh = {GFX_IMAGE_TYPE, s.bpp, (uint32_t)w, (uint32_t)h, pitch,
                                  (uint32_t)(room - sizeof(GFX_IMAGE_HDR) > 0xFFFFFFFFu
                                                 ? 0xFFFFFFFFu
                                                 : room - sizeof(GFX_IMAGE_HDR)),
-                                 GFX_IMAGE_MAGIC, (uint32_t)s.depth};
-            memcpy(d, &hdr, sizeof hdr);
-            pixels = d + sizeof hdr;
+                                 GFX_IMAGE_MAGIC_ARRAY, (uint32_t)s.depth};
+            memcpy(d, &nh, sizeof nh);
+            pixels = d + sizeof nh;
             dpitch = pitch;
         }
     }

@@ -27,10 +27,11 @@ static int32_t gfx_DrawFontText(GFX_SURFACE *s, int32_t px, int32_t py, const ui
                                 size_t len, void *font, int32_t mode, int32_t alpha, void *fn,
                                 void *param)
 {
-    if (!gfx_ImageValid(font)) return GFX_ERR_ILLEGAL_CALL;
-    const GFX_IMAGE_HDR *fh = font;
+    GFX_IMAGE_HDR copy;
+    if (!gfx_ImageHeader(font, &copy)) return GFX_ERR_ILLEGAL_CALL;
+    const GFX_IMAGE_HDR *fh = &copy;
     if (fh->bpp != s->bpp || fh->height < 2) return GFX_ERR_ILLEGAL_CALL;
-    const uint8_t *row0 = (const uint8_t *)(fh + 1);
+    const uint8_t *row0 = (const uint8_t *)font + sizeof(GFX_IMAGE_HDR);
     size_t rowbytes = (size_t)fh->width * (size_t)fh->bpp;
     if (rowbytes < 3 || row0[0] != 0) return GFX_ERR_ILLEGAL_CALL;
     uint32_t first = row0[1], last = row0[2];
