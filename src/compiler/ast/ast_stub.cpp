@@ -1,16 +1,21 @@
-// Stand-in bodies for the tree-layer services of ast_iface.hpp until the
-// tree layer exists: a minimal node record with the fields the symbol table
-// reads, its builders, and the operator texts.
-#include "ast/ast_iface.hpp"
-
+// Stand-in bodies for the tree layer of ast.hpp until it exists: a minimal
+// node record with the fields the other subsystems read, builders that keep
+// their operands in the shapes of the real nodes, and a record of every
+// statement appended. The symbol-table work of a procedure body is the
+// symbol table's (sym_ProcBodyBegin / sym_ProcBodyEnd).
 #include <map>
-#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "ast/ast_op.hpp"
+#include "ast/ast.hpp"
 #include "core/core.hpp"
 #include "core/mem.hpp"
+#include "core/tbuf.hpp"
+#include "rtl/rtl.hpp"
+#include "symbols/sym_proc.hpp"
+#include "symbols/sym_udt.hpp"
+#include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
 
 struct AST_NODE {
@@ -18,19 +23,20 @@ struct AST_NODE {
     DTYPE dtype;
     SYMBOL* subtype;
     SYMBOL* sym;
-    int64_t value;
+    int64_t op;      // -1 when the node carries no operator
+    int64_t value;   // CONST value, VAR offset, MEM byte count
     AST_NODE* left;
+    AST_NODE* right;
 };
 
 namespace {
-
-std::map<const AST_NODE*, std::vector<AST_NODE*>> stubArgs;
 
 AST_NODE* newNode(int64_t cls, DTYPE dtype, SYMBOL* subtype) {
     auto* n = static_cast<AST_NODE*>(mem_Calloc(sizeof(AST_NODE)));
     n->cls = cls;
     n->dtype = dtype;
     n->subtype = subtype;
+    n->op = -1;
     return n;
 }
 
@@ -46,12 +52,73 @@ const char* const kOpTexts[AST_OP_COUNT] = {
     "lend", "sini", "send", "rem", "asm", "", "",
 };
 
+AST_NODE* sameTree(AST_NODE* tree) { return tree; }
+
+std::string noText(AST_NODE* node) {
+    ast_DeleteTree(node);
+    return {};
+}
+
+bool isZero(AST_NODE*) { return true; }
+
+// The constant queries; tests put in their own for the trees their own
+// expression stand-in makes.
+AST_NODE* (*optimizeTree)(AST_NODE*) = sameTree;
+std::string (*constToText)(AST_NODE*) = noText;
+bool (*isZeroConst)(AST_NODE*) = isZero;
+
+// The procedures whose bodies are open, innermost last, with their main flags.
+std::vector<std::pair<SYMBOL*, bool>> openProcs;
+SYMBOL* firstDataDesc;
+std::vector<AST_NODE*> statements;
+
+AST_NODE* opNode(int64_t cls, int64_t op, AST_NODE* left, SYMBOL* sym = nullptr) {
+    AST_NODE* n = newNode(cls, left ? left->dtype : DTYPE_INVALID, left ? left->subtype : nullptr);
+    n->op = op;
+    n->left = left;
+    n->sym = sym;
+    return n;
+}
+
+void append(AST_NODE* n) {
+    if (n) statements.push_back(n);
+}
+
+// The last element of a chain linked through right.
+AST_NODE* lastOf(AST_NODE* first) {
+    while (first && first->right) first = first->right;
+    return first;
+}
+
+AST_NODE* copyNode(const AST_NODE* e) {
+    if (!e) return nullptr;
+    AST_NODE* c = newNode(e->cls, e->dtype, e->subtype);
+    c->sym = e->sym;
+    c->op = e->op;
+    c->value = e->value;
+    return c;
+}
+
+// The n-th TYPEINI_ASSIGN element of an initialiser (0-based), or null.
+AST_NODE* assignElement(AST_NODE* ini, int64_t n) {
+    for (AST_NODE* e = ini ? ini->left : nullptr; e; e = e->right)
+        if (e->cls == AST_CLASS_TYPEINI_ASSIGN && n-- == 0) return e;
+    return nullptr;
+}
+
 }  // namespace
+
+void ast_Init() {}
+void ast_End() {}
 
 int64_t ast_NodeClass(const AST_NODE* node) { return node ? node->cls : AST_CLASS_NOP; }
 DTYPE ast_NodeDataType(const AST_NODE* node) { return node ? node->dtype : DTYPE_INVALID; }
 SYMBOL* ast_NodeSubtype(const AST_NODE* node) { return node ? node->subtype : nullptr; }
 SYMBOL* ast_NodeSymbol(const AST_NODE* node) { return node ? node->sym : nullptr; }
+AST_NODE* ast_NodeLeft(const AST_NODE* node) { return node ? node->left : nullptr; }
+AST_NODE* ast_NodeRight(const AST_NODE* node) { return node ? node->right : nullptr; }
+int64_t ast_NodeOp(const AST_NODE* node) { return node ? node->op : -1; }
+int64_t ast_NodeMemBytes(const AST_NODE* node) { return node && node->cls == AST_CLASS_MEM ? node->value : -1; }
 
 AST_NODE* ast_NewIntConst(int64_t value, DTYPE dtype, SYMBOL* subtype) {
     AST_NODE* n = newNode(AST_CLASS_CONST, dtype, subtype);
@@ -78,25 +145,20 @@ AST_NODE* ast_BuildPtrVarDeref(SYMBOL* ptrVar) {
 }
 
 void ast_DeleteTree(AST_NODE* tree) {
-    while (tree) {
-        AST_NODE* left = tree->left;
-        if (auto it = stubArgs.find(tree); it != stubArgs.end()) {
-            std::vector<AST_NODE*> args = std::move(it->second);
-            stubArgs.erase(it);
-            for (AST_NODE* a : args) ast_DeleteTree(a);
-        }
-        mem_Free(tree);
-        tree = left;
-    }
+    if (!tree) return;
+    ast_DeleteTree(tree->left);
+    ast_DeleteTree(tree->right);
+    mem_Free(tree);
 }
 
 void ast_ReplaceFwdRefType(AST_NODE* tree, SYMBOL* fwdref, DTYPE dtype, SYMBOL* subtype) {
-    for (AST_NODE* n = tree; n; n = n->left) {
-        if (n->subtype == fwdref && dtype_Base(n->dtype) == DTYPE_BASE_FWDREF) {
-            n->dtype = sym_AddPointerLevels(n->dtype, dtype);
-            n->subtype = subtype;
-        }
+    if (!tree) return;
+    if (tree->subtype == fwdref && dtype_Base(tree->dtype) == DTYPE_BASE_FWDREF) {
+        tree->dtype = sym_AddPointerLevels(tree->dtype, dtype);
+        tree->subtype = subtype;
     }
+    ast_ReplaceFwdRefType(tree->left, fwdref, dtype, subtype);
+    ast_ReplaceFwdRefType(tree->right, fwdref, dtype, subtype);
 }
 
 int64_t ast_PtrIntConvWarning(DTYPE, DTYPE argType, AST_NODE* tree, bool) {
@@ -108,91 +170,46 @@ int64_t ast_PtrIntConvWarning(DTYPE, DTYPE argType, AST_NODE* tree, bool) {
 
 const char* ast_OpText(int64_t op) { return op >= 0 && op < AST_OP_COUNT ? kOpTexts[op] : ""; }
 
-// What the 32-bit assembler generator answers; the mangler asks only there.
-std::string ir_FramePointerName() { return "ebp"; }
+AST_NODE* ast_NewComment(const char*) { return nullptr; }
 
-// ---- procedure bodies, statements and record builders ------------------------------------
+AST_NODE* ast_OptimizeTree(AST_NODE* tree) { return optimizeTree(tree); }
 
-#include "symbols/sym_proc.hpp"
-#include "symbols/sym_udt.hpp"
-#include "symbols/sym_var.hpp"
-#include "rtl/rtl_iface.hpp"
+std::string ast_ConstToText(AST_NODE* node) { return constToText(node); }
 
-namespace {
-
-SYMBOL* stubProc;
-bool stubProcMain;
-// Procedures whose bodies a nested begin interrupted, with their main flags.
-std::vector<std::pair<SYMBOL*, bool>> stubOuterProcs;
-SYMBOL* stubFirstDataDesc;
-
-// The symbol scope of each begun body: a table of its own for its locals, so
-// that a body begun inside another does not clash with the outer's names.
-struct StubScope {
-    SYM_HASHTB table{};
-    SYM_HASHTB* saved = nullptr;
-};
-std::vector<std::unique_ptr<StubScope>> stubScopes;
-std::vector<AST_NODE*> stubStatements;
-std::map<const AST_NODE*, std::vector<AST_NODE*>> stubTypeInis;
-std::map<const AST_NODE*, int64_t> stubMemBytes;
-
-// The operator of a stand-in node is kept in value, its symbol in sym.
-AST_NODE* opNode(int64_t cls, int64_t op, AST_NODE* left, SYMBOL* sym = nullptr) {
-    AST_NODE* n = newNode(cls, left ? left->dtype : DTYPE_INVALID, left ? left->subtype : nullptr);
-    n->value = op;
-    n->left = left;
-    n->sym = sym;
-    return n;
+std::u32string ast_ConstToWText(AST_NODE* node) {
+    return tbuf_Widen(constToText(node));
 }
 
-void append(AST_NODE* n) {
-    if (n) stubStatements.push_back(n);
+bool ast_IsConstLike(AST_NODE* tree) {
+    if (!tree) return false;
+    if (tree->cls == AST_CLASS_CONST) return true;
+    if (tree->sym && (tree->sym->attrib & SYM_ATTR_CONST)) return true;
+    return dtype_IsConstAt(tree->dtype, 0);
 }
 
-}  // namespace
+bool ast_IsZeroConst(AST_NODE* node) { return isZeroConst(node); }
+
+SYMBOL* ast_GetDataDescType() { return nullptr; }
+
+// ---- procedure bodies and statements ---------------------------------------------------------
 
 void ast_ProcBegin(SYMBOL* proc, bool isMain) {
-    if (stubProc) stubOuterProcs.emplace_back(stubProc, stubProcMain);
-    stubProc = proc;
-    stubProcMain = isMain;
-    proc->proc.locals.owner = proc;
-    sym_NestEnter(proc, false);
-    auto scope = std::make_unique<StubScope>();
-    scope->table.owner = proc;
-    hash_Init(&scope->table.tb, 16, false);
-    scope->saved = symCtx.currHashTb;
-    symCtx.currHashTb = &scope->table;
-    sym_PushHashTable(&scope->table);
-    stubScopes.push_back(std::move(scope));
-    sym_AddHiddenResultParam(proc);
-    for (SYMBOL* p = proc->proc.params.head; p; p = p->next) sym_AddParamVar(p);
-    if (sym_ProcHasResult(proc)) sym_AddResultVar(proc);
+    openProcs.emplace_back(proc, isMain);
+    sym_ProcBodyBegin(proc);
+    sym_ProcBodyAddVars(proc);
     if (isMain && (proc->state & SYM_STATE_MAINPROC)) coreEnv.programInitNode = rtl_ProgramInit();
 }
 
 void ast_ProcEnd(bool programEnd) {
-    if (programEnd && stubProc && stubProcMain) rtl_ProgramEnd(nullptr);
+    if (openProcs.empty()) return;
+    auto [proc, isMain] = openProcs.back();
+    if (programEnd && isMain) rtl_ProgramEnd(nullptr);
     // the locals leave the tables they were hashed into and stay listed
-    if (stubProc) sym_DeleteSymbolList(&stubProc->proc.locals, true);
-    if (!stubScopes.empty()) {
-        StubScope& scope = *stubScopes.back();
-        sym_UnlinkHashTable(&scope.table);
-        hash_End(&scope.table.tb);
-        symCtx.currHashTb = scope.saved;
-        stubScopes.pop_back();
-    }
-    sym_NestLeave(false);
-    stubProc = nullptr;
-    stubProcMain = false;
-    if (!stubOuterProcs.empty()) {
-        stubProc = stubOuterProcs.back().first;
-        stubProcMain = stubOuterProcs.back().second;
-        stubOuterProcs.pop_back();
-    }
+    sym_ProcBodyEnd(proc, true);
+    openProcs.pop_back();
 }
 
-SYMBOL* ast_CurrentProc() { return stubProc; }
+SYMBOL* ast_CurrentProc() { return openProcs.empty() ? nullptr : openProcs.back().first; }
 
 AST_NODE* ast_AddStatement(AST_NODE* tree) {
     append(tree);
@@ -201,26 +218,29 @@ AST_NODE* ast_AddStatement(AST_NODE* tree) {
 
 AST_NODE* ast_AddStatementAfter(AST_NODE* tree, AST_NODE* after) {
     if (!tree) return nullptr;
-    for (auto it = stubStatements.begin(); it != stubStatements.end(); ++it)
+    for (auto it = statements.begin(); it != statements.end(); ++it)
         if (*it == after) {
-            stubStatements.insert(it + 1, tree);
+            statements.insert(it + 1, tree);
             return tree;
         }
     append(tree);
     return tree;
 }
 
-AST_NODE* ast_NewDeclaration(SYMBOL* var, bool) { return opNode(AST_CLASS_DECL, AST_OP_LOAD, nullptr, var); }
+AST_NODE* ast_NewDeclaration(SYMBOL* var, bool) { return opNode(AST_CLASS_DECL, -1, nullptr, var); }
 
+// Assignments and block moves carry their destination's symbol (a field, or
+// null for a whole record) as the node's symbol.
 AST_NODE* ast_NewAssign(AST_NODE* dst, AST_NODE* src, int64_t) {
     AST_NODE* n = opNode(AST_CLASS_ASSIGN, AST_OP_ASSIGN, dst, dst ? dst->sym : nullptr);
-    ast_DeleteTree(src);
+    n->right = src;
     return n;
 }
 
 AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* left, AST_NODE* right, SYMBOL* label, int64_t) {
-    ast_DeleteTree(right);
-    return opNode(label ? AST_CLASS_BRANCH : AST_CLASS_BOP, op, left, label);
+    AST_NODE* n = opNode(label ? AST_CLASS_BRANCH : AST_CLASS_BOP, op, left, label);
+    n->right = right;
+    return n;
 }
 
 AST_NODE* ast_NewLabel(SYMBOL* label, bool) { return opNode(AST_CLASS_LABEL, AST_OP_LABEL, nullptr, label); }
@@ -229,8 +249,8 @@ AST_NODE* ast_NewBranch(int64_t op, SYMBOL* label, AST_NODE* expr) { return opNo
 
 AST_NODE* ast_NewMemOp(int64_t op, AST_NODE* dst, AST_NODE* src, int64_t bytes) {
     AST_NODE* n = opNode(AST_CLASS_MEM, op, dst, dst ? dst->sym : nullptr);
-    ast_DeleteTree(src);
-    stubMemBytes[n] = bytes;
+    n->right = src;
+    n->value = bytes;
     return n;
 }
 
@@ -244,7 +264,12 @@ AST_NODE* ast_NewCall(SYMBOL* proc, AST_NODE* ptrTree) { return opNode(AST_CLASS
 
 AST_NODE* ast_AddArgument(AST_NODE* call, AST_NODE* arg, DTYPE, int64_t) {
     if (!call || !arg) return nullptr;
-    stubArgs[call].push_back(arg);
+    AST_NODE* node = newNode(AST_CLASS_ARG, arg->dtype, arg->subtype);
+    node->left = arg;
+    if (AST_NODE* last = lastOf(call->right))
+        last->right = node;
+    else
+        call->right = node;
     return call;
 }
 
@@ -254,7 +279,7 @@ void ast_SetTreeType(AST_NODE* tree, DTYPE dtype, SYMBOL* subtype) {
     tree->subtype = subtype;
 }
 
-SYMBOL* ast_GetFirstDataDesc() { return stubFirstDataDesc; }
+SYMBOL* ast_GetFirstDataDesc() { return firstDataDesc; }
 
 AST_NODE* ast_BuildVarAssign(SYMBOL* var, AST_NODE* tree, int64_t options) {
     return ast_NewAssign(ast_NewVar(var, 0, DTYPE_INVALID, nullptr), tree, options);
@@ -269,7 +294,7 @@ AST_NODE* ast_BuildOffsetAccess(AST_NODE* addr, int64_t ofs, DTYPE dtype, SYMBOL
     AST_NODE* n = opNode(AST_CLASS_DEREF, AST_OP_DEREF, addr, field);
     n->dtype = dtype;
     n->subtype = subtype;
-    (void)ofs;
+    n->value = ofs;
     return n;
 }
 
@@ -303,50 +328,54 @@ AST_NODE* ast_BuildCondBranch(AST_NODE* expr, SYMBOL* label, bool whenTrue, int6
     return opNode(AST_CLASS_BRANCH, whenTrue ? AST_OP_JNE : AST_OP_JEQ, expr, label);
 }
 
-AST_NODE* ast_BuildArrayDescIni(SYMBOL* desc, SYMBOL* array, AST_NODE*) {
+AST_NODE* ast_BuildArrayDescIni(SYMBOL* desc, SYMBOL* array, AST_NODE* access) {
+    ast_DeleteTree(access);
     if (array->attrib & (SYM_ATTR_EXTERN | SYM_ATTR_COMMON)) return nullptr;
-    AST_NODE* n = opNode(AST_CLASS_TYPEINI, AST_OP_LOAD, nullptr, array);
-    n->dtype = desc->dtype;
-    n->subtype = desc->subtype;
+    AST_NODE* n = newNode(AST_CLASS_TYPEINI, desc->dtype, desc->subtype);
+    n->sym = array;
     return n;
 }
 
+// Elements are chained from left through right; only assignments are kept.
 AST_NODE* ast_TypeIniBegin(DTYPE dtype, SYMBOL* subtype, bool, int64_t) {
-    AST_NODE* n = newNode(AST_CLASS_TYPEINI, dtype, subtype);
-    stubTypeInis[n];
-    return n;
+    return newNode(AST_CLASS_TYPEINI, dtype, subtype);
 }
 
 void ast_TypeIniScopeBegin(AST_NODE*, SYMBOL*, bool) {}
 void ast_TypeIniScopeEnd(AST_NODE*, SYMBOL*) {}
 
-void ast_TypeIniAddAssign(AST_NODE* ini, AST_NODE* expr, SYMBOL*, DTYPE) { stubTypeInis[ini].push_back(expr); }
+void ast_TypeIniAddAssign(AST_NODE* ini, AST_NODE* expr, SYMBOL* field, DTYPE dtype) {
+    if (!ini) {
+        ast_DeleteTree(expr);
+        return;
+    }
+    if (dtype == DTYPE_INVALID && field) dtype = field->dtype;
+    AST_NODE* e = newNode(AST_CLASS_TYPEINI_ASSIGN, dtype, field ? field->subtype : nullptr);
+    e->sym = field;
+    e->left = expr;
+    if (AST_NODE* last = lastOf(ini->left))
+        last->right = e;
+    else
+        ini->left = e;
+}
 
 AST_NODE* ast_TypeIniEnd(AST_NODE* ini, bool) { return ini; }
 
 void ast_TypeIniAppendFrom(AST_NODE* ini, AST_NODE* other, int64_t from) {
-    auto it = stubTypeInis.find(other);
-    if (it == stubTypeInis.end()) return;
-    std::vector<AST_NODE*> copy = it->second;   // ini may be other
-    for (size_t i = static_cast<size_t>(from < 0 ? 0 : from); i < copy.size(); ++i) {
-        AST_NODE* e = copy[i];
-        AST_NODE* c = newNode(e ? e->cls : AST_CLASS_NOP, e ? e->dtype : DTYPE_INVALID, e ? e->subtype : nullptr);
-        if (e) {
-            c->sym = e->sym;
-            c->value = e->value;
-        }
-        stubTypeInis[ini].push_back(c);
-    }
+    std::vector<AST_NODE*> copies;   // ini may be other
+    for (int64_t i = from < 0 ? 0 : from; AST_NODE* e = assignElement(other, i); ++i)
+        copies.push_back(e);
+    for (AST_NODE* e : copies) ast_TypeIniAddAssign(ini, copyNode(e->left), e->sym, e->dtype);
 }
 
 void ast_TypeIniReplaceElement(AST_NODE* ini, int64_t n, AST_NODE* expr) {
-    auto& elems = stubTypeInis[ini];
-    if (n < 0 || n >= static_cast<int64_t>(elems.size())) {
+    AST_NODE* e = assignElement(ini, n);
+    if (!e) {
         ast_DeleteTree(expr);
         return;
     }
-    ast_DeleteTree(elems[static_cast<size_t>(n)]);
-    elems[static_cast<size_t>(n)] = expr;
+    ast_DeleteTree(e->left);
+    e->left = expr;
 }
 
 bool ast_TreesEquivalent(AST_NODE* a, AST_NODE* b) {
@@ -354,37 +383,24 @@ bool ast_TreesEquivalent(AST_NODE* a, AST_NODE* b) {
     return a->cls == b->cls && a->dtype == b->dtype && a->value == b->value && a->sym == b->sym;
 }
 
-void ir_PlaceLocal(SYMBOL*, SYMBOL*) {}
+// ---- test hooks (declared in tests/unit/stubs/ast_stub_hooks.hpp) -------------------------------
 
-int64_t ast_StubNodeOp(const AST_NODE* node) { return node ? node->value : -1; }
-int64_t ast_StubMemOpBytes(const AST_NODE* node) {
-    auto it = stubMemBytes.find(node);
-    return it == stubMemBytes.end() ? -1 : it->second;
+void ast_SetConstQueriesStandIn(AST_NODE* (*optimize)(AST_NODE*), std::string (*text)(AST_NODE*),
+                                bool (*zero)(AST_NODE*)) {
+    optimizeTree = optimize ? optimize : sameTree;
+    constToText = text ? text : noText;
+    isZeroConst = zero ? zero : isZero;
 }
-int64_t ast_StubStatementCount() { return static_cast<int64_t>(stubStatements.size()); }
+
+int64_t ast_StubStatementCount() { return static_cast<int64_t>(statements.size()); }
+
 AST_NODE* ast_StubStatement(int64_t index) {
-    return index >= 0 && index < ast_StubStatementCount() ? stubStatements[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < ast_StubStatementCount() ? statements[static_cast<size_t>(index)] : nullptr;
 }
+
 void ast_StubResetStatements() {
-    for (AST_NODE* n : stubStatements) ast_DeleteTree(n);
-    stubStatements.clear();
+    for (AST_NODE* n : statements) ast_DeleteTree(n);
+    statements.clear();
 }
-int64_t ast_StubArgCount(const AST_NODE* call) {
-    auto it = stubArgs.find(call);
-    return it == stubArgs.end() ? 0 : static_cast<int64_t>(it->second.size());
-}
-AST_NODE* ast_StubArgument(const AST_NODE* call, int64_t index) {
-    auto it = stubArgs.find(call);
-    if (it == stubArgs.end() || index < 0 || index >= static_cast<int64_t>(it->second.size())) return nullptr;
-    return it->second[static_cast<size_t>(index)];
-}
-void ast_StubSetFirstDataDesc(SYMBOL* desc) { stubFirstDataDesc = desc; }
-int64_t ast_StubTypeIniCount(const AST_NODE* ini) {
-    auto it = stubTypeInis.find(ini);
-    return it == stubTypeInis.end() ? 0 : static_cast<int64_t>(it->second.size());
-}
-AST_NODE* ast_StubTypeIniElement(const AST_NODE* ini, int64_t index) {
-    auto it = stubTypeInis.find(ini);
-    if (it == stubTypeInis.end() || index < 0 || index >= static_cast<int64_t>(it->second.size())) return nullptr;
-    return it->second[static_cast<size_t>(index)];
-}
+
+void ast_StubSetFirstDataDesc(SYMBOL* desc) { firstDataDesc = desc; }

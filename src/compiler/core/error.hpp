@@ -54,7 +54,7 @@ struct ERR_LEXER_QUERIES {
 };
 void err_SetLexerQueries(const ERR_LEXER_QUERIES* queries);
 
-// The symbol-table queries behind parameter-location texts (core/error_symq.hpp);
+// The symbol-table queries behind parameter-location texts (symbols/symbols.hpp);
 // null restores the symbol table's own.
 struct ERR_SYMBOL_QUERIES {
     const char* (*procName)(SYMBOL* proc);

@@ -4,10 +4,9 @@
 
 #include <string>
 
-#include "ast/ast_iface.hpp"
-#include "ast/ast_op.hpp"
+#include "ast/ast.hpp"
 #include "core/core.hpp"
-#include "rtl/rtl_iface.hpp"
+#include "rtl/rtl.hpp"
 #include "symbols/sym_enum.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/symbols.hpp"

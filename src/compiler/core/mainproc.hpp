@@ -1,12 +1,14 @@
 // The implicit procedure that holds a module's module-level code: the
 // program's entry point in the main module, a private module constructor in
-// every other, and a dynamic library's load-time entry. core_MainProcBegin
-// and core_MainProcEnd are declared in core/module_phases.hpp.
+// every other, and a dynamic library's load-time entry.
 #pragma once
 
-#include "core/module_phases.hpp"
-
 struct SYMBOL;
+
+// Declares the module's implicit procedure and begins its body; the end
+// adds the DATA restore and the program end and ends it.
+void core_MainProcBegin();
+void core_MainProcEnd();
 
 // Each declares its procedure and begins its body; null when the symbol
 // table refused it. The first two set coreEnv.mainProc.

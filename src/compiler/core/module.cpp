@@ -2,17 +2,20 @@
 // file compiled into the code generator's output, the phases ended again.
 #include "core/module.hpp"
 
+#include "ast/ast.hpp"
+#include "ast/ir.hpp"
 #include "core/core.hpp"
 #include "core/ctinf.hpp"
 #include "core/error.hpp"
 #include "core/file.hpp"
-#include "core/module_phases.hpp"
+#include "core/mainproc.hpp"
 #include "core/restart.hpp"
 #include "core/util.hpp"
 #include "lexer/def.hpp"
 #include "lexer/lex.hpp"
 #include "parser/parser.hpp"
-#include "parser/parser_file.hpp"
+#include "rtl/rtl.hpp"
+#include "symbols/sym_enum.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {
@@ -92,8 +95,7 @@ void core_BeginModule(bool isMain, const std::string& entryName, int64_t moduleN
     hash_Init(&coreEnv.fileNamePool, 256, false);
     hash_Init(&coreEnv.moduleIncludes, 256, false);
     hash_Init(&coreEnv.onceIncludes, 256, false);
-    // The parser's compound-statement stack is created by the parser's state
-    // once the parser has one.
+    stack_Init(&parserCtx.compoundStack, PARSER_COMPOUND_CHUNK, sizeof(COMPOUND_STMT), false);
 
     lex_Init(false, false);
 
@@ -105,6 +107,7 @@ void core_EndModule() {
     rtl_End();
     parser_ModuleEnd();
     lex_End();
+    stack_End(&parserCtx.compoundStack);
     hash_End(&coreEnv.fileNamePool);
     // the stored name lived in the pool; messages after the module name no file
     coreEnv.fileNameStored = nullptr;
@@ -138,7 +141,7 @@ void core_CompileModule(const std::string& srcName, const std::string& outName, 
         return;
     }
     if (core_GetOption(CORE_OPT_SHOWINCLUDES)) core_ShowInclude(0, util_RelativeToCurDir(srcName));
-    coreEnv.fileEncoding = util_DetectEncoding(coreEnv.fileNum);
+    coreEnv.fileEncoding = lex_DetectEncoding(coreEnv.fileNum);
 
     if (!ir_BeginOutput()) {
         err_ReportEx(26, outName.c_str(), -1, ERR_FLAG_COMMA);
@@ -169,7 +172,7 @@ void core_CompileModule(const std::string& srcName, const std::string& outName, 
     coreEnv.ppFileNum = 0;
     closeSource();
 
-    if (core_CanContinue()) sym_CheckUndefinedLabels();
+    if (core_CanContinue()) sym_CheckUndefinedLabels(sym_OwnSymTb(sym_GlobalNamespace())->head);
 }
 
 void core_SetLibLists(const STRING_SET* libs, const STRING_SET* libPaths) {
@@ -204,7 +207,7 @@ void core_DefineCmdLineSymbols() {
         std::string name = text.substr(0, eq);
         bool noValue = eq == std::string::npos || eq + 1 == text.size();
         std::string value = noValue ? std::string(1, '1') : text.substr(eq + 1);
-        def_AddText(name.c_str(), value.c_str(), static_cast<int64_t>(value.size()), nullptr, 0);
+        def_AddText(name.c_str(), value.c_str(), static_cast<int64_t>(value.size()), false, nullptr, 0);
     }
 }
 

@@ -4,17 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/module.hpp"
-#include "core/module_phases.hpp"
 #include "core/restart.hpp"
 #include "core/util.hpp"
-#include "driver/drv.hpp"
 #include "lexer/pp_core.hpp"
 #include "parser/parser.hpp"
-#include "parser/parser_pp.hpp"
 
 PP_CONTEXT ppCtx;
 
@@ -80,13 +77,8 @@ void skipOperand() {
 bool isCommentStart(const LEX_TOKEN* t) { return t->id == TOKEN_COMMENT || t->id == TOKEN_REM; }
 
 std::u32string tokenWideText(const LEX_TOKEN* t) {
-    std::u32string out;
-    if (t->cls == TOKEN_CLASS_STRING && t->dtype == DTYPE_BASE_WSTRING) {
-        out = t->textW;
-    } else {
-        for (const char* p = t->text; *p; ++p) out += tbuf_ByteToWide(*p);
-    }
-    return out;
+    if (t->cls == TOKEN_CLASS_STRING && t->dtype == DTYPE_BASE_WSTRING) return t->textW;
+    return tbuf_Widen(t->text);
 }
 
 // Integer text as the language reads it: decimal, or "&H", "&O", "&B" forms;
@@ -119,10 +111,7 @@ std::string lowerTrimmed(const std::string& text) {
     size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
     size_t last = text.find_last_not_of(" \t");
-    std::string out = text.substr(first, last - first + 1);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
+    return util_LCase(text.substr(first, last - first + 1));
 }
 
 // The rest-of-line reader over 8-bit or wide text.
@@ -136,7 +125,7 @@ Str restOfLine(bool multiLine) {
     auto appendToken = [&](const LEX_TOKEN* t) {
         if constexpr (sizeof(Char) == 1) {
             if (t->cls == TOKEN_CLASS_STRING && t->dtype == DTYPE_BASE_WSTRING) {
-                for (const char32_t* p = t->textW; *p; ++p) buf += tbuf_WideToByte(*p);
+                buf += tbuf_Narrow(t->textW);
             } else {
                 buf += t->text;
             }
@@ -263,8 +252,6 @@ void pp_EndDirectives() {
 
 namespace {
 
-// The define store was started here, not by the symbol table.
-bool ownStore = false;
 // Between pp_InitModule and pp_EndModule.
 bool moduleStarted = false;
 
@@ -273,10 +260,6 @@ bool moduleStarted = false;
 void pp_InitModule() {
     if (moduleStarted) return;
     moduleStarted = true;
-    if (!def_IsStarted()) {
-        def_Init(coreEnv.isMainModule);
-        ownStore = true;
-    }
     pp_InitDirectives();
     pp_CondInit();
     ppCtx.skipping = false;
@@ -291,23 +274,11 @@ void pp_EndModule() {
     pp_CondEnd();
     pp_MacroArgsEnd();
     pp_EndDirectives();
-    if (ownStore) {
-        SYM_SYMTB& list = symCtx.globalNs.ns.members;
-        for (SYMBOL* s = list.head; s;) {
-            SYMBOL* next = s->next;
-            if (s->cls == SYMBOL_CLASS_DEFINE) def_DeleteDefine(s);
-            s = next;
-        }
-        def_End();
-        ownStore = false;
-    }
 }
 
-#if PP_ENTRY_POINTS
 void pp_Init() { pp_InitModule(); }
 void pp_End() { pp_EndModule(); }
 void pp_Check() { pp_CheckLine(); }
-#endif
 
 // ---- detection and dispatch --------------------------------------------------------------
 
@@ -445,9 +416,7 @@ std::string pp_TypeOfText() {
         err_Report(7);
         parser_SkipUntil(')', false, 0, false);
     }
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
+    return util_UCase(std::move(text));
 }
 
 // ---- directives --------------------------------------------------------------------------------
@@ -553,7 +522,7 @@ void pp_CmdlineDirective() {
     std::string text = lex_CurrentText();
     if (ppOutput()) lex_PpOutText(("#cmdline \"" + text + "\"").c_str());
     if (parserCtx.scopeDepth > 0) {
-        err_Report(parserCtx.currProc != coreEnv.mainProc ? 61 : 96);
+        err_Report(parserCtx.currentProc != coreEnv.mainProc ? 61 : 96);
     } else if (coreEnv.moduleNumber != 1 || core_GetOption(CORE_OPT_NOCMDLINE)) {
         err_ReportWarning(46);
     } else if (coreEnv.restartServed & both) {
@@ -570,7 +539,7 @@ void pp_CmdlineDirective() {
             core_CommitRestart(both);
             err_Hide();
         } else {
-            drv_ProcessArgString(text, true);
+            core_ProcessCmdLineOptions(text);
         }
     }
     lex_SkipToken(0);

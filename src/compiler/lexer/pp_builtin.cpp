@@ -13,6 +13,7 @@
 #include "parser/parser.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/symbols.hpp"
+#include "core/util.hpp"
 
 namespace {
 
@@ -109,7 +110,7 @@ std::string valueMT() { return decimal(core_GetOption(CORE_OPT_MULTITHREADED)); 
 std::string valueFile() { return coreEnv.fileName; }
 
 std::string valueFunction() {
-    SYMBOL* proc = parserCtx.currProc;
+    SYMBOL* proc = parserCtx.currentProc;
     if (!proc) return {};
     if (proc->state & SYM_STATE_MAINPROC) return "__ZV_MAINPROC__";
     if (proc->state & SYM_STATE_MODLEVELPROC) return "__ZV_MODLEVELPROC__";
@@ -233,9 +234,7 @@ void def_AddBuiltinDefines(bool isMain) {
     }
 
     const int64_t os = core_GetOption(CORE_OPT_TARGETOS);
-    std::string osName = core_GetTargetOSName(os);
-    for (char& c : osName)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::string osName = util_UCase(core_GetTargetOSName(os));
     addEmpty("__ZV_" + osName + "__");
     if (os == TARGET_OS_JS) addEmpty("__ZV_LINUX__");
     addEmpty((coreEnv.targetFlags & TARGET_FLAG_UNIX) ? "__ZV_UNIX__" : "__ZV_PCOS__");

@@ -1,13 +1,11 @@
 // Conditional compilation: #if, #ifdef, #ifndef, #else, #elseif,
 // #elseifdef, #elseifndef, #endif and #assert. A false branch is dropped line
 // by line inside the directive that decided it, so the parser never sees it.
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "lexer/pp_core.hpp"
 #include "parser/parser.hpp"
-#include "parser/parser_expr.hpp"
-#include "parser/parser_pp.hpp"
 
 namespace {
 

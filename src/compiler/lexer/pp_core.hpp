@@ -58,10 +58,6 @@ constexpr int64_t PP_LEX_ARGS =
 static_assert(PP_LEX_RAW == 62 && PP_LEX_RAWNOCONT == 63 && PP_LEX_RAWNOBLANKS == 58 && PP_LEX_PARAM == 34 &&
               PP_LEX_DIRLOOKAHEAD == 314 && PP_LEX_ARGS == 92 && PP_LEX_NAME == 0x802);
 
-// The lexer's entry points (pp_Init, pp_End, pp_Check, pp_ExpandMacro) are
-// the preprocessor's own; tests that need them check this.
-#define PP_ENTRY_POINTS 1
-
 // Units the pending macro text of one lexer context may hold; an expansion
 // that would make it longer is error 80 "Macro text too long".
 constexpr int64_t PP_MACROTEXT_MAX = int64_t(1) << 22;
@@ -83,9 +79,8 @@ struct PP_CONTEXT {
 extern PP_CONTEXT ppCtx;
 
 // ---- core and directives -------------------------------------------------------------
-// The bodies of pp_Init and pp_End (lexer/pp.hpp). When the symbol table has
-// not started the define store, pp_InitModule starts it and pp_EndModule
-// deletes the defines and ends it.
+// The bodies of pp_Init and pp_End (lexer/pp.hpp); the define store is the
+// symbol table's to start and end.
 void pp_InitModule();
 void pp_EndModule();
 void pp_InitDirectives();

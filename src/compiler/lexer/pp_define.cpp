@@ -87,7 +87,7 @@ void def_End() {
 }
 
 SYMBOL* def_AddText(const char* name, const char* text, int64_t length, bool emptyParens, DEF_VALUE_CB callback,
-                    DEF_FLAG flags) {
+                    int64_t flags) {
     SYMBOL* sym = newDefine(name, DTYPE_BASE_ZSTRING);
     if (!sym) return nullptr;
     sym->def.text = copyText(text ? text : "", text ? length : 0);
@@ -96,10 +96,6 @@ SYMBOL* def_AddText(const char* name, const char* text, int64_t length, bool emp
     sym->def.valueCb = callback;
     sym->def.flags = flags;
     return sym;
-}
-
-SYMBOL* def_AddText(const char* name, const char* value, int64_t length, DEF_VALUE_CB callback, int64_t flags) {
-    return def_AddText(name, value, length, false, callback, flags);
 }
 
 SYMBOL* def_AddWideText(const char* name, const char32_t* wtext, int64_t length, bool emptyParens,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/tbuf.hpp"
+#include "lexer/def.hpp"
 #include "symbols/symbols.hpp"
 
 using DEF_FLAG = int64_t;
@@ -54,13 +55,6 @@ struct MACRO_ARGS {
     bool wide;
 };
 
-void def_Init(bool isMain);
-void def_End();
-// True between def_Init and def_End.
-bool def_IsStarted();
-
-SYMBOL* def_AddText(const char* name, const char* text, int64_t length, bool emptyParens, DEF_VALUE_CB callback,
-                    DEF_FLAG flags);
 SYMBOL* def_AddWideText(const char* name, const char32_t* wtext, int64_t length, bool emptyParens,
                         DEF_VALUE_CB callback, DEF_FLAG flags);
 SYMBOL* def_AddMacro(const char* name, MACRO_TOKEN* firstToken, int64_t paramCount, MACRO_PARAM* firstParam,
@@ -70,7 +64,6 @@ MACRO_PARAM* def_AddMacroParam(MACRO_PARAM* previous, const char* name);
 MACRO_TOKEN* def_AddMacroToken(MACRO_TOKEN* previous, int64_t kind);
 // Unlinks and frees one body item; returns its predecessor.
 MACRO_TOKEN* def_DeleteMacroToken(MACRO_TOKEN* token);
-bool def_DeleteDefine(SYMBOL* symbol);
 void def_FreeMacroParams(SYMBOL* symbol);
 void def_FreeMacroTokens(SYMBOL* symbol);
 // Forgets the names of the parameter list built last.

@@ -8,8 +8,6 @@
 #include "core/util.hpp"
 #include "lexer/pp_core.hpp"
 #include "parser/parser.hpp"
-#include "parser/parser_expr.hpp"
-#include "parser/parser_pp.hpp"
 
 namespace {
 
@@ -34,18 +32,6 @@ constexpr int64_t kPragmaReserve = 3;
 PP_PRAGMA_STACK pragmaStacks[PP_PRAGMA_COUNT];
 
 bool ppOutput() { return coreEnv.ppFileNum > 0; }
-
-std::string lowerText(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-std::string upperText(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 int64_t findPragma(const std::string& name) {
     for (int64_t i = 0; i < PP_PRAGMA_COUNT; ++i)
@@ -91,7 +77,7 @@ int64_t readValue(const PP_PRAGMA& row) {
 bool isWord(const char* upperWord) {
     int64_t cls = lex_CurrentClass(0);
     if (cls != TOKEN_CLASS_IDENTIFIER && cls != TOKEN_CLASS_KEYWORD && cls != TOKEN_CLASS_QUIRKWORD) return false;
-    return upperText(lex_CurrentText()) == upperWord;
+    return util_UCase(lex_CurrentText()) == upperWord;
 }
 
 // #pragma reserve copies its tokens to the "-pp" output as they are read.
@@ -178,13 +164,13 @@ int64_t pp_PragmaPop(int64_t index) {
 
 void pp_Pragma() {
     enum { PLAIN, PUSH, POP } form = PLAIN;
-    std::string word = lowerText(lex_CurrentText());
+    std::string word = util_LCase(lex_CurrentText());
     if (word == "push" || word == "pop") {
         form = word == "push" ? PUSH : POP;
         lex_SkipToken(PP_LEX_SUFFIXCHECK);
         if (lex_CurrentToken(0) == '(') lex_SkipToken(0);
         else err_Report(6);
-        word = lowerText(lex_CurrentText());
+        word = util_LCase(lex_CurrentText());
     }
 
     int64_t index = findPragma(word);
@@ -253,7 +239,7 @@ void pp_PragmaReserve() {
             if (isAsm || isWord("EXTERN")) {
                 std::string text = lex_CurrentText();
                 if (parserCtx.scopeDepth > 0) {
-                    err_ReportEx(parserCtx.currProc != coreEnv.mainProc ? 61 : 96, text.c_str(), 0, ERR_FLAG_COMMA);
+                    err_ReportEx(parserCtx.currentProc != coreEnv.mainProc ? 61 : 96, text.c_str(), 0, ERR_FLAG_COMMA);
                     skipLine();
                     return;
                 }

@@ -1,15 +1,16 @@
-// Stand-ins for the expression parser, the name and TYPEOF readers, the
-// reserved-word tables and the tree queries of parser_expr.hpp, until the
-// parser and the tree layer exist. Each goes when its real one is written.
-#include "parser/parser_expr.hpp"
-
+// Stand-ins for the expression parser, the name and TYPEOF readers and the
+// reserved-word tables until the parser exists: by default no expression
+// starts anywhere and the reserved-word tables are plain sets. Tests may put
+// their own expression reader in place.
 #include <set>
+#include <string>
 
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
 #include "core/error.hpp"
 #include "lexer/lex.hpp"
-#include "parser/parser_pp.hpp"
+#include "parser/parser.hpp"
 #include "symbols/symbols.hpp"
+#include "core/util.hpp"
 
 namespace {
 
@@ -26,37 +27,39 @@ int64_t requireConstant(AST_NODE* tree, DTYPE) {
     return 0;
 }
 
-AST_NODE* sameTree(AST_NODE* tree) { return tree; }
-
-std::string noText(AST_NODE* node) {
-    ast_DeleteTree(node);
-    return {};
-}
-
-bool isZero(AST_NODE*) { return true; }
-
 void noType(PARSER_TYPEDESC& out) { out = PARSER_TYPEDESC{}; }
 
-const PARSER_EXPR_STANDIN defaultStandIn = {noExpression, requireConstant, sameTree, noText, isZero, noType};
-const PARSER_EXPR_STANDIN* standIn = &defaultStandIn;
+AST_NODE* (*expression)() = noExpression;
+int64_t (*constantOf)(AST_NODE*, DTYPE) = requireConstant;
+void (*typeOfOperand)(PARSER_TYPEDESC&) = noType;
 
 std::set<std::string> asmWords;
 std::set<std::string> globalNames;
 
 bool reserve(std::set<std::string>& table, const char* word) {
-    std::string lower = word ? word : "";
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return table.insert(lower).second;
+    return table.insert(util_LCase(word ? word : "")).second;
 }
 
 }  // namespace
 
-void parser_SetExpressionStandIn(const PARSER_EXPR_STANDIN* table) { standIn = table ? table : &defaultStandIn; }
+AST_NODE* parser_Expression() { return expression(); }
 
-AST_NODE* parser_Expression() { return standIn->Expression(); }
+AST_NODE* parser_ExpressionOrError(DTYPE dtype) {
+    AST_NODE* tree = expression();
+    if (!tree) {
+        err_Report(9);
+        if (dtype != DTYPE_INVALID) tree = ast_NewIntConst(0, dtype, nullptr);
+    }
+    return tree;
+}
 
-int64_t parser_RequireConstant(AST_NODE* tree, DTYPE dtype) { return standIn->RequireConstant(tree, dtype); }
+AST_NODE* parser_ExpressionBareArrays(int64_t) { return expression(); }
+AST_NODE* parser_ExpressionNoEquals() { return expression(); }
+AST_NODE* parser_ExpressionNoGreater() { return expression(); }
+
+int64_t parser_RequireConstant(AST_NODE* tree, DTYPE dtype) { return constantOf(tree, dtype); }
+
+int64_t parser_RequireConstInt(AST_NODE* tree, DTYPE dtype) { return constantOf(tree, dtype); }
 
 SYMBOL* parser_LookupSymbolName(SYMBOL** qualifier, SYM_CHAIN* chain) {
     if (qualifier) *qualifier = nullptr;
@@ -68,7 +71,7 @@ SYMBOL* parser_LookupSymbolName(SYMBOL** qualifier, SYM_CHAIN* chain) {
     return chain ? chain->sym : nullptr;
 }
 
-void parser_TypeOfOperand(PARSER_TYPEDESC& out) { standIn->TypeOfOperand(out); }
+void parser_TypeOfOperand(PARSER_TYPEDESC& out) { typeOfOperand(out); }
 
 void parser_TypeMemberChain(PARSER_TYPEDESC&) {}
 
@@ -76,28 +79,23 @@ bool parser_ReserveAsmWord(const char* word) { return reserve(asmWords, word); }
 
 bool parser_ReserveGlobalName(const char* word) { return reserve(globalNames, word); }
 
+bool parser_IsReservedGlobalName(const char* name) {
+    std::string lower = name ? name : "";
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return globalNames.count(lower) != 0;
+}
+
+// ---- test hooks (declared in tests/unit/stubs/parser_stub_hooks.hpp) ---------------------------
+
+void parser_SetExpressionStandIn(AST_NODE* (*expr)(), int64_t (*requireConst)(AST_NODE*, DTYPE),
+                                 void (*typeOf)(PARSER_TYPEDESC&)) {
+    expression = expr ? expr : noExpression;
+    constantOf = requireConst ? requireConst : requireConstant;
+    typeOfOperand = typeOf ? typeOf : noType;
+}
+
 void parser_ResetReservedWords() {
     asmWords.clear();
     globalNames.clear();
 }
-
-AST_NODE* ast_OptimizeTree(AST_NODE* tree) { return standIn->OptimizeTree(tree); }
-
-std::string ast_ConstToText(AST_NODE* node) { return standIn->ConstToText(node); }
-
-std::u32string ast_ConstToWText(AST_NODE* node) {
-    std::string text = standIn->ConstToText(node);
-    std::u32string out;
-    for (char c : text) out += tbuf_ByteToWide(c);
-    return out;
-}
-
-bool ast_IsConstLike(AST_NODE* tree) {
-    if (!tree) return false;
-    if (ast_NodeClass(tree) == AST_CLASS_CONST) return true;
-    const SYMBOL* sym = ast_NodeSymbol(tree);
-    if (sym && (sym->attrib & SYM_ATTR_CONST)) return true;
-    return dtype_IsConstAt(ast_NodeDataType(tree), 0);
-}
-
-bool ast_IsZeroConst(AST_NODE* node) { return standIn->IsZeroConst(node); }

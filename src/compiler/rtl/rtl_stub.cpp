@@ -1,23 +1,25 @@
-// Stand-in bodies for the runtime-library services of rtl_iface.hpp: calls
-// are call nodes of the tree layer's stand-in with no procedure.
-#include "rtl/rtl_iface.hpp"
-
+// Stand-in bodies for the runtime-library interface of rtl.hpp until it
+// exists: runtime calls are call nodes of the tree layer with no procedure.
 #include <map>
 
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
+#include "rtl/rtl.hpp"
 
 namespace {
 
 // The service that built each runtime call still recorded.
-std::map<const AST_NODE*, const char*> stubCalls;
+std::map<const AST_NODE*, const char*> calls;
 
 AST_NODE* runtimeCall(const char* service) {
     AST_NODE* call = ast_NewCall(nullptr, nullptr);
-    stubCalls[call] = service;
+    calls[call] = service;
     return call;
 }
 
 }  // namespace
+
+void rtl_Init() {}
+void rtl_End() {}
 
 AST_NODE* rtl_ArrayRedimTo(AST_NODE* dst, AST_NODE* src, DTYPE, SYMBOL*) {
     ast_DeleteTree(src);
@@ -41,9 +43,11 @@ bool rtl_DataRestore(SYMBOL*, AST_NODE* after) {
     return true;
 }
 
+// ---- test hooks (declared in tests/unit/stubs/rtl_stub_hooks.hpp) ------------------------------
+
 const char* rtl_StubCallName(const AST_NODE* call) {
-    auto it = stubCalls.find(call);
-    return it == stubCalls.end() ? "" : it->second;
+    auto it = calls.find(call);
+    return it == calls.end() ? "" : it->second;
 }
 
-void rtl_StubReset() { stubCalls.clear(); }
+void rtl_StubReset() { calls.clear(); }

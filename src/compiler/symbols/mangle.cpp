@@ -2,11 +2,12 @@
 // target and EXTERN mode.
 #include <cstring>
 
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
+#include "ast/ir.hpp"
 #include "core/core.hpp"
-#include "core/error_symq.hpp"
 #include "symbols/mangle.hpp"
 #include "symbols/sym_proc.hpp"
+#include "symbols/symbols.hpp"
 
 namespace {
 

@@ -4,7 +4,8 @@
 
 #include "core/core.hpp"
 #include "symbols/mangle.hpp"
-#include "symbols/sym_later.hpp"
+#include "symbols/sym_var.hpp"
+#include "symbols/symbols.hpp"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "core/core.hpp"
 #include "core/util.hpp"
-#include "lexer/pp_define.hpp"
+#include "lexer/def.hpp"
 #include "parser/parser.hpp"
 #include "symbols/sym_enum.hpp"
-#include "symbols/sym_later.hpp"
+#include "symbols/sym_namespace.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/sym_udt.hpp"
 #include "symbols/sym_var.hpp"
@@ -110,7 +110,7 @@ void forEachIn(SYM_SYMTB* list, int64_t cls, void (*fn)(SYMBOL*)) {
 // ---- helpers -------------------------------------------------------------------------
 
 bool sym_AtModuleLevel() {
-    SYMBOL* proc = parserCtx.currProc;
+    SYMBOL* proc = parserCtx.currentProc;
     return proc == nullptr || proc == coreEnv.mainProc ||
            (proc->state & (SYM_STATE_MAINPROC | SYM_STATE_MODLEVELPROC)) != 0;
 }
@@ -205,6 +205,7 @@ void sym_Init(bool isMainModule) {
     sym_InitFwdRefs();
     sym_InitArrayDescTypes();
     sym_InitProcs();
+    sym_InitProcBodies();
     sym_ResetDefTypes();
     sym_InitRtti();
     sym_AddBoolConsts();
@@ -215,6 +216,7 @@ void sym_Init(bool isMainModule) {
 void sym_End() {
     if (!symCtx.started) return;
     sym_DeleteGlobalSymbols();
+    sym_EndProcBodies();
     symCtx.globalNs.ns.members.head = symCtx.globalNs.ns.members.tail = nullptr;
     symCtx.currSymTb = nullptr;
     list_End(&symCtx.importItemPool);
@@ -272,12 +274,12 @@ SYMBOL* sym_NewSymbol(int64_t options, SYMBOL* record, SYM_SYMTB* symtb, SYM_HAS
     sym->attrib = attrib;
     sym->pattrib = pattrib;
     sym->state = 0;
-    sym->mangling = static_cast<int16_t>(parserCtx.mangling);
+    sym->mangling = static_cast<int16_t>(parserCtx.externMode);
     sym->dtype = dtype;
     sym->subtype = subtype;
 
     if (options & SYM_NEWOPT_PROCSCOPE) {
-        SYMBOL* proc = parserCtx.currProc;
+        SYMBOL* proc = parserCtx.currentProc;
         if (!proc || (proc->state & (SYM_STATE_MAINPROC | SYM_STATE_MODLEVELPROC)))
             sym->scope = 0;
         else

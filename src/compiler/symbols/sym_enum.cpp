@@ -1,14 +1,12 @@
 // Enums and their constants, labels, and forward references with their
 // pending users.
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "lexer/lex.hpp"
 #include "parser/parser.hpp"
 #include "symbols/sym_enum.hpp"
-#include "symbols/sym_later.hpp"
 #include "symbols/sym_namespace.hpp"
-#include "symbols/sym_parserq.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {
@@ -36,7 +34,7 @@ SYMBOL* pendingFwdRefOf(SYMBOL* sym) {
 // ---- enums ------------------------------------------------------------------------------------
 
 SYMBOL* sym_AddEnum(const char* name, const char* alias, SYM_ATTR attrib, bool ownTable) {
-    if ((!alias || !*alias) && parserCtx.mangling != 0) alias = name;
+    if ((!alias || !*alias) && parserCtx.externMode != 0) alias = name;
     SYMBOL* enm = sym_NewSymbol(SYM_NEWOPT_HASH, nullptr, nullptr, nullptr, SYMBOL_CLASS_ENUM, name, alias,
                                 DTYPE_BASE_ENUM, nullptr, attrib, 0);
     if (!enm) return nullptr;
@@ -77,8 +75,8 @@ SYMBOL* sym_AddLabel(const char* name, int64_t options) {
             if (!(options & SYM_LABEL_DECLARE)) return label;
             if (label->lbl.declared) return nullptr;   // defined twice
             label->lbl.declared = -1;
-            label->lbl.stmtnum = sym_ParserStmtPosition();
-            label->lbl.block = sym_ParserInnermostBlock();
+            label->lbl.stmtnum = parserCtx.stmtCount;
+            label->lbl.block = stack_Top(&parserCtx.compoundStack);
             label->scope = static_cast<uint16_t>(parserCtx.scopeDepth);
             return label;
         }
@@ -99,7 +97,7 @@ SYMBOL* sym_AddLabel(const char* name, int64_t options) {
         symtb = inGlobal ? &global->ns.members : symCtx.currSymTb;
         hashtb = inGlobal ? &global->ns.memberhash : symCtx.currHashTb;
     } else {
-        symtb = &parserCtx.currProc->proc.locals;
+        symtb = &parserCtx.currentProc->proc.locals;
         hashtb = symCtx.currHashTb;
         attrib = SYM_ATTR_LOCAL;
     }
@@ -108,8 +106,8 @@ SYMBOL* sym_AddLabel(const char* name, int64_t options) {
     if (!label) return nullptr;
     bool declare = (options & SYM_LABEL_DECLARE) != 0;
     label->lbl.declared = declare ? -1 : 0;
-    label->lbl.stmtnum = declare ? sym_ParserStmtPosition() : 0;
-    label->lbl.block = declare ? sym_ParserInnermostBlock() : nullptr;
+    label->lbl.stmtnum = declare ? parserCtx.stmtCount : 0;
+    label->lbl.block = declare ? stack_Top(&parserCtx.compoundStack) : nullptr;
     label->lbl.gosub = false;
     return label;
 }

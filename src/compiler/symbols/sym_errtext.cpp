@@ -1,5 +1,4 @@
 // The error reporter's queries about procedures and keywords.
-#include "core/error_symq.hpp"
 #include "symbols/symbols.hpp"
 
 const char* sym_ErrProcName(SYMBOL* proc) { return proc ? proc->name : nullptr; }

@@ -2,10 +2,9 @@
 // destructor bodies (the tree layer adds the construction and destruction of
 // the base and the fields), whole-record copies for copy constructors, and
 // the field-by-field LET with its array and dynamic-array copy loops.
-#include "ast/ast_iface.hpp"
-#include "ast/ast_op.hpp"
+#include "ast/ast.hpp"
 #include "core/core.hpp"
-#include "rtl/rtl_iface.hpp"
+#include "rtl/rtl.hpp"
 #include "symbols/sym_enum.hpp"
 #include "symbols/sym_udt.hpp"
 #include "symbols/sym_var.hpp"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/core.hpp"
-#include "symbols/sym_later.hpp"
 #include "symbols/sym_udt.hpp"
+#include "symbols/sym_enum.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "parser/parser.hpp"
-#include "symbols/sym_later.hpp"
 #include "symbols/sym_namespace.hpp"
 #include "symbols/sym_udt.hpp"
 #include "symbols/symbols.hpp"
@@ -97,7 +96,7 @@ SYM_NSEXT* sym_GetNsExt(SYMBOL* ns) {
 }
 
 SYMBOL* sym_AddNamespace(const char* name, const char* alias) {
-    if ((!alias || !*alias) && parserCtx.mangling != 0) alias = name;
+    if ((!alias || !*alias) && parserCtx.externMode != 0) alias = name;
     SYMBOL* ns = sym_NewSymbol(SYM_NEWOPT_HASH, nullptr, nullptr, nullptr, SYMBOL_CLASS_NAMESPACE, name, alias,
                                DTYPE_BASE_NAMESPACE, nullptr, 0, 0);
     if (!ns) return nullptr;

@@ -4,8 +4,7 @@
 // pointer; the built-in RTTI record type and the OBJECT base type.
 #include <string>
 
-#include "ast/ast_iface.hpp"
-#include "ast/ast_op.hpp"
+#include "ast/ast.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "symbols/mangle.hpp"

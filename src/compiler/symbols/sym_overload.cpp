@@ -4,7 +4,7 @@
 // signature checks of procedure types and overriding methods.
 #include <algorithm>
 
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "symbols/sym_proc.hpp"

@@ -8,10 +8,9 @@
 #include "core/mem.hpp"
 #include "parser/parser.hpp"
 #include "symbols/sym_enum.hpp"
-#include "symbols/sym_later.hpp"
-#include "symbols/sym_parserq.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/sym_udt.hpp"
+#include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {
@@ -308,7 +307,7 @@ SYMBOL* sym_AddProcCore(SYMBOL* proto, SYMBOL* parent, SYM_SYMTB* symtb, SYM_HAS
     SYM_STATE state = 0;
     if (alias && *alias)
         state |= SYM_STATE_HASALIAS;
-    else if (parserCtx.mangling != 0)
+    else if (parserCtx.externMode != 0)
         alias = name;
 
     SYMBOL* proc = nullptr;
@@ -372,7 +371,7 @@ SYMBOL* sym_AddProcCore(SYMBOL* proto, SYMBOL* parent, SYM_SYMTB* symtb, SYM_HAS
 
     if (options & SYM_ADDPROC_RTL) state |= SYM_STATE_RTLPROC;
     proc->proc.callconv = callconv;
-    if (sym_ParserInExternBlock() && parserCtx.mangling != kManglingCpp && parserCtx.mangling != kManglingRtlib)
+    if (parserCtx.externMode != 0 && parserCtx.externMode != kManglingCpp && parserCtx.externMode != kManglingRtlib)
         state |= SYM_STATE_INEXTERNBLOCK;
     sym_ProcSetRealType(proc);
     proc->proc.rtlcallback = nullptr;

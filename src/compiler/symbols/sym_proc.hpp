@@ -70,6 +70,9 @@ bool sym_MatchProcPtrTypes(DTYPE ttype, DTYPE ftype, SYMBOL* tproc, SYMBOL* fpro
 
 void sym_InitProcs();
 void sym_EndProcs();
+// The stack of open procedure bodies (sym_ProcBodyBegin); the end closes any still open.
+void sym_InitProcBodies();
+void sym_EndProcBodies();
 SYMBOL* sym_PreAddProc(const char* name);
 SYMBOL* sym_AddParam(SYMBOL* proc, const char* name, DTYPE dtype, SYMBOL* subtype, int64_t dims, int64_t mode,
                      SYM_ATTR attrib);

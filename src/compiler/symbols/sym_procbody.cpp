@@ -3,11 +3,13 @@
 // procedure-pointer types shared by every declaration of one signature.
 #include <string>
 
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
 #include "core/core.hpp"
+#include "core/error.hpp"
 #include "parser/parser.hpp"
 #include "symbols/mangle.hpp"
 #include "symbols/sym_proc.hpp"
+#include "symbols/sym_udt.hpp"
 #include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
 
@@ -37,7 +39,73 @@ bool sameDefaults(SYMBOL* a, SYMBOL* b) {
     return !p && !q;
 }
 
+// One open procedure body: the hash table of its locals and the current
+// table it replaced.
+struct BODY_FRAME {
+    SYMBOL* proc;
+    SYM_HASHTB locals;
+    SYM_HASHTB* savedHashTb;
+};
+constexpr size_t kBodySlots = 16;
+constexpr size_t kLocalBuckets = 16;
+
+void closeBodyFrame() {
+    auto* frame = static_cast<BODY_FRAME*>(stack_Top(&symCtx.bodyStack));
+    if (!frame) return;
+    sym_UnlinkHashTable(&frame->locals);
+    hash_End(&frame->locals.tb);
+    symCtx.currHashTb = frame->savedHashTb;
+    stack_Pop(&symCtx.bodyStack);
+}
+
 }  // namespace
+
+// ---- procedure bodies -----------------------------------------------------------------------------
+
+void sym_InitProcBodies() { stack_Init(&symCtx.bodyStack, kBodySlots, sizeof(BODY_FRAME), true); }
+
+void sym_EndProcBodies() {
+    while (stack_Top(&symCtx.bodyStack)) closeBodyFrame();
+    stack_End(&symCtx.bodyStack);
+}
+
+void sym_ProcBodyBegin(SYMBOL* proc) {
+    proc->proc.locals.owner = proc;
+    sym_NestEnter(proc, false);
+    // a table of the body's own, so that a body begun inside another does
+    // not clash with the outer one's names
+    auto* frame = static_cast<BODY_FRAME*>(stack_Push(&symCtx.bodyStack));
+    frame->proc = proc;
+    frame->locals = SYM_HASHTB{};
+    frame->locals.owner = proc;
+    hash_Init(&frame->locals.tb, kLocalBuckets, false);
+    frame->savedHashTb = symCtx.currHashTb;
+    symCtx.currHashTb = &frame->locals;
+    sym_PushHashTable(&frame->locals);
+}
+
+bool sym_ProcBodyAddVars(SYMBOL* proc) {
+    sym_AddHiddenResultParam(proc);
+    bool reversed = proc->proc.callconv == SYM_CALLCONV_PASCAL;
+    int64_t number = 0;
+    for (SYMBOL* p = reversed ? proc->proc.params.tail : proc->proc.params.head; p; p = reversed ? p->prev : p->next) {
+        ++number;
+        if (p->param.mode == SYM_PARAM_MODE_VARARG) continue;
+        if (!sym_AddParamVar(p)) {
+            err_ReportParamError(proc, number, p->name, 4);
+            return false;
+        }
+    }
+    if (sym_ProcHasResult(proc)) sym_AddResultVar(proc);
+    return true;
+}
+
+void sym_ProcBodyEnd(SYMBOL* proc, bool keep) {
+    sym_DeleteSymbolList(&proc->proc.locals, keep);
+    auto* frame = static_cast<BODY_FRAME*>(stack_Top(&symCtx.bodyStack));
+    if (frame && frame->proc == proc) closeBodyFrame();
+    sym_NestLeave(false);
+}
 
 // ---- body variables -----------------------------------------------------------------------------
 

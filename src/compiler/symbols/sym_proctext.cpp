@@ -1,9 +1,8 @@
 // Procedures written back in source syntax: the qualified display name, the
 // prototype with calling convention, parameters and result, and the text
 // of procedure types.
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
 #include "core/core.hpp"
-#include "core/error_symq.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/symbols.hpp"
 

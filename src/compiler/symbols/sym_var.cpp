@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "ast/ast_iface.hpp"
+#include "ast/ast.hpp"
+#include "ast/ir.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "parser/parser.hpp"
@@ -37,7 +38,7 @@ uint64_t extentOf(const SYM_DIMENSION& d) {
     return static_cast<uint64_t>(d.upper) - static_cast<uint64_t>(d.lower) + 1;
 }
 
-SYMBOL* currentProcOrNull() { return parserCtx.currProc; }
+SYMBOL* currentProcOrNull() { return parserCtx.currentProc; }
 
 DTYPE pointerTo(DTYPE dtype) {
     // an element type that already has every pointer level gets "any ptr"
@@ -60,7 +61,7 @@ SYMBOL* sym_AddVariable(const char* name, const char* alias, DTYPE dtype, SYMBOL
     SYM_STATE state = 0;
     if (alias)
         state |= SYM_STATE_HASALIAS;
-    else if (parserCtx.mangling != 0)
+    else if (parserCtx.externMode != 0)
         alias = name;
 
     SYM_SYMTB* symtb;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ast/ast_op.hpp"
+#include "ast/ast.hpp"
 #include "core/hash.hpp"
 #include "core/mem.hpp"
 #include "lexer/token.hpp"
@@ -502,6 +502,7 @@ struct SYM_CONTEXT {
     SYM_HASHTB* currHashTb;
     SYM_SYMTB* currSymTb;
     NODE_STACK nestStack;         // entered namespaces, types, procedure bodies
+    NODE_STACK bodyStack;         // open procedure bodies and their locals' hash tables
 
     HASH_TABLE importHash;
     NODE_LIST importItemPool;
@@ -568,6 +569,37 @@ inline bool sym_IsUdtClass(const SYMBOL* sym) {
 }
 // True while the parser is at module level (no procedure body open).
 bool sym_AtModuleLevel();
+
+// ---- procedure bodies ------------------------------------------------------------------
+// Opens the body of proc for its symbols: its locals list (owned by proc)
+// becomes the place of new symbols on the nesting stack, and the locals get a
+// hash table of their own, innermost on the active chain.
+void sym_ProcBodyBegin(SYMBOL* proc);
+// The body's variables: the hidden result pointer, one variable per
+// parameter (PASCAL: from the last to the first) and the result variable.
+// A parameter whose variable clashes is error 4 and stops the walk: false.
+bool sym_ProcBodyAddVars(SYMBOL* proc);
+// Closes the innermost body (proc's): its locals leave the hash tables and,
+// unless keep, are deleted; the nesting stack is left.
+void sym_ProcBodyEnd(SYMBOL* proc, bool keep);
+
+// ---- queries of the error reporter ------------------------------------------------------
+// The procedure's name, or null when it has none.
+const char* sym_ErrProcName(SYMBOL* proc);
+// SYM_PROC_FLAGS_METHOD: the first parameter is the hidden instance.
+bool sym_ErrIsMethod(SYMBOL* proc);
+// SYM_STATE_RTLPROC: declared from the runtime-library tables.
+bool sym_ErrIsRtlProc(SYMBOL* proc);
+// SYM_STATE_PROCPTRTYPE: a procedure-pointer type.
+bool sym_ErrIsProcPtrType(SYMBOL* proc);
+// Any of SYM_PROC_FLAGS_CONSTRUCTOR, _DESTRUCTOR, _OPERATOR, _DELETINGDTOR.
+bool sym_ErrIsSpecialMember(SYMBOL* proc);
+// Name of the parameter at 0-based position index of the procedure's
+// parameter list (a method's hidden instance is position 0); empty when the
+// list is shorter or the parameter has no name.
+std::string sym_ErrParamName(SYMBOL* proc, int64_t index);
+// Name of the keyword with this token id; empty when there is none.
+std::string sym_KeywordText(int64_t tokenId);
 
 // ---- hash tables, scopes and lookup ---------------------------------------------------
 
