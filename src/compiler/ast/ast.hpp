@@ -218,6 +218,9 @@ int64_t ast_NodeMemBytes(const AST_NODE* node);
 
 // ---- builders and trees -----------------------------------------------------------
 AST_NODE* ast_NewIntConst(int64_t value, DTYPE dtype, SYMBOL* subtype);
+AST_NODE* ast_NewFloatConst(double value, DTYPE dtype);
+// A VAR of the zstring literal of text (null: the empty string).
+AST_NODE* ast_NewStringLiteral(const char* text);
 // dtype DTYPE_INVALID: the symbol's own type
 AST_NODE* ast_NewVar(SYMBOL* sym, int64_t ofs, DTYPE dtype, SYMBOL* subtype);
 AST_NODE* ast_BuildPtrVarDeref(SYMBOL* ptrVar);
@@ -240,6 +243,8 @@ AST_NODE* ast_NewComment(const char* text);
 AST_NODE* ast_OptimizeTree(AST_NODE* tree);
 // A CONST node's value as text (integers decimal, booleans "true"/"false");
 // the node is freed.
+// A CONST node's value as an integer (floating values rounded to nearest).
+int64_t ast_ConstGetInt(AST_NODE* node);
 std::string ast_ConstToText(AST_NODE* node);
 std::u32string ast_ConstToWText(AST_NODE* node);
 // True for a CONST node, a tree whose symbol is CONST (string literals) or

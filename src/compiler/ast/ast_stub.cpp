@@ -126,6 +126,15 @@ AST_NODE* ast_NewIntConst(int64_t value, DTYPE dtype, SYMBOL* subtype) {
     return n;
 }
 
+int64_t ast_ConstGetInt(AST_NODE* node) { return node && node->cls == AST_CLASS_CONST ? node->value : 0; }
+
+AST_NODE* ast_NewFloatConst(double, DTYPE dtype) { return newNode(AST_CLASS_CONST, dtype, nullptr); }
+
+AST_NODE* ast_NewStringLiteral(const char* text) {
+    SYMBOL* lit = sym_AddStringLiteral(text ? text : "", -1);
+    return lit ? ast_NewVar(lit, 0, DTYPE_INVALID, nullptr) : nullptr;
+}
+
 AST_NODE* ast_NewVar(SYMBOL* sym, int64_t ofs, DTYPE dtype, SYMBOL* subtype) {
     if (dtype == DTYPE_INVALID && sym) {
         dtype = sym->dtype;
@@ -197,7 +206,11 @@ void ast_ProcBegin(SYMBOL* proc, bool isMain) {
     openProcs.emplace_back(proc, isMain);
     sym_ProcBodyBegin(proc);
     sym_ProcBodyAddVars(proc);
-    if (isMain && (proc->state & SYM_STATE_MAINPROC)) coreEnv.programInitNode = rtl_ProgramInit();
+    if (isMain && (proc->state & SYM_STATE_MAINPROC)) {
+        // the argument count and vector: the first and the last parameter
+        auto varOf = [](SYMBOL* p) { return p && p->param.var ? ast_NewVar(p->param.var, 0, DTYPE_INVALID, nullptr) : nullptr; };
+        coreEnv.programInitNode = rtl_ProgramInit(varOf(proc->proc.params.head), varOf(proc->proc.params.tail));
+    }
 }
 
 void ast_ProcEnd(bool programEnd) {

@@ -412,15 +412,15 @@ TEST_F(LexDotted, DottedNamesStopAtNamespacesAndRecordVariables) {
     ASSERT_NE(declare("REC", SYMBOL_CLASS_VAR, DTYPE_BASE_UDT), nullptr);
     ASSERT_NE(declare("PREC", SYMBOL_CLASS_VAR, dtype_Make(DTYPE_BASE_UDT, 1)), nullptr);
     ASSERT_NE(declare("N", SYMBOL_CLASS_VAR, DTYPE_BASE_INTEGER), nullptr);
-    ASSERT_NE(declare("SPACE", SYMBOL_CLASS_NAMESPACE, DTYPE_BASE_NAMESPACE), nullptr);
-    openText("rec.a prec.b n.c free.d.e x.y$ space.f\n");
+    ASSERT_NE(declare("AREA", SYMBOL_CLASS_NAMESPACE, DTYPE_BASE_NAMESPACE), nullptr);
+    openText("rec.a prec.b n.c free.d.e x.y$ area.f\n");
     std::vector<std::string> texts;
     std::vector<int64_t> details;
     for (lex_CurrentToken(); lex_CurrentToken() != TOKEN_EOL; lex_SkipToken()) {
         texts.push_back(lex_CurrentText());
         details.push_back(lexCtx->head->detail);
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"rec", ".", "a", "prec.b", "n.c", "free.d.e", "x.y", "space", ".", "f"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"rec", ".", "a", "prec.b", "n.c", "free.d.e", "x.y", "area", ".", "f"}));
     EXPECT_EQ(details, (std::vector<int64_t>{0, 0, 0, 4, 1, 4, 1, 0, 0, 0}));
 }
 

@@ -124,16 +124,16 @@ TEST_F(PpDirective, UndefRemovesAnyGlobalSymbol) {
 
 // A namespace prefix is resolved: its member is refused, the namespace stays.
 TEST_F(PpDirective, UndefOfANamespaceMember) {
-    SYMBOL* ns = sym_AddNamespace("SPACE", nullptr);
+    SYMBOL* ns = sym_AddNamespace("AREA", nullptr);
     ASSERT_NE(ns, nullptr);
     ASSERT_NE(sym_NewSymbol(SYM_NEWOPT_HASH, nullptr, &ns->ns.members, &ns->ns.memberhash, SYMBOL_CLASS_VAR, "INNER",
                             nullptr, DTYPE_BASE_INTEGER, nullptr, 0, 0),
               nullptr);
-    run("#undef space.inner\n#undef space.nothing\n");
+    run("#undef area.inner\n#undef area.nothing\n");
     EXPECT_EQ(diag(tempDir().string()),
               "src.bas(1) error 123: Symbols defined inside namespaces cannot be removed, found 'inner'\n");
     int64_t id = 0, cls = 0;
-    SYM_CHAIN* found = sym_LookupId("SPACE", id, cls);
+    SYM_CHAIN* found = sym_LookupId("AREA", id, cls);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->sym, ns);
     EXPECT_NE(sym_LookupInNamespace(ns, "INNER", true, false), nullptr);
