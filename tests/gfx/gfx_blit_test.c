@@ -81,7 +81,7 @@ void group_put(void)
 
     /* the blend helpers called directly, on a block */
     uint32_t src[4] = {1, 2, 3, 4}, dst[4] = {0x10, 0x20, 0x30, 0x40};
-    zv_hPutXor((const uint8_t *)src, (uint8_t *)dst, 2, 2, 8, 8, gfx_PackBppAlpha(4, 0), NULL, NULL);
+    zv_hPutXor((uint8_t *)src, (uint8_t *)dst, 2, 2, 8, 8, gfx_PackBppAlpha(4, 0), NULL, NULL);
     CHECK_EQ(dst[0], 0x11);
     CHECK_EQ(dst[3], 0x44);
 
