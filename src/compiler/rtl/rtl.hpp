@@ -25,3 +25,7 @@ void rtl_ProgramEnd(AST_NODE* exitCode);
 // module's first when label is null), inserted after the statement node or
 // appended when it is null; false when the argument could not be added.
 bool rtl_DataRestore(SYMBOL* label, AST_NODE* after);
+
+// The narrow string assignment dst = src (zv_StrInit with isInit); null when
+// an argument does not fit.
+AST_NODE* rtl_StrAssign(AST_NODE* dst, AST_NODE* src, bool isInit);

@@ -43,6 +43,12 @@ bool rtl_DataRestore(SYMBOL*, AST_NODE* after) {
     return true;
 }
 
+AST_NODE* rtl_StrAssign(AST_NODE* dst, AST_NODE* src, bool) {
+    ast_DeleteTree(dst);
+    ast_DeleteTree(src);
+    return runtimeCall("StrAssign");
+}
+
 // ---- test hooks (declared in tests/unit/stubs/rtl_stub_hooks.hpp) ------------------------------
 
 const char* rtl_StubCallName(const AST_NODE* call) {
