@@ -105,6 +105,15 @@ AST_NODE* ast_NewIntConst(int64_t value, DTYPE dtype, SYMBOL* subtype) {
     return n;
 }
 
+int64_t ast_ConstGetInt(AST_NODE* node) { return node && node->cls == AST_CLASS_CONST ? valueOf(node) : 0; }
+
+AST_NODE* ast_NewFloatConst(double, DTYPE dtype) { return newNode(AST_CLASS_CONST, dtype, nullptr); }
+
+AST_NODE* ast_NewStringLiteral(const char* text) {
+    SYMBOL* lit = sym_AddStringLiteral(text ? text : "", -1);
+    return lit ? ast_NewVar(lit, 0, DTYPE_INVALID, nullptr) : nullptr;
+}
+
 AST_NODE* ast_NewVar(SYMBOL* sym, int64_t ofs, DTYPE dtype, SYMBOL* subtype) {
     if (dtype == DTYPE_INVALID && sym) {
         dtype = sym->dtype;
@@ -140,10 +149,7 @@ AST_NODE* ast_OptimizeTree(AST_NODE* tree) { return optimizeTree(tree); }
 std::string ast_ConstToText(AST_NODE* node) { return constToText(node); }
 
 std::u32string ast_ConstToWText(AST_NODE* node) {
-    std::string text = constToText(node);
-    std::u32string out;
-    for (char c : text) out += tbuf_ByteToWide(c);
-    return out;
+    return tbuf_Widen(constToText(node));
 }
 
 bool ast_IsConstLike(AST_NODE* tree) {
@@ -163,7 +169,11 @@ void ast_ProcBegin(SYMBOL* proc, bool isMain) {
     openProcs.emplace_back(proc, isMain);
     sym_ProcBodyBegin(proc);
     sym_ProcBodyAddVars(proc);
-    if (isMain && (proc->state & SYM_STATE_MAINPROC)) coreEnv.programInitNode = rtl_ProgramInit();
+    if (isMain && (proc->state & SYM_STATE_MAINPROC)) {
+        // the argument count and vector: the first and the last parameter
+        auto varOf = [](SYMBOL* p) { return p && p->param.var ? ast_NewVar(p->param.var, 0, DTYPE_INVALID, nullptr) : nullptr; };
+        coreEnv.programInitNode = rtl_ProgramInit(varOf(proc->proc.params.head), varOf(proc->proc.params.tail));
+    }
 }
 
 bool ast_ProcEnd(bool programEnd) {
@@ -449,10 +459,6 @@ bool ast_ProcIsEmpty(AST_NODE*) {
     return false;
 }
 
-AST_NODE* ast_NewFloatConst(double, DTYPE) {
-    notBuilt("ast_NewFloatConst");
-    return nullptr;
-}
 
 AST_NODE* ast_NewTypedConst(const int64_t*, DTYPE, SYMBOL*) {
     notBuilt("ast_NewTypedConst");
@@ -464,10 +470,6 @@ AST_NODE* ast_NewConstOfSymbol(SYMBOL*) {
     return nullptr;
 }
 
-AST_NODE* ast_NewStringLiteral(const char*) {
-    notBuilt("ast_NewStringLiteral");
-    return nullptr;
-}
 
 AST_NODE* ast_NewWstringLiteral(const char32_t*) {
     notBuilt("ast_NewWstringLiteral");
@@ -494,10 +496,6 @@ bool ast_IsBoolConst(AST_NODE*) {
     return false;
 }
 
-int64_t ast_ConstGetInt(AST_NODE*) {
-    notBuilt("ast_ConstGetInt");
-    return 0;
-}
 
 double ast_ConstGetFloat(AST_NODE*) {
     notBuilt("ast_ConstGetFloat");

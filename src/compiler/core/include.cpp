@@ -115,7 +115,7 @@ void core_IncludeFile(const std::string& name, bool once) {
     coreEnv.fileNum = num;
     if (core_GetOption(CORE_OPT_SHOWINCLUDES))
         core_ShowInclude(coreEnv.includeDepth, util_RelativeToCurDir(candidate));
-    coreEnv.fileEncoding = util_DetectEncoding(num);
+    coreEnv.fileEncoding = lex_DetectEncoding(num);
 
     if (lex_PushContext()) {
         lex_Init(true, false);

@@ -95,8 +95,7 @@ void core_BeginModule(bool isMain, const std::string& entryName, int64_t moduleN
     hash_Init(&coreEnv.fileNamePool, 256, false);
     hash_Init(&coreEnv.moduleIncludes, 256, false);
     hash_Init(&coreEnv.onceIncludes, 256, false);
-    // The parser's compound-statement stack is created by the parser's state
-    // once the parser has one.
+    stack_Init(&parserCtx.compoundStack, PARSER_COMPOUND_CHUNK, sizeof(COMPOUND_STMT), false);
 
     lex_Init(false, false);
 
@@ -108,6 +107,7 @@ void core_EndModule() {
     rtl_End();
     parser_ModuleEnd();
     lex_End();
+    stack_End(&parserCtx.compoundStack);
     hash_End(&coreEnv.fileNamePool);
     // the stored name lived in the pool; messages after the module name no file
     coreEnv.fileNameStored = nullptr;
@@ -141,7 +141,7 @@ void core_CompileModule(const std::string& srcName, const std::string& outName, 
         return;
     }
     if (core_GetOption(CORE_OPT_SHOWINCLUDES)) core_ShowInclude(0, util_RelativeToCurDir(srcName));
-    coreEnv.fileEncoding = util_DetectEncoding(coreEnv.fileNum);
+    coreEnv.fileEncoding = lex_DetectEncoding(coreEnv.fileNum);
 
     if (!ir_BeginOutput()) {
         err_ReportEx(26, outName.c_str(), -1, ERR_FLAG_COMMA);

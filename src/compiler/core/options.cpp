@@ -83,6 +83,18 @@ ZVSTRING* core_AddDefine(const char* text) { return list_AddString(&coreEnv.defi
 ZVSTRING* core_AddPreInclude(const char* name) { return list_AddString(&coreEnv.preIncludes, name); }
 ZVSTRING* core_AddIncludePath(const char* dir) { return list_AddString(&coreEnv.includeDirs, dir); }
 
+namespace {
+
+CORE_CMDLINE_HANDLER cmdLineHandler = nullptr;
+
+}  // namespace
+
+void core_SetCmdLineHandler(CORE_CMDLINE_HANDLER handler) { cmdLineHandler = handler; }
+
+void core_ProcessCmdLineOptions(const std::string& text) {
+    if (cmdLineHandler) cmdLineHandler(text);
+}
+
 void core_ChangeOptionInSource(int64_t number, int64_t value) {
     if (number != CORE_OPT_LANG && number != CORE_OPT_MSBITFIELDS) {
         err_ReportEx(21, "core_ChangeOptionInSource", 0, ERR_FLAG_COMMA);

@@ -24,6 +24,7 @@ void drv_Init() {
     hash_StrSetInit(&drvCtx.srcLibPaths, 32);
     mem_SetExitHook(drv_DeleteTempFiles);
     core_SetDefaults();
+    core_SetCmdLineHandler([](const std::string& text) { drv_ProcessArgString(text, true); });
     drvCtx.strip = true;
     drvCtx.cmdlineDialect = core_GetOption(CORE_OPT_LANG);
     drvCtx.printQuery = DRV_PRINT_NONE;

@@ -154,7 +154,7 @@ void lex_ReadNumber(LEX_TOKEN* t, int64_t flags);
 // ---- source decoding -------------------------------------------------------------------
 // Reads the byte-order mark of an open file, leaves the file after it and
 // returns the SOURCE_ENCODING.
-int64_t util_DetectEncoding(int64_t fileNum);
+int64_t lex_DetectEncoding(int64_t fileNum);
 // Refills the current context's buffer from coreEnv.fileNum in the file's
 // encoding; the result is the number of units decoded (0 at the end).
 int64_t lex_FillBuffer();

@@ -10,6 +10,7 @@
 #include "lexer/lex.hpp"
 #include "parser/parser.hpp"
 #include "symbols/symbols.hpp"
+#include "core/util.hpp"
 
 namespace {
 
@@ -36,17 +37,29 @@ std::set<std::string> asmWords;
 std::set<std::string> globalNames;
 
 bool reserve(std::set<std::string>& table, const char* word) {
-    std::string lower = word ? word : "";
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return table.insert(lower).second;
+    return table.insert(util_LCase(word ? word : "")).second;
 }
 
 }  // namespace
 
 AST_NODE* parser_Expression() { return expression(); }
 
+AST_NODE* parser_ExpressionOrError(DTYPE dtype) {
+    AST_NODE* tree = expression();
+    if (!tree) {
+        err_Report(9);
+        if (dtype != DTYPE_INVALID) tree = ast_NewIntConst(0, dtype, nullptr);
+    }
+    return tree;
+}
+
+AST_NODE* parser_ExpressionBareArrays(int64_t) { return expression(); }
+AST_NODE* parser_ExpressionNoEquals() { return expression(); }
+AST_NODE* parser_ExpressionNoGreater() { return expression(); }
+
 int64_t parser_RequireConstant(AST_NODE* tree, DTYPE dtype) { return constantOf(tree, dtype); }
+
+int64_t parser_RequireConstInt(AST_NODE* tree, DTYPE dtype) { return constantOf(tree, dtype); }
 
 SYMBOL* parser_LookupSymbolName(SYMBOL** qualifier, SYM_CHAIN* chain) {
     if (qualifier) *qualifier = nullptr;
@@ -65,6 +78,13 @@ void parser_TypeMemberChain(PARSER_TYPEDESC&) {}
 bool parser_ReserveAsmWord(const char* word) { return reserve(asmWords, word); }
 
 bool parser_ReserveGlobalName(const char* word) { return reserve(globalNames, word); }
+
+bool parser_IsReservedGlobalName(const char* name) {
+    std::string lower = name ? name : "";
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return globalNames.count(lower) != 0;
+}
 
 // ---- test hooks (declared in tests/unit/stubs/parser_stub_hooks.hpp) ---------------------------
 
