@@ -1,32 +1,10 @@
-/* The graphics library's entry points as generated programs call them, and
-   the two runtime descriptors they receive. */
+/* The graphics library's entry points as generated programs call them. */
 #ifndef ZVGFX_GFX_PROTO_H
 #define ZVGFX_GFX_PROTO_H
 
 #include <stdint.h>
 
-#ifndef ZV_DESCRIPTORS_DEFINED
-#define ZV_DESCRIPTORS_DEFINED
-typedef struct ZVSTRING {
-    char *data;
-    int64_t len;
-    int64_t size;
-} ZVSTRING;
-
-typedef struct ZVARRAYDIM {
-    int64_t elements, lbound, ubound;
-} ZVARRAYDIM;
-
-typedef struct ZVARRAY {
-    void *data;
-    void *ptr;
-    int64_t size;
-    int64_t element_len;
-    int64_t dimensions;
-    int64_t flags;
-    ZVARRAYDIM dimTB[];
-} ZVARRAY;
-#endif
+#include "../runtime/zv_types.h"
 
 /* Base runtime services the graphics library uses. */
 int32_t zv_hStrDelTemp(ZVSTRING *s);
