@@ -60,6 +60,7 @@ int gfx_ImageValid(const void *img) { return gfx_ImageHeader(img, NULL); }
 GFX_IMAGE_HDR *gfx_ImageAlloc(int32_t w, int32_t h, int32_t depth)
 {
     int32_t bpp = gfx_DepthBpp(depth);
+    depth = depth == 15 ? 16 : depth == 24 ? 32 : depth;   /* stored as 565 and as ARGB */
     if (bpp == 0 || w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF) return NULL;
     uint64_t pitch = gfx_ImagePitch(w, bpp);
     uint64_t bytes = pitch * (uint64_t)h;
