@@ -83,7 +83,7 @@ void zv__ErrorAbort(int32_t n, int32_t line, const char *module)
     if (text && k < sizeof msg) k += (size_t)snprintf(msg + k, sizeof msg - k, " (%s)", text);
     if (line > 0 && k < sizeof msg) k += (size_t)snprintf(msg + k, sizeof msg - k, " in line %d", (int)line);
     if (module && *module && k < sizeof msg)
-        k += (size_t)snprintf(msg + k, sizeof msg - k, " of %s", module);
+        k += (size_t)snprintf(msg + k, sizeof msg - k, line > 0 ? " of %s" : " in %s", module);
     const char *func = e->errfunc ? e->errfunc : e->curfunc;
     if (func && *func && k < sizeof msg) k += (size_t)snprintf(msg + k, sizeof msg - k, " (%s)", func);
     if (k >= sizeof msg - 1) k = sizeof msg - 2;

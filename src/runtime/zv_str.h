@@ -60,6 +60,10 @@ ZVSTRING *zv__StrTempEmpty(void) ZV_HIDDEN;
    Returns 0 on success or error 4 (d unchanged). */
 int32_t zv__StrReserve(ZVSTRING *d, int64_t n, int64_t keep, int grow) ZV_HIDDEN;
 
+/* Stores n bytes at p (which may lie inside the destination) into a string
+   destination given as (pointer, length kind, fixed flag). */
+void zv__StrStoreTo(void *dst, int64_t dstlen, int32_t fixflag, const char *p, int64_t n) ZV_HIDDEN;
+
 /* A read-only view of a string operand passed as (pointer, length kind):
    len -1 a descriptor (possibly a temporary), 0 a NUL-terminated text of
    unknown size, n > 0 a buffer of n bytes holding a NUL-terminated text. */

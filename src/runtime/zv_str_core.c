@@ -198,7 +198,6 @@ static void zv_StrStore(void *dst, int64_t dstlen, int32_t fixflag, const char *
     }
 }
 
-void zv__StrStoreTo(void *dst, int64_t dstlen, int32_t fixflag, const char *p, int64_t n) ZV_HIDDEN;
 void zv__StrStoreTo(void *dst, int64_t dstlen, int32_t fixflag, const char *p, int64_t n)
 {
     zv_StrStore(dst, dstlen, fixflag, p, n);
