@@ -111,6 +111,11 @@ static inline void zv__StrArgDone(ZV_STRARG *a)
     }
 }
 
+/* A NUL-terminated copy of a string operand for the C library (free it),
+   releasing the operand; NULL (ERR 1) when the text holds a NUL byte, which
+   a file name or command must not: the C library would see only part of it. */
+char *zv__StrArgCopy(ZV_STRARG *a) ZV_HIDDEN;
+
 /* True when p lies inside the n bytes at base. */
 static inline int zv__PtrInside(const void *p, const void *base, int64_t n)
 {

@@ -455,3 +455,18 @@ void zv_StrSwap(void *a, int64_t alen, int32_t afix, void *b, int64_t blen, int3
     free(cx);
     free(cy);
 }
+
+char *zv__StrArgCopy(ZV_STRARG *a)
+{
+    char *c = NULL;
+    if (memchr(a->p, 0, (size_t)a->n)) {
+        zv__ErrorSet(ZV_ERR_ILLEGALCALL);
+    } else if ((c = (char *)malloc((size_t)a->n + 1)) != NULL) {
+        memcpy(c, a->p, (size_t)a->n);
+        c[a->n] = '\0';
+    } else {
+        zv__ErrorSet(ZV_ERR_OUTOFMEM);
+    }
+    zv__StrArgDone(a);
+    return c;
+}
