@@ -426,6 +426,8 @@ void lex_ReadRawUntil(int64_t endChar, std::string* dest, bool skipOnly) {
     }
     if (endsRaw(ctx->head->id, endChar)) return;
     if (!skipOnly && dest) *dest += tokenText8(ctx->head);
+    // the current token is left: a line of only a comment is no blank line
+    ctx->prevTokenId = ctx->head->id;
 
     LEX_TOKEN* t = ctx->head;
     for (;;) {

@@ -1,16 +1,35 @@
 // The parser state read by other subsystems and the parser's module phases,
-// until the parser exists. The file loop runs what a test installs (none by
-// default).
+// until the parser exists. The file loop only reads the tokens (or runs what
+// a test installs).
 #include "parser/parser.hpp"
 
 #include "ast/ast.hpp"
+#include "core/core.hpp"
 #include "core/error.hpp"
+#include "core/restart.hpp"
+#include "lexer/lex.hpp"
 
 PARSER_CONTEXT parserCtx;
 
 namespace {
 
-void (*fileLoop)() = nullptr;
+// Reads and leaves every token to the end of the file, the end included, so
+// that directives run and "-pp" writes the source; a comment is taken whole.
+void readTokens() {
+    for (;;) {
+        if (core_IsRestartRequested() || !core_CanContinue()) return;
+        int64_t id = lex_CurrentToken(0);
+        if (id == TOKEN_EOF) {
+            lex_SkipToken(0);
+            return;
+        }
+        if (parser_Comment(0)) continue;
+        if (id == TOKEN_EOL) ++parserCtx.stmtCount;
+        lex_SkipToken(0);
+    }
+}
+
+void (*fileLoop)() = readTokens;
 
 }  // namespace
 
@@ -51,4 +70,4 @@ void parser_CompoundPop(COMPOUND_STMT*) {}
 
 // ---- test hooks (declared in tests/unit/stubs/parser_stub_hooks.hpp) ---------------------------
 
-void parser_SetFileLoop(void (*loop)()) { fileLoop = loop; }
+void parser_SetFileLoop(void (*loop)()) { fileLoop = loop ? loop : readTokens; }

@@ -3,6 +3,7 @@
 // and the module start functions of each runtime area.
 #pragma once
 #include <initializer_list>
+#include <string>
 
 #include "rtl/rtl.hpp"
 
@@ -188,3 +189,6 @@ AST_NODE* rtl_Drop(AST_NODE* call);
 bool rtl_Append(AST_NODE* tree);
 // The data type without its const flags (bits 0 to 8).
 constexpr DTYPE rtl_PlainType(DTYPE dt) { return dtype_Type(dt); }
+
+// The C header of the runtime contract (one prototype per row).
+std::string rtl_ContractHeaderText();

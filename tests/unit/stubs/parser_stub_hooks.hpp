@@ -5,7 +5,8 @@
 
 #include "parser/parser.hpp"
 
-// The loop parser_ParseFile runs (null runs none).
+// The loop parser_ParseFile runs (null: the stand-in's own, which reads the
+// tokens to the end of the file).
 void parser_SetFileLoop(void (*loop)());
 // The expression reader, constant reader and TYPEOF reader behind
 // parser_Expression, parser_RequireConstant and parser_TypeOfOperand (null
