@@ -363,13 +363,13 @@ int64_t zv_ArrayUBound(ZVARRAY *arr, int64_t dim)
     return arr->dimTB[dim - 1].ubound;
 }
 
-void *zv_ArraySngBoundChk(uint64_t idx, uint64_t ubound, int32_t line, const char *module)
+void *zv_ArraySngBoundChk(uint64_t idx, uint64_t ubound, int32_t line, char *module)
 {
     if (idx <= ubound) return NULL;
     return zv__ErrorRaise(ZV_ERR_OUTOFBOUNDS, line, module, NULL, NULL);
 }
 
-void *zv_ArrayBoundChk(int64_t idx, int64_t lbound, int64_t ubound, int32_t line, const char *module)
+void *zv_ArrayBoundChk(int64_t idx, int64_t lbound, int64_t ubound, int32_t line, char *module)
 {
     if (idx >= lbound && idx <= ubound) return NULL;
     return zv__ErrorRaise(ZV_ERR_OUTOFBOUNDS, line, module, NULL, NULL);

@@ -30,7 +30,7 @@ void zv_MemCopyClear(void *dst, uint64_t dstsize, void *src, uint64_t srcsize)
     memset((char *)dst + n, 0, (size_t)(dstsize - n));
 }
 
-void *zv_NullPtrChk(void *ptr, int32_t line, const char *module)
+void *zv_NullPtrChk(void *ptr, int32_t line, char *module)
 {
     if (ptr) return NULL;
     return zv__ErrorRaise(ZV_ERR_NULLPTR, line, module, NULL, NULL);

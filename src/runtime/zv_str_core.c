@@ -385,7 +385,7 @@ ZVSTRING *zv_StrAllocTempResult(ZVSTRING *result)
     return t;
 }
 
-ZVSTRING *zv_StrAllocTempDescZ(const char *z)
+ZVSTRING *zv_StrAllocTempDescZ(char *z)
 {
     ZVSTRING *t = zv_PoolGet();
     if (!t) return &zv_str_oom;
@@ -396,7 +396,7 @@ ZVSTRING *zv_StrAllocTempDescZ(const char *z)
     return t;
 }
 
-ZVSTRING *zv_StrAllocTempDescZEx(const char *z, int64_t len)
+ZVSTRING *zv_StrAllocTempDescZEx(char *z, int64_t len)
 {
     ZVSTRING *t = zv_PoolGet();
     if (!t) return &zv_str_oom;

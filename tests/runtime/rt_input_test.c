@@ -7,7 +7,7 @@
 #include "zv_str.h"
 #include "zvt.h"
 
-static ZVSTRING *lit(const char *s) { return zv_StrAllocTempDescZEx(s, (int64_t)strlen(s)); }
+static ZVSTRING *lit(const char *s) { return zv_StrAllocTempDescZEx((char *)s, (int64_t)strlen(s)); }
 
 /* INPUT s$, n%, d#, t$ of one line, printing what was read. */
 static void inputLine(void *arg)

@@ -28,7 +28,7 @@ static void argMake(ARG *a, AS as, const char *text)
         a->desc = zv_StrAllocTempResult(&a->var);
     } else {
         zv_StrDelete(&a->var);
-        a->desc = zv_StrAllocTempDescZEx(text, (int64_t)strlen(text));
+        a->desc = zv_StrAllocTempDescZEx((char *)text, (int64_t)strlen(text));
     }
 }
 
@@ -287,7 +287,7 @@ static void testLsetMid(void)
     };
     for (size_t i = 0; i < sizeof mids / sizeof mids[0]; i++) {
         zv_StrAssign(&d, -1, (void *)"123456", 0, 0);
-        zv_StrAssignMid(&d, mids[i].start, mids[i].len, zv_StrAllocTempDescZ(mids[i].src));
+        zv_StrAssignMid(&d, mids[i].start, mids[i].len, zv_StrAllocTempDescZ((char *)mids[i].src));
         ZVT_CHECK_STR(&d, mids[i].want, "MID(d, %lld, %lld) = \"%s\"", (long long)mids[i].start,
                       (long long)mids[i].len, mids[i].src);
     }

@@ -8,7 +8,7 @@
 #include "zv_str.h"
 #include "zvt.h"
 
-static ZVSTRING *lit(const char *s) { return zv_StrAllocTempDescZEx(s, (int64_t)strlen(s)); }
+static ZVSTRING *lit(const char *s) { return zv_StrAllocTempDescZEx((char *)s, (int64_t)strlen(s)); }
 
 static void checkTemp(ZVSTRING *s, const char *want, const char *what)
 {

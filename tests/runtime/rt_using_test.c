@@ -8,7 +8,7 @@
 
 #define LAST ((int32_t)0x80000001u)
 
-static ZVSTRING *lit(const char *s) { return zv_StrAllocTempDescZEx(s, (int64_t)strlen(s)); }
+static ZVSTRING *lit(const char *s) { return zv_StrAllocTempDescZEx((char *)s, (int64_t)strlen(s)); }
 
 /* PRINT USING fmt; v (one number, the last item) */
 static char *usingNum(const char *fmt, double v)
