@@ -15,9 +15,16 @@
 //   ! text           one expected line of standard error
 //   stdout: ignore   do not compare standard output (also stderr: ignore)
 //   stdout-lines: N  standard output has exactly N lines (content not compared)
+//   stderr-has: T    a line of standard error contains T (standard error is
+//                    then not compared line by line)
+//   memory: BYTES    the run's address space is limited to BYTES (prlimit)
 //   exists: PATH     PATH must exist after the run (missing: PATH must not)
+//   content: PATH    PATH must hold exactly the text of the "=" / "=~" lines
+//                    that follow (as for file:)
 // In every text {BUILD} stands for the build directory, {TMP} for the case's
 // directory (also the working directory of the run) and {ZVC} for the zvc path.
+// An expected output line "{BANNER}" stands for the three lines of the
+// version banner.
 #include "proc.hpp"
 
 #include <sys/stat.h>
@@ -47,6 +54,15 @@ struct Case {
     bool ignoreOut = false, ignoreErr = false;
     long outLines = -1;
     std::vector<std::string> exists, missing;
+    std::vector<std::string> errHas;
+    std::string memory;
+    std::vector<FileSpec> contents;
+};
+
+const char* const kBanner[] = {
+    "Zorvex Compiler - Version 1.20.0 (2023-10-13), built for linux-x86_64 (64bit)",
+    "Free software, provided without any warranty.",
+    "standalone",
 };
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
@@ -147,6 +163,8 @@ bool parseCases(const std::string& path, std::vector<Case>& cases) {
             file = &cur->files.back();
         } else if (l.rfind("exit: ", 0) == 0) {
             cur->exitCode = std::atoi(value(6).c_str());
+        } else if (l == "| {BANNER}") {
+            for (const char* b : kBanner) cur->out.push_back(b);
         } else if (l == "|" || l.rfind("| ", 0) == 0) {
             cur->out.push_back(value(2));
         } else if (l == "!" || l.rfind("! ", 0) == 0) {
@@ -157,6 +175,13 @@ bool parseCases(const std::string& path, std::vector<Case>& cases) {
             cur->ignoreErr = true;
         } else if (l.rfind("stdout-lines: ", 0) == 0) {
             cur->outLines = std::atol(value(14).c_str());
+        } else if (l.rfind("memory: ", 0) == 0) {
+            cur->memory = value(8);
+        } else if (l.rfind("stderr-has: ", 0) == 0) {
+            cur->errHas.push_back(value(12));
+        } else if (l.rfind("content: ", 0) == 0) {
+            cur->contents.push_back({value(9), {}});
+            file = &cur->contents.back();
         } else if (l.rfind("exists: ", 0) == 0) {
             cur->exists.push_back(value(8));
         } else if (l.rfind("missing: ", 0) == 0) {
@@ -187,7 +212,9 @@ bool runCase(const Case& c, const std::string& zvc, const std::string& build) {
         harness::writeFile(p.string(), subst(f.data));
         if (p.extension() == ".sh") chmod(p.c_str(), 0755);
     }
-    std::vector<std::string> argv{zvc};
+    std::vector<std::string> argv;
+    if (!c.memory.empty()) argv = {"/usr/bin/prlimit", "--as=" + c.memory, "--"};
+    argv.push_back(zvc);
     for (auto& a : c.args) argv.push_back(subst(a));
     std::vector<std::string> env;
     for (auto& e : c.env) env.push_back(subst(e));
@@ -212,12 +239,27 @@ bool runCase(const Case& c, const std::string& zvc, const std::string& build) {
         fail("stdout differs");
         showDiff("stdout", wantOut, gotOut);
     }
-    if (!c.ignoreErr && gotErr != wantErr) {
+    for (auto& text : c.errHas) {
+        bool found = false;
+        for (auto& line : gotErr) found = found || line.find(subst(text)) != std::string::npos;
+        if (!found) fail("no line of stderr contains: " + subst(text));
+    }
+    if (!c.ignoreErr && c.errHas.empty() && gotErr != wantErr) {
         fail("stderr differs");
         showDiff("stderr", wantErr, gotErr);
     }
     for (auto& p : c.exists)
         if (!std::filesystem::exists(std::filesystem::path(tmp) / subst(p))) fail("missing file " + p);
+    for (auto& f : c.contents) {
+        bool ok = false;
+        std::string got = harness::readFile((std::filesystem::path(tmp) / subst(f.path)).string(), &ok);
+        if (!ok) {
+            fail("cannot read " + f.path);
+        } else if (got != subst(f.data)) {
+            fail(f.path + " differs");
+            showDiff(f.path.c_str(), harness::splitLines(subst(f.data)), harness::splitLines(got));
+        }
+    }
     for (auto& p : c.missing)
         if (std::filesystem::exists(std::filesystem::path(tmp) / subst(p))) fail("unexpected file " + p);
     if (pass) harness::removeTree(tmp);

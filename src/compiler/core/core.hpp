@@ -251,6 +251,11 @@ ZVSTRING* core_AddDefine(const char* text);
 ZVSTRING* core_AddPreInclude(const char* name);
 ZVSTRING* core_AddIncludePath(const char* dir);
 void core_ChangeOptionInSource(int64_t number, int64_t value);
+// The options of a #cmdline line go to the handler the driver installs (none
+// installed: they are ignored).
+using CORE_CMDLINE_HANDLER = void (*)(const std::string& text);
+void core_SetCmdLineHandler(CORE_CMDLINE_HANDLER handler);
+void core_ProcessCmdLineOptions(const std::string& text);
 
 // ---- targets, CPUs, dialects, backends -------------------------------------
 void core_ApplyTarget();

@@ -13,6 +13,7 @@
 #include "symbols/mangle.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/symbols.hpp"
+#include "core/util.hpp"
 
 namespace {
 
@@ -111,9 +112,7 @@ std::string err_JoinDetail(const std::string& detail, int flags) {
 bool err_StartsWithZvPrefix(const char* name) {
     static constexpr char kPrefix[] = "ZV_";
     for (size_t i = 0; i < 3; ++i) {
-        char c = name[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != kPrefix[i]) return false;
+        if (util_UCaseChar(name[i]) != kPrefix[i]) return false;
     }
     return true;
 }

@@ -83,6 +83,18 @@ ZVSTRING* core_AddDefine(const char* text) { return list_AddString(&coreEnv.defi
 ZVSTRING* core_AddPreInclude(const char* name) { return list_AddString(&coreEnv.preIncludes, name); }
 ZVSTRING* core_AddIncludePath(const char* dir) { return list_AddString(&coreEnv.includeDirs, dir); }
 
+namespace {
+
+CORE_CMDLINE_HANDLER cmdLineHandler = nullptr;
+
+}  // namespace
+
+void core_SetCmdLineHandler(CORE_CMDLINE_HANDLER handler) { cmdLineHandler = handler; }
+
+void core_ProcessCmdLineOptions(const std::string& text) {
+    if (cmdLineHandler) cmdLineHandler(text);
+}
+
 void core_ChangeOptionInSource(int64_t number, int64_t value) {
     if (number != CORE_OPT_LANG && number != CORE_OPT_MSBITFIELDS) {
         err_ReportEx(21, "core_ChangeOptionInSource", 0, ERR_FLAG_COMMA);
@@ -93,6 +105,9 @@ void core_ChangeOptionInSource(int64_t number, int64_t value) {
         return;
     }
     if (value == core_GetOption(CORE_OPT_LANG)) return;
+    // the pass is given up for a restart already: a directive the lexer still
+    // meets on its way out changes nothing
+    if (coreEnv.restartPending & CORE_RESTART_OPTION) return;
     if (parserCtx.scopeDepth != 0) {
         err_Report(parserCtx.currentProc != coreEnv.mainProc ? 61 : 96);
         return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/core.hpp"
+#include "core/util.hpp"
 
 namespace {
 
@@ -119,9 +120,7 @@ std::string core_GetDialectName(int64_t dialect) {
 }
 
 int64_t core_FindDialect(const std::string& text) {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string lower = util_LCase(text);
     for (int64_t i = 0; i < DIALECT_COUNT; ++i)
         if (lower == dialectTable[i].name) return i;
     return -1;
@@ -225,8 +224,7 @@ std::string core_GetModuleCtorName() {
     std::string base = coreEnv.outFileName;
     if (auto slash = base.rfind('/'); slash != std::string::npos) base.erase(0, slash + 1);
     if (auto dot = base.rfind('.'); dot != std::string::npos) base.erase(dot);
-    for (char& c : base)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') c = 'z';
+    util_SanitizeName(base);
     return "zv_ctor__" + base;
 }
 

@@ -141,3 +141,17 @@ void tbuf_WAssignChar(TEXTBUF_W* b, char32_t c) { assignChar(b, c); }
 void tbuf_WAppend(TEXTBUF_W* b, const char32_t* text) { append(b, text); }
 void tbuf_WAppendZ(TEXTBUF_W* b, const char* text) { append(b, text); }
 void tbuf_WAppendChar(TEXTBUF_W* b, char32_t c) { appendChar(b, c); }
+
+std::u32string tbuf_Widen(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (char c : text) out += tbuf_ByteToWide(c);
+    return out;
+}
+
+std::string tbuf_Narrow(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) out += tbuf_WideToByte(c);
+    return out;
+}

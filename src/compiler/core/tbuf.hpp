@@ -2,6 +2,8 @@
 // 32-bit units) text buffers; capacity is kept a multiple of 16 characters.
 #pragma once
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 struct TEXTBUF_Z {
     char* data;        // null when nothing is allocated
@@ -41,3 +43,6 @@ void tbuf_WAppendChar(TEXTBUF_W* b, char32_t c);
 // a wide character above 255 becomes '?'.
 inline char tbuf_WideToByte(char32_t c) { return c > 255 ? '?' : static_cast<char>(c); }
 inline char32_t tbuf_ByteToWide(char c) { return static_cast<unsigned char>(c); }
+// Whole texts converted the same way.
+std::u32string tbuf_Widen(std::string_view text);
+std::string tbuf_Narrow(std::u32string_view text);

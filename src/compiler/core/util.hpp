@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ast/ast.hpp"
 #include "symbols/dtype.hpp"
 
 // ---- numbers as text ---------------------------------------------------------
@@ -24,8 +23,18 @@ std::string util_HexDigits(uint64_t value);
 std::string util_FloatBitsHex(double value, DTYPE dtype);
 // C hexadecimal floating literal: 1.0 gives 0x1.p+0, -2.5 gives -0x1.4p+1.
 std::string util_FloatToHexLiteral(double value);
-// Relational token to operator; any other token is error 285 and gives AST_OP_EQ.
-AST_OP util_RelTokenToOp(int64_t token);
+
+// ---- characters and case ----------------------------------------------------------
+// ASCII only: bytes above 127 are never letters and keep their case.
+constexpr bool util_IsAsciiLetter(int64_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool util_IsAsciiDigit(int64_t c) { return c >= '0' && c <= '9'; }
+// A character of a name: letter, digit or "_".
+constexpr bool util_IsNameChar(int64_t c) { return util_IsAsciiLetter(c) || util_IsAsciiDigit(c) || c == '_'; }
+constexpr char util_UCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char util_LCaseChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// The text with a-z turned into A-Z / A-Z into a-z.
+std::string util_UCase(std::string text);
+std::string util_LCase(std::string text);
 
 // ---- files and names -----------------------------------------------------------
 // True only for a regular file that can be opened for reading.

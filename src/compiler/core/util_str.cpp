@@ -1,8 +1,8 @@
 // Heap strings, replacement, the strict integer reader and the splitters.
 #include <cstring>
 #include <functional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 
 #include "core/core.hpp"
 #include "core/mem.hpp"
@@ -12,118 +12,96 @@
 namespace {
 
 template <class T>
-size_t textLength(const T* text)
-{
+size_t textLength(const T* text) {
     return text ? std::char_traits<T>::length(text) : 0;
 }
 
 template <class D, class S>
-D convertUnit(S c)
-{
-    if constexpr (sizeof(D) == sizeof(S))
-        return static_cast<D>(c);
-    else if constexpr (sizeof(D) == 1)
-        return tbuf_WideToByte(static_cast<char32_t>(c));
-    else
-        return tbuf_ByteToWide(static_cast<char>(c));
+D convertUnit(S c) {
+    if constexpr (sizeof(D) == sizeof(S)) return static_cast<D>(c);
+    else if constexpr (sizeof(D) == 1) return tbuf_WideToByte(static_cast<char32_t>(c));
+    else return tbuf_ByteToWide(static_cast<char>(c));
 }
 
 template <class T>
-T* allocUnits(size_t length)
-{
+T* allocUnits(size_t length) {
     return static_cast<T*>(mem_Alloc(mem_SizeCalc(length, sizeof(T), sizeof(T))));
 }
 
 // true when p lies inside the text block [block, block + length]
 template <class D, class S>
-bool pointsInto(const S* p, const D* block, size_t length)
-{
+bool pointsInto(const S* p, const D* block, size_t length) {
     if constexpr (!std::is_same_v<D, S>) {
         return false;
     } else {
-        if (!block)
-            return false;
+        if (!block) return false;
         const std::less_equal<const D*> le;
         return le(block, p) && le(p, block + length);
     }
 }
 
 template <class D, class S>
-void copyUnits(D* dest, const S* src, size_t count)
-{
-    for (size_t i = 0; i < count; ++i)
-        dest[i] = convertUnit<D>(src[i]);
+void copyUnits(D* dest, const S* src, size_t count) {
+    for (size_t i = 0; i < count; ++i) dest[i] = convertUnit<D>(src[i]);
     dest[count] = D{};
 }
 
 template <class D, class S>
-void assignImpl(D*& dest, const S* src)
-{
+void assignImpl(D*& dest, const S* src) {
     const size_t n = textLength(src);
     if (n == 0) {
-        if (dest)
-            mem_Free(dest);
+        if (dest) mem_Free(dest);
         dest = nullptr;
         return;
     }
     if (dest && textLength(dest) == n) {
-        if (static_cast<const void*>(dest) != static_cast<const void*>(src))
-            copyUnits(dest, src, n);
+        if (static_cast<const void*>(dest) != static_cast<const void*>(src)) copyUnits(dest, src, n);
         return;
     }
     // allocate before releasing: src may point into the old block
     D* block = allocUnits<D>(n);
     copyUnits(block, src, n);
-    if (dest)
-        mem_Free(dest);
+    if (dest) mem_Free(dest);
     dest = block;
 }
 
 template <class D, class S>
-void concatImpl(D*& dest, const S* src)
-{
+void concatImpl(D*& dest, const S* src) {
     const size_t n = textLength(src);
-    if (n == 0)
-        return;
+    if (n == 0) return;
     const size_t old = textLength(dest);
     const bool inside = pointsInto(src, dest, old);
-    const size_t offset = inside ? static_cast<size_t>(reinterpret_cast<const char*>(src) -
-                                                       reinterpret_cast<const char*>(dest)) / sizeof(D)
-                                 : 0;
+    const size_t offset =
+        inside
+            ? static_cast<size_t>(reinterpret_cast<const char*>(src) - reinterpret_cast<const char*>(dest)) / sizeof(D)
+            : 0;
     const size_t total = old + n;
     D* block = static_cast<D*>(mem_Realloc(dest, mem_SizeCalc(total, sizeof(D), sizeof(D))));
-    if (!dest)
-        block[0] = D{};
+    if (!dest) block[0] = D{};
     dest = block;
-    if (inside)
-        src = reinterpret_cast<const S*>(block + offset);
+    if (inside) src = reinterpret_cast<const S*>(block + offset);
     // the source ends at or before the old terminator, so the ranges are disjoint
     copyUnits(block + old, src, n);
 }
 
 template <class T>
-T* dupImpl(const T* text)
-{
+T* dupImpl(const T* text) {
     const size_t n = textLength(text);
     T* block = allocUnits<T>(n);
-    if (n)
-        std::memcpy(block, text, n * sizeof(T));
+    if (n) std::memcpy(block, text, n * sizeof(T));
     block[n] = T{};
     return block;
 }
 
 template <class View, class Str>
-Str replaceAllImpl(View text, View from, View to)
-{
-    if (from.empty())
-        return Str(text);
+Str replaceAllImpl(View text, View from, View to) {
+    if (from.empty()) return Str(text);
     Str out;
     out.reserve(text.size());
     size_t pos = 0;
     for (;;) {
         const size_t hit = text.find(from, pos);
-        if (hit == View::npos)
-            break;
+        if (hit == View::npos) break;
         out.append(text.substr(pos, hit - pos));
         out.append(to);
         pos = hit + from.size();
@@ -132,7 +110,7 @@ Str replaceAllImpl(View text, View from, View to)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 // ---- heap strings -----------------------------------------------------------------
 
@@ -150,44 +128,36 @@ char32_t* util_WStrDup(const char32_t* text) { return dupImpl(text); }
 
 // ---- replacement --------------------------------------------------------------------
 
-std::string util_ReplaceAll(std::string_view text, std::string_view from, std::string_view to)
-{
+std::string util_ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     return replaceAllImpl<std::string_view, std::string>(text, from, to);
 }
 
-std::u32string util_ReplaceAllW(std::u32string_view text, std::u32string_view from, std::u32string_view to)
-{
+std::u32string util_ReplaceAllW(std::u32string_view text, std::u32string_view from, std::u32string_view to) {
     return replaceAllImpl<std::u32string_view, std::u32string>(text, from, to);
 }
 
-std::string& util_ReplaceChar(std::string& text, char from, char to)
-{
+std::string& util_ReplaceChar(std::string& text, char from, char to) {
     for (char& c : text)
-        if (c == from)
-            c = to;
+        if (c == from) c = to;
     return text;
 }
 
 // ---- numbers ------------------------------------------------------------------------
 
-bool util_ParseInt(std::string_view text, int32_t& out)
-{
-    if (text.empty())
-        return false;
+bool util_ParseInt(std::string_view text, int32_t& out) {
+    if (text.empty()) return false;
     size_t i = 0;
     const bool negative = text[0] == '-';
     if (negative) {
         i = 1;
-        if (text.size() == 1)
-            return false;
+        if (text.size() == 1) return false;
     }
     // the magnitude of INT32_MIN is one more than INT32_MAX
     const int64_t limit = negative ? int64_t{2147483648} : int64_t{2147483647};
     int64_t value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         value = value * 10 + (text[i] - '0');
-        if (value > limit)
-            return false;
+        if (value > limit) return false;
     }
     out = static_cast<int32_t>(negative ? -value : value);
     return i == text.size();
@@ -195,50 +165,39 @@ bool util_ParseInt(std::string_view text, int32_t& out)
 
 // ---- splitting ---------------------------------------------------------------------
 
-void util_Split(std::string_view text, std::string_view delimiter, std::vector<std::string>& array)
-{
+void util_Split(std::string_view text, std::string_view delimiter, std::vector<std::string>& array) {
     std::vector<std::string> parts;
     size_t pos = 0;
     if (!delimiter.empty()) {
-        for (size_t hit; (hit = text.find(delimiter, pos)) != std::string_view::npos;
-             pos = hit + delimiter.size())
+        for (size_t hit; (hit = text.find(delimiter, pos)) != std::string_view::npos; pos = hit + delimiter.size())
             parts.emplace_back(text.substr(pos, hit - pos));
     }
     parts.emplace_back(text.substr(pos));
     array = std::move(parts);
 }
 
-size_t util_CountWords(std::string_view text, std::vector<std::string>& array)
-{
+size_t util_CountWords(std::string_view text, std::vector<std::string>& array) {
     const auto isBlank = [](char c) { return c == ' ' || c == 7; };
     std::vector<std::string> words;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && isBlank(text[i]))
-            ++i;
+        while (i < text.size() && isBlank(text[i])) ++i;
         const size_t start = i;
-        while (i < text.size() && !isBlank(text[i]))
-            ++i;
-        if (i > start)
-            words.emplace_back(text.substr(start, i - start));
+        while (i < text.size() && !isBlank(text[i])) ++i;
+        if (i > start) words.emplace_back(text.substr(start, i - start));
     }
-    if (words.empty())
-        return 0;
+    if (words.empty()) return 0;
     array = std::move(words);
     return array.size();
 }
 
-size_t util_SplitArgList(const char* text, std::vector<std::string>& array)
-{
-    if (text == nullptr)
-        return 0;
+size_t util_SplitArgList(const char* text, std::vector<std::string>& array) {
+    if (text == nullptr) return 0;
     array.assign(10, std::string());
     const std::string_view s(text);
     size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
-        ++i;
-    if (i == s.size())
-        return 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i == s.size()) return 0;
 
     size_t count = 1;
     int64_t depth = 0;
@@ -253,8 +212,7 @@ size_t util_SplitArgList(const char* text, std::vector<std::string>& array)
             if (c == '"') {
                 cur += c;
                 ++i;
-                if (peek(i) != '"')
-                    return;
+                if (peek(i) != '"') return;
                 cur += s[i++];
             } else if (escaped && c == '\\' && (peek(i + 1) == '"' || peek(i + 1) == '\\')) {
                 cur += c;
@@ -275,20 +233,17 @@ size_t util_SplitArgList(const char* text, std::vector<std::string>& array)
             cur += c;
             ++i;
         } else if (c == ')') {
-            if (depth > 0)
-                --depth;
+            if (depth > 0) --depth;
             cur += c;
             ++i;
         } else if (c == ',' && depth == 0) {
             ++count;
-            if (count > array.size())
-                array.resize(array.size() + 10);
+            if (count > array.size()) array.resize(array.size() + 10);
             ++i;
         } else if (c == '!' || c == '$') {
             cur += c;
             ++i;
-            if (peek(i) == '"')
-                takeLiteral(c == '!');
+            if (peek(i) == '"') takeLiteral(c == '!');
         } else if (c == '"') {
             takeLiteral(coreEnv.optEscape);
         } else if (c == '/' && peek(i + 1) == '\'') {

@@ -86,16 +86,6 @@ const DRV_OPTIONINFO drvOptionTable[DRV_OPT_COUNT] = {
 
 namespace {
 
-std::string drv_Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string drv_Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Index of text in the word list, or -1.
 int64_t drv_FindWord(const std::string& text, std::initializer_list<const char*> words) {
     int64_t i = 0;
@@ -311,7 +301,7 @@ void drv_HandleOption(int64_t id, const std::string& text, bool fromSource) {
             if (drvCtx.cpuChoice < 0) drv_ReportBadArg("-arch " + value, fromSource);
             break;
         case DRV_OPT_GEN: {
-            int64_t backend = drv_FindWord(drv_Lower(value), {"gas", "gcc", "llvm", "gas64"});
+            int64_t backend = drv_FindWord(util_LCase(value), {"gas", "gcc", "llvm", "gas64"});
             if (backend < 0) bad();
             drvCtx.backendChoice = backend;
             break;
@@ -323,19 +313,19 @@ void drv_HandleOption(int64_t id, const std::string& text, bool fromSource) {
             break;
         }
         case DRV_OPT_FPU: {
-            int64_t fpu = drv_FindWord(drv_Upper(value), {"X87", "FPU", "SSE"});
+            int64_t fpu = drv_FindWord(util_UCase(value), {"X87", "FPU", "SSE"});
             if (fpu < 0) bad();
             core_SetOption(CORE_OPT_FPU, fpu == 2 ? 1 : 0);
             break;
         }
         case DRV_OPT_FPMODE: {
-            int64_t mode = drv_FindWord(drv_Upper(value), {"PRECISE", "FAST"});
+            int64_t mode = drv_FindWord(util_UCase(value), {"PRECISE", "FAST"});
             if (mode < 0) bad();
             core_SetOption(CORE_OPT_FPMODE, mode);
             break;
         }
         case DRV_OPT_VEC: {
-            int64_t level = drv_FindWord(drv_Upper(value), {"NONE", "0", "1", "2"});
+            int64_t level = drv_FindWord(util_UCase(value), {"NONE", "0", "1", "2"});
             if (level < 0) bad();
             core_SetOption(CORE_OPT_VECTORIZE, level == 0 ? 0 : level - 1);
             break;
@@ -365,7 +355,7 @@ void drv_HandleOption(int64_t id, const std::string& text, bool fromSource) {
                 CORE_OPT_GOSUBSETJMP, CORE_OPT_VALISTASPTR, CORE_OPT_NOTHISCALL, CORE_OPT_NOFASTCALL,
                 CORE_OPT_ALTRUNTIME,  CORE_OPT_NOCMDLINE,   CORE_OPT_RETINFLTS,
             };
-            int64_t i = drv_FindWord(drv_Lower(value), {"gosub-setjmp", "valist-as-ptr", "no-thiscall", "no-fastcall",
+            int64_t i = drv_FindWord(util_LCase(value), {"gosub-setjmp", "valist-as-ptr", "no-thiscall", "no-fastcall",
                                                          "zvrt", "nocmdline", "retinflts"});
             if (i < 0) bad();
             core_SetOption(numbers[i], -1);

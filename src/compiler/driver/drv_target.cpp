@@ -5,6 +5,7 @@
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "driver/drv.hpp"
+#include "core/util.hpp"
 
 namespace {
 
@@ -86,8 +87,7 @@ void drv_ParseTriplet(const std::string& name, size_t dashPos, DRV_TARGET* targe
 
 DRV_TARGET drv_ParseTarget(const std::string& name) {
     DRV_TARGET t;
-    std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string lower = util_LCase(name);
     for (const DRV_TARGETNAME& row : drvTargetNames) {
         if (lower == row.name) {
             t.os = row.os;

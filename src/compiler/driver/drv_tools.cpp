@@ -149,10 +149,7 @@ int waitFor(pid_t pid) {
 
 std::string drv_ToolEnvName(int64_t tool) {
     if (tool < 0 || tool >= DRV_TOOL_COUNT) return {};
-    std::string name = drvTools[tool].name;
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return name;
+    return util_UCase(drvTools[tool].name);
 }
 
 std::string drv_FindTool(int64_t tool) {

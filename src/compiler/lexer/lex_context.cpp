@@ -7,6 +7,7 @@
 #include "core/file.hpp"
 #include "lexer/lex.hpp"
 #include "lexer/pp.hpp"
+#include "core/util.hpp"
 
 LEX_CONTEXT lexContexts[LEX_CONTEXT_COUNT];
 LEX_CONTEXT* lexCtx = nullptr;
@@ -380,9 +381,7 @@ bool lex_MatchWord(const char* upperWord, int64_t flags) {
     const char* text = lexCtx->head->text;
     size_t i = 0;
     for (; text[i] && upperWord[i]; ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != upperWord[i]) return false;
+        if (util_UCaseChar(text[i]) != upperWord[i]) return false;
     }
     if (text[i] || upperWord[i]) return false;
     lex_SkipToken(flags);
@@ -392,12 +391,7 @@ bool lex_MatchWord(const char* upperWord, int64_t flags) {
 std::string lex_CurrentText() {
     if (!lexCtx) return {};
     const LEX_TOKEN* t = lex_CurrentTokenRecord();
-    if (t->dtype == DTYPE_BASE_WSTRING && t->cls == TOKEN_CLASS_STRING) {
-        std::string out;
-        out.reserve(static_cast<size_t>(t->length));
-        for (const char32_t* p = t->textW; *p; ++p) out += tbuf_WideToByte(*p);
-        return out;
-    }
+    if (t->dtype == DTYPE_BASE_WSTRING && t->cls == TOKEN_CLASS_STRING) return tbuf_Narrow(t->textW);
     return std::string(t->text);
 }
 
@@ -409,11 +403,7 @@ void lex_EatText(std::string& dest, int64_t flags) {
 namespace {
 
 std::string tokenText8(const LEX_TOKEN* t) {
-    if (t->dtype == DTYPE_BASE_WSTRING && t->cls == TOKEN_CLASS_STRING) {
-        std::string out;
-        for (const char32_t* p = t->textW; *p; ++p) out += tbuf_WideToByte(*p);
-        return out;
-    }
+    if (t->dtype == DTYPE_BASE_WSTRING && t->cls == TOKEN_CLASS_STRING) return tbuf_Narrow(t->textW);
     return std::string(t->text);
 }
 
@@ -436,6 +426,8 @@ void lex_ReadRawUntil(int64_t endChar, std::string* dest, bool skipOnly) {
     }
     if (endsRaw(ctx->head->id, endChar)) return;
     if (!skipOnly && dest) *dest += tokenText8(ctx->head);
+    // the current token is left: a line of only a comment is no blank line
+    ctx->prevTokenId = ctx->head->id;
 
     LEX_TOKEN* t = ctx->head;
     for (;;) {
@@ -525,7 +517,8 @@ std::string lex_SourceLineWithCaret(std::string* caret, bool trim) {
         ++col;
     }
     std::string line;
-    for (int64_t i = pos; i < got && buf[i] != 0 && buf[i] != '\r' && buf[i] != '\n'; ++i) line += buf[i];
+    // a NUL byte of the line is shown as "?", so the text after it is not lost
+    for (int64_t i = pos; i < got && buf[i] != '\r' && buf[i] != '\n'; ++i) line += buf[i] ? buf[i] : '?';
     if (caret) {
         for (int64_t i = 0; i < col; ++i)
             *caret += (i < static_cast<int64_t>(line.size()) && line[static_cast<size_t>(i)] == '\t') ? '\t' : ' ';

@@ -167,7 +167,7 @@ int64_t fill8Bit(LEX_CONTEXT* ctx) {
 
 }  // namespace
 
-int64_t util_DetectEncoding(int64_t fileNum) {
+int64_t lex_DetectEncoding(int64_t fileNum) {
     unsigned char b[4] = {0, 0, 0, 0};
     int64_t got = 0;
     if (core_FileSeek(fileNum, 0)) {

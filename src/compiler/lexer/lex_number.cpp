@@ -2,12 +2,11 @@
 // by size, the dialect's literal types and the type suffixes.
 #include "core/core.hpp"
 #include "core/error.hpp"
+#include "core/util.hpp"
 #include "lexer/lex.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {
-
-bool isDigit(int64_t c) { return c >= '0' && c <= '9'; }
 
 // Working state of one literal.
 struct NUMBER {
@@ -52,7 +51,7 @@ int64_t naturalSize(DTYPE type) {
 }
 
 void readDigitsOfFraction(NUMBER& n) {
-    for (int64_t c = lex_CurrentChar(); isDigit(c); c = lex_CurrentChar()) {
+    for (int64_t c = lex_CurrentChar(); util_IsAsciiDigit(c); c = lex_CurrentChar()) {
         lex_AdvanceChar();
         if (n.t->length < LEX_DIGITS_MAX) {
             store(n, c);
@@ -102,7 +101,7 @@ void readDecimal(NUMBER& n) {
     bool leading = true;
     uint64_t remembered = 0;
 
-    for (int64_t c = lex_CurrentChar(); isDigit(c); c = lex_CurrentChar()) {
+    for (int64_t c = lex_CurrentChar(); util_IsAsciiDigit(c); c = lex_CurrentChar()) {
         lex_AdvanceChar();
         if (leading && c == '0' && !keepZeros) continue;
         leading = false;

@@ -3,6 +3,7 @@
 
 #include "core/core.hpp"
 #include "core/error.hpp"
+#include "core/util.hpp"
 #include "lexer/lex.hpp"
 #include "lexer/pp.hpp"
 #include "parser/parser.hpp"
@@ -13,12 +14,10 @@ namespace {
 // Depth of the multi-line comment being skipped.
 int64_t commentDepth = 0;
 
-bool isDigit(int64_t c) { return c >= '0' && c <= '9'; }
-bool isLetter(int64_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isOctalDigit(int64_t c) { return c >= '0' && c <= '7'; }
 
 bool isIdentChar(int64_t c, int64_t flags) {
-    return isDigit(c) || isLetter(c) || c == '_' || (c == '.' && (flags & LEX_FLAG_ALLOWDOT));
+    return util_IsNameChar(c) || (c == '.' && (flags & LEX_FLAG_ALLOWDOT));
 }
 
 // A line end at the cursor: consumes CR LF as one; counts the line unless it
@@ -392,7 +391,7 @@ void lex_NextToken(LEX_TOKEN* t, int64_t flags) {
                 }
                 if (flags & LEX_FLAG_NOLINECONT) break;
                 int64_t n = lex_PeekChar();
-                if (isDigit(n) || isLetter(n) || n == '_') break;
+                if (util_IsNameChar(n)) break;
                 if (n == '#' && lex_PeekChar2() == '#') break;
                 lex_AdvanceChar();
                 continuation = true;
@@ -445,7 +444,7 @@ void lex_NextToken(LEX_TOKEN* t, int64_t flags) {
             return;
         }
         if (c == '.') {
-            if (!(flags & (LEX_FLAG_NOLINECONT | LEX_FLAG_NODOTNUMBER)) && isDigit(lex_PeekChar())) {
+            if (!(flags & (LEX_FLAG_NOLINECONT | LEX_FLAG_NODOTNUMBER)) && util_IsAsciiDigit(lex_PeekChar())) {
                 lex_ReadNumber(t, flags);
                 return;
             }
@@ -461,10 +460,10 @@ void lex_NextToken(LEX_TOKEN* t, int64_t flags) {
             setText(t, "&");
             lex_AdvanceChar();
             return;
-        } else if (isDigit(c)) {
+        } else if (util_IsAsciiDigit(c)) {
             lex_ReadNumber(t, flags);
             return;
-        } else if (isLetter(c) || c == '_') {
+        } else if (util_IsAsciiLetter(c) || c == '_') {
             if (readIdentifierToken(t, flags) == 0) continue;
             return;
         } else if (c > 255) {

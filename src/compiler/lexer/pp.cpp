@@ -10,7 +10,6 @@
 #include "core/module.hpp"
 #include "core/restart.hpp"
 #include "core/util.hpp"
-#include "driver/drv.hpp"
 #include "lexer/pp_core.hpp"
 #include "parser/parser.hpp"
 
@@ -78,13 +77,8 @@ void skipOperand() {
 bool isCommentStart(const LEX_TOKEN* t) { return t->id == TOKEN_COMMENT || t->id == TOKEN_REM; }
 
 std::u32string tokenWideText(const LEX_TOKEN* t) {
-    std::u32string out;
-    if (t->cls == TOKEN_CLASS_STRING && t->dtype == DTYPE_BASE_WSTRING) {
-        out = t->textW;
-    } else {
-        for (const char* p = t->text; *p; ++p) out += tbuf_ByteToWide(*p);
-    }
-    return out;
+    if (t->cls == TOKEN_CLASS_STRING && t->dtype == DTYPE_BASE_WSTRING) return t->textW;
+    return tbuf_Widen(t->text);
 }
 
 // Integer text as the language reads it: decimal, or "&H", "&O", "&B" forms;
@@ -117,10 +111,7 @@ std::string lowerTrimmed(const std::string& text) {
     size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
     size_t last = text.find_last_not_of(" \t");
-    std::string out = text.substr(first, last - first + 1);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
+    return util_LCase(text.substr(first, last - first + 1));
 }
 
 // The rest-of-line reader over 8-bit or wide text.
@@ -131,15 +122,15 @@ Str restOfLine(bool multiLine) {
     auto append8 = [&](const char* text) {
         for (const char* p = text; *p; ++p) buf += static_cast<Char>(static_cast<unsigned char>(*p));
     };
+    // a literal's characters as written (its ESC bytes single again)
     auto appendToken = [&](const LEX_TOKEN* t) {
+        const bool literal = t->cls == TOKEN_CLASS_STRING;
         if constexpr (sizeof(Char) == 1) {
-            if (t->cls == TOKEN_CLASS_STRING && t->dtype == DTYPE_BASE_WSTRING) {
-                for (const char32_t* p = t->textW; *p; ++p) buf += tbuf_WideToByte(*p);
-            } else {
-                buf += t->text;
-            }
+            if (literal && t->dtype == DTYPE_BASE_WSTRING) buf += tbuf_Narrow(lex_LiteralTextW(t->textW));
+            else if (literal) buf += lex_LiteralText(t->text);
+            else buf += t->text;
         } else {
-            buf += tokenWideText(t);
+            buf += literal ? lex_LiteralTextW(tokenWideText(t)) : tokenWideText(t);
         }
     };
     auto trim = [&]() {
@@ -414,9 +405,7 @@ std::string pp_TypeOfText() {
         err_Report(7);
         parser_SkipUntil(')', false, 0, false);
     }
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
+    return util_UCase(std::move(text));
 }
 
 // ---- directives --------------------------------------------------------------------------------
@@ -539,7 +528,7 @@ void pp_CmdlineDirective() {
             core_CommitRestart(both);
             err_Hide();
         } else {
-            drv_ProcessArgString(text, true);
+            core_ProcessCmdLineOptions(text);
         }
     }
     lex_SkipToken(0);

@@ -13,6 +13,7 @@
 #include "parser/parser.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/symbols.hpp"
+#include "core/util.hpp"
 
 namespace {
 
@@ -233,9 +234,7 @@ void def_AddBuiltinDefines(bool isMain) {
     }
 
     const int64_t os = core_GetOption(CORE_OPT_TARGETOS);
-    std::string osName = core_GetTargetOSName(os);
-    for (char& c : osName)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::string osName = util_UCase(core_GetTargetOSName(os));
     addEmpty("__ZV_" + osName + "__");
     if (os == TARGET_OS_JS) addEmpty("__ZV_LINUX__");
     addEmpty((coreEnv.targetFlags & TARGET_FLAG_UNIX) ? "__ZV_UNIX__" : "__ZV_PCOS__");

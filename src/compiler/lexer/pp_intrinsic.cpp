@@ -28,30 +28,6 @@ struct DEF_MACROFN {
 
 // ---- text helpers ------------------------------------------------------------------------
 
-std::u32string widen(const std::string& text) {
-    std::u32string out;
-    for (char c : text) out += tbuf_ByteToWide(c);
-    return out;
-}
-
-std::string narrow(const std::u32string& text) {
-    std::string out;
-    for (char32_t c : text) out += tbuf_WideToByte(c);
-    return out;
-}
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // The numeric value of a text as VAL reads it: leading blanks, then a decimal
 // number with an optional exponent ("e" or "d"), or an "&H", "&O", "&B" integer.
 double valText(const std::string& text) {
@@ -93,7 +69,7 @@ double valText(const std::string& text) {
 }
 
 bool isTrueText(const std::string& text) {
-    std::string l = lower(text);
+    std::string l = util_LCase(text);
     if (l == "true") return true;
     if (l == "false") return false;
     return valText(text) != 0;
@@ -135,7 +111,7 @@ void setNestedInput(const std::u32string& input) {
     if (lex_IsUnicode()) {
         lex_PushMacroTextW(input.data(), input.size());
     } else {
-        std::string bytes = narrow(input);
+        std::string bytes = tbuf_Narrow(input);
         lex_PushMacroText(bytes.data(), bytes.size());
     }
 }
@@ -213,7 +189,7 @@ Str evalText(const std::u32string& input, int64_t* errorOut) {
     int64_t error = 0;
     Str result = evaluate<Str>(input, error);
     if (error) {
-        err_ReportEx(error, narrow(input).c_str(), 0, ERR_FLAG_COMMA);
+        err_ReportEx(error, tbuf_Narrow(input).c_str(), 0, ERR_FLAG_COMMA);
         skipRestOfLine();
     }
     return result;
@@ -310,10 +286,10 @@ std::string argSide(MACRO_ARGS* args, int64_t* errorOut, bool left) {
         *errorOut = 17;
         return {};
     }
-    std::string wanted = upper(*sep);
+    std::string wanted = util_UCase(*sep);
     std::string result;
     for (size_t i = 0; i < words.size(); ++i) {
-        if (upper(words[i]) != wanted) continue;
+        if (util_UCase(words[i]) != wanted) continue;
         size_t from = left ? 0 : i + 1;
         size_t to = left ? i : words.size();
         for (size_t k = from; k < to; ++k) result += (result.empty() ? "" : " ") + words[k];
@@ -385,7 +361,7 @@ Str iif(MACRO_ARGS* args, int64_t* errorOut) {
     if (*errorOut) return Str();
     bool truthy;
     if constexpr (sizeof(typename Str::value_type) == 1) truthy = isTrueText(value);
-    else truthy = isTrueText(narrow(value));
+    else truthy = isTrueText(tbuf_Narrow(value));
     return truthy ? *yes : *no;
 }
 
@@ -414,7 +390,7 @@ std::string queryResult(int64_t kind, const PARSER_TYPEDESC& desc, SYMBOL* sym, 
         case DEF_QUERY_DATACLASS: return std::to_string(dtype_Info(desc.dtype).cls);
         case DEF_QUERY_TYPENAME:
         case DEF_QUERY_TYPEID: {
-            std::string text = upper(sym_TypeToText(desc.dtype, desc.subtype, desc.length, desc.fixedLen));
+            std::string text = util_UCase(sym_TypeToText(desc.dtype, desc.subtype, desc.length, desc.fixedLen));
             if (kind == DEF_QUERY_TYPEID)
                 for (char c : {' ', '.', '(', ')', '*'}) util_ReplaceChar(text, c, '_');
             return text;
@@ -490,7 +466,7 @@ std::optional<std::u32string> def_GetArgWText(const MACRO_ARGS* args, int64_t n)
 
 std::string def_EvalText(const char* text, int64_t* errorOut) {
     if (!text) return {};
-    return evalText<std::string>(widen(text), errorOut);
+    return evalText<std::string>(tbuf_Widen(text), errorOut);
 }
 
 std::u32string def_EvalWideText(const char32_t* wtext, int64_t* errorOut) {
@@ -524,7 +500,7 @@ std::string def_QuerySymbol(MACRO_ARGS* args, int64_t* errorOut) {
 
     PARSER_TYPEDESC desc;
     SYMBOL* sym = nullptr;
-    const std::u32string input = widen(*symText);
+    const std::u32string input = tbuf_Widen(*symText);
     NestedText nested(input);
     if (!nested.ok()) return {};
     if (mode & DEF_QUERY_LOOKUP) {

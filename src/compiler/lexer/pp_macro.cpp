@@ -33,23 +33,9 @@ bool isNameClass(int64_t cls) {
     return cls == TOKEN_CLASS_IDENTIFIER || cls == TOKEN_CLASS_KEYWORD || cls == TOKEN_CLASS_QUIRKWORD;
 }
 
-std::u32string widen(const std::string& text) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (char c : text) out += tbuf_ByteToWide(c);
-    return out;
-}
+std::string narrow(const char32_t* text) { return text ? tbuf_Narrow(text) : std::string(); }
 
-std::string narrow(const std::u32string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char32_t c : text) out += tbuf_WideToByte(c);
-    return out;
-}
-
-std::string narrow(const char32_t* text) { return text ? narrow(std::u32string(text)) : std::string(); }
-
-std::u32string widen(const char* text) { return text ? widen(std::string(text)) : std::u32string(); }
+std::u32string widen(const char* text) { return text ? tbuf_Widen(text) : std::u32string(); }
 
 void reportWithName(int64_t number, const std::string& name) { err_ReportEx(number, name.c_str(), 0, ERR_FLAG_COMMA); }
 
@@ -232,6 +218,10 @@ int64_t loadMacroArgs(SYMBOL* define) {
         paren = false;
     }
     if (!pp_CheckMacroUsable(define)) return -1;
+    if (ppCtx.argDepth >= PP_MAXARGDEPTH) {
+        err_Report(27);
+        return -1;
+    }
 
     ++ppCtx.argDepth;
     if (paren) lex_AdvanceChar();
@@ -320,10 +310,10 @@ int64_t loadMacroArgs(SYMBOL* define) {
         for (size_t i = 0; i < args.size() && i < static_cast<size_t>(DEF_MAXPARAMS); ++i) {
             if constexpr (wide) {
                 tbuf_WAssign(&frame->wtexts[i], args[i].c_str());
-                tbuf_ZAssign(&frame->texts[i], narrow(args[i]).c_str());
+                tbuf_ZAssign(&frame->texts[i], tbuf_Narrow(args[i]).c_str());
             } else {
                 tbuf_ZAssign(&frame->texts[i], args[i].c_str());
-                tbuf_WAssign(&frame->wtexts[i], widen(args[i]).c_str());
+                tbuf_WAssign(&frame->wtexts[i], tbuf_Widen(args[i]).c_str());
             }
         }
         int64_t error = 0;
@@ -333,7 +323,7 @@ int64_t loadMacroArgs(SYMBOL* define) {
                 if (!error && result) text = result;
             } else if (def.expandCb) {
                 std::string result = def.expandCb(frame, &error);
-                if (!error) text = widen(result);
+                if (!error) text = tbuf_Widen(result);
             }
         } else {
             std::string result = def.expandCb ? def.expandCb(frame, &error) : std::string();
@@ -368,7 +358,7 @@ bool expandText(SYMBOL* define) {
     if (def.valueCb) {
         std::string value = def.valueCb();
         std::string quoted = (def.flags & DEF_FLAG_QUOTED) ? pp_QuoteText(value) : value;
-        if constexpr (wide) text = widen(quoted);
+        if constexpr (wide) text = tbuf_Widen(quoted);
         else text = quoted;
     } else {
         if (def.emptyParens) {
@@ -389,10 +379,10 @@ bool expandText(SYMBOL* define) {
         if (define->dtype == DTYPE_BASE_WSTRING) {
             std::u32string value = def.wtext ? std::u32string(def.wtext, static_cast<size_t>(def.textlen)) : std::u32string();
             if constexpr (wide) text = value;
-            else text = narrow(value);
+            else text = tbuf_Narrow(value);
         } else {
             std::string value = def.text ? std::string(def.text, static_cast<size_t>(def.textlen)) : std::string();
-            if constexpr (wide) text = widen(value);
+            if constexpr (wide) text = tbuf_Widen(value);
             else text = value;
         }
     }

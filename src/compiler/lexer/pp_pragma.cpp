@@ -33,18 +33,6 @@ PP_PRAGMA_STACK pragmaStacks[PP_PRAGMA_COUNT];
 
 bool ppOutput() { return coreEnv.ppFileNum > 0; }
 
-std::string lowerText(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-std::string upperText(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 int64_t findPragma(const std::string& name) {
     for (int64_t i = 0; i < PP_PRAGMA_COUNT; ++i)
         if (name == pragmaTable[i].name) return i;
@@ -89,7 +77,7 @@ int64_t readValue(const PP_PRAGMA& row) {
 bool isWord(const char* upperWord) {
     int64_t cls = lex_CurrentClass(0);
     if (cls != TOKEN_CLASS_IDENTIFIER && cls != TOKEN_CLASS_KEYWORD && cls != TOKEN_CLASS_QUIRKWORD) return false;
-    return upperText(lex_CurrentText()) == upperWord;
+    return util_UCase(lex_CurrentText()) == upperWord;
 }
 
 // #pragma reserve copies its tokens to the "-pp" output as they are read.
@@ -176,13 +164,13 @@ int64_t pp_PragmaPop(int64_t index) {
 
 void pp_Pragma() {
     enum { PLAIN, PUSH, POP } form = PLAIN;
-    std::string word = lowerText(lex_CurrentText());
+    std::string word = util_LCase(lex_CurrentText());
     if (word == "push" || word == "pop") {
         form = word == "push" ? PUSH : POP;
         lex_SkipToken(PP_LEX_SUFFIXCHECK);
         if (lex_CurrentToken(0) == '(') lex_SkipToken(0);
         else err_Report(6);
-        word = lowerText(lex_CurrentText());
+        word = util_LCase(lex_CurrentText());
     }
 
     int64_t index = findPragma(word);

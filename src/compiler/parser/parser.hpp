@@ -264,6 +264,10 @@ bool parser_SkipBlankLines(int64_t flags);
 // to (not including) the end of the line; a "$" after it runs a meta-command.
 bool parser_Comment(int64_t flags);
 
+// The operator of a relational token; any other token is error 285 and
+// gives AST_OP_EQ.
+int64_t parser_RelTokenToOp(int64_t token);
+
 // ---- open blocks -------------------------------------------------------------------------
 // True when a statement of one of the mask's kinds may stand in the innermost
 // open block (an empty stack allows all); else the error is reported.

@@ -9,6 +9,7 @@
 #include "symbols/sym_enum.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/symbols.hpp"
+#include "core/util.hpp"
 
 namespace {
 
@@ -340,8 +341,7 @@ void sym_SetDefType(int64_t first, int64_t last, DTYPE dtype) {
 }
 
 DTYPE sym_DefTypeOfName(const char* text) {
-    int c = static_cast<unsigned char>(text ? text[0] : 0);
-    if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+    int c = static_cast<unsigned char>(util_UCaseChar(text ? text[0] : 0));
     if (c >= 'A' && c <= '_') return symCtx.defTypes[c - 'A'];
     return dialectDefaultType();
 }

@@ -1,0 +1,623 @@
+/* The console: output with cursor keeping and a shadow of the screen, the
+   terminal driver (terminfo) and the plain form used when standard output
+   is not a terminal, and the statements CLS, LOCATE, COLOR, WIDTH,
+   VIEW PRINT, POS, CSRLIN, SCREEN(), PCOPY and the page selection.
+
+   Positions are 1-based. In plain form no escape code is ever written:
+   CLS ends the current line and starts a new page of the shadow, LOCATE
+   moves forward with line ends and blanks and cannot move back, COLOR is
+   only remembered. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "zv_con.h"
+#include "zv_conhooks.h"
+#include "zv_dev.h"
+#include "zv_str.h"
+
+#define ZV_CON_DEFW 80
+#define ZV_CON_DEFH 25
+#define ZV_CON_MAXW 1024
+#define ZV_CON_MAXH 1024
+
+typedef struct ZV_CONSTATE {
+    int ready;
+    int term;            /* driving a terminal through terminfo */
+    int32_t w, h;        /* screen size */
+    int32_t logw;        /* width set by WIDTH (plain form) */
+    int32_t row, col;    /* cursor; col is w + 1 after the last column (pending wrap) */
+    int rowknown;        /* the terminal cursor row is known */
+    int32_t top, bot;    /* text viewport (VIEW PRINT) */
+    int32_t fg, bg;      /* colours, 0-15 in CGA order */
+    int colored;         /* colours were sent to the terminal */
+    int cursorhidden;
+    int ncolors;
+    /* shadow of the screen: character and attribute of each cell, rows
+       held in a ring so that scrolling the whole screen moves no memory */
+    uint8_t *chars, *attrs;
+    int32_t ring;        /* buffer row of screen row 1 */
+    /* terminfo strings */
+    const char *cap_clear, *cap_cup, *cap_el, *cap_csr, *cap_setaf, *cap_setab, *cap_sgr0;
+    const char *cap_civis, *cap_cnorm, *cap_bold, *cap_hpa, *cap_cuf, *cap_cuu1;
+} ZV_CONSTATE;
+
+static ZV_CONSTATE zv_con;
+static pthread_mutex_t zv_con_lock = PTHREAD_MUTEX_INITIALIZER;
+
+static int32_t zv_ConFileWrite(ZV_FILE *f, const char *buf, int64_t len)
+{
+    ZV_UNUSED(f);
+    zv__ConWrite(buf, len);
+    return 0;
+}
+
+static int32_t zv_ConFileFlush(ZV_FILE *f)
+{
+    ZV_UNUSED(f);
+    zv__ConFlush();
+    return 0;
+}
+
+static const ZV_DEVOPS zv_con_ops = {zv_ConFileWrite, NULL, NULL, zv_ConFileFlush, NULL};
+ZV_FILE zv__con_file = {&zv_con_ops, NULL, 0, 0, ZV_FNUM_CONSOLE, 0};
+
+/* ---- shadow ---- */
+
+static uint8_t zv_ConAttr(void)
+{
+    return (uint8_t)(((zv_con.bg & 0x0F) << 4) | (zv_con.fg & 0x0F));
+}
+
+static size_t zv_ShadowIndex(int32_t row, int32_t col)
+{
+    int32_t r = (zv_con.ring + row - 1) % zv_con.h;
+    return (size_t)r * (size_t)zv_con.w + (size_t)(col - 1);
+}
+
+static void zv_ShadowClearRow(int32_t row)
+{
+    if (!zv_con.chars) return;
+    size_t i = zv_ShadowIndex(row, 1);
+    memset(zv_con.chars + i, ' ', (size_t)zv_con.w);
+    memset(zv_con.attrs + i, zv_ConAttr(), (size_t)zv_con.w);
+}
+
+static void zv_ShadowAlloc(void)
+{
+    free(zv_con.chars);
+    free(zv_con.attrs);
+    size_t n = (size_t)zv_con.w * (size_t)zv_con.h;
+    zv_con.chars = (uint8_t *)malloc(n);
+    zv_con.attrs = (uint8_t *)malloc(n);
+    if (!zv_con.chars || !zv_con.attrs) {
+        free(zv_con.chars);
+        free(zv_con.attrs);
+        zv_con.chars = zv_con.attrs = NULL;
+    }
+    zv_con.ring = 0;
+    for (int32_t r = 1; r <= zv_con.h; r++) zv_ShadowClearRow(r);
+}
+
+/* Scrolls the viewport up by one line. */
+static void zv_ShadowScroll(void)
+{
+    if (!zv_con.chars) return;
+    if (zv_con.top == 1 && zv_con.bot == zv_con.h) {
+        zv_con.ring = (zv_con.ring + 1) % zv_con.h;
+    } else {
+        for (int32_t r = zv_con.top; r < zv_con.bot; r++) {
+            size_t d = zv_ShadowIndex(r, 1), s = zv_ShadowIndex(r + 1, 1);
+            memcpy(zv_con.chars + d, zv_con.chars + s, (size_t)zv_con.w);
+            memcpy(zv_con.attrs + d, zv_con.attrs + s, (size_t)zv_con.w);
+        }
+    }
+    zv_ShadowClearRow(zv_con.bot);
+}
+
+/* ---- terminal output ---- */
+
+static void zv_Emit(const char *s)
+{
+    if (s) fputs(s, stdout);
+}
+
+static void zv_EmitCup(int32_t row, int32_t col)
+{
+    zv_Emit(zv__TermParm(zv_con.cap_cup, row - 1, col - 1));
+}
+
+/* ANSI colour of a CGA colour number. */
+static int zv_AnsiColor(int32_t c)
+{
+    static const int map[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return map[c & 7] + ((c & 8) ? 8 : 0);
+}
+
+static void zv_EmitColors(void)
+{
+    if (!zv_con.term || !zv_con.cap_setaf) return;
+    int fg = zv_AnsiColor(zv_con.fg), bg = zv_AnsiColor(zv_con.bg);
+    zv_Emit(zv_con.cap_sgr0);
+    if (zv_con.ncolors < 16) {
+        if (fg >= 8 && zv_con.cap_bold) zv_Emit(zv_con.cap_bold);
+        fg &= 7;
+        bg &= 7;
+    }
+    zv_Emit(zv__TermParm(zv_con.cap_setaf, fg, 0));
+    zv_Emit(zv__TermParm(zv_con.cap_setab ? zv_con.cap_setab : NULL, bg, 0));
+    zv_con.colored = 1;
+}
+
+static void zv_ConSize(void)
+{
+    int32_t w = 0, h = 0;
+    if (zv_con.term) {
+        struct winsize ws;
+        if (ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+            w = ws.ws_col;
+            h = ws.ws_row;
+        } else {
+            w = zv__TermNum("cols");
+            h = zv__TermNum("lines");
+        }
+    }
+    if (w <= 0) w = zv_con.logw > 0 ? zv_con.logw : ZV_CON_DEFW;
+    if (h <= 0) h = ZV_CON_DEFH;
+    if (w > ZV_CON_MAXW) w = ZV_CON_MAXW;
+    if (h > ZV_CON_MAXH) h = ZV_CON_MAXH;
+    if (w != zv_con.w || h != zv_con.h || !zv_con.chars) {
+        zv_con.w = w;
+        zv_con.h = h;
+        zv_con.top = 1;
+        zv_con.bot = h;
+        if (zv_con.row > h) zv_con.row = h;
+        zv_ShadowAlloc();
+    }
+}
+
+void zv__ConInit(void) ZV_HIDDEN;
+void zv__ConInit(void)
+{
+    pthread_mutex_lock(&zv_con_lock);
+    if (!zv_con.ready) {
+        const char *t = getenv("TERM");
+        zv_con.term = isatty(1) && t && *t && strcmp(t, "dumb") != 0 && zv__TermSetup();
+        if (zv_con.term) {
+            zv_con.cap_cup = zv__TermCap("cup");
+            zv_con.cap_clear = zv__TermCap("clear");
+            if (!zv_con.cap_cup || !zv_con.cap_clear) zv_con.term = 0;
+        }
+        if (zv_con.term) {
+            zv_con.cap_el = zv__TermCap("el");
+            zv_con.cap_csr = zv__TermCap("csr");
+            zv_con.cap_setaf = zv__TermCap("setaf");
+            zv_con.cap_setab = zv__TermCap("setab");
+            zv_con.cap_sgr0 = zv__TermCap("sgr0");
+            zv_con.cap_civis = zv__TermCap("civis");
+            zv_con.cap_cnorm = zv__TermCap("cnorm");
+            zv_con.cap_bold = zv__TermCap("bold");
+            zv_con.cap_hpa = zv__TermCap("hpa");
+            zv_con.cap_cuf = zv__TermCap("cuf");
+            zv_con.cap_cuu1 = zv__TermCap("cuu1");
+            zv_con.ncolors = zv__TermNum("colors");
+        }
+        zv_con.fg = 7;
+        zv_con.bg = 0;
+        zv_con.row = 1;
+        zv_con.col = 1;
+        zv_con.rowknown = !zv_con.term;
+        zv_ConSize();
+        zv_con.ready = 1;
+    }
+    pthread_mutex_unlock(&zv_con_lock);
+}
+
+static void zv_ConEnsure(void)
+{
+    if (!zv_con.ready) zv__EnsureInit();
+    if (!zv_con.ready) zv__ConInit();
+}
+
+/* Moves the cursor to the next line, scrolling the viewport at its end. */
+static void zv_ConNewLine(void)
+{
+    zv_con.col = 1;
+    if (zv_con.row == zv_con.bot || zv_con.row >= zv_con.h) zv_ShadowScroll();
+    else zv_con.row++;
+}
+
+/* Cursor keeping and shadow for bytes written at the cursor. */
+static void zv_ConTrack(const char *p, int64_t n)
+{
+    int32_t w = zv_con.w;
+    for (int64_t i = 0; i < n; i++) {
+        unsigned char c = (unsigned char)p[i];
+        switch (c) {
+        case '\n': zv_ConNewLine(); break;
+        case '\r': zv_con.col = 1; break;
+        case '\b':
+            if (zv_con.col > 1) zv_con.col--;
+            break;
+        case '\t': {
+            int32_t next = ((zv_con.col - 1) / 8 + 1) * 8 + 1;
+            zv_con.col = zv_con.term && next > w ? w : next;
+            break;
+        }
+        case '\a': break;
+        default:
+            if (c >= 0x80 && c < 0xC0) break; /* continues a UTF-8 character */
+            if (zv_con.col > w) {
+                if (zv_con.term) zv_ConNewLine();
+                else {
+                    zv_con.col++;
+                    break;
+                }
+            }
+            if (zv_con.chars) {
+                size_t k = zv_ShadowIndex(zv_con.row, zv_con.col);
+                zv_con.chars[k] = c;
+                zv_con.attrs[k] = zv_ConAttr();
+            }
+            zv_con.col++;
+            break;
+        }
+    }
+}
+
+void zv__ConWrite(const char *p, int64_t n)
+{
+    if (n <= 0) return;
+    const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
+    if (h && h->PrintText) {
+        h->PrintText(p, (size_t)n);
+        return;
+    }
+    zv_ConEnsure();
+    pthread_mutex_lock(&zv_con_lock);
+    fwrite(p, 1, (size_t)n, stdout);
+    zv_ConTrack(p, n);
+    pthread_mutex_unlock(&zv_con_lock);
+}
+
+void zv__ConFlush(void)
+{
+    fflush(stdout);
+}
+
+int32_t zv__ConColumn(void)
+{
+    const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
+    if (h && h->GetXY) {
+        int32_t col = 1, row = 1;
+        h->GetXY(&col, &row);
+        return col;
+    }
+    zv_ConEnsure();
+    pthread_mutex_lock(&zv_con_lock);
+    int32_t c = zv_con.col;
+    if (zv_con.term && c > zv_con.w) c = zv_con.w;
+    pthread_mutex_unlock(&zv_con_lock);
+    return c;
+}
+
+int32_t zv__ConLineWidth(void)
+{
+    const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
+    if (h && h->Width) return h->Width(-1, -1) & 0xFFFF;
+    zv_ConEnsure();
+    return zv_con.term ? zv_con.w : 0;
+}
+
+int zv__ConIsTerm(void)
+{
+    zv_ConEnsure();
+    return zv_con.term;
+}
+
+/* Asks the terminal where its cursor is, once it is needed and not known. */
+int zv__KbdCursorReport(int32_t *row, int32_t *col) ZV_HIDDEN;
+static void zv_ConKnowRow(void)
+{
+    if (zv_con.rowknown) return;
+    int32_t r = 0, c = 0;
+    fflush(stdout);
+    if (zv__KbdCursorReport(&r, &c) && r >= 1 && r <= zv_con.h) {
+        zv_con.row = r;
+        zv_con.col = c >= 1 ? c : zv_con.col;
+    } else {
+        zv_con.row = zv_con.h;
+    }
+    zv_con.rowknown = 1;
+}
+
+void zv__ConLineTyped(int64_t typed, int stay)
+{
+    zv_ConEnsure();
+    pthread_mutex_lock(&zv_con_lock);
+    if (zv_con.term) {
+        /* the terminal echoed the text and the line end */
+        int64_t endcol = zv_con.col + typed;
+        int32_t rows = zv_con.w > 0 ? (int32_t)((endcol - 1) / zv_con.w) : 0;
+        for (int32_t i = 0; i < rows; i++) zv_ConNewLine();
+        int32_t col = zv_con.w > 0 ? (int32_t)((endcol - 1) % zv_con.w) + 1 : 1;
+        if (stay && zv_con.cap_cuu1) {
+            zv_Emit(zv_con.cap_cuu1);
+            if (zv_con.cap_hpa) zv_Emit(zv__TermParm(zv_con.cap_hpa, col - 1, 0));
+            else if (zv_con.rowknown) zv_EmitCup(zv_con.row, col);
+            zv_con.col = col;
+        } else {
+            zv_ConNewLine();
+        }
+    }
+    pthread_mutex_unlock(&zv_con_lock);
+}
+
+void zv__ConShutdown(void) ZV_HIDDEN;
+void zv__ConShutdown(void)
+{
+    if (zv_con.ready && zv_con.term) {
+        if (zv_con.colored) zv_Emit(zv_con.cap_sgr0);
+        if (zv_con.cursorhidden) zv_Emit(zv_con.cap_cnorm);
+        if (zv_con.cap_csr && (zv_con.top != 1 || zv_con.bot != zv_con.h)) {
+            zv_Emit(zv__TermParm(zv_con.cap_csr, 0, zv_con.h - 1));
+            if (zv_con.rowknown) zv_EmitCup(zv_con.row, zv_con.col > zv_con.w ? zv_con.w : zv_con.col);
+        }
+    }
+    fflush(stdout);
+    zv__KbdRestore();
+    pthread_mutex_lock(&zv_con_lock);
+    free(zv_con.chars);
+    free(zv_con.attrs);
+    zv_con.chars = zv_con.attrs = NULL;
+    pthread_mutex_unlock(&zv_con_lock);
+}
+
+/* ---- statements ---- */
+
+void zv_Cls(int32_t mode)
+{
+    const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
+    if (h && h->Cls) {
+        h->Cls(mode);
+        return;
+    }
+    zv_ConEnsure();
+    pthread_mutex_lock(&zv_con_lock);
+    /* no argument arrives as the bit pattern 0xFFFF0000 */
+    int whole = (uint32_t)mode == 0xFFFF0000u || mode == 0 || mode == 2;
+    if (zv_con.term) {
+        if (whole && zv_con.top == 1 && zv_con.bot == zv_con.h) {
+            zv_Emit(zv_con.cap_clear);
+        } else {
+            for (int32_t r = zv_con.top; r <= zv_con.bot; r++) {
+                zv_EmitCup(r, 1);
+                zv_Emit(zv_con.cap_el);
+            }
+            zv_EmitCup(zv_con.top, 1);
+        }
+        zv_con.rowknown = 1;
+    } else if (zv_con.col > 1) {
+        fputc('\n', stdout);
+    }
+    for (int32_t r = zv_con.top; r <= zv_con.bot; r++) zv_ShadowClearRow(r);
+    zv_con.row = zv_con.top;
+    zv_con.col = 1;
+    pthread_mutex_unlock(&zv_con_lock);
+}
+
+int32_t zv_Locate(int32_t row, int32_t col, int32_t cursor, int32_t start, int32_t stop)
+{
+    ZV_UNUSED(start);
+    ZV_UNUSED(stop);
+    const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
+    if (h && h->Locate) return h->Locate(row, col, cursor);
+    zv_ConEnsure();
+    pthread_mutex_lock(&zv_con_lock);
+    if (zv_con.term && !zv_con.rowknown && row <= 0 && col <= 0) zv_ConKnowRow();
+    int32_t oldcol = zv_con.col > zv_con.w ? zv_con.w : zv_con.col;
+    int32_t old = (zv_con.row & 0xFF) << 8 | (oldcol & 0xFF) | (zv_con.cursorhidden ? 0 : 0x10000);
+    int32_t r = row > 0 ? row : zv_con.row, c = col > 0 ? col : oldcol;
+    int32_t err = 0;
+    if (r > zv_con.h || c > zv_con.w) err = ZV_ERR_ILLEGALCALL;
+    if (r < zv_con.top) r = zv_con.top;
+    if (r > zv_con.bot) r = zv_con.bot;
+    if (c > zv_con.w) c = zv_con.w;
+    if (row > 0 || col > 0) {
+        if (zv_con.term) {
+            if (row <= 0 && !zv_con.rowknown) {
+                if (zv_con.cap_hpa) zv_Emit(zv__TermParm(zv_con.cap_hpa, c - 1, 0));
+                else {
+                    fputc('\r', stdout);
+                    if (c > 1) zv_Emit(zv__TermParm(zv_con.cap_cuf, c - 1, 0));
+                }
+            } else {
+                zv_EmitCup(r, c);
+                zv_con.rowknown = 1;
+            }
+            zv_con.row = r;
+            zv_con.col = c;
+        } else {
+            /* plain text can only move on */
+            while (zv_con.row < r) {
+                fputc('\n', stdout);
+                zv_ConNewLine();
+            }
+            if (zv_con.row == r && zv_con.col < c) {
+                int32_t pad = c - zv_con.col;
+                for (int32_t i = 0; i < pad; i++) fputc(' ', stdout);
+                zv_con.col = c;
+            }
+        }
+    }
+    if (cursor == 0 || cursor == 1) {
+        zv_con.cursorhidden = cursor == 0;
+        if (zv_con.term) zv_Emit(cursor ? zv_con.cap_cnorm : zv_con.cap_civis);
+    }
+    pthread_mutex_unlock(&zv_con_lock);
+    if (err) zv__ErrorSet(err);
+    return old;
+}
+
+int32_t zv_GetX(void)
+{
+    return zv__ConColumn();
+}
+
+int32_t zv_Pos(int32_t dummy)
+{
+    ZV_UNUSED(dummy);
+    return zv__ConColumn();
+}
+
+int32_t zv_GetY(void)
+{
+    const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
+    if (h && h->GetXY) {
+        int32_t col = 1, row = 1;
+        h->GetXY(&col, &row);
+        return row;
+    }
+    zv_ConEnsure();
+    pthread_mutex_lock(&zv_con_lock);
+    if (zv_con.term) zv_ConKnowRow();
+    int32_t r = zv_con.row;
+    pthread_mutex_unlock(&zv_con_lock);
+    return r;
+}
+
+uint32_t zv_Color(int32_t fc, int32_t bc, uint32_t flags)
+{
+    const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
+    if (h && h->Color) return h->Color(fc, bc, flags);
+    zv_ConEnsure();
+    pthread_mutex_lock(&zv_con_lock);
+    uint32_t old = ((uint32_t)zv_con.bg << 16) | (uint32_t)zv_con.fg;
+    int changed = 0;
+    if (!(flags & 1) && fc >= 0) {
+        zv_con.fg = fc & 0x0F;
+        changed = 1;
+    }
+    if (!(flags & 2) && bc >= 0) {
+        zv_con.bg = bc & 0x0F;
+        changed = 1;
+    }
+    if (changed) zv_EmitColors();
+    pthread_mutex_unlock(&zv_con_lock);
+    return old;
+}
+
+/* WIDTH as a statement returns 0 (it is error-checked); the function form
+   (both -1) returns (rows << 16) | columns. */
+int32_t zv_Width(int32_t cols, int32_t rows)
+{
+    int query = cols == -1 && rows == -1;
+    const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
+    if (h && h->Width) {
+        int32_t r = h->Width(cols, rows);
+        return query ? r : zv__ErrorSet(0);
+    }
+    zv_ConEnsure();
+    pthread_mutex_lock(&zv_con_lock);
+    if (cols > 0 && !zv_con.term) {
+        /* a terminal keeps its own size; the plain console takes the width */
+        zv_con.logw = cols > ZV_CON_MAXW ? ZV_CON_MAXW : cols;
+    }
+    if (zv_con.term || cols > 0) zv_ConSize();
+    int32_t r = (zv_con.h << 16) | zv_con.w;
+    pthread_mutex_unlock(&zv_con_lock);
+    return query ? r : zv__ErrorSet(0);
+}
+
+/* VIEW PRINT returns 0 or an error number; the function form (both -1)
+   returns (bottom << 16) | top. */
+int32_t zv_ConsoleView(int32_t top, int32_t bottom)
+{
+    int query = top == -1 && bottom == -1;
+    const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
+    if (h && h->ConsoleView) {
+        int32_t r = h->ConsoleView(top, bottom);
+        return query ? r : 0;
+    }
+    zv_ConEnsure();
+    pthread_mutex_lock(&zv_con_lock);
+    int32_t err = 0;
+    if (top == -1 && bottom == -1) {
+        /* the function form only reports */
+    } else if (top == 0 && bottom == 0) {
+        zv_con.top = 1;
+        zv_con.bot = zv_con.h;
+        if (zv_con.term && zv_con.cap_csr) zv_Emit(zv__TermParm(zv_con.cap_csr, 0, zv_con.h - 1));
+    } else if (top < 1 || bottom > zv_con.h || top > bottom) {
+        err = ZV_ERR_ILLEGALCALL;
+    } else {
+        zv_con.top = top;
+        zv_con.bot = bottom;
+        if (zv_con.term && zv_con.cap_csr) zv_Emit(zv__TermParm(zv_con.cap_csr, top - 1, bottom - 1));
+        if (zv_con.term) zv_EmitCup(top, 1);
+        zv_con.row = top;
+        zv_con.col = 1;
+        zv_con.rowknown = 1;
+    }
+    int32_t r = (zv_con.bot << 16) | zv_con.top;
+    pthread_mutex_unlock(&zv_con_lock);
+    if (err) return zv__ErrorSet(err);
+    return query ? r : 0;
+}
+
+uint32_t zv_ReadXY(int32_t col, int32_t row, int32_t colorflag)
+{
+    const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
+    if (h && h->ReadXY) return h->ReadXY(col, row, colorflag);
+    zv_ConEnsure();
+    pthread_mutex_lock(&zv_con_lock);
+    uint32_t r = 0;
+    if (row >= 1 && row <= zv_con.h && col >= 1 && col <= zv_con.w && zv_con.chars) {
+        size_t k = zv_ShadowIndex(row, col);
+        r = colorflag ? zv_con.attrs[k] : zv_con.chars[k];
+    }
+    pthread_mutex_unlock(&zv_con_lock);
+    return r;
+}
+
+int32_t zv_PageCopy(int32_t src, int32_t dst)
+{
+    const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
+    if (h && h->PageCopy) return h->PageCopy(src, dst);
+    /* a terminal has one text page */
+    if ((src == -1 || src == 0) && (dst == -1 || dst == 0)) return 0;
+    return zv__ErrorSet(ZV_ERR_ILLEGALCALL);
+}
+
+int32_t zv_PageSet(int32_t active, int32_t visible)
+{
+    const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
+    if (h && h->PageSet) return h->PageSet(active, visible);
+    if ((active == -1 || active == 0) && (visible == -1 || visible == 0)) return 0;
+    zv__ErrorSet(ZV_ERR_ILLEGALCALL);
+    return -1;
+}
+
+int32_t zv_WidthDev(ZVSTRING *dev, int32_t width)
+{
+    ZV_STRARG a = zv__StrArgDesc(dev);
+    int32_t r = 0;
+    char name[8];
+    int64_t n = a.n < 7 ? a.n : 7;
+    for (int64_t i = 0; i < n; i++) name[i] = (char)(a.p[i] >= 'a' && a.p[i] <= 'z' ? a.p[i] - 32 : a.p[i]);
+    name[n] = '\0';
+    zv__StrArgDone(&a);
+    if (strncmp(name, "SCRN:", 5) == 0 || strncmp(name, "CONS:", 5) == 0) {
+        r = width > 0 ? zv_Width(width, -1) : zv_Width(-1, -1) & 0xFFFF;
+    } else if (strncmp(name, "LPT", 3) == 0) {
+        ZV_FILE *f = zv__FileGet(ZV_FNUM_PRINTER);
+        if (!f) return zv__ErrorSet(ZV_ERR_FILEIO);
+        if (width > 0) f->width = width;
+        r = width > 0 ? 0 : f->width;
+    } else {
+        return zv__ErrorSet(ZV_ERR_ILLEGALCALL);
+    }
+    return width > 0 ? zv__ErrorSet(0) : r;
+}

@@ -1,0 +1,126 @@
+/* String internals: the temporary-string protocol and the operand views.
+
+   A runtime procedure that receives a string descriptor consumes it when it
+   is a temporary. Three bits at the top of ZVSTRING.size say what a
+   descriptor is; the compiler's own descriptors never carry them:
+     ZV_STR_TEMP   the characters belong to the temporary: free them after use
+     ZV_STR_POOL   the descriptor comes from this thread's pool: return it
+     ZV_STR_FIXBUF the descriptor wraps a fixed-length buffer whose size
+                   (terminator included) is in the low bits of size
+   Runtime function results carry TEMP|POOL; zv_StrAllocTempDescZ/ZEx wrap
+   characters they do not own (POOL); zv_StrAllocTempDescF adds FIXBUF;
+   zv_StrConcat marks the compiler's temporary it fills with TEMP. */
+#ifndef ZV_STR_H
+#define ZV_STR_H
+
+#include <stdint.h>
+#include <string.h>
+
+#include "zv_rt.h"
+
+#define ZV_STR_TEMP ((uint64_t)1 << 63)
+#define ZV_STR_POOL ((uint64_t)1 << 62)
+#define ZV_STR_FIXBUF ((uint64_t)1 << 61)
+#define ZV_STR_FLAGS (ZV_STR_TEMP | ZV_STR_POOL | ZV_STR_FIXBUF)
+/* Longest string the runtime makes; longer results are error 4. */
+#define ZV_STR_MAXLEN ((int64_t)1 << 60)
+
+/* A pooled temporary descriptor. */
+struct ZV_TEMPDESC {
+    ZVSTRING s;
+    ZV_TEMPDESC *next;
+};
+
+static inline uint64_t zv__StrFlags(const ZVSTRING *s) { return (uint64_t)s->size & ZV_STR_FLAGS; }
+/* Allocated bytes of an owned buffer (or the wrapped size of a FIXBUF). */
+static inline int64_t zv__StrCap(const ZVSTRING *s) { return (int64_t)((uint64_t)s->size & ~ZV_STR_FLAGS); }
+static inline int zv__StrIsTemp(const ZVSTRING *s)
+{
+    return ((uint64_t)s->size & (ZV_STR_TEMP | ZV_STR_POOL)) != 0;
+}
+
+/* Frees a temporary's characters and returns a pooled descriptor to the pool. */
+void zv__StrReleaseTemp(ZVSTRING *s) ZV_HIDDEN;
+/* Releases s when it is a temporary; does nothing otherwise. */
+static inline void zv__StrRelease(ZVSTRING *s)
+{
+    if (s && zv__StrIsTemp(s)) zv__StrReleaseTemp(s);
+}
+
+/* A new pooled temporary holding a copy of n bytes of p (p may be NULL when n is 0). */
+ZVSTRING *zv__StrTempCopy(const char *p, int64_t n) ZV_HIDDEN;
+/* A new pooled temporary with room for n bytes, its length set to n and
+   data[n] = 0; the caller writes the characters. NULL data when n is 0.
+   Returns NULL (ERR 4) when memory runs out. */
+ZVSTRING *zv__StrTempAlloc(int64_t n) ZV_HIDDEN;
+/* The empty pooled temporary. */
+ZVSTRING *zv__StrTempEmpty(void) ZV_HIDDEN;
+/* Gives d (a variable's descriptor) room for n bytes plus the terminator,
+   keeping the first keep bytes; grows geometrically when grow is set.
+   Returns 0 on success or error 4 (d unchanged). */
+int32_t zv__StrReserve(ZVSTRING *d, int64_t n, int64_t keep, int grow) ZV_HIDDEN;
+
+/* Stores n bytes at p (which may lie inside the destination) into a string
+   destination given as (pointer, length kind, fixed flag). */
+void zv__StrStoreTo(void *dst, int64_t dstlen, int32_t fixflag, const char *p, int64_t n) ZV_HIDDEN;
+
+/* A read-only view of a string operand passed as (pointer, length kind):
+   len -1 a descriptor (possibly a temporary), 0 a NUL-terminated text of
+   unknown size, n > 0 a buffer of n bytes holding a NUL-terminated text. */
+typedef struct ZV_STRARG {
+    const char *p;   /* never NULL */
+    int64_t n;
+    ZVSTRING *tmp;   /* the temporary to release when done, or NULL */
+} ZV_STRARG;
+
+static inline ZV_STRARG zv__StrArgDesc(const ZVSTRING *s)
+{
+    ZV_STRARG a;
+    if (!s) {
+        a.p = "";
+        a.n = 0;
+        a.tmp = NULL;
+        return a;
+    }
+    a.p = s->data ? s->data : "";
+    a.n = s->data && s->len > 0 ? s->len : 0;
+    a.tmp = zv__StrIsTemp(s) ? (ZVSTRING *)s : NULL;
+    return a;
+}
+
+static inline ZV_STRARG zv__StrArg(const void *s, int64_t len)
+{
+    if (len == -1) return zv__StrArgDesc((const ZVSTRING *)s);
+    ZV_STRARG a;
+    a.tmp = NULL;
+    if (!s) {
+        a.p = "";
+        a.n = 0;
+    } else {
+        a.p = (const char *)s;
+        a.n = len > 0 ? (int64_t)strnlen(a.p, (size_t)len) : (int64_t)strlen(a.p);
+    }
+    return a;
+}
+
+static inline void zv__StrArgDone(ZV_STRARG *a)
+{
+    if (a->tmp) {
+        zv__StrReleaseTemp(a->tmp);
+        a->tmp = NULL;
+    }
+}
+
+/* A NUL-terminated copy of a string operand for the C library (free it),
+   releasing the operand; NULL (ERR 1) when the text holds a NUL byte, which
+   a file name or command must not: the C library would see only part of it. */
+char *zv__StrArgCopy(ZV_STRARG *a) ZV_HIDDEN;
+
+/* True when p lies inside the n bytes at base. */
+static inline int zv__PtrInside(const void *p, const void *base, int64_t n)
+{
+    uintptr_t u = (uintptr_t)p, b = (uintptr_t)base;
+    return base != NULL && u >= b && u <= b + (uintptr_t)n;
+}
+
+#endif

@@ -1,0 +1,49 @@
+/* Data layouts shared with generated code: the string descriptor, the array
+   descriptor, the DATA record and the run-time type information record. */
+#ifndef ZV_TYPES_H
+#define ZV_TYPES_H
+
+#include <stdint.h>
+
+/* Dynamic string: data is NUL-terminated at data[len] when not NULL;
+   {NULL, 0, 0} is the empty string. size is the allocated byte count; its
+   three top bits belong to the runtime (see zv_str.h) and are clear in
+   every descriptor the compiler makes. */
+typedef struct ZVSTRING {
+    char *data;
+    int64_t len;
+    int64_t size;
+} ZVSTRING;
+
+/* One dimension of an array descriptor. */
+typedef struct ZVARRAYDIM {
+    int64_t elements;
+    int64_t lbound;
+    int64_t ubound;
+} ZVARRAYDIM;
+
+/* Array descriptor: data addresses the element whose indexes are all 0
+   (ptr minus the byte offset of the lower bounds), ptr the allocation. */
+typedef struct ZVARRAY {
+    void *data;
+    void *ptr;
+    int64_t size;
+    int64_t element_len;
+    int64_t dimensions;
+    int64_t flags;
+    ZVARRAYDIM dimTB[];
+} ZVARRAY;
+
+#define ZV_ARRAY_FIXEDSTORAGE 0x20 /* storage belongs to the program, not the runtime */
+#define ZV_ARRAY_FIXEDDIMS 0x10    /* the dimension count cannot change */
+#define ZV_ARRAY_DIMSMASK 0x0F     /* dimension entries the descriptor holds */
+#define ZV_ARRAY_MAXDIMS 8
+
+/* Run-time type information record of a type with a virtual table. */
+typedef struct ZV_RTTI {
+    void *stdlibvtable;
+    const char *id;
+    const struct ZV_RTTI *rttibase;
+} ZV_RTTI;
+
+#endif
