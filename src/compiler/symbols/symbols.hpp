@@ -163,8 +163,8 @@ enum : uint32_t {
     SYM_UDTFLAGS_HASANONUNION = 0x2000,    // holds an anonymous union
     SYM_UDTFLAGS_STATICMEMBERS = 0x4000,   // declares static member variables
     SYM_UDTFLAGS_HASBITFIELDS = 0x8000,
-    SYM_UDTFLAGS_WSTRINGKIND = 0x10000,    // extends WSTRING
-    SYM_UDTFLAGS_ZSTRINGKIND = 0x20000,    // extends ZSTRING
+    SYM_UDTFLAGS_WSTRINGKIND = 0x10000,  // the record extends WSTRING
+    SYM_UDTFLAGS_ZSTRINGKIND = 0x20000,  // the record extends ZSTRING
     SYM_UDTFLAGS_BODYOPEN = 0x40000,   // set by the parser while it reads a type body
     SYM_UDTFLAGS_NESTEDTYPES = 0x80000,    // declares nested types
     SYM_UDTFLAGS_VALISTSHIFT = 20,
