@@ -90,9 +90,7 @@ int64_t ast_PtrIntConvError(DTYPE, DTYPE, AST_NODE*, int64_t) {
     return 0;
 }
 
-void ast_UpdateConvRounding(AST_NODE*, DTYPE, int64_t) {
-    notBuilt("ast_UpdateConvRounding");
-}
+void ast_UpdateConvRounding(AST_NODE*, DTYPE, int64_t) {}
 
 IR_VREG* ast_LoadConv(AST_NODE*) {
     notBuilt("ast_LoadConv");
@@ -178,3 +176,27 @@ AST_NODE* ast_SplitConcatAssign(AST_NODE*, AST_NODE*, AST_NODE*, bool) {
     return nullptr;
 }
 
+
+// The plain nodes, without promotion, conversion, folding or overloads.
+AST_NODE* ast_NewAssign(AST_NODE* dst, AST_NODE* src, int64_t) {
+    if (!dst || !src) return nullptr;
+    AST_NODE* n = ast_NewNode(AST_CLASS_ASSIGN, dst->dtype, dst->subtype);
+    n->l = dst;
+    n->r = src;
+    return n;
+}
+
+AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* left, AST_NODE* right, void* extra, int64_t options) {
+    if (!left || !right) return nullptr;
+    bool relational = op >= AST_OP_EQ && op <= AST_OP_LE;
+    AST_NODE* n = ast_NewNode(AST_CLASS_BOP, relational ? DTYPE(DTYPE_BASE_INTEGER) : left->dtype,
+                              relational ? nullptr : left->subtype);
+    n->bop.op = op;
+    n->bop.options = options;
+    if (relational) n->bop.label = static_cast<SYMBOL*>(extra);
+    n->l = left;
+    n->r = right;
+    return n;
+}
+
+AST_NODE* ast_OptimizeTree(AST_NODE* tree) { return tree; }

@@ -3,6 +3,9 @@
 // before a slot that some generators leave empty is called.
 #include "ast/ir.hpp"
 
+#include "ast/ast.hpp"
+#include "symbols/symbols.hpp"
+
 #include <string>
 
 #include "core/core.hpp"
@@ -177,4 +180,15 @@ bool ir_SlotPresent(bool present, const char* name) {
     std::string detail = std::string("the code generator has no ") + name + " operation";
     err_ReportEx(21, detail.c_str(), 0, ERR_FLAG_COMMA);
     return false;
+}
+
+void ir_ForEachGlobal(void (*fn)(SYMBOL* var)) {
+    for (SYMBOL* s = astCtx.dataDescHead; s; s = s->var.datanext) fn(s);
+}
+
+void ir_EmitVarInitialiser(SYMBOL* var) {
+    if (!var || !var->var.init) return;
+    AST_NODE* init = var->var.init;
+    var->var.init = nullptr;
+    ast_TypeIniEmitStatic(init, var);
 }
