@@ -60,6 +60,10 @@ ZVSTRING *zv__StrTempEmpty(void) ZV_HIDDEN;
    Returns 0 on success or error 4 (d unchanged). */
 int32_t zv__StrReserve(ZVSTRING *d, int64_t n, int64_t keep, int grow) ZV_HIDDEN;
 
+/* Stores n bytes at p (which may lie inside the destination) into a string
+   destination given as (pointer, length kind, fixed flag). */
+void zv__StrStoreTo(void *dst, int64_t dstlen, int32_t fixflag, const char *p, int64_t n) ZV_HIDDEN;
+
 /* A read-only view of a string operand passed as (pointer, length kind):
    len -1 a descriptor (possibly a temporary), 0 a NUL-terminated text of
    unknown size, n > 0 a buffer of n bytes holding a NUL-terminated text. */
@@ -106,6 +110,11 @@ static inline void zv__StrArgDone(ZV_STRARG *a)
         a->tmp = NULL;
     }
 }
+
+/* A NUL-terminated copy of a string operand for the C library (free it),
+   releasing the operand; NULL (ERR 1) when the text holds a NUL byte, which
+   a file name or command must not: the C library would see only part of it. */
+char *zv__StrArgCopy(ZV_STRARG *a) ZV_HIDDEN;
 
 /* True when p lies inside the n bytes at base. */
 static inline int zv__PtrInside(const void *p, const void *base, int64_t n)

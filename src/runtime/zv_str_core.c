@@ -198,7 +198,6 @@ static void zv_StrStore(void *dst, int64_t dstlen, int32_t fixflag, const char *
     }
 }
 
-void zv__StrStoreTo(void *dst, int64_t dstlen, int32_t fixflag, const char *p, int64_t n) ZV_HIDDEN;
 void zv__StrStoreTo(void *dst, int64_t dstlen, int32_t fixflag, const char *p, int64_t n)
 {
     zv_StrStore(dst, dstlen, fixflag, p, n);
@@ -386,7 +385,7 @@ ZVSTRING *zv_StrAllocTempResult(ZVSTRING *result)
     return t;
 }
 
-ZVSTRING *zv_StrAllocTempDescZ(const char *z)
+ZVSTRING *zv_StrAllocTempDescZ(char *z)
 {
     ZVSTRING *t = zv_PoolGet();
     if (!t) return &zv_str_oom;
@@ -397,7 +396,7 @@ ZVSTRING *zv_StrAllocTempDescZ(const char *z)
     return t;
 }
 
-ZVSTRING *zv_StrAllocTempDescZEx(const char *z, int64_t len)
+ZVSTRING *zv_StrAllocTempDescZEx(char *z, int64_t len)
 {
     ZVSTRING *t = zv_PoolGet();
     if (!t) return &zv_str_oom;
@@ -455,4 +454,19 @@ void zv_StrSwap(void *a, int64_t alen, int32_t afix, void *b, int64_t blen, int3
     }
     free(cx);
     free(cy);
+}
+
+char *zv__StrArgCopy(ZV_STRARG *a)
+{
+    char *c = NULL;
+    if (memchr(a->p, 0, (size_t)a->n)) {
+        zv__ErrorSet(ZV_ERR_ILLEGALCALL);
+    } else if ((c = (char *)malloc((size_t)a->n + 1)) != NULL) {
+        memcpy(c, a->p, (size_t)a->n);
+        c[a->n] = '\0';
+    } else {
+        zv__ErrorSet(ZV_ERR_OUTOFMEM);
+    }
+    zv__StrArgDone(a);
+    return c;
 }
