@@ -116,12 +116,17 @@ void drv_CompileModule(DRV_MODULE& module, bool isMain, bool isCtInfoModule, int
     const int64_t outType = core_GetOption(CORE_OPT_OUTTYPE);
     if (isCtInfoModule) core_SetOption(CORE_OPT_OUTTYPE, CORE_OUTTYPE_OBJECT);
 
+    // option and runtime restarts that earlier passes of this module served:
+    // a pass that restarts the module never undoes them, so that a module's
+    // dialect changes once and the passes end
+    int64_t servedByModule = 0;
     for (;;) {
         // listed before the module runs when the name is free, so that a run
         // that ends on the way still deletes what it began
         const DRV_FILESTAMP before = drv_FileStamp(outName);
         registerCompilerOutput(outName, moduleNumber, !before.exists);
         core_BeginModule(isMain, drvCtx.entryName, moduleNumber);
+        coreEnv.restartServed |= servedByModule;
         if (isCtInfoModule) core_SetLibLists(&drvCtx.srcLibs, &drvCtx.srcLibPaths);
         else core_SetLibLists(&drvCtx.libs, &drvCtx.libPaths);
         core_CompileModule(module.srcName, outName, ppName, isMain);
@@ -136,6 +141,7 @@ void drv_CompileModule(DRV_MODULE& module, bool isMain, bool isCtInfoModule, int
             return;
         }
         core_BeginRestart(CORE_RESTART_OPTION | CORE_RESTART_MODULE | CORE_RESTART_RTL);
+        servedByModule |= coreEnv.restartServed & (CORE_RESTART_OPTION | CORE_RESTART_RTL);
         core_EndModule();
         if (core_IsRestartRequested()) {
             // the whole build starts again
