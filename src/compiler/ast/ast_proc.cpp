@@ -236,9 +236,9 @@ void ast_ProcBegin(SYMBOL* proc, bool isModLevel) {
         ast_DeclareParamVars(proc);
         if (sym_ProcHasResult(proc)) sym_AddResultVar(proc);
     }
-    ext->savedErrHandler = nullptr;
-    ext->savedModName = nullptr;
-    ext->savedFuncName = nullptr;
+    ext->errHandler = nullptr;
+    ext->errModName = nullptr;
+    ext->errFuncName = nullptr;
     ext->bodystmt = parserCtx.stmtCount;
     if (proc->state & SYM_STATE_MAINPROC) {
         coreEnv.programInitNode = rtl_ProgramInit(varOfParam(proc->proc.params.head), varOfParam(proc->proc.params.tail));
@@ -372,17 +372,17 @@ AST_NODE* ast_AddErrorLocation(AST_NODE* stmt, SYMBOL* proc) {
         if (AST_NODE* added = ast_AddStatementAfter(fn, stmt)) stmt = added;
     }
     SYM_PROCEXT* ext = sym_ProcGetExt(proc);
-    if (SYMBOL* saved = ext->savedFuncName) {
+    if (SYMBOL* saved = ext->errFuncName) {
         ast_AddStatement(rtl_ErrorSetFuncName(nullptr, ast_NewVar(saved, 0, DTYPE_INVALID, nullptr)));
-        ext->savedFuncName = nullptr;
+        ext->errFuncName = nullptr;
     }
-    if (SYMBOL* saved = ext->savedModName) {
+    if (SYMBOL* saved = ext->errModName) {
         ast_AddStatement(rtl_ErrorSetModName(nullptr, ast_NewVar(saved, 0, DTYPE_INVALID, nullptr)));
-        ext->savedModName = nullptr;
+        ext->errModName = nullptr;
     }
-    if (SYMBOL* saved = ext->savedErrHandler) {
+    if (SYMBOL* saved = ext->errHandler) {
         rtl_ErrorSetHandler(ast_NewVar(saved, 0, DTYPE_INVALID, nullptr), false);
-        ext->savedErrHandler = nullptr;
+        ext->errHandler = nullptr;
     }
     return stmt;
 }

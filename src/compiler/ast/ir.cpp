@@ -12,8 +12,6 @@
 #include "core/ctinf.hpp"
 #include "core/error.hpp"
 
-IR_CONTEXT irCtx;
-
 namespace {
 
 // The table of a generator that is not part of the build: nothing is
@@ -104,6 +102,13 @@ IR_BACKEND makeInertBackend() {
 
 const IR_BACKEND inertBackend = makeInertBackend();
 
+}  // namespace
+
+// Outside a module the inert table is in place, so no slot is ever null.
+IR_CONTEXT irCtx{inertBackend, 0};
+
+namespace {
+
 // The compile-time information goes to the active generator.
 void ctinfBegin() {
     if (irCtx.be.CompileInfoBegin) irCtx.be.CompileInfoBegin();
@@ -157,7 +162,7 @@ void ir_End() {
     if (irCtx.be.Destroy) irCtx.be.Destroy();
     irCtx.caps = 0;
     ctinf_SetWriter(nullptr);
-    irCtx.be = IR_BACKEND{};
+    irCtx.be = inertBackend;
 }
 
 bool ir_BeginOutput() { return irCtx.be.BeginOutput ? irCtx.be.BeginOutput() : true; }
