@@ -103,7 +103,8 @@ void ast_BuildVarDestroy(SYMBOL* var) {
     } else if (var->var.dims != 0) {
         ast_AddStatement(ast_BuildArrayCtorDtorLoop(false, var, nullptr));
     } else {
-        ast_AddStatement(ast_BuildDtorCall(var->subtype, ast_NewVar(var, 0, DTYPE_INVALID, nullptr), false));
+        // a record's destructor call, and a string's release
+        ast_AddStatement(ast_BuildVarDtorCall(var, false));
     }
 }
 

@@ -226,7 +226,10 @@ void ast_ProcBegin(SYMBOL* proc, bool isModLevel) {
     ext->srcFile = coreEnv.fileNameStored;
     n->block.isModLevel = isModLevel;
     enterBody(n);
-    sym_ProcBodyBegin(proc);
+    // module-level declarations go on to the tables they belong to; the
+    // body of any other procedure gets a table of its own for its locals
+    if (isModLevel) sym_NestEnter(proc, false);
+    else sym_ProcBodyBegin(proc);
     n->block.initLabel = sym_AddLabel(nullptr, SYM_LABEL_DECLARE);
     n->block.exitLabel = sym_AddLabel(nullptr, 0);
     n->block.stmtBegin = parserCtx.stmtCount;

@@ -10,6 +10,7 @@
 #include "ast/ast.hpp"
 #include "ir_recorder.hpp"
 #include "parser/parser.hpp"
+#include "rtl/rtl.hpp"
 #include "symbols/sym_proc_fixture.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/sym_var.hpp"
@@ -32,9 +33,11 @@ inline void startTreeLayer(const symtest::Target& t, int64_t caps) {
     symtest::startSymbols(t);
     ast_Init();
     irrec::install(caps);
+    rtl_Init();
 }
 
 inline void endTreeLayer() {
+    rtl_End();
     irrec::uninstall();
     ast_End();
     symtest::endSymbols();
