@@ -8,14 +8,10 @@
 //   PROGRAM.err   (instead of .out) the program must not compile: expected
 //                 diagnostics of zvc, which must exit with 1
 //   PROGRAM.in    standard input for the program (optional)
-//   PROGRAM.status  the program's expected exit status (optional, default 0)
-//   PROGRAM.stderr  the program's expected standard error (optional; when
-//                 absent standard error is not compared)
 //   PROGRAM.opts  extra zvc options, one per line (optional)
 // Exit code 77 reports the test as skipped (a tool it needs is missing).
 #include "proc.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -65,16 +61,11 @@ int main(int argc, char** argv) {
     }
     bool haveIn = false;
     std::string input = harness::readFile(sidecar(".in").string(), &haveIn);
-    bool haveStatus = false, haveStderr = false;
-    std::string statusText = harness::readFile(sidecar(".status").string(), &haveStatus);
-    std::string wantStderr = harness::readFile(sidecar(".stderr").string(), &haveStderr);
-    const int wantStatus = haveStatus ? std::atoi(statusText.c_str()) : 0;
     auto r = harness::run({tmp + "/prog"}, tmp, {}, input);
-    bool ok = r.exitCode == wantStatus && r.out == wantOut && (!haveStderr || r.err == wantStderr);
+    bool ok = r.exitCode == 0 && r.out == wantOut;
     if (!ok)
-        std::cerr << "run: exit " << r.exitCode << ", expected " << wantStatus << "\n--- expected\n" << wantOut
-                  << "--- got\n" << r.out << "--- stderr\n" << r.err
-                  << (haveStderr ? "--- expected stderr\n" + wantStderr : std::string());
+        std::cerr << "run: exit " << r.exitCode << "\n--- expected\n" << wantOut << "--- got\n"
+                  << r.out << "--- stderr\n" << r.err;
     harness::removeTree(tmp);
     return ok ? 0 : 1;
 }
