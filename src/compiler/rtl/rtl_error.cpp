@@ -127,10 +127,9 @@ void rtl_ErrorThrow(AST_NODE* code, int64_t line, const char* module) {
     }
     rtl_Append(ast_NewLabel(resume, true));
     bool withAddresses = resumeSupport();
-    AST_NODE* call = rtl_BuildCall(RTL_PROC_ERRORTHROWEX,
-                                   {code, rtl_IntConst(line), ast_NewStringLiteral(module),
-                                    withAddresses ? labelAddress(resume) : uintZero(),
-                                    withAddresses ? labelAddress(next) : uintZero()});
+    AST_NODE* call = rtl_BuildCall(RTL_PROC_ERRORTHROWEX, {code, rtl_IntConst(line), ast_NewStringLiteral(module),
+                                                           withAddresses ? labelAddress(resume) : uintZero(),
+                                                           withAddresses ? labelAddress(next) : uintZero()});
     if (!call) return;
     rtl_Append(ast_NewBranch(AST_OP_JUMPPTR, nullptr, call));
     rtl_Append(ast_NewLabel(next, true));
