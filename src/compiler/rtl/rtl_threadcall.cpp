@@ -182,7 +182,7 @@ AST_NODE* rtl_ThreadCall(AST_NODE* call) {
 
 AST_NODE* rtl_ParseThreadCall() {
     lex_SkipToken();
-    SYM_CHAIN* chain = parser_Identifier(nullptr, PARSER_IDOPT_REPORT);
+    SYM_CHAIN* chain = parser_Identifier(nullptr, 0);
     SYMBOL* proc = chain ? sym_ChainFindByClass(chain, SYMBOL_CLASS_PROC) : nullptr;
     if (!proc || sym_ProcHasResult(proc)) {
         err_Report(289);
