@@ -70,7 +70,7 @@ int gfx_DrawCommands(GFX_SURFACE *s, const char *cmd, size_t len)
         uint32_t color = c->draw_color_set ? gfx_ColorToNative(c->draw_color, s->depth)
                                            : gfx_ColorToNative(c->fg, s->depth);
         double step = c->draw_scale / 4.0;
-        double th = (c->draw_ta ? c->draw_ta : c->draw_angle * 90.0) * 3.14159265358979323846 / 180.0;
+        double th = (c->draw_ta != 0 ? c->draw_ta : c->draw_angle * 90.0) * 3.14159265358979323846 / 180.0;
         double dx = 0, dy = 0;
         switch (op) {
             case 'B': blind = 1; continue;

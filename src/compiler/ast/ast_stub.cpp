@@ -1,14 +1,15 @@
-// Stand-in bodies for the tree layer of ast.hpp until it exists: a minimal
-// node record with the fields the other subsystems read, builders that keep
-// their operands in the shapes of the real nodes, and a record of every
-// statement appended. The symbol-table work of a procedure body is the
-// symbol table's (sym_ProcBodyBegin / sym_ProcBodyEnd).
+// Stand-in bodies for the parts of ast.hpp not built yet: builders that keep
+// their operands in the shapes of the real nodes, a record of every
+// statement appended, and error 21 for everything else. The symbol-table
+// work of a procedure body is the symbol table's (sym_ProcBodyBegin /
+// sym_ProcBodyEnd).
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ast/ast.hpp"
+#include "ast/ast_private.hpp"
 #include "core/core.hpp"
 #include "core/mem.hpp"
 #include "core/tbuf.hpp"
@@ -18,39 +19,24 @@
 #include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
 
-struct AST_NODE {
-    int64_t cls;
-    DTYPE dtype;
-    SYMBOL* subtype;
-    SYMBOL* sym;
-    int64_t op;      // -1 when the node carries no operator
-    int64_t value;   // CONST value, VAR offset, MEM byte count
-    AST_NODE* left;
-    AST_NODE* right;
-};
+
 
 namespace {
 
+void notBuilt(const char* name) { ast_ReportInternal(std::string("not built: ") + name); }
+
+// Until the builders exist, a stand-in node keeps its operator in its last
+// class word and its value (constant, offset, byte count) in the one before.
+int64_t& opOf(AST_NODE* n) { return n->words[8]; }
+int64_t& valueOf(AST_NODE* n) { return n->words[7]; }
+
 AST_NODE* newNode(int64_t cls, DTYPE dtype, SYMBOL* subtype) {
-    auto* n = static_cast<AST_NODE*>(mem_Calloc(sizeof(AST_NODE)));
-    n->cls = cls;
-    n->dtype = dtype;
-    n->subtype = subtype;
-    n->op = -1;
+    AST_NODE* n = ast_NewNode(cls, dtype, subtype);
+    opOf(n) = -1;
     return n;
 }
 
-const char* const kOpTexts[AST_OP_COUNT] = {
-    "let", "+=", "-=", "*=", "/=", "/=", "mod=", "and=", "or=", "andalso=", "orelse=", "xor=", "eqv=", "imp=",
-    "shl=", "shr=", "pow=", "&=", "new", "new[]", "delete", "delete[]", "@", "[]", "for", "step", "next", "cast",
-    "+", "-", "*", "/", "/", "mod", "and", "or", "andalso", "orelse", "xor", "eqv", "imp", "shl", "shr", "pow",
-    "&", "=", ">", "<", "<>", ">=", "<=", "is", "not", "boolnot", "+", "-", "HADD", "abs", "sgn", "sin", "asin",
-    "cos", "acos", "tan", "atan", "atn2", "sqr", "rsqrt", "rcp", "log", "exp", "int", "fix", "frac", "len",
-    "convd2s", "swzrep", "*", "->", "new", "new[]", "delete", "delete[]", "cint", "cflt", "cbool", "load", "lres",
-    "spill", "push", "pop", "pudt", "stka", "jeq", "jgt", "jlt", "jne", "jge", "jle", "jmp", "call", "lbl", "ret",
-    "calf", "calp", "jmpp", "mmov", "mswp", "mclr", "stkc", "va_start", "va_end", "va_copy", "va_arg", "lini",
-    "lend", "sini", "send", "rem", "asm", "", "",
-};
+
 
 AST_NODE* sameTree(AST_NODE* tree) { return tree; }
 
@@ -74,8 +60,8 @@ std::vector<AST_NODE*> statements;
 
 AST_NODE* opNode(int64_t cls, int64_t op, AST_NODE* left, SYMBOL* sym = nullptr) {
     AST_NODE* n = newNode(cls, left ? left->dtype : DTYPE_INVALID, left ? left->subtype : nullptr);
-    n->op = op;
-    n->left = left;
+    opOf(n) = op;
+    n->l = left;
     n->sym = sym;
     return n;
 }
@@ -86,7 +72,7 @@ void append(AST_NODE* n) {
 
 // The last element of a chain linked through right.
 AST_NODE* lastOf(AST_NODE* first) {
-    while (first && first->right) first = first->right;
+    while (first && first->r) first = first->r;
     return first;
 }
 
@@ -94,39 +80,32 @@ AST_NODE* copyNode(const AST_NODE* e) {
     if (!e) return nullptr;
     AST_NODE* c = newNode(e->cls, e->dtype, e->subtype);
     c->sym = e->sym;
-    c->op = e->op;
-    c->value = e->value;
+    opOf(c) = opOf(const_cast<AST_NODE*>(e));
+    valueOf(c) = valueOf(const_cast<AST_NODE*>(e));
     return c;
 }
 
 // The n-th TYPEINI_ASSIGN element of an initialiser (0-based), or null.
 AST_NODE* assignElement(AST_NODE* ini, int64_t n) {
-    for (AST_NODE* e = ini ? ini->left : nullptr; e; e = e->right)
+    for (AST_NODE* e = ini ? ini->l : nullptr; e; e = e->r)
         if (e->cls == AST_CLASS_TYPEINI_ASSIGN && n-- == 0) return e;
     return nullptr;
 }
 
 }  // namespace
 
-void ast_Init() {}
-void ast_End() {}
-
-int64_t ast_NodeClass(const AST_NODE* node) { return node ? node->cls : AST_CLASS_NOP; }
-DTYPE ast_NodeDataType(const AST_NODE* node) { return node ? node->dtype : DTYPE_INVALID; }
-SYMBOL* ast_NodeSubtype(const AST_NODE* node) { return node ? node->subtype : nullptr; }
-SYMBOL* ast_NodeSymbol(const AST_NODE* node) { return node ? node->sym : nullptr; }
-AST_NODE* ast_NodeLeft(const AST_NODE* node) { return node ? node->left : nullptr; }
-AST_NODE* ast_NodeRight(const AST_NODE* node) { return node ? node->right : nullptr; }
-int64_t ast_NodeOp(const AST_NODE* node) { return node ? node->op : -1; }
-int64_t ast_NodeMemBytes(const AST_NODE* node) { return node && node->cls == AST_CLASS_MEM ? node->value : -1; }
+int64_t ast_NodeOp(const AST_NODE* node) { return node ? opOf(const_cast<AST_NODE*>(node)) : -1; }
+int64_t ast_NodeMemBytes(const AST_NODE* node) {
+    return node && node->cls == AST_CLASS_MEM ? valueOf(const_cast<AST_NODE*>(node)) : -1;
+}
 
 AST_NODE* ast_NewIntConst(int64_t value, DTYPE dtype, SYMBOL* subtype) {
     AST_NODE* n = newNode(AST_CLASS_CONST, dtype, subtype);
-    n->value = value;
+    valueOf(n) = value;
     return n;
 }
 
-int64_t ast_ConstGetInt(AST_NODE* node) { return node && node->cls == AST_CLASS_CONST ? node->value : 0; }
+int64_t ast_ConstGetInt(AST_NODE* node) { return node && node->cls == AST_CLASS_CONST ? valueOf(node) : 0; }
 
 AST_NODE* ast_NewFloatConst(double, DTYPE dtype) { return newNode(AST_CLASS_CONST, dtype, nullptr); }
 
@@ -142,42 +121,26 @@ AST_NODE* ast_NewVar(SYMBOL* sym, int64_t ofs, DTYPE dtype, SYMBOL* subtype) {
     }
     AST_NODE* n = newNode(AST_CLASS_VAR, dtype, subtype);
     n->sym = sym;
-    n->value = ofs;
+    valueOf(n) = ofs;
     return n;
 }
 
 AST_NODE* ast_BuildPtrVarDeref(SYMBOL* ptrVar) {
     AST_NODE* var = ast_NewVar(ptrVar, 0, DTYPE_INVALID, nullptr);
     AST_NODE* n = newNode(AST_CLASS_DEREF, dtype_Deref(var->dtype), var->subtype);
-    n->left = var;
+    n->l = var;
     return n;
 }
 
-void ast_DeleteTree(AST_NODE* tree) {
-    if (!tree) return;
-    ast_DeleteTree(tree->left);
-    ast_DeleteTree(tree->right);
-    mem_Free(tree);
-}
 
-void ast_ReplaceFwdRefType(AST_NODE* tree, SYMBOL* fwdref, DTYPE dtype, SYMBOL* subtype) {
-    if (!tree) return;
-    if (tree->subtype == fwdref && dtype_Base(tree->dtype) == DTYPE_BASE_FWDREF) {
-        tree->dtype = sym_AddPointerLevels(tree->dtype, dtype);
-        tree->subtype = subtype;
-    }
-    ast_ReplaceFwdRefType(tree->left, fwdref, dtype, subtype);
-    ast_ReplaceFwdRefType(tree->right, fwdref, dtype, subtype);
-}
 
 int64_t ast_PtrIntConvWarning(DTYPE, DTYPE argType, AST_NODE* tree, bool) {
     if (dtype_Info(argType).cls != DTYPE_CLASS_INTEGER) return 1;
-    if (tree && tree->cls == AST_CLASS_CONST && tree->value == 0) return 0;
+    if (tree && tree->cls == AST_CLASS_CONST && valueOf(tree) == 0) return 0;
     if (dtype_Info(argType).size == coreEnv.pointerSize) return 0;
     return 1;
 }
 
-const char* ast_OpText(int64_t op) { return op >= 0 && op < AST_OP_COUNT ? kOpTexts[op] : ""; }
 
 AST_NODE* ast_NewComment(const char*) { return nullptr; }
 
@@ -213,13 +176,14 @@ void ast_ProcBegin(SYMBOL* proc, bool isMain) {
     }
 }
 
-void ast_ProcEnd(bool programEnd) {
-    if (openProcs.empty()) return;
+bool ast_ProcEnd(bool programEnd) {
+    if (openProcs.empty()) return false;
     auto [proc, isMain] = openProcs.back();
     if (programEnd && isMain) rtl_ProgramEnd(nullptr);
     // the locals leave the tables they were hashed into and stay listed
     sym_ProcBodyEnd(proc, true);
     openProcs.pop_back();
+    return true;
 }
 
 SYMBOL* ast_CurrentProc() { return openProcs.empty() ? nullptr : openProcs.back().first; }
@@ -246,13 +210,14 @@ AST_NODE* ast_NewDeclaration(SYMBOL* var, bool) { return opNode(AST_CLASS_DECL, 
 // null for a whole record) as the node's symbol.
 AST_NODE* ast_NewAssign(AST_NODE* dst, AST_NODE* src, int64_t) {
     AST_NODE* n = opNode(AST_CLASS_ASSIGN, AST_OP_ASSIGN, dst, dst ? dst->sym : nullptr);
-    n->right = src;
+    n->r = src;
     return n;
 }
 
-AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* left, AST_NODE* right, SYMBOL* label, int64_t) {
+AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* left, AST_NODE* right, void* extra, int64_t) {
+    auto* label = static_cast<SYMBOL*>(extra);
     AST_NODE* n = opNode(label ? AST_CLASS_BRANCH : AST_CLASS_BOP, op, left, label);
-    n->right = right;
+    n->r = right;
     return n;
 }
 
@@ -262,8 +227,8 @@ AST_NODE* ast_NewBranch(int64_t op, SYMBOL* label, AST_NODE* expr) { return opNo
 
 AST_NODE* ast_NewMemOp(int64_t op, AST_NODE* dst, AST_NODE* src, int64_t bytes) {
     AST_NODE* n = opNode(AST_CLASS_MEM, op, dst, dst ? dst->sym : nullptr);
-    n->right = src;
-    n->value = bytes;
+    n->r = src;
+    valueOf(n) = bytes;
     return n;
 }
 
@@ -278,11 +243,11 @@ AST_NODE* ast_NewCall(SYMBOL* proc, AST_NODE* ptrTree) { return opNode(AST_CLASS
 AST_NODE* ast_AddArgument(AST_NODE* call, AST_NODE* arg, DTYPE, int64_t) {
     if (!call || !arg) return nullptr;
     AST_NODE* node = newNode(AST_CLASS_ARG, arg->dtype, arg->subtype);
-    node->left = arg;
-    if (AST_NODE* last = lastOf(call->right))
-        last->right = node;
+    node->l = arg;
+    if (AST_NODE* last = lastOf(call->r))
+        last->r = node;
     else
-        call->right = node;
+        call->r = node;
     return call;
 }
 
@@ -307,7 +272,7 @@ AST_NODE* ast_BuildOffsetAccess(AST_NODE* addr, int64_t ofs, DTYPE dtype, SYMBOL
     AST_NODE* n = opNode(AST_CLASS_DEREF, AST_OP_DEREF, addr, field);
     n->dtype = dtype;
     n->subtype = subtype;
-    n->value = ofs;
+    valueOf(n) = ofs;
     return n;
 }
 
@@ -327,17 +292,20 @@ AST_NODE* ast_BuildVarAddress(SYMBOL* sym) {
     return n;
 }
 
-void ast_BuildCounterInit(AST_NODE*, SYMBOL* counter, SYMBOL* label, AST_NODE* start, bool) {
-    append(ast_BuildVarAssign(counter, start, 0));
+// The stand-in appends the statements itself and gives an empty chain.
+AST_NODE* ast_BuildCounterInit(AST_NODE*, SYMBOL* counter, SYMBOL* label, int64_t start, bool) {
+    append(ast_BuildVarAssign(counter, ast_NewIntConst(start, DTYPE_BASE_INTEGER, nullptr), 0));
     append(ast_NewLabel(label, false));
+    return nullptr;
 }
 
-void ast_BuildCounterLoopEnd(AST_NODE*, SYMBOL* counter, SYMBOL* label, AST_NODE* end) {
+AST_NODE* ast_BuildCounterLoopEnd(AST_NODE*, SYMBOL* counter, SYMBOL* label, AST_NODE* end) {
     append(ast_BuildVarAddConst(counter, 1));
     append(ast_NewBinaryOp(AST_OP_NE, ast_NewVar(counter, 0, DTYPE_INVALID, nullptr), end, label, 0));
+    return nullptr;
 }
 
-AST_NODE* ast_BuildCondBranch(AST_NODE* expr, SYMBOL* label, bool whenTrue, int64_t) {
+AST_NODE* ast_BuildCondBranch(AST_NODE* expr, SYMBOL* label, bool whenTrue, bool) {
     return opNode(AST_CLASS_BRANCH, whenTrue ? AST_OP_JNE : AST_OP_JEQ, expr, label);
 }
 
@@ -354,22 +322,23 @@ AST_NODE* ast_TypeIniBegin(DTYPE dtype, SYMBOL* subtype, bool, int64_t) {
     return newNode(AST_CLASS_TYPEINI, dtype, subtype);
 }
 
-void ast_TypeIniScopeBegin(AST_NODE*, SYMBOL*, bool) {}
-void ast_TypeIniScopeEnd(AST_NODE*, SYMBOL*) {}
+AST_NODE* ast_TypeIniScopeBegin(AST_NODE*, SYMBOL*, bool) { return nullptr; }
+AST_NODE* ast_TypeIniScopeEnd(AST_NODE*, SYMBOL*) { return nullptr; }
 
-void ast_TypeIniAddAssign(AST_NODE* ini, AST_NODE* expr, SYMBOL* field, DTYPE dtype) {
+AST_NODE* ast_TypeIniAddAssign(AST_NODE* ini, AST_NODE* expr, SYMBOL* field, DTYPE dtype, SYMBOL*, bool) {
     if (!ini) {
         ast_DeleteTree(expr);
-        return;
+        return nullptr;
     }
     if (dtype == DTYPE_INVALID && field) dtype = field->dtype;
     AST_NODE* e = newNode(AST_CLASS_TYPEINI_ASSIGN, dtype, field ? field->subtype : nullptr);
     e->sym = field;
-    e->left = expr;
-    if (AST_NODE* last = lastOf(ini->left))
-        last->right = e;
+    e->l = expr;
+    if (AST_NODE* last = lastOf(ini->l))
+        last->r = e;
     else
-        ini->left = e;
+        ini->l = e;
+    return e;
 }
 
 AST_NODE* ast_TypeIniEnd(AST_NODE* ini, bool) { return ini; }
@@ -378,7 +347,7 @@ void ast_TypeIniAppendFrom(AST_NODE* ini, AST_NODE* other, int64_t from) {
     std::vector<AST_NODE*> copies;   // ini may be other
     for (int64_t i = from < 0 ? 0 : from; AST_NODE* e = assignElement(other, i); ++i)
         copies.push_back(e);
-    for (AST_NODE* e : copies) ast_TypeIniAddAssign(ini, copyNode(e->left), e->sym, e->dtype);
+    for (AST_NODE* e : copies) ast_TypeIniAddAssign(ini, copyNode(e->l), e->sym, e->dtype, nullptr, false);
 }
 
 void ast_TypeIniReplaceElement(AST_NODE* ini, int64_t n, AST_NODE* expr) {
@@ -387,14 +356,691 @@ void ast_TypeIniReplaceElement(AST_NODE* ini, int64_t n, AST_NODE* expr) {
         ast_DeleteTree(expr);
         return;
     }
-    ast_DeleteTree(e->left);
-    e->left = expr;
+    ast_DeleteTree(e->l);
+    e->l = expr;
 }
 
 bool ast_TreesEquivalent(AST_NODE* a, AST_NODE* b) {
     if (!a || !b) return a == b;
-    return a->cls == b->cls && a->dtype == b->dtype && a->value == b->value && a->sym == b->sym;
+    return a->cls == b->cls && a->dtype == b->dtype && valueOf(a) == valueOf(b) && a->sym == b->sym;
 }
+
+// ---- not built yet ---------------------------------------------------------------------
+
+void ast_ProcsInit() {}
+
+void ast_ProcsEnd() {}
+
+void ast_AddDeclStatement(AST_NODE*) {
+    notBuilt("ast_AddDeclStatement");
+}
+
+AST_NODE* ast_FirstRealStatement(AST_NODE*) {
+    notBuilt("ast_FirstRealStatement");
+    return nullptr;
+}
+
+AST_NODE* ast_PrepareStatement(AST_NODE* tree) {
+    return tree;
+}
+
+void ast_FlushProc(AST_NODE*, bool) {
+    notBuilt("ast_FlushProc");
+}
+
+void ast_FlushDeferredProcs() {
+    notBuilt("ast_FlushDeferredProcs");
+}
+
+AST_NODE* ast_NewProcNode() {
+    notBuilt("ast_NewProcNode");
+    return nullptr;
+}
+
+void ast_DeleteProcNode(AST_NODE*) {
+    notBuilt("ast_DeleteProcNode");
+}
+
+bool ast_DeclareParamVars(SYMBOL*) {
+    notBuilt("ast_DeclareParamVars");
+    return false;
+}
+
+AST_NODE* ast_AddProfileHook(AST_NODE*) {
+    notBuilt("ast_AddProfileHook");
+    return nullptr;
+}
+
+AST_NODE* ast_AddErrorLocation(AST_NODE*, SYMBOL*) {
+    notBuilt("ast_AddErrorLocation");
+    return nullptr;
+}
+
+void ast_InitUdtResult(AST_NODE*, SYMBOL*) {
+    notBuilt("ast_InitUdtResult");
+}
+
+void ast_AddResultLoad(SYMBOL*) {
+    notBuilt("ast_AddResultLoad");
+}
+
+void ast_RegisterGlobalInit(SYMBOL*, AST_NODE*, bool) {
+    notBuilt("ast_RegisterGlobalInit");
+}
+
+SYMBOL* ast_NewStaticDtorProc(SYMBOL*) {
+    notBuilt("ast_NewStaticDtorProc");
+    return nullptr;
+}
+
+SYMBOL* ast_NewGlobalInitProc(bool) {
+    notBuilt("ast_NewGlobalInitProc");
+    return nullptr;
+}
+
+void ast_BuildGlobalInitProcs() {
+    notBuilt("ast_BuildGlobalInitProcs");
+}
+
+void ast_FlushStaticDtorProcs(SYMBOL*) {
+    notBuilt("ast_FlushStaticDtorProcs");
+}
+
+void ast_BuildGlobalInit(SYMBOL*, AST_NODE*) {
+    notBuilt("ast_BuildGlobalInit");
+}
+
+void ast_BuildVarDestroy(SYMBOL*) {
+    notBuilt("ast_BuildVarDestroy");
+}
+
+bool ast_ProcIsEmpty(AST_NODE*) {
+    notBuilt("ast_ProcIsEmpty");
+    return false;
+}
+
+
+AST_NODE* ast_NewTypedConst(const int64_t*, DTYPE, SYMBOL*) {
+    notBuilt("ast_NewTypedConst");
+    return nullptr;
+}
+
+AST_NODE* ast_NewConstOfSymbol(SYMBOL*) {
+    notBuilt("ast_NewConstOfSymbol");
+    return nullptr;
+}
+
+
+AST_NODE* ast_NewWstringLiteral(const char32_t*) {
+    notBuilt("ast_NewWstringLiteral");
+    return nullptr;
+}
+
+AST_NODE* ast_NewDefaultValue(DTYPE, SYMBOL*) {
+    notBuilt("ast_NewDefaultValue");
+    return nullptr;
+}
+
+AST_NODE* ast_ConstFoldConvert(DTYPE, SYMBOL*, AST_NODE*) {
+    notBuilt("ast_ConstFoldConvert");
+    return nullptr;
+}
+
+bool ast_ConstIsNonNegative(AST_NODE*) {
+    notBuilt("ast_ConstIsNonNegative");
+    return false;
+}
+
+bool ast_IsBoolConst(AST_NODE*) {
+    notBuilt("ast_IsBoolConst");
+    return false;
+}
+
+
+double ast_ConstGetFloat(AST_NODE*) {
+    notBuilt("ast_ConstGetFloat");
+    return 0;
+}
+
+int64_t ast_ConstToInt(AST_NODE*, DTYPE) {
+    notBuilt("ast_ConstToInt");
+    return 0;
+}
+
+IR_VREG* ast_LoadConst(AST_NODE*) {
+    notBuilt("ast_LoadConst");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadVar(AST_NODE*) {
+    notBuilt("ast_LoadVar");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildVarInit(SYMBOL*) {
+    notBuilt("ast_BuildVarInit");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildVarArrayCtorLoop(SYMBOL*) {
+    notBuilt("ast_BuildVarArrayCtorLoop");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadDecl(AST_NODE*) {
+    notBuilt("ast_LoadDecl");
+    return nullptr;
+}
+
+AST_NODE* ast_NewCtorCall(AST_NODE*, AST_NODE*) {
+    notBuilt("ast_NewCtorCall");
+    return nullptr;
+}
+
+AST_NODE* ast_NewCallWithDefaults(SYMBOL*) {
+    notBuilt("ast_NewCallWithDefaults");
+    return nullptr;
+}
+
+AST_NODE* ast_CallAsStatement(AST_NODE*) {
+    notBuilt("ast_CallAsStatement");
+    return nullptr;
+}
+
+AST_NODE* ast_DerefByrefResult(AST_NODE*) {
+    notBuilt("ast_DerefByrefResult");
+    return nullptr;
+}
+
+bool ast_IsByrefResultDeref(AST_NODE*) {
+    notBuilt("ast_IsByrefResultDeref");
+    return false;
+}
+
+AST_NODE* ast_CallResultToTemp(AST_NODE*) {
+    notBuilt("ast_CallResultToTemp");
+    return nullptr;
+}
+
+AST_NODE* ast_CallResultViaTemp(AST_NODE*) {
+    notBuilt("ast_CallResultViaTemp");
+    return nullptr;
+}
+
+AST_NODE* ast_RemoveTopNode(AST_NODE*) {
+    notBuilt("ast_RemoveTopNode");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadCall(AST_NODE*) {
+    notBuilt("ast_LoadCall");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadCallCtor(AST_NODE*) {
+    notBuilt("ast_LoadCallCtor");
+    return nullptr;
+}
+
+bool ast_ReplaceInstanceArg(AST_NODE*, AST_NODE*, int64_t) {
+    notBuilt("ast_ReplaceInstanceArg");
+    return false;
+}
+
+bool ast_ArgConvertForParam(AST_NODE*, SYMBOL*, AST_NODE*) {
+    notBuilt("ast_ArgConvertForParam");
+    return false;
+}
+
+AST_NODE* ast_ArgDefault(SYMBOL*) {
+    notBuilt("ast_ArgDefault");
+    return nullptr;
+}
+
+AST_NODE* ast_ScopeBegin() {
+    notBuilt("ast_ScopeBegin");
+    return nullptr;
+}
+
+void ast_ScopeEnd(AST_NODE*) {
+    notBuilt("ast_ScopeEnd");
+}
+
+AST_NODE* ast_NewScopeBreak(SYMBOL*) {
+    notBuilt("ast_NewScopeBreak");
+    return nullptr;
+}
+
+void ast_AddScopeDestructors(SYMBOL*) {
+    notBuilt("ast_AddScopeDestructors");
+}
+
+void ast_DeclareScopeVars(SYMBOL*) {
+    notBuilt("ast_DeclareScopeVars");
+}
+
+IR_VREG* ast_LoadScopeBegin(AST_NODE*) {
+    notBuilt("ast_LoadScopeBegin");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadScopeEnd(AST_NODE*) {
+    notBuilt("ast_LoadScopeEnd");
+    return nullptr;
+}
+
+bool ast_CheckScopeBranches(AST_NODE*) {
+    notBuilt("ast_CheckScopeBranches");
+    return false;
+}
+
+SYMBOL* ast_OpenImplicitScope(AST_NODE*, SYMBOL**) {
+    notBuilt("ast_OpenImplicitScope");
+    return nullptr;
+}
+
+void ast_CloseImplicitScope(SYMBOL*, SYMBOL*) {
+    notBuilt("ast_CloseImplicitScope");
+}
+
+void ast_CloneScopeVars(SYMBOL*, AST_NODE*) {
+    notBuilt("ast_CloneScopeVars");
+}
+
+void ast_FreeScopeSymbols(SYMBOL*) {
+    notBuilt("ast_FreeScopeSymbols");
+}
+
+void ast_NodeListAppend(AST_NODE**, AST_NODE**, AST_NODE*) {
+    notBuilt("ast_NodeListAppend");
+}
+
+AST_NODE* ast_NewOffset(AST_NODE*) {
+    notBuilt("ast_NewOffset");
+    return nullptr;
+}
+
+int64_t ast_AccessOffset(AST_NODE*) {
+    notBuilt("ast_AccessOffset");
+    return 0;
+}
+
+void ast_StripPtrCheck(AST_NODE*) {
+    notBuilt("ast_StripPtrCheck");
+}
+
+AST_NODE* ast_NewDeref(AST_NODE*, DTYPE, SYMBOL*, int64_t) {
+    notBuilt("ast_NewDeref");
+    return nullptr;
+}
+
+AST_NODE* ast_NewIndex(AST_NODE*, AST_NODE*) {
+    notBuilt("ast_NewIndex");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadAddressOf(AST_NODE*) {
+    notBuilt("ast_LoadAddressOf");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadOffset(AST_NODE*) {
+    notBuilt("ast_LoadOffset");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadDeref(AST_NODE*) {
+    notBuilt("ast_LoadDeref");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadIndex(AST_NODE*) {
+    notBuilt("ast_LoadIndex");
+    return nullptr;
+}
+
+AST_ASMITEM* ast_AsmAddText(AST_ASMITEM*, const char*) {
+    notBuilt("ast_AsmAddText");
+    return nullptr;
+}
+
+AST_ASMITEM* ast_AsmAddSymbol(AST_ASMITEM*, SYMBOL*) {
+    notBuilt("ast_AsmAddSymbol");
+    return nullptr;
+}
+
+AST_ASMITEM* ast_NewChainCell(AST_ASMITEM*, int64_t) {
+    notBuilt("ast_NewChainCell");
+    return nullptr;
+}
+
+AST_NODE* ast_NewAsm(AST_ASMITEM*) {
+    notBuilt("ast_NewAsm");
+    return nullptr;
+}
+
+AST_NODE* ast_NewDebugMark(int64_t, int64_t, const char*) {
+    notBuilt("ast_NewDebugMark");
+    return nullptr;
+}
+
+AST_NODE* ast_NewNop() {
+    notBuilt("ast_NewNop");
+    return nullptr;
+}
+
+AST_NODE* ast_NewNidxArray(AST_NODE*) {
+    notBuilt("ast_NewNidxArray");
+    return nullptr;
+}
+
+AST_NODE* ast_NewLoad(AST_NODE*, DTYPE, bool) {
+    notBuilt("ast_NewLoad");
+    return nullptr;
+}
+
+AST_NODE* ast_NewField(AST_NODE*, SYMBOL*) {
+    notBuilt("ast_NewField");
+    return nullptr;
+}
+
+void ast_UncountBitfields(AST_NODE*) {
+    notBuilt("ast_UncountBitfields");
+}
+
+AST_NODE* ast_LowerBitfields(AST_NODE* tree) {
+    return tree;
+}
+
+AST_NODE* ast_BitMaskConst(int64_t, DTYPE) {
+    notBuilt("ast_BitMaskConst");
+    return nullptr;
+}
+
+AST_NODE* ast_ShiftedBitMask(int64_t, int64_t) {
+    notBuilt("ast_ShiftedBitMask");
+    return nullptr;
+}
+
+AST_NODE* ast_LowerBitfieldStore(SYMBOL*, AST_NODE*, AST_NODE*) {
+    notBuilt("ast_LowerBitfieldStore");
+    return nullptr;
+}
+
+AST_NODE* ast_LowerBitfieldLoad(SYMBOL*, AST_NODE*) {
+    notBuilt("ast_LowerBitfieldLoad");
+    return nullptr;
+}
+
+AST_NODE* ast_NewStackOp(int64_t, AST_NODE*) {
+    notBuilt("ast_NewStackOp");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadLabel(AST_NODE*) {
+    notBuilt("ast_LoadLabel");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadLit(AST_NODE*) {
+    notBuilt("ast_LoadLit");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadAsm(AST_NODE*) {
+    notBuilt("ast_LoadAsm");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadDebug(AST_NODE*) {
+    notBuilt("ast_LoadDebug");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadNop(AST_NODE*) {
+    notBuilt("ast_LoadNop");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadNidxArray(AST_NODE*) {
+    notBuilt("ast_LoadNidxArray");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadLink(AST_NODE*) {
+    notBuilt("ast_LoadLink");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadLoad(AST_NODE*) {
+    notBuilt("ast_LoadLoad");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadField(AST_NODE*) {
+    notBuilt("ast_LoadField");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadStack(AST_NODE*) {
+    notBuilt("ast_LoadStack");
+    return nullptr;
+}
+
+std::string ast_ClassName(int64_t) {
+    notBuilt("ast_ClassName");
+    return {};
+}
+
+std::string ast_OpName(int64_t) {
+    notBuilt("ast_OpName");
+    return {};
+}
+
+std::string ast_DumpSymbolName(const SYMBOL*) {
+    notBuilt("ast_DumpSymbolName");
+    return {};
+}
+
+std::string ast_DumpTypeText(const AST_NODE*) {
+    notBuilt("ast_DumpTypeText");
+    return {};
+}
+
+std::string ast_DumpNodeText(const AST_NODE*) {
+    notBuilt("ast_DumpNodeText");
+    return {};
+}
+
+void ast_DumpPrintAligned(const std::string&, int64_t, int64_t, int64_t) {
+    notBuilt("ast_DumpPrintAligned");
+}
+
+void ast_DumpTreeRec(const AST_NODE*, int64_t, int64_t, int64_t) {
+    notBuilt("ast_DumpTreeRec");
+}
+
+void ast_DumpTree(const AST_NODE*, int64_t) {
+    notBuilt("ast_DumpTree");
+}
+
+void ast_DumpStatementList(const AST_NODE*, int64_t) {
+    notBuilt("ast_DumpStatementList");
+}
+
+AST_NODE* ast_BuildVarAssignConst(SYMBOL*, int64_t, int64_t) {
+    notBuilt("ast_BuildVarAssignConst");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildVarClear(SYMBOL*) {
+    notBuilt("ast_BuildVarClear");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildDerefOfVar(SYMBOL*) {
+    notBuilt("ast_BuildDerefOfVar");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildOffsetAccessEx(AST_NODE*, AST_NODE*, DTYPE, SYMBOL*, SYMBOL*) {
+    notBuilt("ast_BuildOffsetAccessEx");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildStrDataPtr(AST_NODE*) {
+    notBuilt("ast_BuildStrDataPtr");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildProcResultRef(SYMBOL*, SYMBOL*) {
+    notBuilt("ast_BuildProcResultRef");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildDerefs(int64_t, AST_NODE*, DTYPE, SYMBOL*) {
+    notBuilt("ast_BuildDerefs");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildWstrTempCopy(SYMBOL*, AST_NODE*, int64_t) {
+    notBuilt("ast_BuildWstrTempCopy");
+    return nullptr;
+}
+
+AST_NODE* ast_NullInstanceOf(SYMBOL*) {
+    notBuilt("ast_NullInstanceOf");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildCountedLoopBegin(AST_NODE*, SYMBOL*, SYMBOL*, SYMBOL*, AST_NODE*, bool) {
+    notBuilt("ast_BuildCountedLoopBegin");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildCountedLoopEnd(AST_NODE*, SYMBOL*, SYMBOL*, SYMBOL*, bool) {
+    notBuilt("ast_BuildCountedLoopEnd");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildVirtualProcPtr(SYMBOL*, AST_NODE*) {
+    notBuilt("ast_BuildVirtualProcPtr");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildCtorCall(SYMBOL*, AST_NODE*, AST_NODE*, AST_NODE*) {
+    notBuilt("ast_BuildCtorCall");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildDefCtorCall(SYMBOL*, AST_NODE*) {
+    notBuilt("ast_BuildDefCtorCall");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildDtorCall(SYMBOL*, AST_NODE*, bool) {
+    notBuilt("ast_BuildDtorCall");
+    return nullptr;
+}
+
+AST_NODE* ast_CallSetInstance(AST_NODE*, AST_NODE*) {
+    notBuilt("ast_CallSetInstance");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildCtorCallFromValue(SYMBOL*, AST_NODE*, int64_t, bool*) {
+    notBuilt("ast_BuildCtorCallFromValue");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildCtorFromValue(SYMBOL*, AST_NODE*, int64_t, bool*) {
+    notBuilt("ast_BuildCtorFromValue");
+    return nullptr;
+}
+
+AST_NODE* ast_UnwrapCallCtor(AST_NODE*) {
+    notBuilt("ast_UnwrapCallCtor");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildValueDtor(AST_NODE*) {
+    notBuilt("ast_BuildValueDtor");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildVarDtorCall(SYMBOL*, bool) {
+    notBuilt("ast_BuildVarDtorCall");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildTypeIniOfSymbol(SYMBOL*) {
+    notBuilt("ast_BuildTypeIniOfSymbol");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildArrayBoundQuery(AST_NODE*, AST_NODE*, int64_t) {
+    notBuilt("ast_BuildArrayBoundQuery");
+    return nullptr;
+}
+
+AST_NODE* ast_ConstArrayBound(AST_NODE*, AST_NODE*, bool) {
+    notBuilt("ast_ConstArrayBound");
+    return nullptr;
+}
+
+bool ast_TreesEqual(AST_NODE*, AST_NODE*) {
+    notBuilt("ast_TreesEqual");
+    return false;
+}
+
+bool ast_TreeHasCall(AST_NODE*) {
+    notBuilt("ast_TreeHasCall");
+    return false;
+}
+
+bool ast_TreeHasSideEffects(AST_NODE*) {
+    notBuilt("ast_TreeHasSideEffects");
+    return false;
+}
+
+bool ast_TreeUsesSymbol(SYMBOL*, AST_NODE*) {
+    notBuilt("ast_TreeUsesSymbol");
+    return false;
+}
+
+bool ast_TreeRefsLocal(AST_NODE*) {
+    notBuilt("ast_TreeRefsLocal");
+    return false;
+}
+
+SYMBOL* ast_LiteralSymbolOf(AST_NODE*) {
+    notBuilt("ast_LiteralSymbolOf");
+    return nullptr;
+}
+
+bool ast_IsRelationalBop(AST_NODE*) {
+    notBuilt("ast_IsRelationalBop");
+    return false;
+}
+
+bool ast_IsPtrCompatible(DTYPE, SYMBOL*, int64_t, AST_NODE*) {
+    notBuilt("ast_IsPtrCompatible");
+    return false;
+}
+
+int64_t ast_GetStrLength(AST_NODE*, bool*) {
+    notBuilt("ast_GetStrLength");
+    return 0;
+}
+
+AST_NODE* ast_LowerStringConcat(AST_NODE* tree) {
+    return tree;
+}
+
+void ast_ConstFitsType(DTYPE, AST_NODE*) {
+    notBuilt("ast_ConstFitsType");
+}
+
 
 // ---- test hooks (declared in tests/unit/stubs/ast_stub_hooks.hpp) -------------------------------
 

@@ -110,12 +110,12 @@ void sym_CopyArrayField(SYMBOL* field, SYMBOL* thisVar, SYMBOL* rhsVar) {
     if (!counter || !dst || !src || !label) return;
     addStatement(ast_BuildVarAssign(dst, ast_NewAddressOf(fieldOf(thisVar, field)), 0));
     addStatement(ast_BuildVarAssign(src, ast_NewAddressOf(fieldOf(rhsVar, field)), 0));
-    ast_BuildCounterInit(nullptr, counter, label, intConst(0), false);
+    addStatement(ast_BuildCounterInit(nullptr, counter, label, 0, false));
     // through the pointers, so that string and record elements are assigned properly
     addStatement(ast_NewAssign(ast_BuildPtrVarDeref(dst), ast_BuildPtrVarDeref(src), 0));
     addStatement(ast_BuildVarAddConst(dst, 1));
     addStatement(ast_BuildVarAddConst(src, 1));
-    ast_BuildCounterLoopEnd(nullptr, counter, label, intConst(field->var.elements));
+    addStatement(ast_BuildCounterLoopEnd(nullptr, counter, label, intConst(field->var.elements)));
 }
 
 void sym_CopyDynArrayField(SYMBOL* field, SYMBOL* thisVar, SYMBOL* rhsVar) {

@@ -251,11 +251,11 @@ void sym_BuildRtti(SYMBOL* udt) {
     AST_NODE* ini = ast_TypeIniBegin(DTYPE_BASE_UDT, rttiType, false, 0);
     ast_TypeIniScopeBegin(ini, var, false);
     SYMBOL* f = sym_UdtFirstField(rttiType);
-    ast_TypeIniAddAssign(ini, nullPointer(), f, DTYPE_INVALID);
+    ast_TypeIniAddAssign(ini, nullPointer(), f, DTYPE_INVALID, nullptr, false);
     f = sym_UdtNextField(f);
-    ast_TypeIniAddAssign(ini, ast_BuildVarAddress(idLiteral), f, DTYPE_INVALID);
+    ast_TypeIniAddAssign(ini, ast_BuildVarAddress(idLiteral), f, DTYPE_INVALID, nullptr, false);
     f = sym_UdtNextField(f);
-    ast_TypeIniAddAssign(ini, baseRtti ? ast_BuildVarAddress(baseRtti) : nullPointer(), f, DTYPE_INVALID);
+    ast_TypeIniAddAssign(ini, baseRtti ? ast_BuildVarAddress(baseRtti) : nullPointer(), f, DTYPE_INVALID, nullptr, false);
     ast_TypeIniScopeEnd(ini, var);
     var->var.init = ast_TypeIniEnd(ini, true);
 }
@@ -273,8 +273,8 @@ void sym_BuildVtable(SYMBOL* udt) {
 
     AST_NODE* ini = ast_TypeIniBegin(DTYPE_ONE_PTR, nullptr, false, 0);
     ast_TypeIniScopeBegin(ini, var, true);
-    ast_TypeIniAddAssign(ini, nullPointer(), nullptr, DTYPE_INVALID);
-    ast_TypeIniAddAssign(ini, ext->rtti ? ast_BuildVarAddress(ext->rtti) : nullPointer(), nullptr, DTYPE_INVALID);
+    ast_TypeIniAddAssign(ini, nullPointer(), nullptr, DTYPE_INVALID, nullptr, false);
+    ast_TypeIniAddAssign(ini, ext->rtti ? ast_BuildVarAddress(ext->rtti) : nullPointer(), nullptr, DTYPE_INVALID, nullptr, false);
     int64_t next = 2;
     SYMBOL* base = baseTypeOf(udt);
     const SYM_UDTEXT* baseExt = base ? base->udt.ext : nullptr;
@@ -282,7 +282,7 @@ void sym_BuildVtable(SYMBOL* udt) {
         ast_TypeIniAppendFrom(ini, baseExt->vtable->var.init, 2);
         next = baseExt->vtcount;
     }
-    for (; next < count; ++next) ast_TypeIniAddAssign(ini, nullPointer(), nullptr, DTYPE_INVALID);
+    for (; next < count; ++next) ast_TypeIniAddAssign(ini, nullPointer(), nullptr, DTYPE_INVALID, nullptr, false);
     ast_TypeIniScopeEnd(ini, var);
     ini = ast_TypeIniEnd(ini, true);
 

@@ -1,0 +1,284 @@
+// Stand-ins for the constructor and destructor bodies, memory operations,
+// type initialisers, vectoriser, branches and checks, IIF, variable
+// arguments, GOSUB and DATA trees until they exist: error 21 naming the
+// builder, or the least answer for the steps every procedure goes through.
+#include "ast/ast.hpp"
+#include "ast/ast_private.hpp"
+
+namespace {
+
+void notBuilt(const char* name) { ast_ReportInternal(std::string("not built: ") + name); }
+
+}  // namespace
+
+void ast_BuildCtorPrologue(AST_NODE*, SYMBOL*) {
+    notBuilt("ast_BuildCtorPrologue");
+}
+
+void ast_BuildDtorEpilogue(SYMBOL*) {
+    notBuilt("ast_BuildDtorEpilogue");
+}
+
+AST_NODE* ast_BuildArrayCtorDtorLoop(bool, SYMBOL*, SYMBOL*) {
+    notBuilt("ast_BuildArrayCtorDtorLoop");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildFieldInit(SYMBOL*, SYMBOL*) {
+    notBuilt("ast_BuildFieldInit");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildUnionFieldsClear(SYMBOL*, SYMBOL*, SYMBOL**) {
+    notBuilt("ast_BuildUnionFieldsClear");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildFieldArrayRedim(SYMBOL*, SYMBOL*) {
+    notBuilt("ast_BuildFieldArrayRedim");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildCtorFieldInits(SYMBOL*, SYMBOL*) {
+    notBuilt("ast_BuildCtorFieldInits");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildBaseCtorCall(SYMBOL*, SYMBOL*) {
+    notBuilt("ast_BuildBaseCtorCall");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildVptrInit(SYMBOL*, SYMBOL*) {
+    notBuilt("ast_BuildVptrInit");
+    return nullptr;
+}
+
+void ast_BuildFieldDtor(SYMBOL*, SYMBOL*) {
+    notBuilt("ast_BuildFieldDtor");
+}
+
+void ast_BuildDtorFieldDtors(SYMBOL*, SYMBOL*) {
+    notBuilt("ast_BuildDtorFieldDtors");
+}
+
+void ast_BuildBaseDtorCall(SYMBOL*, SYMBOL*) {
+    notBuilt("ast_BuildBaseDtorCall");
+}
+
+void ast_BuildDeletingDtorTail(SYMBOL*) {
+    notBuilt("ast_BuildDeletingDtorTail");
+}
+
+IR_VREG* ast_LoadMem(AST_NODE*) {
+    notBuilt("ast_LoadMem");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildNew(int64_t, SYMBOL*, AST_NODE*, AST_NODE*, DTYPE, SYMBOL*, bool, AST_NODE*) {
+    notBuilt("ast_BuildNew");
+    return nullptr;
+}
+
+AST_NODE* ast_BuildDelete(int64_t, AST_NODE*) {
+    notBuilt("ast_BuildDelete");
+    return nullptr;
+}
+
+AST_NODE* ast_TypeIniAddPad(AST_NODE*, int64_t) {
+    notBuilt("ast_TypeIniAddPad");
+    return nullptr;
+}
+
+AST_NODE* ast_TypeIniAddCtorCall(AST_NODE*, SYMBOL*, AST_NODE*, DTYPE, SYMBOL*) {
+    notBuilt("ast_TypeIniAddCtorCall");
+    return nullptr;
+}
+
+AST_NODE* ast_TypeIniAddCtorList(AST_NODE*, SYMBOL*, int64_t, DTYPE, SYMBOL*) {
+    notBuilt("ast_TypeIniAddCtorList");
+    return nullptr;
+}
+
+void ast_TypeIniDropLast(AST_NODE*) {
+    notBuilt("ast_TypeIniDropLast");
+}
+
+AST_NODE* ast_TypeIniFlush(AST_NODE*, AST_NODE*, bool, int64_t) {
+    notBuilt("ast_TypeIniFlush");
+    return nullptr;
+}
+
+AST_NODE* ast_TypeIniFlushToSymbol(SYMBOL*, AST_NODE*, bool, int64_t) {
+    notBuilt("ast_TypeIniFlushToSymbol");
+    return nullptr;
+}
+
+void ast_TypeIniEmitStatic(AST_NODE*, SYMBOL*) {
+    notBuilt("ast_TypeIniEmitStatic");
+}
+
+bool ast_TypeIniIsConstant(AST_NODE*) {
+    notBuilt("ast_TypeIniIsConstant");
+    return false;
+}
+
+AST_NODE* ast_ExpandTypeInis(AST_NODE* tree) {
+    return tree;
+}
+
+AST_NODE* ast_TypeIniClone(AST_NODE*) {
+    notBuilt("ast_TypeIniClone");
+    return nullptr;
+}
+
+void ast_TypeIniDelete(AST_NODE*) {
+    notBuilt("ast_TypeIniDelete");
+}
+
+AST_NODE* ast_TypeIniSimplify(AST_NODE* tree) {
+    return tree;
+}
+
+bool ast_TreeUsesLocal(AST_NODE*, SYM_ATTR) {
+    notBuilt("ast_TreeUsesLocal");
+    return false;
+}
+
+void ast_Vectorize(AST_NODE*) {}
+
+IR_VREG* ast_LoadBranch(AST_NODE*) {
+    notBuilt("ast_LoadBranch");
+    return nullptr;
+}
+
+AST_NODE* ast_NewJumpTable(SYMBOL*, const int64_t*, SYMBOL* const*, int64_t, SYMBOL*, int64_t, int64_t) {
+    notBuilt("ast_NewJumpTable");
+    return nullptr;
+}
+
+AST_NODE* ast_NewJumpTableNode(SYMBOL*, SYMBOL*, const int64_t*, SYMBOL* const*, int64_t, SYMBOL*, int64_t, int64_t) {
+    notBuilt("ast_NewJumpTableNode");
+    return nullptr;
+}
+
+int64_t ast_JumpTableBaseOffset(int64_t, DTYPE) {
+    notBuilt("ast_JumpTableBaseOffset");
+    return 0;
+}
+
+IR_VREG* ast_LoadJumpTable(AST_NODE*) {
+    notBuilt("ast_LoadJumpTable");
+    return nullptr;
+}
+
+AST_NODE* ast_NewLoop(SYMBOL*, AST_NODE*) {
+    notBuilt("ast_NewLoop");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadLoop(AST_NODE*) {
+    notBuilt("ast_LoadLoop");
+    return nullptr;
+}
+
+AST_NODE* ast_NewBoundCheck(AST_NODE*, AST_NODE*, AST_NODE*) {
+    notBuilt("ast_NewBoundCheck");
+    return nullptr;
+}
+
+AST_NODE* ast_NewBoundCheckAt(AST_NODE*, AST_NODE*, AST_NODE*, int64_t, const char*) {
+    notBuilt("ast_NewBoundCheckAt");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadBoundCheck(AST_NODE*) {
+    notBuilt("ast_LoadBoundCheck");
+    return nullptr;
+}
+
+AST_NODE* ast_NewNullPtrCheck(AST_NODE*) {
+    notBuilt("ast_NewNullPtrCheck");
+    return nullptr;
+}
+
+AST_NODE* ast_NewNullPtrCheckAt(AST_NODE*, int64_t, const char*) {
+    notBuilt("ast_NewNullPtrCheckAt");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadPtrCheck(AST_NODE*) {
+    notBuilt("ast_LoadPtrCheck");
+    return nullptr;
+}
+
+AST_NODE* ast_NewIif(AST_NODE*, AST_NODE*, AST_TEMPOWNER, AST_NODE*, AST_TEMPOWNER) {
+    notBuilt("ast_NewIif");
+    return nullptr;
+}
+
+bool ast_IifResultType(DTYPE, SYMBOL*, DTYPE, SYMBOL*, DTYPE*, SYMBOL**) {
+    notBuilt("ast_IifResultType");
+    return false;
+}
+
+IR_VREG* ast_LoadIif(AST_NODE*) {
+    notBuilt("ast_LoadIif");
+    return nullptr;
+}
+
+AST_NODE* ast_NewVaMacro(int64_t, AST_NODE*, AST_NODE*, DTYPE, SYMBOL*) {
+    notBuilt("ast_NewVaMacro");
+    return nullptr;
+}
+
+IR_VREG* ast_LoadVaMacro(AST_NODE*) {
+    notBuilt("ast_LoadVaMacro");
+    return nullptr;
+}
+
+void ast_GosubInitContext(SYMBOL*) {
+    notBuilt("ast_GosubInitContext");
+}
+
+void ast_BuildGosub(SYMBOL*, SYMBOL*) {
+    notBuilt("ast_BuildGosub");
+}
+
+void ast_BuildOnGosub(SYMBOL*, AST_NODE*, SYMBOL*) {
+    notBuilt("ast_BuildOnGosub");
+}
+
+bool ast_BuildGosubReturn(SYMBOL*, SYMBOL*) {
+    notBuilt("ast_BuildGosubReturn");
+    return false;
+}
+
+void ast_GosubProcExit(SYMBOL*) {}
+
+void ast_DataInit() {
+    astCtx.dataDescType = nullptr;
+    astCtx.dataDescHead = nullptr;
+    astCtx.dataDescFirst = nullptr;
+    astCtx.dataLastLabel = nullptr;
+}
+
+AST_NODE* ast_NewDataStmt() {
+    notBuilt("ast_NewDataStmt");
+    return nullptr;
+}
+
+AST_NODE* ast_AddDataItem(AST_NODE*, AST_NODE*) {
+    notBuilt("ast_AddDataItem");
+    return nullptr;
+}
+
+void ast_NewDataStatement(AST_NODE*) {
+    notBuilt("ast_NewDataStatement");
+}
+
+SYMBOL* ast_GetDataDescSymbol(SYMBOL*, int64_t) {
+    notBuilt("ast_GetDataDescSymbol");
+    return nullptr;
+}
+
