@@ -127,7 +127,7 @@ void cgen_FinishVolatileMarks(std::string& text, bool isVolatile) {
     text.swap(out);
 }
 
-void cgen_InlineAsm(const AST_ASMITEM* items) {
+void cgen_InlineAsm(AST_ASMITEM* items) {
     const bool inProc = cgen_InProc();
     const bool att = core_GetOption(CORE_OPT_ASMSYNTAX) != 0;
     int64_t vars = 0;

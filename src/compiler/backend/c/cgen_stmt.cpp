@@ -18,7 +18,6 @@ bool isFloatClass(DTYPE dtype) {
     return dtype != DTYPE_INVALID && !dtype_IsPtr(dtype) && dtype_Info(dtype).cls == DTYPE_CLASS_FLOAT;
 }
 
-bool isRelational(int64_t op) { return op >= AST_OP_EQ && op <= AST_OP_LE; }
 
 DTYPE bytePtr() { return dtype_Make(DTYPE_BASE_UBYTE, 1); }
 
