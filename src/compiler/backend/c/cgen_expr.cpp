@@ -184,8 +184,12 @@ CGEN_EXPR* cgen_CastExpr(DTYPE dtype, SYMBOL* subtype, CGEN_EXPR* node) {
         node->flags = 0;
         return node;
     }
-    if (node->dtype != DTYPE_INVALID && typeOf(node->dtype) == DTYPE_BASE_ZSTRING)
-        node = cgen_CastExpr(DTYPE_BASE_UBYTE, nullptr, node);
+    if (node->dtype != DTYPE_INVALID && typeOf(node->dtype) == DTYPE_BASE_ZSTRING) {
+        // a character always converts as unsigned
+        CGEN_EXPR* u = cgen_NewExpr(CGEN_EXPR_CAST, DTYPE_BASE_UBYTE, nullptr);
+        u->left = node;
+        node = u;
+    }
     CGEN_EXPR* c = cgen_NewExpr(CGEN_EXPR_CAST, dtype, subtype);
     c->left = node;
     return c;

@@ -104,20 +104,30 @@ void cgen_UnaryOp(int64_t op, IR_VREG* a, IR_VREG* d) {
     cgen_AssignExpr(D, E, false);
 }
 
+namespace {
+
+// The immediate under the casts of an operand's tree, or null.
+CGEN_EXPR* immediateOf(CGEN_EXPR* e) {
+    while (e && e->kind == CGEN_EXPR_CAST) e = e->left;
+    return e && e->kind == CGEN_EXPR_IMM ? e : nullptr;
+}
+
+}  // namespace
+
 void cgen_Convert(IR_VREG* d, IR_VREG* s) {
     CGEN_EXPR* E = cgen_VregToExpr(s, false);
     if (isBoolean(s->dtype) && !isBoolean(d->dtype)) {
         // a true boolean (1) becomes -1
-        if (E->kind == CGEN_EXPR_IMM) {
-            const bool t = E->ival != 0;
+        if (CGEN_EXPR* imm = immediateOf(E)) {
+            const bool t = imm->ival != 0;
             cgen_FreeExpr(E);
             E = cgen_IntExpr(t ? -1 : 0, DTYPE_BASE_LONG);
         } else {
             E = cgen_UnaryExpr(AST_OP_NEG, E);
         }
     } else if (isBoolean(d->dtype) && !isBoolean(s->dtype)) {
-        if (E->kind == CGEN_EXPR_IMM) {
-            const bool t = isFloatClass(E->dtype) ? std::bit_cast<double>(E->ival) != 0.0 : E->ival != 0;
+        if (CGEN_EXPR* imm = immediateOf(E)) {
+            const bool t = isFloatClass(imm->dtype) ? std::bit_cast<double>(imm->ival) != 0.0 : imm->ival != 0;
             cgen_FreeExpr(E);
             E = cgen_IntExpr(t ? 1 : 0, DTYPE_BASE_LONG);
         } else {
