@@ -4,6 +4,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "backend/c/cgen_private.hpp"
@@ -21,6 +26,17 @@ inline std::string lf(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
     return out;
+}
+
+// gcc as found on PATH; empty when there is none.
+inline std::string findGcc() {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const std::filesystem::path p = std::filesystem::path(dir.empty() ? "." : dir) / "gcc";
+        if (access(p.c_str(), X_OK) == 0) return p.string();
+    }
+    return {};
 }
 
 class CgenTest : public ::testing::Test {

@@ -18,7 +18,7 @@
 
 #include "backend/c/cgen_private.hpp"
 #include "harness/proc.hpp"
-#include "symbols/sym_udt_fixture.hpp"
+#include "cgen_fixture.hpp"
 
 namespace {
 
@@ -170,17 +170,6 @@ std::map<std::string, LAYOUT> parseProbe(const std::string& text) {
     return out;
 }
 
-// gcc as found on PATH; empty when there is none.
-std::string findGcc() {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const std::filesystem::path p = std::filesystem::path(dir.empty() ? "." : dir) / "gcc";
-        if (access(p.c_str(), X_OK) == 0) return p.string();
-    }
-    return {};
-}
-
 class CgenLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override { symtest::startFull(FullTarget{}); }
@@ -262,7 +251,7 @@ TEST_F(CgenLayoutTest, RecordsMatchTheSymbolTableWhereverPlainCDiffers) {
     const std::string dir = harness::makeTempDir("cgenlayout");
     const std::string src = dir + "/probe.c", exe = dir + "/probe";
     ASSERT_TRUE(harness::writeFile(src, prog.str()));
-    const std::string gcc = findGcc();
+    const std::string gcc = cgentest::findGcc();
     if (gcc.empty()) GTEST_SKIP() << "gcc is not installed";
     harness::RunResult cc = harness::run({gcc, "-std=gnu11", "-O0", "-Wall", src, "-o", exe}, dir);
     ASSERT_EQ(cc.exitCode, 0) << "gcc rejects the records:\n" << cc.err << "\n" << generated;
