@@ -115,7 +115,7 @@ TEST_F(CgenLiteralTest, StringLiteralsEscapeWhatTheCLexerWouldRead) {
     EXPECT_EQ(zlit(std::string("a\0b", 3)), "\"a\\x00\" \"b\"");
     EXPECT_EQ(zlit("\xff\xfe"), "\"\\xFF\\xFE\"");
     // no trigraph can form
-    EXPECT_EQ(zlit("??="), "\"?\" \"?=\"");
+    EXPECT_EQ(zlit("?\?="), "\"?\" \"?=\"");
     EXPECT_EQ(zlit("what??"), "\"what??\"");
     EXPECT_EQ(zlit("??x"), "\"??x\"");
 }

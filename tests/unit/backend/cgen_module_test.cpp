@@ -150,7 +150,7 @@ TEST_F(CgenModuleTest, StaticInitialisers) {
     SYMBOL* fx = sym_UdtFirstField(rec);
     SYMBOL* fy = sym_UdtNextField(fx);
     SYMBOL* fok = sym_UdtNextField(fy);
-    SYMBOL* fname = sym_UdtNextField(fok);
+    ASSERT_NE(sym_UdtNextField(fok), nullptr);
     cgen_InitBegin(p);
     cgen_InitGroupOpen(p, 0);
     cgen_InitInt(fx, 1);

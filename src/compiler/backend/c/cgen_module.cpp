@@ -42,11 +42,16 @@ void cgen_End() {
 }
 
 bool cgen_BeginModule() {
-    const std::string& name = coreEnv.outFileName;
-    std::remove(name.c_str());
-    const int64_t num = core_FileOpen(name, CORE_FILEMODE_WRITE);
-    if (num == 0) return false;
-    coreEnv.outFileNum = num;
+    // "-pp" writes only the preprocessed source: a C file of the module's
+    // name is left alone
+    coreEnv.outFileNum = 0;
+    if (!core_GetOption(CORE_OPT_PPONLY)) {
+        const std::string& name = coreEnv.outFileName;
+        std::remove(name.c_str());
+        const int64_t num = core_FileOpen(name, CORE_FILEMODE_WRITE);
+        if (num == 0) return false;
+        coreEnv.outFileNum = num;
+    }
     cgen_ResetSections();
     cgenCtx.lineNum = 0;
     cgenCtx.flags = 0;
@@ -113,12 +118,14 @@ void cgen_EndModule() {
     }
 
     cgen_CloseSection();
-    // a file that cannot be written whole must not reach gcc as if it were
-    if (!cgenCtx.sections.empty() && !cgenCtx.sections[0].empty &&
-        !core_FileWriteText(coreEnv.outFileNum, cgenCtx.sections[0].text))
-        err_ReportEx(26, coreEnv.outFileName.c_str(), -1, ERR_FLAG_COMMA);
+    if (coreEnv.outFileNum > 0) {
+        // a file that cannot be written whole must not reach gcc as if it were
+        bool ok = cgenCtx.sections.empty() || cgenCtx.sections[0].empty ||
+                  core_FileWriteText(coreEnv.outFileNum, cgenCtx.sections[0].text);
+        ok = core_FileClose(coreEnv.outFileNum) && ok;
+        if (!ok) err_ReportEx(26, coreEnv.outFileName.c_str(), -1, ERR_FLAG_COMMA);
+    }
     cgen_CloseSection();
-    core_FileClose(coreEnv.outFileNum);
     coreEnv.outFileNum = 0;
 }
 
