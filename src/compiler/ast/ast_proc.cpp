@@ -239,9 +239,9 @@ void ast_ProcBegin(SYMBOL* proc, bool isModLevel) {
         ast_DeclareParamVars(proc);
         if (sym_ProcHasResult(proc)) sym_AddResultVar(proc);
     }
-    ext->errHandler = nullptr;
-    ext->errModName = nullptr;
-    ext->errFuncName = nullptr;
+    ext->savedErrHandler = nullptr;
+    ext->savedModName = nullptr;
+    ext->savedFuncName = nullptr;
     ext->bodystmt = parserCtx.stmtCount;
     if (proc->state & SYM_STATE_MAINPROC) {
         coreEnv.programInitNode = rtl_ProgramInit(varOfParam(proc->proc.params.head), varOfParam(proc->proc.params.tail));
@@ -375,17 +375,17 @@ AST_NODE* ast_AddErrorLocation(AST_NODE* stmt, SYMBOL* proc) {
         if (AST_NODE* added = ast_AddStatementAfter(fn, stmt)) stmt = added;
     }
     SYM_PROCEXT* ext = sym_ProcGetExt(proc);
-    if (SYMBOL* saved = ext->errFuncName) {
+    if (SYMBOL* saved = ext->savedFuncName) {
         ast_AddStatement(rtl_ErrorSetFuncName(nullptr, ast_NewVar(saved, 0, DTYPE_INVALID, nullptr)));
-        ext->errFuncName = nullptr;
+        ext->savedFuncName = nullptr;
     }
-    if (SYMBOL* saved = ext->errModName) {
+    if (SYMBOL* saved = ext->savedModName) {
         ast_AddStatement(rtl_ErrorSetModName(nullptr, ast_NewVar(saved, 0, DTYPE_INVALID, nullptr)));
-        ext->errModName = nullptr;
+        ext->savedModName = nullptr;
     }
-    if (SYMBOL* saved = ext->errHandler) {
+    if (SYMBOL* saved = ext->savedErrHandler) {
         rtl_ErrorSetHandler(ast_NewVar(saved, 0, DTYPE_INVALID, nullptr), false);
-        ext->errHandler = nullptr;
+        ext->savedErrHandler = nullptr;
     }
     return stmt;
 }

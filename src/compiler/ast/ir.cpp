@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "backend/c/cgen.hpp"
 #include "core/core.hpp"
 #include "core/ctinf.hpp"
 #include "core/error.hpp"
@@ -127,9 +128,7 @@ const IR_BACKEND* ir_InertBackend() { return &inertBackend; }
 
 const IR_BACKEND* ir_BackendTable(int64_t backend) {
     switch (backend) {
-        // the C generator is linked in here once it exists; until then a
-        // module compiles to no output
-        case CORE_BACKEND_GCC: return &inertBackend;
+        case CORE_BACKEND_GCC: return &cgen_Backend;
         default: return nullptr;
     }
 }
