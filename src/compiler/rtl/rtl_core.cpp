@@ -36,13 +36,10 @@ bool rowPassesFilters(const RTL_PROC_ENTRY& row) {
 // The default value tree of an optional slot (not for FUNCTION PTR slots).
 AST_NODE* defaultTree(const RTL_PARAM_ENTRY& slot) {
     switch (dtype_Type(slot.dtype)) {
-    case DTYPE_BASE_SINGLE:
-    case DTYPE_BASE_DOUBLE:
-        return ast_NewFloatConst(static_cast<double>(slot.defval), slot.dtype);
-    case DTYPE_BASE_STRING:
-        return ast_NewStringLiteral("");
-    default:
-        return ast_NewIntConst(slot.defval, slot.dtype, nullptr);
+        case DTYPE_BASE_SINGLE:
+        case DTYPE_BASE_DOUBLE: return ast_NewFloatConst(static_cast<double>(slot.defval), slot.dtype);
+        case DTYPE_BASE_STRING: return ast_NewStringLiteral("");
+        default: return ast_NewIntConst(slot.defval, slot.dtype, nullptr);
     }
 }
 
@@ -52,7 +49,8 @@ SYMBOL* addParam(SYMBOL* proc, const RTL_PARAM_ENTRY& slot, SYMBOL* subtype, boo
     DTYPE dtype = mapNoType && slot.dtype == DTYPE_INVALID ? kAnyPtr : slot.dtype;
     int64_t dims = slot.mode == SYM_PARAM_MODE_BYDESC ? -1 : 0;
     SYMBOL* param = sym_AddParam(proc, nullptr, dtype, subtype, dims, slot.mode, 0);
-    if (param && slot.optional && dtype_Type(slot.dtype) != kFuncPtr) sym_ParamSetOptional(proc, param, defaultTree(slot));
+    if (param && slot.optional && dtype_Type(slot.dtype) != kFuncPtr)
+        sym_ParamSetOptional(proc, param, defaultTree(slot));
     return param;
 }
 
@@ -158,6 +156,7 @@ void rtl_End() {
     rtl_ArrayModEnd();
     list_End(&rtlCtx.ovlArgs);
     for (SYMBOL*& slot : rtlCtx.procCache) slot = nullptr;
+    rtlCtx.savedHandlers.clear();
     rtlCtx.started = false;
 }
 
@@ -224,30 +223,25 @@ int64_t rtl_StrLenArg(AST_NODE* expr, DTYPE dtype) {
     SYMBOL* sym = ast_NodeSymbol(expr);
     bool namesSymbol = sym && dtype_Type(sym->dtype) == dtype_Type(dtype);
     switch (dtype_Base(dtype)) {
-    case DTYPE_BASE_BYTE:
-    case DTYPE_BASE_UBYTE:
-        return 0;
-    case DTYPE_BASE_ZSTRING:
-    case DTYPE_BASE_FIXSTRING:
-        return namesSymbol ? sym->length : 0;
-    case DTYPE_BASE_WSTRING: {
-        int64_t wsize = dtypeInfo[DTYPE_BASE_WSTRING].size;
-        return namesSymbol && wsize > 0 ? sym->length / wsize : 0;
-    }
-    default:
-        return -1;
+        case DTYPE_BASE_BYTE:
+        case DTYPE_BASE_UBYTE: return 0;
+        case DTYPE_BASE_ZSTRING:
+        case DTYPE_BASE_FIXSTRING: return namesSymbol ? sym->length : 0;
+        case DTYPE_BASE_WSTRING: {
+            int64_t wsize = dtypeInfo[DTYPE_BASE_WSTRING].size;
+            return namesSymbol && wsize > 0 ? sym->length / wsize : 0;
+        }
+        default: return -1;
     }
 }
 
 int64_t rtl_GetArgSize(AST_NODE* expr) {
     DTYPE dtype = ast_NodeDataType(expr);
     switch (dtype_Type(dtype)) {
-    case DTYPE_BASE_ZSTRING:
-    case DTYPE_BASE_WSTRING:
-    case DTYPE_BASE_FIXSTRING:
-        return rtl_StrLenArg(expr, dtype);
-    default:
-        return sym_TypeLength(dtype, ast_NodeSubtype(expr));
+        case DTYPE_BASE_ZSTRING:
+        case DTYPE_BASE_WSTRING:
+        case DTYPE_BASE_FIXSTRING: return rtl_StrLenArg(expr, dtype);
+        default: return sym_TypeLength(dtype, ast_NodeSubtype(expr));
     }
 }
 
@@ -274,15 +268,39 @@ AST_NODE* rtl_NewCall(int64_t id) {
     return proc ? ast_NewCall(proc, nullptr) : nullptr;
 }
 
+AST_NODE* rtl_BuildProcCall(SYMBOL* proc, std::initializer_list<AST_NODE*> args) {
+    AST_NODE* call = proc ? ast_NewCall(proc, nullptr) : nullptr;
+    bool ok = call != nullptr;
+    for (AST_NODE* arg : args) {
+        if (ok) ok = rtl_Arg(call, arg);
+        else ast_DeleteTree(arg);
+    }
+    return ok ? call : rtl_Drop(call);
+}
+
+AST_NODE* rtl_BuildCall(int64_t id, std::initializer_list<AST_NODE*> args) {
+    return rtl_BuildProcCall(rtl_Proc(id), args);
+}
+
+AST_NODE* rtl_BuildTypedCall(int64_t id, std::initializer_list<RTL_ARG> args) {
+    AST_NODE* call = rtl_NewCall(id);
+    bool ok = call != nullptr;
+    for (const RTL_ARG& a : args) {
+        if (ok) ok = rtl_ArgTyped(call, a.tree, a.dtype);
+        else ast_DeleteTree(a.tree);
+    }
+    return ok ? call : rtl_Drop(call);
+}
+
+AST_NODE* rtl_IntConst(int64_t value) { return ast_NewIntConst(value, DTYPE_BASE_INTEGER, nullptr); }
+
 bool rtl_Arg(AST_NODE* call, AST_NODE* arg) { return ast_AddArgument(call, arg, DTYPE_INVALID, -1) != nullptr; }
 
 bool rtl_ArgTyped(AST_NODE* call, AST_NODE* arg, DTYPE dtype) {
     return ast_AddArgument(call, arg, dtype, -1) != nullptr;
 }
 
-bool rtl_ArgInt(AST_NODE* call, int64_t value) {
-    return rtl_Arg(call, ast_NewIntConst(value, DTYPE_BASE_INTEGER, nullptr));
-}
+bool rtl_ArgInt(AST_NODE* call, int64_t value) { return rtl_Arg(call, rtl_IntConst(value)); }
 
 AST_NODE* rtl_Drop(AST_NODE* call) {
     ast_DeleteTree(call);

@@ -30,10 +30,27 @@ const RTL_PROC_ENTRY rtlSetJmpTable[] = {
 void rtl_GosubModInit() {
     if (!(coreEnv.dialectFeatures & DIALECT_FEAT_GOSUB)) return;
     rtl_AddProcs(rtlGosubTable);
-    if (core_GetOption(CORE_OPT_TARGETOS) != TARGET_OS_WIN32)
-        rtl_AddProcs(rtlSetJmpTable);
-    else
-        rtl_AddProcs(core_IsTarget64Bit() ? rtlSetJmpWin64Table : rtlSetJmpWin32Table);
+    if (core_GetOption(CORE_OPT_TARGETOS) != TARGET_OS_WIN32) rtl_AddProcs(rtlSetJmpTable);
+    else rtl_AddProcs(core_IsTarget64Bit() ? rtlSetJmpWin64Table : rtlSetJmpWin32Table);
 }
 
 void rtl_GosubModEnd() {}
+
+// ---- builders --------------------------------------------------------------------------------
+
+AST_NODE* rtl_GosubPush(AST_NODE* context) { return rtl_BuildCall(RTL_PROC_GOSUBPUSH, {context}); }
+
+AST_NODE* rtl_GosubPop(AST_NODE* context) { return rtl_BuildCall(RTL_PROC_GOSUBPOP, {context}); }
+
+bool rtl_GosubReturn(AST_NODE* context) {
+    AST_NODE* call = rtl_BuildCall(RTL_PROC_GOSUBRETURN, {context});
+    return call && rtl_Append(rtl_AddErrorCheck(call));
+}
+
+AST_NODE* rtl_GosubExit(AST_NODE* context) { return rtl_BuildCall(RTL_PROC_GOSUBEXIT, {context}); }
+
+AST_NODE* rtl_SetJmp(AST_NODE* buffer) {
+    if (core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_WIN32 && core_IsTarget64Bit())
+        return rtl_BuildCall(RTL_PROC_SETJMP, {buffer, rtl_IntConst(0)});
+    return rtl_BuildCall(RTL_PROC_SETJMP, {buffer});
+}

@@ -81,17 +81,16 @@ constexpr RTL_PARAM_ENTRY rtl_VarArg(DTYPE dt = kNoType) { return {dt, SYM_PARAM
 constexpr RTL_PARAM_ENTRY rtl_ProcPtr(int64_t n) { return {kFuncPtr, SYM_PARAM_MODE_BYVAL, -1, n}; }
 constexpr RTL_PARAM_ENTRY rtl_Result(DTYPE dt) { return {dt, 0, 0, 0}; }
 
-constexpr RTL_PROC_ENTRY rtl_Row(const char* name, const char* alias, DTYPE result, int64_t callconv,
-                                 int64_t options, RTL_CALLBACK callback,
-                                 std::initializer_list<RTL_PARAM_ENTRY> params = {}) {
+constexpr RTL_PROC_ENTRY rtl_Row(const char* name, const char* alias, DTYPE result, int64_t callconv, int64_t options,
+                                 RTL_CALLBACK callback, std::initializer_list<RTL_PARAM_ENTRY> params = {}) {
     RTL_PROC_ENTRY row{name, alias, result, callconv, callback, options, 0, {}};
     for (const RTL_PARAM_ENTRY& p : params)
         if (row.paramCount < RTL_MAXPARAMS) row.params[row.paramCount++] = p;
     return row;
 }
 // The same without a callback.
-constexpr RTL_PROC_ENTRY rtl_Row(const char* name, const char* alias, DTYPE result, int64_t callconv,
-                                 int64_t options, std::initializer_list<RTL_PARAM_ENTRY> params = {}) {
+constexpr RTL_PROC_ENTRY rtl_Row(const char* name, const char* alias, DTYPE result, int64_t callconv, int64_t options,
+                                 std::initializer_list<RTL_PARAM_ENTRY> params = {}) {
     return rtl_Row(name, alias, result, callconv, options, nullptr, params);
 }
 constexpr RTL_PROC_ENTRY rtl_EndOfTable() { return RTL_PROC_ENTRY{}; }
@@ -179,6 +178,22 @@ bool rtl_TargetIsWindows();
 SYMBOL* rtl_Proc(int64_t id);
 // A new call of the procedure of an id; null when it is not declared.
 AST_NODE* rtl_NewCall(int64_t id);
+// A call of the procedure of an id with the arguments attached in order (no
+// explicit type, the parameter's mode); null when the procedure is not
+// declared or an argument is refused, the call and the arguments not yet
+// attached freed.
+AST_NODE* rtl_BuildCall(int64_t id, std::initializer_list<AST_NODE*> args);
+// The same for a procedure symbol.
+AST_NODE* rtl_BuildProcCall(SYMBOL* proc, std::initializer_list<AST_NODE*> args);
+// An argument with its explicit type (DTYPE_INVALID: none).
+struct RTL_ARG {
+    AST_NODE* tree;
+    DTYPE dtype;
+};
+// rtl_BuildCall with an explicit type per argument.
+AST_NODE* rtl_BuildTypedCall(int64_t id, std::initializer_list<RTL_ARG> args);
+// An INTEGER constant.
+AST_NODE* rtl_IntConst(int64_t value);
 // Attaches an argument with no explicit type and the parameter's mode.
 bool rtl_Arg(AST_NODE* call, AST_NODE* arg);
 bool rtl_ArgTyped(AST_NODE* call, AST_NODE* arg, DTYPE dtype);
