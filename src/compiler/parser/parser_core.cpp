@@ -71,8 +71,8 @@ bool parseStatementLine() {
 }  // namespace
 
 void parser_ParseFile() {
-    if (parserSeams.fileLoop) {
-        parserSeams.fileLoop();
+    if (parserFileLoopSeam) {
+        parserFileLoopSeam();
         return;
     }
     int64_t condLevel = pp_CondLevel();

@@ -7,7 +7,6 @@
 #include "parser/parser.hpp"
 #include "parser/parser_decl.hpp"
 #include "parser/parser_expr.hpp"
-#include "parser/parser_stmt.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {
@@ -146,7 +145,6 @@ void parser_ChainReset() { chainLinks = 0; }
 AST_NODE* parser_IntZero() { return ast_NewIntConst(0, DTYPE_BASE_INTEGER, nullptr); }
 
 AST_NODE* parser_Expression() {
-    if (parserSeams.expression) return parserSeams.expression();
     if (nestDepth == 0) parser_ChainReset();
     PARSER_NESTGUARD guard;
     if (guard.tooDeep()) return parser_IntZero();
