@@ -4,6 +4,7 @@
 // answers true when it took the statement.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "parser/parser.hpp"
 
@@ -42,3 +43,14 @@ AST_NODE* parser_TypeOrExpression(int64_t keyword, DTYPE& dtype, SYMBOL*& subtyp
 AST_NODE* parser_VarInitializer(SYMBOL* sym, int64_t options, DTYPE dtype, SYMBOL* subtype);
 // Error 306 when the type is a record with unimplemented abstract methods.
 void parser_CheckAbstractUdt(DTYPE dtype, SYMBOL* subtype);
+
+// ---- the parts of declarations the block statements use ---------------------------------------
+// The variable list after a DIM-family keyword; single: FOR ... AS (one name,
+// no initialiser), whose symbol is returned (else null).
+SYMBOL* parser_VarDecl(int64_t attrib, bool preserve, int64_t keyword, bool single);
+// The text of an ALIAS "name" clause; empty when there is none (or it was rejected).
+std::string parser_AliasClause();
+// LIB "name": the library joins the link list.
+void parser_LibClause();
+// END SUB, END FUNCTION ... (END current).
+void parser_ProcEnd();

@@ -1,6 +1,6 @@
 // Stand-ins for the statement parsers the dispatchers reach that are not
-// built yet: the declarations, the compound statements and the built-in
-// statements and functions other than PRINT and WRITE. A statement parser
+// built yet: the declarations and the built-in statements and functions
+// other than PRINT, WRITE, the jump statements, DATA and ERROR. A statement parser
 // answers "not mine" (false, nothing consumed), so the statement falls
 // through to the assignment parser; where the dispatcher has already
 // consumed the keyword (graphics, NEW, DELETE) error 21 says what is missing.
@@ -41,23 +41,6 @@ AST_NODE* notBuiltExpr(const char* what) {
 
 }  // namespace
 
-// ---- compound statements -------------------------------------------------------------------------
-
-void parser_CompoundInit() {}
-void parser_CompoundModuleInit() {}
-void parser_CompoundModuleEnd() {}
-bool parser_CompoundStatement() { return false; }
-bool parser_CompoundReportUnclosed() { return true; }
-bool parser_CheckStmtAllowed(int64_t) { return true; }
-
-COMPOUND_STMT* parser_CompoundPush(int64_t, int64_t) {
-    err_ReportEx(21, "not built: parser_CompoundPush", 0, ERR_FLAG_COMMA);
-    return nullptr;
-}
-
-COMPOUND_STMT* parser_CompoundCheckTop(int64_t, bool) { return nullptr; }
-void parser_CompoundPop(COMPOUND_STMT*) {}
-
 // ---- declarations ----------------------------------------------------------------------------------
 
 bool parser_DeclareStatement() { return false; }
@@ -84,22 +67,31 @@ AST_NODE* parser_VarInitializer(SYMBOL*, int64_t, DTYPE, SYMBOL*) {
 
 void parser_CheckAbstractUdt(DTYPE, SYMBOL*) {}
 
+SYMBOL* parser_VarDecl(int64_t, bool, int64_t, bool) {
+    notBuilt("variable declarations");
+    return nullptr;
+}
+
+std::string parser_AliasClause() {
+    notBuilt("ALIAS");
+    return std::string();
+}
+
+void parser_LibClause() { notBuilt("LIB"); }
+
+void parser_ProcEnd() { notBuilt("procedure bodies"); }
+
 // ---- built-in statements ---------------------------------------------------------------------------
 
 bool parser_InputStatement() { return false; }
 bool parser_LineInputStatement() { return false; }
 bool parser_FileStatement(int64_t) { return false; }
-bool parser_GotoStatement(int64_t) { return false; }
-bool parser_OnStatement() { return false; }
-bool parser_DataStatement(int64_t) { return false; }
 bool parser_EraseStatement() { return false; }
 bool parser_SwapStatement() { return false; }
 bool parser_PokeStatement() { return false; }
 AST_NODE* parser_ViewPrintStatement(bool) { return nullptr; }
 AST_NODE* parser_WidthStatement(bool) { return nullptr; }
 AST_NODE* parser_ColorStatement(bool) { return nullptr; }
-bool parser_ErrorStatement() { return false; }
-bool parser_ErrAssignStatement() { return false; }
 bool parser_MidStatement() { return false; }
 bool parser_LsetStatement(int64_t) { return false; }
 bool parser_CvaStatement(int64_t) { return false; }
@@ -127,7 +119,6 @@ AST_NODE* parser_IifFunction() { return nullptr; }
 AST_NODE* parser_PeekFunction() { return nullptr; }
 AST_NODE* parser_BoundFunction(int64_t) { return nullptr; }
 AST_NODE* parser_FileFunction(int64_t) { return nullptr; }
-AST_NODE* parser_ErrFunction() { return nullptr; }
 AST_NODE* parser_VaFirstFunction() { return nullptr; }
 AST_NODE* parser_CvaArgFunction() { return nullptr; }
 AST_NODE* parser_ConvFunction(int64_t, int64_t) { return nullptr; }
