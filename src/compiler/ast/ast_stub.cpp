@@ -38,7 +38,6 @@ AST_NODE* newNode(int64_t cls, DTYPE dtype, SYMBOL* subtype) {
 
 
 
-AST_NODE* sameTree(AST_NODE* tree) { return tree; }
 
 std::string noText(AST_NODE* node) {
     ast_DeleteTree(node);
@@ -49,7 +48,6 @@ bool isZero(AST_NODE*) { return true; }
 
 // The constant queries; tests put in their own for the trees their own
 // expression stand-in makes.
-AST_NODE* (*optimizeTree)(AST_NODE*) = sameTree;
 std::string (*constToText)(AST_NODE*) = noText;
 bool (*isZeroConst)(AST_NODE*) = isZero;
 
@@ -144,7 +142,6 @@ int64_t ast_PtrIntConvWarning(DTYPE, DTYPE argType, AST_NODE* tree, bool) {
 
 AST_NODE* ast_NewComment(const char*) { return nullptr; }
 
-AST_NODE* ast_OptimizeTree(AST_NODE* tree) { return optimizeTree(tree); }
 
 std::string ast_ConstToText(AST_NODE* node) { return constToText(node); }
 
@@ -205,21 +202,6 @@ AST_NODE* ast_AddStatementAfter(AST_NODE* tree, AST_NODE* after) {
 }
 
 AST_NODE* ast_NewDeclaration(SYMBOL* var, bool) { return opNode(AST_CLASS_DECL, -1, nullptr, var); }
-
-// Assignments and block moves carry their destination's symbol (a field, or
-// null for a whole record) as the node's symbol.
-AST_NODE* ast_NewAssign(AST_NODE* dst, AST_NODE* src, int64_t) {
-    AST_NODE* n = opNode(AST_CLASS_ASSIGN, AST_OP_ASSIGN, dst, dst ? dst->sym : nullptr);
-    n->r = src;
-    return n;
-}
-
-AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* left, AST_NODE* right, void* extra, int64_t) {
-    auto* label = static_cast<SYMBOL*>(extra);
-    AST_NODE* n = opNode(label ? AST_CLASS_BRANCH : AST_CLASS_BOP, op, left, label);
-    n->r = right;
-    return n;
-}
 
 AST_NODE* ast_NewLabel(SYMBOL* label, bool) { return opNode(AST_CLASS_LABEL, AST_OP_LABEL, nullptr, label); }
 
@@ -1044,9 +1026,8 @@ void ast_ConstFitsType(DTYPE, AST_NODE*) {
 
 // ---- test hooks (declared in tests/unit/stubs/ast_stub_hooks.hpp) -------------------------------
 
-void ast_SetConstQueriesStandIn(AST_NODE* (*optimize)(AST_NODE*), std::string (*text)(AST_NODE*),
+void ast_SetConstQueriesStandIn(AST_NODE* (*)(AST_NODE*), std::string (*text)(AST_NODE*),
                                 bool (*zero)(AST_NODE*)) {
-    optimizeTree = optimize ? optimize : sameTree;
     constToText = text ? text : noText;
     isZeroConst = zero ? zero : isZero;
 }
