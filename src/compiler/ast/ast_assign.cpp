@@ -262,7 +262,9 @@ bool ast_CheckAssign(AST_NODE* dst, AST_NODE* src, bool exactRecords) {
 
     if ((dtype_Type(ddt) != dtype_Type(sdt) || dst->subtype != src->subtype) && classOf(sdt) != DTYPE_CLASS_STRING) {
         if (src->cls == AST_CLASS_CONST) {
-            // the folded value is checked on a copy: the caller's tree stays
+            // the folded value is checked on a copy: the caller's tree stays,
+            // and the assignment built later reports the range
+            AST_QUIETCONV quiet;
             AST_NODE* copy = ast_CloneTree(src);
             AST_NODE* c = ast_NewConversion(ddt, dst->subtype, copy, 0, nullptr);
             if (!c) {

@@ -183,7 +183,7 @@ bool ast_BopWcharOperand(AST_NODE* n) {
     // the DEREF of a dynamic wide string denotes the whole string
     AST_NODE* base = n->l;
     if (base && base->cls == AST_CLASS_VAR && base->sym && dtype_Type(base->sym->dtype) == dtype_AddrOf(DTYPE_BASE_WSTRING) &&
-        (base->sym->state & SYM_STATE_UNIONFIELD))
+        (base->sym->state & AST_VARSTATE_OWNSWSTR))
         return false;
     n->dtype = dtype_Type(coreEnv.wcharType);
     n->subtype = nullptr;

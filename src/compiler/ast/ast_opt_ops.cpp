@@ -47,7 +47,12 @@ void signedDivPow2(AST_NODE* n, int64_t shift) {
             ast_DeleteTree(copy);
             return;
         }
-        bias = ast_RebuildBop(AST_OP_SHR, ux, ast_NewIntConst(bits, DTYPE_BASE_INTEGER, nullptr), ux->dtype, nullptr);
+        AST_NODE* bit = ast_RebuildBop(AST_OP_SHR, ux, ast_NewIntConst(bits, DTYPE_BASE_INTEGER, nullptr), ux->dtype,
+                                       nullptr);
+        // 0 or 1: the same value in the dividend's type
+        bias = ast_NewConversion(narrow ? DTYPE(DTYPE_BASE_INTEGER) : x->dtype, nullptr, bit, AST_CONVOPT_NOCHECK,
+                                 nullptr);
+        if (!bias) bias = bit;
     } else {
         AST_NODE* sx = narrow ? ast_NewConversion(DTYPE_BASE_INTEGER, nullptr, copy, 0, nullptr) : copy;
         if (!sx) {
@@ -189,9 +194,12 @@ AST_NODE* narrowBare(AST_NODE* n) {
     if (!isBop(n)) return n;
     DTYPE type32 = narrowType(n, false);
     if (!type32) return n;
+    // widened back to the type the operation had, so that its users see
+    // the same type as before
+    DTYPE wide = n->dtype;
+    SYMBOL* wideSub = n->subtype;
     narrowBop(n, type32);
-    DTYPE wide = dtype_Info(type32).isSigned ? DTYPE_BASE_INTEGER : DTYPE_BASE_UINTEGER;
-    AST_NODE* c = ast_NewConversion(wide, nullptr, n, AST_CONVOPT_NOCHECK, nullptr);
+    AST_NODE* c = ast_NewConversion(wide, wideSub, n, AST_CONVOPT_NOCHECK, nullptr);
     return c ? c : n;
 }
 
