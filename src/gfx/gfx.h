@@ -213,7 +213,7 @@ void gfx_InstallHooks(void);
 void gfx_RemoveHooks(void);
 
 /* Blending */
-typedef void (*GFX_BLENDER)(const uint8_t *src, uint8_t *dst, int32_t w, int32_t h,
+typedef void (*GFX_BLENDER)(uint8_t *src, uint8_t *dst, int32_t w, int32_t h,
                             int32_t spitch, int32_t dpitch, int32_t bpp_alpha, void *fn, void *param);
 GFX_BLENDER gfx_BlenderOf(int32_t mode);
 int32_t gfx_PackBppAlpha(int32_t bpp, int32_t alpha);

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <X11/xpm.h>
 #include <stdatomic.h>
 #include <stdlib.h>
 #include <string.h>
@@ -25,6 +26,25 @@ typedef struct GFX_X11 {
 } GFX_X11;
 
 static GFX_X11 gfx_x11;
+
+/* The program's icon as X pixmap lines, when it was linked with one. */
+extern char **zv_program_icon __attribute__((weak));
+
+static void gfx_X11SetIcon(GFX_X11 *x)
+{
+    if (&zv_program_icon == NULL || zv_program_icon == NULL) return;
+    Pixmap pix = 0, mask = 0;
+    if (XpmCreatePixmapFromData(x->dpy, x->win, zv_program_icon, &pix, &mask, NULL) != XpmSuccess)
+        return;
+    XWMHints *hints = XAllocWMHints();
+    if (hints) {
+        hints->flags = IconPixmapHint | (mask ? IconMaskHint : 0);
+        hints->icon_pixmap = pix;
+        hints->icon_mask = mask;
+        XSetWMHints(x->dpy, x->win, hints);
+        XFree(hints);
+    }
+}
 static pthread_once_t gfx_x11_once = PTHREAD_ONCE_INIT;
 
 static void gfx_X11Threads(void) { XInitThreads(); }
@@ -221,6 +241,7 @@ static int gfx_X11Open(int32_t w, int32_t h, int32_t flags)
     XStoreName(x->dpy, x->win, gfx_ctx.title[0] ? gfx_ctx.title : "zvgfx");
     x->wm_delete = XInternAtom(x->dpy, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(x->dpy, x->win, &x->wm_delete, 1);
+    gfx_X11SetIcon(x);
     XSelectInput(x->dpy, x->win,
                  ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                      PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |

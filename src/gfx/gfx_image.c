@@ -60,6 +60,7 @@ int gfx_ImageValid(const void *img) { return gfx_ImageHeader(img, NULL); }
 GFX_IMAGE_HDR *gfx_ImageAlloc(int32_t w, int32_t h, int32_t depth)
 {
     int32_t bpp = gfx_DepthBpp(depth);
+    depth = depth == 15 ? 16 : depth == 24 ? 32 : depth;   /* stored as 565 and as ARGB */
     if (bpp == 0 || w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF) return NULL;
     uint64_t pitch = gfx_ImagePitch(w, bpp);
     uint64_t bytes = pitch * (uint64_t)h;
@@ -110,7 +111,10 @@ void zv_GfxImageDestroy(void *img)
 {
     /* Only buffers IMAGECREATE made are freed; anything else is left alone. */
     GFX_IMAGE_HDR hdr;
-    if (!gfx_ImageHeader(img, &hdr) || hdr.magic != GFX_IMAGE_MAGIC) return;
+    gfx_Lock();
+    int ours = gfx_ImageHeader(img, &hdr) && hdr.magic == GFX_IMAGE_MAGIC;
+    gfx_Unlock();
+    if (!ours) return;
     ((GFX_IMAGE_HDR *)img)->magic = 0;
     free(img);
 }
@@ -132,7 +136,9 @@ int32_t zv_GfxImageInfo64(void *img, int64_t *w, int64_t *h, int64_t *bpp, int64
                           void **pixels, int64_t *size)
 {
     GFX_IMAGE_HDR copy;
+    gfx_Lock();
     int ok = gfx_ImageHeader(img, &copy);
+    gfx_Unlock();
     const GFX_IMAGE_HDR *hdr = &copy;
     if (w) *w = ok ? hdr->width : 0;
     if (h) *h = ok ? hdr->height : 0;

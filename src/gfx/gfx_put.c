@@ -199,7 +199,7 @@ int32_t gfx_BlitClipped(GFX_SURFACE *d, int32_t dx, int32_t dy, const uint8_t *s
         sp = copy;
         spitch = (int32_t)rowb;
     }
-    blend(sp, dp, w, h, spitch, d->pitch, gfx_PackBppAlpha(d->bpp, alpha < 0 ? 255 : alpha), fn, param);
+    blend((uint8_t *)sp, dp, w, h, spitch, d->pitch, gfx_PackBppAlpha(d->bpp, alpha < 0 ? 255 : alpha), fn, param);
     free(copy);
     return GFX_OK;
 }

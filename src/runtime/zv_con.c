@@ -509,10 +509,16 @@ uint32_t zv_Color(int32_t fc, int32_t bc, uint32_t flags)
     return old;
 }
 
+/* WIDTH as a statement returns 0 (it is error-checked); the function form
+   (both -1) returns (rows << 16) | columns. */
 int32_t zv_Width(int32_t cols, int32_t rows)
 {
+    int query = cols == -1 && rows == -1;
     const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
-    if (h && h->Width) return h->Width(cols, rows);
+    if (h && h->Width) {
+        int32_t r = h->Width(cols, rows);
+        return query ? r : zv__ErrorSet(0);
+    }
     zv_ConEnsure();
     pthread_mutex_lock(&zv_con_lock);
     if (cols > 0 && !zv_con.term) {
@@ -522,13 +528,19 @@ int32_t zv_Width(int32_t cols, int32_t rows)
     if (zv_con.term || cols > 0) zv_ConSize();
     int32_t r = (zv_con.h << 16) | zv_con.w;
     pthread_mutex_unlock(&zv_con_lock);
-    return r;
+    return query ? r : zv__ErrorSet(0);
 }
 
+/* VIEW PRINT returns 0 or an error number; the function form (both -1)
+   returns (bottom << 16) | top. */
 int32_t zv_ConsoleView(int32_t top, int32_t bottom)
 {
+    int query = top == -1 && bottom == -1;
     const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
-    if (h && h->ConsoleView) return h->ConsoleView(top, bottom);
+    if (h && h->ConsoleView) {
+        int32_t r = h->ConsoleView(top, bottom);
+        return query ? r : 0;
+    }
     zv_ConEnsure();
     pthread_mutex_lock(&zv_con_lock);
     int32_t err = 0;
@@ -551,8 +563,8 @@ int32_t zv_ConsoleView(int32_t top, int32_t bottom)
     }
     int32_t r = (zv_con.bot << 16) | zv_con.top;
     pthread_mutex_unlock(&zv_con_lock);
-    if (err) zv__ErrorSet(err);
-    return r;
+    if (err) return zv__ErrorSet(err);
+    return query ? r : 0;
 }
 
 uint32_t zv_ReadXY(int32_t col, int32_t row, int32_t colorflag)
@@ -598,7 +610,7 @@ int32_t zv_WidthDev(ZVSTRING *dev, int32_t width)
     name[n] = '\0';
     zv__StrArgDone(&a);
     if (strncmp(name, "SCRN:", 5) == 0 || strncmp(name, "CONS:", 5) == 0) {
-        r = zv_Width(width, -1) & 0xFFFF;
+        r = width > 0 ? zv_Width(width, -1) : zv_Width(-1, -1) & 0xFFFF;
     } else if (strncmp(name, "LPT", 3) == 0) {
         ZV_FILE *f = zv__FileGet(ZV_FNUM_PRINTER);
         if (!f) return zv__ErrorSet(ZV_ERR_FILEIO);

@@ -83,7 +83,7 @@ void zv__ErrorAbort(int32_t n, int32_t line, const char *module)
     if (text && k < sizeof msg) k += (size_t)snprintf(msg + k, sizeof msg - k, " (%s)", text);
     if (line > 0 && k < sizeof msg) k += (size_t)snprintf(msg + k, sizeof msg - k, " in line %d", (int)line);
     if (module && *module && k < sizeof msg)
-        k += (size_t)snprintf(msg + k, sizeof msg - k, " of %s", module);
+        k += (size_t)snprintf(msg + k, sizeof msg - k, line > 0 ? " of %s" : " in %s", module);
     const char *func = e->errfunc ? e->errfunc : e->curfunc;
     if (func && *func && k < sizeof msg) k += (size_t)snprintf(msg + k, sizeof msg - k, " (%s)", func);
     if (k >= sizeof msg - 1) k = sizeof msg - 2;
@@ -106,7 +106,7 @@ void *zv__ErrorRaise(int32_t n, int32_t line, const char *module, void *res, voi
     zv__ErrorAbort(n, line, e->errmodule);
 }
 
-void *zv_ErrorThrowAt(int32_t line, const char *module, void *res_label, void *resnext_label)
+void *zv_ErrorThrowAt(int32_t line, char *module, void *res_label, void *resnext_label)
 {
     ZV_ERRSTATE *e = &zv__Tls()->err;
     /* the failing call left its number as ERR */
@@ -114,7 +114,7 @@ void *zv_ErrorThrowAt(int32_t line, const char *module, void *res_label, void *r
     return zv__ErrorRaise(n, line, module, res_label, resnext_label);
 }
 
-void *zv_ErrorThrowEx(int32_t errnum, int32_t line, const char *module, void *res_label, void *resnext_label)
+void *zv_ErrorThrowEx(int32_t errnum, int32_t line, char *module, void *res_label, void *resnext_label)
 {
     return zv__ErrorRaise(errnum, line, module, res_label, resnext_label);
 }
@@ -171,32 +171,32 @@ int32_t zv_ErrorGetLineNum(void)
     return zv__Tls()->err.line;
 }
 
-const char *zv_ErrorGetFuncName(void)
+char *zv_ErrorGetFuncName(void)
 {
     ZV_ERRSTATE *e = &zv__Tls()->err;
-    return e->errfunc ? e->errfunc : e->curfunc;
+    return (char *)(e->errfunc ? e->errfunc : e->curfunc);
 }
 
-const char *zv_ErrorGetModName(void)
+char *zv_ErrorGetModName(void)
 {
     ZV_ERRSTATE *e = &zv__Tls()->err;
-    return e->errmodule ? e->errmodule : e->curmodule;
+    return (char *)(e->errmodule ? e->errmodule : e->curmodule);
 }
 
-const char *zv_ErrorSetModName(const char *name)
+char *zv_ErrorSetModName(char *name)
 {
     ZV_ERRSTATE *e = &zv__Tls()->err;
     const char *old = e->curmodule;
     e->curmodule = name;
-    return old;
+    return (char *)old;
 }
 
-const char *zv_ErrorSetFuncName(const char *name)
+char *zv_ErrorSetFuncName(char *name)
 {
     ZV_ERRSTATE *e = &zv__Tls()->err;
     const char *old = e->curfunc;
     e->curfunc = name;
-    return old;
+    return (char *)old;
 }
 
 static void zv_AssertReport(const char *file, int64_t line, const char *func, const char *expr)
@@ -207,13 +207,39 @@ static void zv_AssertReport(const char *file, int64_t line, const char *func, co
     zv__ErrorWrite(msg);
 }
 
-void zv_Assert(const char *file, int64_t line, const char *func, const char *expr)
+void zv_Assert(char *file, int64_t line, char *func, char *expr)
 {
     zv_AssertReport(file, line, func, expr);
     exit(1);
 }
 
-void zv_AssertWarn(const char *file, int32_t line, const char *func, const char *expr)
+void zv_AssertWarn(char *file, int32_t line, char *func, char *expr)
 {
     zv_AssertReport(file, line, func, expr);
+}
+
+/* The expression text of the wide forms, one byte per character ("?" above 255). */
+static char *zv_WideText(const uint32_t *w)
+{
+    size_t n = 0;
+    while (w && w[n]) n++;
+    char *t = (char *)malloc(n + 1);
+    if (!t) return NULL;
+    for (size_t i = 0; i < n; i++) t[i] = w[i] <= 255 ? (char)w[i] : '?';
+    t[n] = '\0';
+    return t;
+}
+
+void zv_AssertW(char *file, int32_t line, char *func, uint32_t *expr)
+{
+    char *t = zv_WideText(expr);
+    zv_AssertReport(file, line, func, t);
+    exit(1);
+}
+
+void zv_AssertWarnW(char *file, int32_t line, char *func, uint32_t *expr)
+{
+    char *t = zv_WideText(expr);
+    zv_AssertReport(file, line, func, t);
+    free(t);
 }

@@ -156,6 +156,23 @@ int32_t zv__DevWidth(ZV_FILE *f)
     return f == &zv__con_file ? zv__ConLineWidth() : f->width;
 }
 
+int32_t zv_LPos(int32_t printer)
+{
+    ZV_UNUSED(printer);
+    ZV_FILE *f = zv_PrinterGet();
+    return f ? (int32_t)f->col + 1 : 0;
+}
+
+int32_t zv_WidthFile(int32_t fnum, int32_t width)
+{
+    if (fnum == ZV_FNUM_CONSOLE) return width < 0 ? zv_Width(-1, -1) & 0xFFFF : zv_Width(width, -1);
+    ZV_FILE *f = zv__FileGet(fnum);
+    if (!f) return ZV_ERR_ILLEGALCALL;
+    if (width < 0) return f->width;
+    f->width = width;
+    return zv__ErrorSet(0);
+}
+
 /* Closes every open file and the printer (at the end of the program). */
 void zv__FileShutdown(void) ZV_HIDDEN;
 void zv__FileShutdown(void)

@@ -6,7 +6,12 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "zv_protos.h"
+#include "zv_types.h"
+/* generated from the compiler's runtime tables: a definition whose types
+   disagree with its row does not compile */
+#include "zv_contract.h"
+
+void zv_End(int32_t code) __attribute__((noreturn));
 
 #define ZV_UNUSED(x) ((void)(x))
 #define ZV_LIKELY(x) __builtin_expect(!!(x), 1)

@@ -7,8 +7,9 @@
      ZV_STR_POOL   the descriptor comes from this thread's pool: return it
      ZV_STR_FIXBUF the descriptor wraps a fixed-length buffer whose size
                    (terminator included) is in the low bits of size
+     ZV_STR_LITERAL the wrapped characters are a literal: never written
    Runtime function results carry TEMP|POOL; zv_StrAllocTempDescZ/ZEx wrap
-   characters they do not own (POOL); zv_StrAllocTempDescF adds FIXBUF;
+   characters they do not own (POOL, ZEx also LITERAL); zv_StrAllocTempDescF adds FIXBUF;
    zv_StrConcat marks the compiler's temporary it fills with TEMP. */
 #ifndef ZV_STR_H
 #define ZV_STR_H
@@ -21,7 +22,8 @@
 #define ZV_STR_TEMP ((uint64_t)1 << 63)
 #define ZV_STR_POOL ((uint64_t)1 << 62)
 #define ZV_STR_FIXBUF ((uint64_t)1 << 61)
-#define ZV_STR_FLAGS (ZV_STR_TEMP | ZV_STR_POOL | ZV_STR_FIXBUF)
+#define ZV_STR_LITERAL ((uint64_t)1 << 60)
+#define ZV_STR_FLAGS (ZV_STR_TEMP | ZV_STR_POOL | ZV_STR_FIXBUF | ZV_STR_LITERAL)
 /* Longest string the runtime makes; longer results are error 4. */
 #define ZV_STR_MAXLEN ((int64_t)1 << 60)
 
@@ -37,6 +39,12 @@ static inline int64_t zv__StrCap(const ZVSTRING *s) { return (int64_t)((uint64_t
 static inline int zv__StrIsTemp(const ZVSTRING *s)
 {
     return ((uint64_t)s->size & (ZV_STR_TEMP | ZV_STR_POOL)) != 0;
+}
+
+/* True when a destination's characters may be written in place. */
+static inline int zv__StrWritable(const ZVSTRING *s)
+{
+    return s && s->data && !(zv__StrFlags(s) & ZV_STR_LITERAL);
 }
 
 /* Frees a temporary's characters and returns a pooled descriptor to the pool. */
@@ -59,6 +67,10 @@ ZVSTRING *zv__StrTempEmpty(void) ZV_HIDDEN;
    keeping the first keep bytes; grows geometrically when grow is set.
    Returns 0 on success or error 4 (d unchanged). */
 int32_t zv__StrReserve(ZVSTRING *d, int64_t n, int64_t keep, int grow) ZV_HIDDEN;
+
+/* Stores n bytes at p (which may lie inside the destination) into a string
+   destination given as (pointer, length kind, fixed flag). */
+void zv__StrStoreTo(void *dst, int64_t dstlen, int32_t fixflag, const char *p, int64_t n) ZV_HIDDEN;
 
 /* A read-only view of a string operand passed as (pointer, length kind):
    len -1 a descriptor (possibly a temporary), 0 a NUL-terminated text of
@@ -106,6 +118,11 @@ static inline void zv__StrArgDone(ZV_STRARG *a)
         a->tmp = NULL;
     }
 }
+
+/* A NUL-terminated copy of a string operand for the C library (free it),
+   releasing the operand; NULL (ERR 1) when the text holds a NUL byte, which
+   a file name or command must not: the C library would see only part of it. */
+char *zv__StrArgCopy(ZV_STRARG *a) ZV_HIDDEN;
 
 /* True when p lies inside the n bytes at base. */
 static inline int zv__PtrInside(const void *p, const void *base, int64_t n)

@@ -29,11 +29,12 @@ static uint32_t custom_add(uint32_t s, uint32_t d, void *p) { return s + d + *(u
 
 static uint32_t expected(int32_t mode, uint32_t s, uint32_t d, int32_t bpp, uint32_t alpha, uint32_t k)
 {
-    uint32_t mask = bpp == 1 ? 0 : 0xFFFF00FFu, all = bpp == 1 ? 0xFFu : 0xFFFFFFFFu;
+    uint32_t mask = bpp == 1 ? 0 : bpp == 2 ? 0xF81Fu : 0xFFFF00FFu;
+    uint32_t all = bpp == 1 ? 0xFFu : bpp == 2 ? 0xFFFFu : 0xFFFFFFFFu;
     switch (mode) {
         case 0: return s == mask ? d : s;
         case 1: return s;
-        case 2: return bpp == 1 ? ~s & 0xFF : (~s & 0xFFFFFFu) | (s & 0xFF000000u);
+        case 2: return bpp < 4 ? ~s & all : (~s & 0xFFFFFFu) | (s & 0xFF000000u);
         case 3: return s & d;
         case 4: return s | d;
         case 5: return s ^ d;
@@ -44,16 +45,21 @@ static uint32_t expected(int32_t mode, uint32_t s, uint32_t d, int32_t bpp, uint
     }
 }
 
-static void put_table(int32_t depth, const uint32_t pairs[][2], size_t npairs)
+static void put_table(int32_t depth, const uint32_t pairs[][2], size_t npairs, int32_t last_mode)
 {
     t_Screen(8, 8, depth);
     int32_t bpp = gfx_ctx.bpp;
     uint32_t k = 7;
-    for (int32_t mode = 0; mode <= 9; mode++) {
+    for (int32_t mode = 0; mode <= last_mode; mode++) {
         for (size_t i = 0; i < npairs; i++) {
             uint32_t s = pairs[i][0], d = pairs[i][1];
-            void *img = zv_GfxImageCreate(1, 1, s, depth, 0);
-            zv_GfxPset(NULL, 2, 3, d, 4, 0);
+            void *img = zv_GfxImageCreate(1, 1, 0, depth, 0);
+            GFX_SURFACE is;
+            gfx_SurfaceOf(img, &is);
+            gfx_SetPixel(&is, 0, 0, s);   /* stored values, whatever the depth */
+            GFX_SURFACE ss;
+            gfx_ScreenSurface(gfx_ctx.work, &ss);
+            gfx_SetPixel(&ss, 2, 3, d);
             int32_t alpha = mode == 7 ? 255 : mode == 9 ? 100 : -1;
             int32_t r = zv_GfxPut(NULL, 2, 3, img, (int32_t)0xFFFF0000, (int32_t)0xFFFF0000,
                                   (int32_t)0xFFFF0000, (int32_t)0xFFFF0000, 0, mode,
@@ -76,12 +82,24 @@ void group_put(void)
     static const uint32_t pairs32[][2] = {{0xFF102030, 0xFF405060}, {0x80FF0000, 0xFF0000FF},
                                           {0xFFFF00FF, 0xFF123456}, {0x00000000, 0xFFFFFFFF},
                                           {0xFFC0C0C0, 0xFF808080}};
-    put_table(8, pairs8, sizeof pairs8 / sizeof pairs8[0]);
-    put_table(32, pairs32, sizeof pairs32 / sizeof pairs32[0]);
+    static const uint32_t pairs16[][2] = {{0x1234, 0xF0F0}, {0xF81F, 0x0F0F}, {0xFFFF, 0x0001}};
+    put_table(8, pairs8, sizeof pairs8 / sizeof pairs8[0], 9);
+    put_table(32, pairs32, sizeof pairs32 / sizeof pairs32[0], 9);
+    put_table(16, pairs16, sizeof pairs16 / sizeof pairs16[0], 5);
+    /* 16-bit pixels mix through 8-bit channels */
+    t_Screen(4, 4, 16);
+    void *white = zv_GfxImageCreate(1, 1, 0xFFFFFFFFu, 16, 0);
+    zv_GfxPset(NULL, 0, 0, 0xFF000000u, 4, 0);
+    zv_GfxPut(NULL, 0, 0, white, (int32_t)0xFFFF0000, (int32_t)0xFFFF0000, (int32_t)0xFFFF0000,
+              (int32_t)0xFFFF0000, 0, 9, NULL, 128, NULL, NULL);
+    uint32_t grey = zv_GfxPoint(NULL, 0, 0);
+    CHECK(((grey >> 16) & 0xFF) >= 0x78 && ((grey >> 16) & 0xFF) <= 0x88);
+    CHECK_EQ(zv_GfxPoint(NULL, 1, 1), 0xFF000000u);
+    zv_GfxImageDestroy(white);
 
     /* the blend helpers called directly, on a block */
     uint32_t src[4] = {1, 2, 3, 4}, dst[4] = {0x10, 0x20, 0x30, 0x40};
-    zv_hPutXor((const uint8_t *)src, (uint8_t *)dst, 2, 2, 8, 8, gfx_PackBppAlpha(4, 0), NULL, NULL);
+    zv_hPutXor((uint8_t *)src, (uint8_t *)dst, 2, 2, 8, 8, gfx_PackBppAlpha(4, 0), NULL, NULL);
     CHECK_EQ(dst[0], 0x11);
     CHECK_EQ(dst[3], 0x44);
 

@@ -321,3 +321,93 @@ void group_dump(void)
     unsetenv("ZVGFX_DUMP");
     unlink(path);
 }
+
+/* ---- screens, modes and queries ---- */
+
+void group_screen(void)
+{
+    static const struct { int32_t mode, w, h, depth, rows; } modes[] = {
+        {1, 320, 200, 2, 25}, {2, 640, 200, 1, 25},  {7, 320, 200, 4, 25},  {8, 640, 200, 4, 25},
+        {9, 640, 350, 4, 25}, {11, 640, 480, 1, 30}, {12, 640, 480, 4, 30}, {13, 320, 200, 8, 25},
+        {14, 320, 240, 8, 30}, {18, 640, 480, 8, 30}, {19, 800, 600, 8, 37}};
+    for (size_t i = 0; i < sizeof modes / sizeof modes[0]; i++) {
+        CHECK_EQ(zv_GfxScreen(modes[i].mode, 0, 0, -1, 0), 0);
+        int32_t w, h, d, bpp, pitch, rate;
+        ZVSTRING drv = {0, 0, 0};
+        zv_GfxScreenInfo32(&w, &h, &d, &bpp, &pitch, &rate, &drv);
+        CHECK_EQ(w, modes[i].w);
+        CHECK_EQ(h, modes[i].h);
+        CHECK_EQ(d, modes[i].depth);
+        CHECK_EQ(pitch, modes[i].w);
+        CHECK(drv.data && strcmp(drv.data, "null") == 0);
+        free(drv.data);
+        CHECK_EQ(gfx_ctx.text_rows, modes[i].rows);
+    }
+    CHECK_EQ(zv_GfxScreen(3, 0, 0, -1, 0), 1);     /* no such mode */
+    CHECK_EQ(zv_GfxScreen(18, 32, 2, -1, 0), 0);   /* depth and pages of the modern modes */
+    CHECK_EQ(gfx_ctx.bpp, 4);
+    CHECK_EQ(gfx_ctx.npages, 2);
+    CHECK_EQ(zv_GfxScreenRes(100, 50, 16, 1, -1, 0), 0);
+    CHECK_EQ(gfx_ctx.bpp, 2);
+    CHECK_EQ(zv_GfxScreenRes(100, 50, 7, 1, -1, 0), 1);
+    CHECK_EQ(zv_GfxScreenRes(0, 50, 8, 1, -1, 0), 1);
+    CHECK_EQ(zv_GfxScreenRes(100, 50, 8, 99, -1, 0), 1);
+    CHECK_EQ(gfx_ctx.w, 100);   /* a refused mode keeps the screen */
+    CHECK_EQ(zv_GfxScreenQB(7, 1, 0), 0);
+    CHECK_EQ(gfx_ctx.work, 1);
+    CHECK_EQ(zv_GfxScreenQB(7, 9, 0), 1);
+
+    /* FLIP copies pages; out-of-range pages are refused */
+    CHECK_EQ(zv_GfxScreenRes(8, 8, 8, 3, -1, 0), 0);
+    zv_GfxPageSet(2, 0);
+    zv_GfxPset(NULL, 1, 1, 9, 4, 0);
+    CHECK_EQ(zv_GfxFlip(2, 1), 0);
+    CHECK_EQ(gfx_ctx.page[1][9], 9);
+    CHECK_EQ(zv_GfxFlip(3, 0), 1);
+    CHECK_EQ(zv_GfxPageSet(3, -1), 1);
+    zv_GfxLock();
+    zv_GfxLock();
+    zv_GfxUnlock(-1, -1);
+    CHECK_EQ(gfx_ctx.lock_count, 1);
+    zv_GfxUnlock(-1, -1);
+    zv_GfxUnlock(-1, -1);
+    CHECK_EQ(gfx_ctx.lock_count, 0);
+    CHECK_EQ(zv_GfxWaitVSync(), 0);
+    ZVSTRING title = t_Str("My window");
+    zv_GfxSetWindowTitle(&title);
+    CHECK(strcmp(gfx_ctx.title, "My window") == 0);
+
+    /* SCREENLIST walks the sizes once */
+    int32_t first = zv_GfxScreenList(8), n = 1;
+    CHECK_EQ(first, (320 << 16) | 200);
+    while (zv_GfxScreenList(0)) n++;
+    CHECK(n > 3);
+    CHECK_EQ(zv_GfxScreenList(0), 0);
+    CHECK_EQ(zv_GfxScreenList(13), 0);
+
+    /* SCREENCONTROL */
+    int64_t a = 0, b = 0, c = 0, d = 0;
+    zv_GfxControl_i64(4, &a, &b, &c, &d);
+    CHECK_EQ(a, 8);
+    CHECK_EQ(b, 8);
+    int32_t x = (int32_t)0x80000000, y = 0, z = 0, q = 0;
+    x = 5;
+    y = 6;
+    zv_GfxControl_i32(102, &x, &y, &z, &q);
+    CHECK(gfx_ctx.last_x == 5 && gfx_ctx.last_y == 6);
+    zv_GfxControl_i32(12, &x, &y, &z, &q);
+    CHECK_EQ(x, 5);
+    zv_GfxControl_i32(10, &x, &y, &z, &q);
+    CHECK_EQ(x, 0);
+    ZVSTRING name = {0, 0, 0};
+    zv_GfxControl_s(9, &name);
+    CHECK(name.data && strcmp(name.data, "null") == 0);
+    free(name.data);
+    CHECK(zv_GfxGetGLProcAddress("glBegin") == NULL);
+    CHECK(zv_GfxScreenPtr() != NULL);
+    zv_GfxScreen(0, 0, 0, 0, 0);
+    CHECK(zv_GfxScreenPtr() == NULL);
+    CHECK_EQ(zv_GfxFlip(-1, -1), 1);   /* no screen */
+    zv_GfxPset(NULL, 1, 1, 1, 4, 0);   /* drawing without a screen does nothing */
+    CHECK_EQ(zv_GfxPoint(NULL, 1, 1), 0xFFFFFFFFu);
+}

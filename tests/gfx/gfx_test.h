@@ -60,5 +60,6 @@ void group_bmp(void);
 void group_console(void);
 void group_input(void);
 void group_dump(void);
+void group_screen(void);
 
 #endif

@@ -64,7 +64,7 @@ static const GFX_TEST_GROUP groups[] = {
     {"put", group_put},         {"get", group_get},       {"palette", group_palette},
     {"window", group_window},   {"draw", group_draw},     {"text", group_text},
     {"image", group_image},     {"bmp", group_bmp},       {"console", group_console},
-    {"input", group_input},     {"dump", group_dump}};
+    {"input", group_input},     {"dump", group_dump},     {"screen", group_screen}};
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,6 @@
 /* The X11 driver under Xvfb: open a window, draw, and check a screenshot of
    it taken through another connection; a key and a close request sent to
-   the window reach the program. Exit 77 (skipped) when Xvfb cannot run. */
+   the window reach the program; the window carries the program's icon. Exit 77 (skipped) when Xvfb cannot run. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <errno.h>
@@ -27,6 +27,10 @@ ZVSTRING *zv_StrAssign(void *dst, int64_t dstlen, void *src, int64_t srclen, int
     (void)dstlen; (void)src; (void)srclen; (void)fixflag;
     return dst;
 }
+
+/* The icon the driver links into a program given an .xpm file. */
+static char *icon_xpm[] = {"2 2 2 1", "a c #FF0000", "b c #0000FF", "ab", "ba"};
+char **zv_program_icon = icon_xpm;
 
 static pid_t xvfb_pid;
 
@@ -144,6 +148,9 @@ int main(void)
     /* a key pressed in the window reaches INKEY; the close box asks to end */
     Window w = find_window(d);
     CHECK(w != 0);
+    XWMHints *wmh = w ? XGetWMHints(d, w) : NULL;
+    CHECK(wmh && (wmh->flags & IconPixmapHint));   /* the program's icon */
+    if (wmh) XFree(wmh);
     XKeyEvent k;
     memset(&k, 0, sizeof k);
     k.type = KeyPress;

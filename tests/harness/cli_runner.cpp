@@ -17,6 +17,7 @@
 //   stdout-lines: N  standard output has exactly N lines (content not compared)
 //   stderr-has: T    a line of standard error contains T (standard error is
 //                    then not compared line by line)
+//   memory: BYTES    the run's address space is limited to BYTES (prlimit)
 //   exists: PATH     PATH must exist after the run (missing: PATH must not)
 //   content: PATH    PATH must hold exactly the text of the "=" / "=~" lines
 //                    that follow (as for file:)
@@ -54,6 +55,7 @@ struct Case {
     long outLines = -1;
     std::vector<std::string> exists, missing;
     std::vector<std::string> errHas;
+    std::string memory;
     std::vector<FileSpec> contents;
 };
 
@@ -173,6 +175,8 @@ bool parseCases(const std::string& path, std::vector<Case>& cases) {
             cur->ignoreErr = true;
         } else if (l.rfind("stdout-lines: ", 0) == 0) {
             cur->outLines = std::atol(value(14).c_str());
+        } else if (l.rfind("memory: ", 0) == 0) {
+            cur->memory = value(8);
         } else if (l.rfind("stderr-has: ", 0) == 0) {
             cur->errHas.push_back(value(12));
         } else if (l.rfind("content: ", 0) == 0) {
@@ -208,7 +212,9 @@ bool runCase(const Case& c, const std::string& zvc, const std::string& build) {
         harness::writeFile(p.string(), subst(f.data));
         if (p.extension() == ".sh") chmod(p.c_str(), 0755);
     }
-    std::vector<std::string> argv{zvc};
+    std::vector<std::string> argv;
+    if (!c.memory.empty()) argv = {"/usr/bin/prlimit", "--as=" + c.memory, "--"};
+    argv.push_back(zvc);
     for (auto& a : c.args) argv.push_back(subst(a));
     std::vector<std::string> env;
     for (auto& e : c.env) env.push_back(subst(e));

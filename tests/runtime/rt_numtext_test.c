@@ -43,7 +43,7 @@ static void testDoubleText(void)
         snprintf(what, sizeof what, "STR(%.17g#)", cases[i].v);
         checkTemp(zv_DoubleToStr(cases[i].v), cases[i].text, what);
         /* the text reads back as the value (16 digits reproduce these) */
-        ZVSTRING *t = zv_StrAllocTempDescZ(cases[i].text);
+        ZVSTRING *t = zv_StrAllocTempDescZ((char *)cases[i].text);
         double back = zv_VAL(t);
         ZVT_CHECK(back == cases[i].v || fabs(back - cases[i].v) <= fabs(cases[i].v) * 1e-15,
                   "VAL(\"%s\") = %.17g", cases[i].text, back);
@@ -78,7 +78,7 @@ static void testSingleText(void)
         char what[64];
         snprintf(what, sizeof what, "STR(%.9g!)", (double)cases[i].v);
         checkTemp(zv_FloatToStr(cases[i].v), cases[i].text, what);
-        ZVSTRING *t = zv_StrAllocTempDescZ(cases[i].text);
+        ZVSTRING *t = zv_StrAllocTempDescZ((char *)cases[i].text);
         float back = (float)zv_VAL(t);
         ZVT_CHECK(!cases[i].exact || back == cases[i].v, "single round trip of \"%s\"", cases[i].text);
     }
@@ -142,9 +142,9 @@ static void testVal(void)
         {"&HFFFFFFFFFFFFFFFF", -1},                 {"x", 0},
     };
     for (size_t i = 0; i < sizeof ints / sizeof ints[0]; i++) {
-        int64_t got = zv_VALLNG(zv_StrAllocTempDescZ(ints[i].text));
+        int64_t got = zv_VALLNG(zv_StrAllocTempDescZ((char *)ints[i].text));
         ZVT_CHECK(got == ints[i].v, "VALLNG(\"%s\") = %lld", ints[i].text, (long long)got);
-        int32_t g32 = zv_VALINT(zv_StrAllocTempDescZ(ints[i].text));
+        int32_t g32 = zv_VALINT(zv_StrAllocTempDescZ((char *)ints[i].text));
         ZVT_CHECK(g32 == (int32_t)(uint32_t)(uint64_t)ints[i].v, "VALINT(\"%s\") = %d", ints[i].text, g32);
     }
     ZVT_CHECK(zv_VALINT(zv_StrAllocTempDescZ("2147483648")) == INT32_MIN, "VALINT wraps");
@@ -155,7 +155,7 @@ static void testVal(void)
         int v;
     } bools[] = {{"true", 1}, {"TRUE", 1}, {" False", 0}, {"0", 0}, {"2", 1}, {"-1", 1}, {"", 0}, {"0.0", 0}};
     for (size_t i = 0; i < sizeof bools / sizeof bools[0]; i++)
-        ZVT_CHECK(zv_VALBOOL(zv_StrAllocTempDescZ(bools[i].text)) == bools[i].v, "VALBOOL(\"%s\")", bools[i].text);
+        ZVT_CHECK(zv_VALBOOL(zv_StrAllocTempDescZ((char *)bools[i].text)) == bools[i].v, "VALBOOL(\"%s\")", bools[i].text);
     /* a temporary operand is consumed */
     ZVSTRING r = zvt_Var("77");
     ZVT_CHECK(zv_VAL(zv_StrAllocTempResult(&r)) == 77, "VAL of a function result");

@@ -11,7 +11,7 @@
 
 enum { NL = 1, ZONE = 2, QB = 0x10 };
 
-static ZVSTRING *lit(const char *s) { return zv_StrAllocTempDescZEx(s, (int64_t)strlen(s)); }
+static ZVSTRING *lit(const char *s) { return zv_StrAllocTempDescZEx((char *)s, (int64_t)strlen(s)); }
 
 typedef struct CASE {
     const char *name;

@@ -210,7 +210,7 @@ static void testConcatAssign(void)
                 strcpy(fix, texts[pre]);
                 zv_StrConcatByref(fix, FIXSIZE, o2.ptr, o2.len, -1);
                 char cut[FIXSIZE] = {0};
-                strncpy(cut, want, FIXSIZE - 1);
+                memcpy(cut, want, strlen(want) < FIXSIZE - 1 ? strlen(want) : FIXSIZE - 1);
                 ZVT_CHECK(strcmp(fix, cut) == 0, "%s into STRING*15: \"%s\"", what, fix);
                 opDone(&o2, what);
                 poolCheck(what);

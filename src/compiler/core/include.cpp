@@ -15,6 +15,10 @@
 namespace {
 
 std::vector<INCLUDE_FRAME> frames;
+// An include was refused for depth: the module includes nothing more, so
+// that files including themselves end at once instead of running every
+// other include at every depth.
+bool chainEnded = false;
 // Texts of the file-name pool; they live until the module ends.
 std::deque<std::string> pooledNames;
 
@@ -59,6 +63,7 @@ void reportNotFound(const std::string& text) {
 }  // namespace
 
 void core_IncludeInit() {
+    chainEnded = false;
     frames.clear();
     frames.reserve(CORE_MAXINCLUDEDEPTH);
     pooledNames.clear();
@@ -72,9 +77,11 @@ void core_IncludeEnd() {
 int64_t core_IncludeFrameCount() { return static_cast<int64_t>(frames.size()); }
 
 void core_IncludeFile(const std::string& name, bool once) {
+    if (chainEnded) return;
     if (coreEnv.includeDepth >= CORE_MAXINCLUDEDEPTH) {
         err_Report(27);
         err_Hide();
+        chainEnded = true;
         return;
     }
 

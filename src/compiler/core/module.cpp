@@ -47,6 +47,16 @@ bool symbolUnderscoreFor(int64_t os) {
     }
 }
 
+// Writes the "-pp" text, unless the file of that name is one the run read.
+void closePpOutput(const std::string& ppName) {
+    if (core_IsFileRead(ppName)) {
+        core_FileDiscard(coreEnv.ppFileNum);
+        err_ReportEx(26, ppName.c_str(), -1, ERR_FLAG_COMMA | ERR_FLAG_QUOTE, " (an input file would be overwritten)");
+    } else if (!core_FileClose(coreEnv.ppFileNum)) {
+        err_ReportEx(26, ppName.c_str(), -1, ERR_FLAG_COMMA);
+    }
+}
+
 void closeSource() {
     if (coreEnv.fileNum > 0) core_FileClose(coreEnv.fileNum);
     coreEnv.fileNum = 0;
@@ -149,7 +159,9 @@ void core_CompileModule(const std::string& srcName, const std::string& outName, 
         return;
     }
     if (core_GetOption(CORE_OPT_PPONLY)) {
-        coreEnv.ppFileNum = core_FileOpen(ppName, CORE_FILEMODE_WRITE);
+        // written when the module is done: a file the module reads may have
+        // the same name, and no failure may leave half a file
+        coreEnv.ppFileNum = core_FileOpen(ppName, CORE_FILEMODE_DEFER);
         if (coreEnv.ppFileNum == 0) {
             err_ReportEx(26, ppName.c_str(), -1, ERR_FLAG_COMMA);
             closeSource();
@@ -168,7 +180,7 @@ void core_CompileModule(const std::string& srcName, const std::string& outName, 
         core_EmitCtInfo();
     ir_FinishOutput();
 
-    if (coreEnv.ppFileNum > 0) core_FileClose(coreEnv.ppFileNum);
+    if (coreEnv.ppFileNum > 0) closePpOutput(ppName);
     coreEnv.ppFileNum = 0;
     closeSource();
 

@@ -105,6 +105,9 @@ void core_ChangeOptionInSource(int64_t number, int64_t value) {
         return;
     }
     if (value == core_GetOption(CORE_OPT_LANG)) return;
+    // the pass is given up for a restart already: a directive the lexer still
+    // meets on its way out changes nothing
+    if (coreEnv.restartPending & CORE_RESTART_OPTION) return;
     if (parserCtx.scopeDepth != 0) {
         err_Report(parserCtx.currentProc != coreEnv.mainProc ? 61 : 96);
         return;

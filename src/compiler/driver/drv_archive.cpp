@@ -11,12 +11,7 @@
 
 namespace {
 
-bool writeText(const std::string& name, const std::string& text) {
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
-}
+bool writeText(const std::string& name, const std::string& text) { return drv_WriteFile(name, text); }
 
 }  // namespace
 

@@ -24,10 +24,12 @@ void println(const std::string& line) {
     std::fputc('\n', stdout);
 }
 
-void registerCompilerOutput(const std::string& name, int64_t moduleNumber) {
+// A generated file is temporary only once this run has written it: a file of
+// that name that the run left alone is never deleted.
+void registerCompilerOutput(const std::string& name, int64_t moduleNumber, bool written) {
     const bool temporary = !(drvCtx.keepIntermediate || (drvCtx.keepFinalAsm && isAsmBackend()));
     if (temporary) {
-        drv_AddTempFile(name);
+        if (written) drv_AddTempFile(name);
     } else if (moduleNumber == 1 && core_GetRestartCount() > 0) {
         // a #cmdline option may have set a keep flag after an earlier pass listed it
         drv_RemoveTempFile(name);
@@ -114,12 +116,21 @@ void drv_CompileModule(DRV_MODULE& module, bool isMain, bool isCtInfoModule, int
     const int64_t outType = core_GetOption(CORE_OPT_OUTTYPE);
     if (isCtInfoModule) core_SetOption(CORE_OPT_OUTTYPE, CORE_OUTTYPE_OBJECT);
 
+    // option and runtime restarts that earlier passes of this module served:
+    // a pass that restarts the module never undoes them, so that a module's
+    // dialect changes once and the passes end
+    int64_t servedByModule = 0;
     for (;;) {
-        registerCompilerOutput(outName, moduleNumber);
+        // listed before the module runs when the name is free, so that a run
+        // that ends on the way still deletes what it began
+        const DRV_FILESTAMP before = drv_FileStamp(outName);
+        registerCompilerOutput(outName, moduleNumber, !before.exists);
         core_BeginModule(isMain, drvCtx.entryName, moduleNumber);
+        coreEnv.restartServed |= servedByModule;
         if (isCtInfoModule) core_SetLibLists(&drvCtx.srcLibs, &drvCtx.srcLibPaths);
         else core_SetLibLists(&drvCtx.libs, &drvCtx.libPaths);
         core_CompileModule(module.srcName, outName, ppName, isMain);
+        registerCompilerOutput(outName, moduleNumber, drv_FileWrittenSince(outName, before));
         if (err_Count() > 0) drv_Exit(1);
 
         if (!core_IsRestartRequested()) {
@@ -130,6 +141,7 @@ void drv_CompileModule(DRV_MODULE& module, bool isMain, bool isCtInfoModule, int
             return;
         }
         core_BeginRestart(CORE_RESTART_OPTION | CORE_RESTART_MODULE | CORE_RESTART_RTL);
+        servedByModule |= coreEnv.restartServed & (CORE_RESTART_OPTION | CORE_RESTART_RTL);
         core_EndModule();
         if (core_IsRestartRequested()) {
             // the whole build starts again
@@ -161,7 +173,9 @@ bool drv_RunCCompiler(DRV_MODULE& module) {
     const std::string output = drv_GetGeneratedFileName(module, DRV_GENFILE_ASMINPUT);
     const bool js = core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_JS;
     if (!drv_CheckOutputFile(output)) return false;
-    if (!(drvCtx.keepFinalAsm || (js && drvCtx.keepObjects))) drv_AddTempFile(output);
+    const bool temporary = !(drvCtx.keepFinalAsm || (js && drvCtx.keepObjects));
+    const DRV_FILESTAMP before = drv_FileStamp(output);
+    if (temporary && !before.exists) drv_AddTempFile(output);
 
     DRV_CMDLINE cmd;
     const int64_t backend = core_GetOption(CORE_OPT_BACKEND);
@@ -173,8 +187,11 @@ bool drv_RunCCompiler(DRV_MODULE& module) {
     drv_CmdAddQuoted(cmd, output);
     drv_CmdAdd(cmd, drvCtx.ccOptions);
 
-    if (backend == CORE_BACKEND_GCC) return drv_RunTool("compiling C", js ? DRV_TOOL_EMCC_CC : DRV_TOOL_GCC, cmd);
-    return drv_RunTool("compiling LLVM IR", DRV_TOOL_LLC, cmd);
+    const bool ok = backend == CORE_BACKEND_GCC
+                        ? drv_RunTool("compiling C", js ? DRV_TOOL_EMCC_CC : DRV_TOOL_GCC, cmd)
+                        : drv_RunTool("compiling LLVM IR", DRV_TOOL_LLC, cmd);
+    if (temporary && drv_FileWrittenSince(output, before)) drv_AddTempFile(output);
+    return ok;
 }
 
 bool drv_RunAssembler(DRV_MODULE& module) {

@@ -102,11 +102,7 @@ bool drv_LinkWithResponseFile(DRV_CMDLINE& args) {
     const std::string path = drv_CreateUniqueFile(util_DirectoryPart(drvCtx.outName), "ldopt", ".tmp");
     if (path.empty()) return false;
     if (!drvCtx.keepIntermediate) drv_AddTempFile(path);
-    {
-        std::ofstream f(path, std::ios::binary | std::ios::trunc);
-        f << drv_CmdResponseText(args) << "\n";
-        if (!f.good()) return false;
-    }
+    if (!drv_WriteFile(path, drv_CmdResponseText(args) + "\n")) return false;
     if (drvCtx.verbose) println(drv_ZoneLabel("ld options in '" + path + "'") + drv_CmdText(args));
     args = DRV_CMDLINE{};
     drv_CmdAdd(args, "@");
@@ -236,6 +232,7 @@ bool drv_Link() {
     // 7.-9.
     if (drvCtx.isStatic) add(" -Bstatic");
     if (!drvCtx.mapFile.empty()) {
+        if (!drv_CheckOutputFile(drvCtx.mapFile)) return false;
         add(" -Map ");
         drv_CmdAddPlain(cmd, drvCtx.mapFile);
     }
@@ -327,12 +324,7 @@ bool drv_Link() {
 }
 
 // ---- import libraries --------------------------------------------------------------
-bool drv_WriteEmptyDefFile(const std::string& fileName) {
-    std::ofstream f(fileName, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f << "EXPORTS\r\n";
-    return f.good();
-}
+bool drv_WriteEmptyDefFile(const std::string& fileName) { return drv_WriteFile(fileName, "EXPORTS\r\n"); }
 
 bool drv_CleanDefFile(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
@@ -340,16 +332,16 @@ bool drv_CleanDefFile(const std::string& fileName) {
     const std::string clean =
         drv_CreateUniqueFile(util_DirectoryPart(fileName), util_StripPath(util_StripExtension(fileName)), ".clean.def");
     if (clean.empty()) return false;
-    {
-        std::ofstream outFile(clean, std::ios::binary | std::ios::trunc);
-        if (!outFile) return false;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.size() >= 4 && line.compare(line.size() - 4, 4, "DATA") == 0) line.resize(line.size() - 4);
-            outFile << line << "\r\n";
-        }
-        if (!outFile.good()) return false;
+    std::string text;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() >= 4 && line.compare(line.size() - 4, 4, "DATA") == 0) line.resize(line.size() - 4);
+        text += line + "\r\n";
+    }
+    if (!drv_WriteFile(clean, text)) {
+        ::unlink(clean.c_str());
+        return false;
     }
     in.close();
     ::unlink(fileName.c_str());

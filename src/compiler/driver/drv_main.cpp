@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "core/core.hpp"
 #include "core/error.hpp"
+#include "core/file.hpp"
 #include "core/restart.hpp"
 #include "driver/drv.hpp"
 
@@ -24,6 +26,7 @@ void drv_Init() {
     hash_StrSetInit(&drvCtx.srcLibPaths, 32);
     mem_SetExitHook(drv_DeleteTempFiles);
     core_SetDefaults();
+    core_ForgetFilesRead();
     core_SetCmdLineHandler([](const std::string& text) { drv_ProcessArgString(text, true); });
     drvCtx.strip = true;
     drvCtx.cmdlineDialect = core_GetOption(CORE_OPT_LANG);
@@ -94,6 +97,9 @@ void drv_PrintLine(const std::string& text) {
 }  // namespace
 
 void drv_Main(int argc, char** argv) {
+    // memory that std::string and the containers cannot get ends the run the
+    // way the compiler's own allocations do: message, temporaries deleted, exit 4
+    std::set_new_handler([] { mem_OutOfMemory(); });
     drv_Init();
     if (argc <= 1) {
         drv_PrintUsage(false);

@@ -22,6 +22,18 @@ bool drv_IsInputFile(const std::string& name);
 // Before a generated or temporary file is written or deleted: an input of the
 // run is never overwritten; reports error 26 and returns false when it would be.
 bool drv_CheckOutputFile(const std::string& name);
+// What a file was before a step ran, to tell whether the step wrote it.
+struct DRV_FILESTAMP {
+    bool exists = false;
+    uint64_t dev = 0, ino = 0;
+    int64_t mtimeNs = 0, ctimeNs = 0, size = 0;
+};
+DRV_FILESTAMP drv_FileStamp(const std::string& name);
+// True when the file exists now and did not before, or was replaced or changed.
+bool drv_FileWrittenSince(const std::string& name, const DRV_FILESTAMP& before);
+// Writes the whole file; a failure to create, write, flush or close it is
+// error 26 with the name (and false).
+bool drv_WriteFile(const std::string& name, const std::string& text);
 // Creates a new file, or directory, dir + stem + ext, or dir + stem + "-N" + ext
 // when that exists (never reusing an existing name); "" on failure.
 std::string drv_CreateUniqueFile(const std::string& dir, const std::string& stem, const std::string& ext);

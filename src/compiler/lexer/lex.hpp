@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/tbuf.hpp"
 #include "lexer/token.hpp"
@@ -164,4 +165,8 @@ void lex_PpOutToken();
 void lex_PpOutText(const char* text);
 // Empties the "-pp" output line (module end).
 void lex_PpOutReset();
+// A string literal token's text with the lexer's doubling of a source ESC
+// byte (27) undone: the characters as the source wrote them.
+std::string lex_LiteralText(std::string_view text);
+std::u32string lex_LiteralTextW(std::u32string_view text);
 std::string lex_StringLiteralSource(int64_t id);

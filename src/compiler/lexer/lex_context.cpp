@@ -517,7 +517,8 @@ std::string lex_SourceLineWithCaret(std::string* caret, bool trim) {
         ++col;
     }
     std::string line;
-    for (int64_t i = pos; i < got && buf[i] != 0 && buf[i] != '\r' && buf[i] != '\n'; ++i) line += buf[i];
+    // a NUL byte of the line is shown as "?", so the text after it is not lost
+    for (int64_t i = pos; i < got && buf[i] != '\r' && buf[i] != '\n'; ++i) line += buf[i] ? buf[i] : '?';
     if (caret) {
         for (int64_t i = 0; i < col; ++i)
             *caret += (i < static_cast<int64_t>(line.size()) && line[static_cast<size_t>(i)] == '\t') ? '\t' : ' ';

@@ -8,9 +8,24 @@ namespace {
 
 std::string ppLine;
 
+template <class Str>
+Str undoEscDoubling(std::basic_string_view<typename Str::value_type> text) {
+    Str out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == 27 && i + 1 < text.size() && text[i + 1] == 27) ++i;
+    }
+    return out;
+}
+
 }  // namespace
 
 void lex_PpOutReset() { ppLine.clear(); }
+
+std::string lex_LiteralText(std::string_view text) { return undoEscDoubling<std::string>(text); }
+
+std::u32string lex_LiteralTextW(std::u32string_view text) { return undoEscDoubling<std::u32string>(text); }
 
 void lex_PpOutText(const char* text) {
     if (text) ppLine += text;
@@ -26,7 +41,7 @@ std::string lex_StringLiteralSource(int64_t id) {
         out += '$';
     }
     out += '"';
-    std::string text = lex_CurrentText();
+    std::string text = lex_LiteralText(lex_CurrentText());
     bool afterBackslash = false;
     for (char c : text) {
         if (c == '"') {

@@ -122,15 +122,15 @@ Str restOfLine(bool multiLine) {
     auto append8 = [&](const char* text) {
         for (const char* p = text; *p; ++p) buf += static_cast<Char>(static_cast<unsigned char>(*p));
     };
+    // a literal's characters as written (its ESC bytes single again)
     auto appendToken = [&](const LEX_TOKEN* t) {
+        const bool literal = t->cls == TOKEN_CLASS_STRING;
         if constexpr (sizeof(Char) == 1) {
-            if (t->cls == TOKEN_CLASS_STRING && t->dtype == DTYPE_BASE_WSTRING) {
-                buf += tbuf_Narrow(t->textW);
-            } else {
-                buf += t->text;
-            }
+            if (literal && t->dtype == DTYPE_BASE_WSTRING) buf += tbuf_Narrow(lex_LiteralTextW(t->textW));
+            else if (literal) buf += lex_LiteralText(t->text);
+            else buf += t->text;
         } else {
-            buf += tokenWideText(t);
+            buf += literal ? lex_LiteralTextW(tokenWideText(t)) : tokenWideText(t);
         }
     };
     auto trim = [&]() {

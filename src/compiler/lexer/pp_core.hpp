@@ -61,6 +61,10 @@ static_assert(PP_LEX_RAW == 62 && PP_LEX_RAWNOCONT == 63 && PP_LEX_RAWNOBLANKS =
 // Units the pending macro text of one lexer context may hold; an expansion
 // that would make it longer is error 80 "Macro text too long".
 constexpr int64_t PP_MACROTEXT_MAX = int64_t(1) << 22;
+// Argument lists of macro calls (intrinsic ones included) read inside one
+// another; a call nested deeper is error 27 "Recursion level too deep" and
+// is not expanded. Each level is a recursion of the argument reader.
+constexpr int64_t PP_MAXARGDEPTH = 128;
 
 struct PP_DIRECTIVE {
     const char* name;

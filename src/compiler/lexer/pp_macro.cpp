@@ -218,6 +218,10 @@ int64_t loadMacroArgs(SYMBOL* define) {
         paren = false;
     }
     if (!pp_CheckMacroUsable(define)) return -1;
+    if (ppCtx.argDepth >= PP_MAXARGDEPTH) {
+        err_Report(27);
+        return -1;
+    }
 
     ++ppCtx.argDepth;
     if (paren) lex_AdvanceChar();

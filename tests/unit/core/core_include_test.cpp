@@ -3,6 +3,8 @@
 // tree, "-pp" output, library sets and restart requests.
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "../lexer/lex_fixture.hpp"
 #include "stubs/parser_stub_hooks.hpp"
 #include "symbols/sym_enum.hpp"
@@ -197,6 +199,25 @@ TEST_F(CoreModule, IncludedFilesKeepTheirOwnEncoding) {
     for (const std::string& t : loopState().tokens)
         if (t.find(" 262 4 ") != std::string::npos) strings.push_back(t);
     EXPECT_EQ(strings, (std::vector<std::string>{"1: 262 4 7 [\u00E9]", "0: 262 4 4 [\u00E9]"}));
+}
+
+// A file that includes itself three times: the include refused for depth
+// ends all including in the module, and the rest of every file is still read.
+TEST_F(CoreModule, AnIncludeRefusedForDepthEndsTheIncluding) {
+    put("self.bi", "#include \"self.bi\"\n#include \"self.bi\"\n#include \"self.bi\"\nx\n");
+    std::string src = put("main.bas", "#include \"self.bi\"\nzz\n");
+    core_SetOption(CORE_OPT_SHOWINCLUDES, -1);
+    ::testing::internal::CaptureStdout();
+    compile(src);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1 + 16) << out;   // main.bas and one chain
+    std::vector<std::string> w = words();
+    EXPECT_EQ(std::count(w.begin(), w.end(), "16:x"), 1);
+    EXPECT_EQ(w.back(), "0:zz");
+    std::string d = diagnostics();
+    size_t first = d.find("error 27: Recursion level too deep");
+    EXPECT_NE(first, std::string::npos) << d;
+    EXPECT_EQ(d.find("error 27", first + 1), std::string::npos) << d;
 }
 
 TEST_F(CoreModule, ShowIncludesPrintsTheTree) {

@@ -315,6 +315,15 @@ TEST_F(LexToken, SourceLineWithCaret) {
     EXPECT_EQ(lex_SourceLineWithCaret(&caret, true), "x =\ty + z");
 }
 
+// A NUL byte is shown as a mark in its column; the rest of the line follows.
+TEST_F(LexToken, SourceLineKeepsTheTextAfterANulByte) {
+    openText(std::string("a \0 b = c\n", 11));
+    lex_CurrentToken();
+    lex_SkipToken();
+    std::string caret;
+    EXPECT_EQ(lex_SourceLineWithCaret(&caret, false), "a ? b = c");
+}
+
 TEST_F(LexToken, SourceLineStartsAtMost512BytesBeforeTheToken) {
     std::string line = std::string(600, 'a') + " tok\n";
     openText(line);

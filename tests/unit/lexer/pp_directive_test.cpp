@@ -37,12 +37,18 @@ TEST_F(PpDirective, IncLibAndLibPath) {
         << diagnostics();
 }
 
-TEST_F(PpDirective, LangChangesTheDialectOrAsksForARestart) {
+// The module is compiled again in the new dialect.
+TEST_F(PpDirective, LangChangesTheDialectAndRestartsTheModule) {
     run("#lang \"qb\"\n");
     EXPECT_EQ(diagnostics(), "");
-    bool changed = core_GetOption(CORE_OPT_LANG) == DIALECT_QB;
-    bool restart = (coreEnv.restartRequested | coreEnv.restartPending) != 0;
-    EXPECT_TRUE(changed || restart);
+    EXPECT_EQ(core_GetOption(CORE_OPT_LANG), DIALECT_QB);
+    EXPECT_EQ(coreEnv.restartPending, CORE_RESTART_OPTION);
+}
+
+// A pass given up for a restart changes the dialect no further.
+TEST_F(PpDirective, LangAfterARestartRequestChangesNothing) {
+    run("#lang \"qb\"\n#lang \"zvlite\"\n");
+    EXPECT_EQ(core_GetOption(CORE_OPT_LANG), DIALECT_QB);
 }
 
 TEST_F(PpDirective, LangUnknownName) {

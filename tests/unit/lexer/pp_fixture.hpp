@@ -29,7 +29,11 @@ inline void ppLoop() {
         lex_CurrentToken();
         pp_CheckLine();
         int64_t id = lex_CurrentToken();
-        if (id == TOKEN_EOF) return;
+        if (id == TOKEN_EOF) {
+            // the file is left as the parser leaves it
+            lex_SkipToken();
+            return;
+        }
         std::string& out = tokens();
         if (id == TOKEN_EOL) {
             out += '|';

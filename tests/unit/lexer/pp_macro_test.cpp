@@ -409,3 +409,38 @@ TEST_F(PpUnicode, PpOutputEchoesLibrariesAndTheDialect) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace pptest;
+
+// Calls nested in the arguments of calls: deep enough ones are error 27 and
+// end the reading without exhausting the stack, for defines and intrinsics.
+class PpNestedCalls : public PpFixture {
+protected:
+    static std::string nested(const std::string& name, int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += name + "(";
+        text += "1";
+        text += std::string(static_cast<size_t>(depth), ')');
+        return text;
+    }
+};
+
+TEST_F(PpNestedCalls, ModestNestingExpands) {
+    run("#define F(x) x\na = " + nested("F", 100) + "\n");
+    EXPECT_EQ(tokens(), "|a = 1|");
+    EXPECT_EQ(diagnostics(), "");
+}
+
+TEST_F(PpNestedCalls, DeepNestingIsError27) {
+    for (const char* name : {"F", "__ZV_QUOTE__", "__ZV_EVAL__"}) {
+        SCOPED_TRACE(name);
+        diagnostics().clear();
+        run("#define F(x) x\na = " + nested(name, 30000) + "\n");
+        EXPECT_NE(diagnostics().find("error 27: Recursion level too deep"), std::string::npos) << diagnostics();
+        ++parserCtx.stmtCount;
+    }
+}
+
+}  // namespace
