@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr DTYPE kTypeMask = DTYPE_MASK_TYPE;
-
 int64_t classOf(DTYPE dt) { return dtype_Info(dt).cls; }
 bool isUdtValue(DTYPE dt) { return dtype_Type(dt) == DTYPE_BASE_UDT; }
 

@@ -114,7 +114,7 @@ TEST_F(AssignTest, RecordsAreCopiedAsBlocks) {
     SYMBOL* r = record("R", 3);
     SYMBOL* a = var(DTYPE_BASE_UDT, "a", r);
     SYMBOL* b = var(DTYPE_BASE_UDT, "b", r);
-    EXPECT_EQ(show(assign(v(a), v(b))), "MEMMOVE(a, b, 24)");
+    EXPECT_EQ(show(assign(v(a), v(b))), "MEMMOVE(@a+0, @b+0, 24)");
     EXPECT_EQ(assign(v(a), k(1)), nullptr);
 }
 

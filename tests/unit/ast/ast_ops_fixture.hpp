@@ -13,6 +13,7 @@
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "parser/parser.hpp"
+#include "rtl/rtl.hpp"
 #include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
 
@@ -41,6 +42,7 @@ inline void startModule(const Module& m) {
     sym_Init(true);
     ast_Init();
     ir_InitWith(ir_InertBackend());
+    rtl_Init();
     // the capability words of the real generators
     switch (m.backend) {
         case CORE_BACKEND_GAS: irCtx.caps = 0x10300; break;
@@ -52,6 +54,7 @@ inline void startModule(const Module& m) {
 }
 
 inline void endModule() {
+    rtl_End();
     ir_End();
     ast_End();
     sym_End();

@@ -167,6 +167,7 @@ TEST_F(OpsTest, ConstQualifierChangesOnly) {
     EXPECT_EQ(c->cls, AST_CLASS_CONST) << "a constant is retyped in place";
     EXPECT_EQ(c->dtype, cint);
     core_SetOption(CORE_OPT_WARNFLAGS, CORE_WARN_CONSTNESS);
+    core_SetOption(CORE_OPT_WARNLEVEL, 0);
     AST_NODE* n = ast_NewConversion(DTYPE_BASE_INTEGER, nullptr, ast_NewVar(var(cint, "x"), 0, DTYPE_INVALID, nullptr),
                                     0, nullptr);
     EXPECT_EQ(n->cls, AST_CLASS_CONV);
