@@ -94,6 +94,10 @@ enum : SYM_STATE {
     SYM_STATE_HASVPTR = 0x400000,
     SYM_STATE_HASSTATICDTOR = 0x800000,
     SYM_STATE_UNIONFIELD = 0x1000000,
+    // declared with the ANY initialiser: no initialisation code (its bit of
+    // the tree layer's list is the one of SYM_STATE_INEXTERNBLOCK, so it has
+    // one of its own)
+    SYM_STATE_ANYINIT = 0x2000000,
 };
 
 using SYM_PROC_FLAGS = int64_t;
@@ -259,7 +263,7 @@ struct SYM_KEYWORDPART {
 struct SYM_LABELPART {
     int64_t stmtnum;   // parser statement position at the definition
     int64_t declared;  // -1 defined, 0 only referenced
-    void* block;       // the parser's innermost open block at the definition
+    SYMBOL* block;     // the block (procedure or scope) the label was defined in
     bool gosub;        // target of a GOSUB
 };
 
@@ -330,7 +334,8 @@ struct SYM_VARPART {
     SYMBOL* desctype;
     SYMBOL* descof;
     int64_t stmtid;
-    int64_t spare[2];
+    SYMBOL* datanext;       // DATA descriptor arrays: the next older one of the module
+    int64_t spare;
     int64_t bitpos;         // fields only
     int64_t bitwidth;
 };

@@ -43,19 +43,29 @@ protected:
         if (!proc) return nullptr;
         proc->proc.locals.owner = proc;
         sym_NestEnter(proc, false);
+        // the body's statements go to a procedure node of its own
+        AST_NODE* node = ast_NewProcNode();
+        node->sym = proc;
+        astCtx.proc = node;
         entered = true;
         return proc;
     }
     void endBody() {
         sym_NestLeave(false);
+        resetBodies();
         entered = false;
+    }
+    static std::vector<AST_NODE*> statements() {
+        std::vector<AST_NODE*> out;
+        for (AST_NODE* s = astCtx.proc ? astCtx.proc->l : nullptr; s; s = s->next) out.push_back(s);
+        return out;
     }
     bool entered = false;
 };
 
 TEST_F(SymProcBody, RecordWithDestructorComesBackThroughAHiddenPointer) {
     SYMBOL* rec = makeType("rec", {{"s", S}});
-    ast_StubResetStatements();   // the record's own member bodies
+    resetBodies();   // the record's own member bodies
     SYMBOL* f = beginBody("f", DTYPE_BASE_UDT, rec, {});
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(sym_ProcHasHiddenResult(f));
@@ -69,7 +79,7 @@ TEST_F(SymProcBody, RecordWithDestructorComesBackThroughAHiddenPointer) {
     EXPECT_EQ(sym_ProcGetResultVar(f), hidden);
     EXPECT_EQ(sym_AddResultVar(f), hidden);
     EXPECT_EQ(lookupHead("zv$result"), nullptr);
-    EXPECT_EQ(ast_StubStatementCount(), 0);
+    EXPECT_EQ(statements().size(), 0u);
 }
 
 TEST_F(SymProcBody, StringResultVariableIsDeclaredWhenMade) {
@@ -83,9 +93,9 @@ TEST_F(SymProcBody, StringResultVariableIsDeclaredWhenMade) {
     EXPECT_TRUE(result->attrib & SYM_ATTR_LOCAL);
     EXPECT_EQ(result->state & (SYM_STATE_DEFINED | SYM_STATE_TEMP), SYM_STATE_DEFINED | SYM_STATE_TEMP);
     EXPECT_EQ(sym_ProcGetResultVar(f), result);
-    ASSERT_EQ(ast_StubStatementCount(), 1);
-    EXPECT_EQ(ast_NodeClass(ast_StubStatement(0)), AST_CLASS_DECL);
-    EXPECT_EQ(ast_NodeSymbol(ast_StubStatement(0)), result);
+    ASSERT_EQ(statements().size(), 1u);
+    EXPECT_EQ(ast_NodeClass(statements()[0]), AST_CLASS_DECL);
+    EXPECT_EQ(ast_NodeSymbol(statements()[0]), result);
 }
 
 TEST_F(SymProcBody, ByReferenceResultIsAPointer) {
