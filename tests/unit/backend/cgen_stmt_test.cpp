@@ -91,7 +91,7 @@ TEST_F(CgenStmtTest, OperatorsCHasNoSignFor) {
     SYMBOL* l = var("L", DTYPE_BASE_LONG);
     cgen_BinaryOp(AST_OP_POW, v(d), v(l), nullptr, nullptr, 0);
     cgen_BinaryOp(AST_OP_ANDALSO, v(l), v(l), nullptr, nullptr, 0);
-    EXPECT_EQ(text(), "D$ = __builtin_pow((double)D$, (double)L$);\nL$ = -(L$ && L$);\n");
+    EXPECT_EQ(text(), "D$ = __builtin_pow(D$, (double)L$);\nL$ = -(L$ && L$);\n");
     EXPECT_EQ(symtest::diagnostics, "");
     cgen_BinaryOp(AST_OP_CONCAT, v(l), v(l), nullptr, nullptr, 0);
     EXPECT_NE(symtest::diagnostics.find("error 21"), std::string::npos) << "reported, never written as broken C";
