@@ -46,7 +46,8 @@ TEST_F(AstAddr, TheAddressOfALocalIsTakenAtRunTime) {
 }
 
 TEST_F(AstAddr, AddressAndDereferenceCancel) {
-    SYMBOL* ptr = global("PTR", dtype_Make(DTYPE_BASE_INTEGER, 1));
+    SYMBOL* ptr = global("P", dtype_Make(DTYPE_BASE_INTEGER, 1));
+    ASSERT_NE(ptr, nullptr) << "PTR would be the keyword";
     // the address of a dereference at offset 0 is the pointer itself
     AST_NODE* a = ast_NewAddressOf(ast_NewDeref(var(ptr), DTYPE_INVALID, nullptr, 0));
     EXPECT_EQ(a->cls, AST_CLASS_VAR);
