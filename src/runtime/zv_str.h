@@ -7,8 +7,9 @@
      ZV_STR_POOL   the descriptor comes from this thread's pool: return it
      ZV_STR_FIXBUF the descriptor wraps a fixed-length buffer whose size
                    (terminator included) is in the low bits of size
+     ZV_STR_LITERAL the wrapped characters are a literal: never written
    Runtime function results carry TEMP|POOL; zv_StrAllocTempDescZ/ZEx wrap
-   characters they do not own (POOL); zv_StrAllocTempDescF adds FIXBUF;
+   characters they do not own (POOL, ZEx also LITERAL); zv_StrAllocTempDescF adds FIXBUF;
    zv_StrConcat marks the compiler's temporary it fills with TEMP. */
 #ifndef ZV_STR_H
 #define ZV_STR_H
@@ -21,7 +22,8 @@
 #define ZV_STR_TEMP ((uint64_t)1 << 63)
 #define ZV_STR_POOL ((uint64_t)1 << 62)
 #define ZV_STR_FIXBUF ((uint64_t)1 << 61)
-#define ZV_STR_FLAGS (ZV_STR_TEMP | ZV_STR_POOL | ZV_STR_FIXBUF)
+#define ZV_STR_LITERAL ((uint64_t)1 << 60)
+#define ZV_STR_FLAGS (ZV_STR_TEMP | ZV_STR_POOL | ZV_STR_FIXBUF | ZV_STR_LITERAL)
 /* Longest string the runtime makes; longer results are error 4. */
 #define ZV_STR_MAXLEN ((int64_t)1 << 60)
 
@@ -37,6 +39,12 @@ static inline int64_t zv__StrCap(const ZVSTRING *s) { return (int64_t)((uint64_t
 static inline int zv__StrIsTemp(const ZVSTRING *s)
 {
     return ((uint64_t)s->size & (ZV_STR_TEMP | ZV_STR_POOL)) != 0;
+}
+
+/* True when a destination's characters may be written in place. */
+static inline int zv__StrWritable(const ZVSTRING *s)
+{
+    return s && s->data && !(zv__StrFlags(s) & ZV_STR_LITERAL);
 }
 
 /* Frees a temporary's characters and returns a pooled descriptor to the pool. */

@@ -141,7 +141,7 @@ int32_t zv__StrReserve(ZVSTRING *d, int64_t n, int64_t keep, int grow)
         if (!p) return zv__ErrorSet(ZV_ERR_OUTOFMEM);
         if (keep > 0) memcpy(p, d->data, (size_t)keep);
         if (owned) free(d->data);
-        flags &= ~(ZV_STR_FIXBUF);
+        flags &= ~(ZV_STR_FIXBUF | ZV_STR_LITERAL);
         if (flags & ZV_STR_POOL) flags |= ZV_STR_TEMP;
     }
     d->data = p;
@@ -157,6 +157,7 @@ static void zv_StrStore(void *dst, int64_t dstlen, int32_t fixflag, const char *
     if (dstlen == -1) {
         ZVSTRING *d = (ZVSTRING *)dst;
         uint64_t f = zv__StrFlags(d);
+        if (f & ZV_STR_LITERAL) return;
         if (f & ZV_STR_FIXBUF) {
             /* a fixed-length buffer reached through a temporary descriptor */
             int64_t room = zv__StrCap(d) - 1;
@@ -318,7 +319,9 @@ ZVSTRING *zv_StrConcatAssign(void *dst, int64_t dstlen, void *src, int64_t srcle
         ZVSTRING *d = (ZVSTRING *)dst;
         uint64_t f = zv__StrFlags(d);
         int64_t cur = d->data && d->len > 0 ? d->len : 0;
-        if (f & ZV_STR_FIXBUF) {
+        if (f & ZV_STR_LITERAL) {
+            /* a literal is no place to append to */
+        } else if (f & ZV_STR_FIXBUF) {
             if (cur > zv__StrCap(d) - 1) cur = zv__StrCap(d) - 1;
             int64_t room = zv__StrCap(d) - 1 - cur;
             int64_t n = a.n < room ? a.n : (room > 0 ? room : 0);
@@ -403,6 +406,7 @@ ZVSTRING *zv_StrAllocTempDescZEx(char *z, int64_t len)
     if (z) {
         t->data = (char *)z;
         t->len = len >= 0 ? len : (int64_t)strlen(z);
+        t->size = (int64_t)(ZV_STR_POOL | ZV_STR_LITERAL);
     }
     return t;
 }

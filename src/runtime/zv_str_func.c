@@ -50,14 +50,16 @@ ZVSTRING *zv_RIGHT(ZVSTRING *s, int64_t n)
 
 void zv_LEFTSELF(ZVSTRING *s, int64_t n)
 {
-    if (!s) return;
-    if (s->data && n >= 0 && n < s->len) {
+    if (!zv__StrWritable(s)) {
+        zv__StrRelease(s);
+        return;
+    }
+    if (n < 0) n = 0;
+    if (n < s->len) {
         s->len = n;
         s->data[n] = '\0';
-    } else if (s->data && n < 0) {
-        s->len = 0;
-        s->data[0] = '\0';
     }
+    zv__StrRelease(s);
 }
 
 static ZVSTRING *zv_Fill(int64_t count, unsigned char c)
@@ -119,7 +121,7 @@ uint32_t zv_ASC(ZVSTRING *s, int64_t pos)
 /* Room of a destination: its length, or the whole fixed-length string it wraps. */
 static int64_t zv_DestRoom(const ZVSTRING *d)
 {
-    if (!d || !d->data) return 0;
+    if (!zv__StrWritable(d)) return 0;
     if (zv__StrFlags(d) & ZV_STR_FIXBUF) return zv__StrCap(d) - 1;
     return d->len > 0 ? d->len : 0;
 }
@@ -158,7 +160,7 @@ void zv_StrRset(ZVSTRING *dst, ZVSTRING *src)
 void zv_StrAssignMid(ZVSTRING *dst, int64_t start, int64_t len, ZVSTRING *src)
 {
     ZV_STRARG a = zv__StrArgDesc(src);
-    int64_t have = dst && dst->data && dst->len > 0 ? dst->len : 0;
+    int64_t have = zv__StrWritable(dst) && dst->len > 0 ? dst->len : 0;
     if (start >= 1 && start <= have) {
         int64_t n = a.n;
         if (len >= 0 && len < n) n = len;

@@ -291,6 +291,12 @@ static void testLsetMid(void)
         ZVT_CHECK_STR(&d, mids[i].want, "MID(d, %lld, %lld) = \"%s\"", (long long)mids[i].start,
                       (long long)mids[i].len, mids[i].src);
     }
+    /* a literal (read-only memory) as destination is left alone */
+    static const char ro[] = "literal";
+    zv_StrLset(zv_StrAllocTempDescZEx((char *)ro, 7), zv_StrAllocTempDescZ("xy"));
+    zv_StrAssignMid(zv_StrAllocTempDescZEx((char *)ro, 7), 1, -1, zv_StrAllocTempDescZ("xy"));
+    zv_LEFTSELF(zv_StrAllocTempDescZEx((char *)ro, 7), 2);
+    ZVT_CHECK(strcmp(ro, "literal") == 0, "literal unchanged");
     ZVSTRING empty = {NULL, 0, 0};
     zv_StrAssignMid(&empty, 1, -1, zv_StrAllocTempDescZ("x"));
     ZVT_CHECK(empty.data == NULL, "MID statement on an empty string");

@@ -9,6 +9,7 @@
 // whether to report.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/mem.hpp"
 #include "symbols/dtype.hpp"
@@ -475,6 +476,7 @@ struct RTL_MACRO_ENTRY {
 struct RTL_CONTEXT {
     NODE_LIST ovlArgs;                   // SYM_OVLARG nodes of rtl_CallOverloaded
     SYMBOL* procCache[RTL_PROC_COUNT];   // looked-up procedures by id
+    std::vector<SYMBOL*> savedHandlers;  // saved-handler temporaries not restored yet
     bool started;
 };
 

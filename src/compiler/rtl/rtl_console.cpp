@@ -29,3 +29,37 @@ const RTL_PROC_ENTRY rtlConsoleTable[] = {
 
 void rtl_ConsoleModInit() { rtl_AddProcs(rtlConsoleTable); }
 void rtl_ConsoleModEnd() {}
+
+// ---- builders --------------------------------------------------------------------------------
+
+AST_NODE* rtl_ConsoleView(AST_NODE* top, AST_NODE* bottom) {
+    return rtl_BuildCall(RTL_PROC_CONSOLEVIEW, {top, bottom});
+}
+
+AST_NODE* rtl_Width(AST_NODE* columns, AST_NODE* rows, bool asFunction) {
+    AST_NODE* call = rtl_BuildCall(RTL_PROC_WIDTH, {columns ? columns : rtl_IntConst(-1), rows ? rows : rtl_IntConst(-1)});
+    if (call && !asFunction) rtl_Append(rtl_AddErrorCheck(call));
+    return call;
+}
+
+AST_NODE* rtl_Color(AST_NODE* foreground, AST_NODE* background, bool asFunction) {
+    constexpr int64_t kNoForeground = 0x1;
+    constexpr int64_t kNoBackground = 0x2;
+    int64_t flags = (foreground ? 0 : kNoForeground) | (background ? 0 : kNoBackground);
+    AST_NODE* call = rtl_BuildCall(RTL_PROC_COLOR, {foreground ? foreground : rtl_IntConst(0),
+                                                    background ? background : rtl_IntConst(0), rtl_IntConst(flags)});
+    if (call && !asFunction) rtl_Append(call);
+    return call;
+}
+
+AST_NODE* rtl_PageSet(AST_NODE* active, AST_NODE* visible, bool asFunction) {
+    AST_NODE* call =
+        rtl_BuildCall(RTL_PROC_PAGESET, {active ? active : rtl_IntConst(-1), visible ? visible : rtl_IntConst(-1)});
+    if (call && !asFunction) rtl_Append(call);
+    return call;
+}
+
+AST_NODE* rtl_ReadXY(AST_NODE* row, AST_NODE* column, AST_NODE* colourFlag) {
+    // the runtime takes the column first
+    return rtl_BuildCall(RTL_PROC_READXY, {column, row, colourFlag ? colourFlag : rtl_IntConst(0)});
+}

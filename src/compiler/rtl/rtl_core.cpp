@@ -158,6 +158,7 @@ void rtl_End() {
     rtl_ArrayModEnd();
     list_End(&rtlCtx.ovlArgs);
     for (SYMBOL*& slot : rtlCtx.procCache) slot = nullptr;
+    rtlCtx.savedHandlers.clear();
     rtlCtx.started = false;
 }
 
@@ -274,15 +275,43 @@ AST_NODE* rtl_NewCall(int64_t id) {
     return proc ? ast_NewCall(proc, nullptr) : nullptr;
 }
 
+AST_NODE* rtl_BuildProcCall(SYMBOL* proc, std::initializer_list<AST_NODE*> args) {
+    AST_NODE* call = proc ? ast_NewCall(proc, nullptr) : nullptr;
+    bool ok = call != nullptr;
+    for (AST_NODE* arg : args) {
+        if (ok)
+            ok = rtl_Arg(call, arg);
+        else
+            ast_DeleteTree(arg);
+    }
+    return ok ? call : rtl_Drop(call);
+}
+
+AST_NODE* rtl_BuildCall(int64_t id, std::initializer_list<AST_NODE*> args) {
+    return rtl_BuildProcCall(rtl_Proc(id), args);
+}
+
+AST_NODE* rtl_BuildTypedCall(int64_t id, std::initializer_list<RTL_ARG> args) {
+    AST_NODE* call = rtl_NewCall(id);
+    bool ok = call != nullptr;
+    for (const RTL_ARG& a : args) {
+        if (ok)
+            ok = rtl_ArgTyped(call, a.tree, a.dtype);
+        else
+            ast_DeleteTree(a.tree);
+    }
+    return ok ? call : rtl_Drop(call);
+}
+
+AST_NODE* rtl_IntConst(int64_t value) { return ast_NewIntConst(value, DTYPE_BASE_INTEGER, nullptr); }
+
 bool rtl_Arg(AST_NODE* call, AST_NODE* arg) { return ast_AddArgument(call, arg, DTYPE_INVALID, -1) != nullptr; }
 
 bool rtl_ArgTyped(AST_NODE* call, AST_NODE* arg, DTYPE dtype) {
     return ast_AddArgument(call, arg, dtype, -1) != nullptr;
 }
 
-bool rtl_ArgInt(AST_NODE* call, int64_t value) {
-    return rtl_Arg(call, ast_NewIntConst(value, DTYPE_BASE_INTEGER, nullptr));
-}
+bool rtl_ArgInt(AST_NODE* call, int64_t value) { return rtl_Arg(call, rtl_IntConst(value)); }
 
 AST_NODE* rtl_Drop(AST_NODE* call) {
     ast_DeleteTree(call);

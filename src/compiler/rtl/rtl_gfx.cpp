@@ -170,3 +170,157 @@ bool rtl_GfxCbPortIO(SYMBOL*) {
     if (rtl_OncePerPass(once) && rtl_TargetIsWindows()) core_AddLibrary("advapi32");
     return true;
 }
+
+// ---- builders --------------------------------------------------------------------------------
+
+namespace {
+
+AST_NODE* uintConst(int64_t value) { return ast_NewIntConst(value, kULong, nullptr); }
+AST_NODE* singleConst(double value) { return ast_NewFloatConst(value, kSingle); }
+// A colour that was not given: the coordinate type says so, the value is 0.
+AST_NODE* colourOrZero(AST_NODE* colour) { return colour ? colour : ast_NewIntConst(0, kUInt, nullptr); }
+
+constexpr double kFullCircle = 6.283186;
+constexpr double kPointQuery = -8388607;   // y of the one-argument POINT
+constexpr int64_t kPaintWithString = 0xFFFF0000;
+constexpr int64_t kModeAdd = 7;
+constexpr int64_t kAddAlpha = 255;
+
+bool checked(AST_NODE* call) { return call && rtl_Append(rtl_AddErrorCheck(call)); }
+
+// Attaches a constant by value (a BYREF parameter then receives a null pointer).
+bool argByVal(AST_NODE* call, int64_t value) {
+    return ast_AddArgument(call, rtl_IntConst(value), DTYPE_INVALID, SYM_PARAM_MODE_BYVAL) != nullptr;
+}
+
+}  // namespace
+
+bool rtl_GfxPset(AST_NODE* target, AST_NODE* x, AST_NODE* y, AST_NODE* colour, int64_t coordType, int64_t preset) {
+    return rtl_Append(rtl_BuildCall(RTL_PROC_GFXPSET, {target, x, y, colourOrZero(colour), rtl_IntConst(coordType),
+                                                       rtl_IntConst(preset)}));
+}
+
+bool rtl_GfxLine(AST_NODE* target, AST_NODE* x1, AST_NODE* y1, AST_NODE* x2, AST_NODE* y2, AST_NODE* colour,
+                 int64_t box, AST_NODE* style, int64_t coordType) {
+    return rtl_Append(rtl_BuildCall(RTL_PROC_GFXLINE, {target, x1, y1, x2, y2, colourOrZero(colour), rtl_IntConst(box),
+                                                       style, rtl_IntConst(coordType)}));
+}
+
+bool rtl_GfxCircle(AST_NODE* target, AST_NODE* x, AST_NODE* y, AST_NODE* radius, AST_NODE* colour, AST_NODE* aspect,
+                   AST_NODE* start, AST_NODE* end, int64_t fill, int64_t coordType) {
+    return rtl_Append(rtl_BuildCall(
+        RTL_PROC_GFXELLIPSE,
+        {target, x, y, radius, colourOrZero(colour), aspect ? aspect : singleConst(0), start ? start : singleConst(0),
+         end ? end : singleConst(kFullCircle), rtl_IntConst(fill), rtl_IntConst(coordType)}));
+}
+
+bool rtl_GfxPaint(AST_NODE* target, AST_NODE* x, AST_NODE* y, AST_NODE* fill, AST_NODE* border, int64_t coordType) {
+    // a string fills with its pattern
+    bool pattern = fill && sym_IsStringType(rtl_PlainType(ast_NodeDataType(fill)));
+    AST_NODE* fillColour = pattern ? rtl_IntConst(kPaintWithString) : colourOrZero(fill);
+    AST_NODE* fillString = pattern ? fill : ast_NewStringLiteral("");
+    return rtl_Append(rtl_BuildCall(RTL_PROC_GFXPAINT, {target, x, y, fillColour, colourOrZero(border), fillString,
+                                                        rtl_IntConst(pattern ? 1 : 0), rtl_IntConst(coordType)}));
+}
+
+bool rtl_GfxDraw(AST_NODE* target, AST_NODE* commands) {
+    return rtl_Append(rtl_BuildCall(RTL_PROC_GFXDRAW, {target, commands}));
+}
+
+bool rtl_GfxDrawString(AST_NODE* target, AST_NODE* x, AST_NODE* y, AST_NODE* text, AST_NODE* colour, AST_NODE* font,
+                       int64_t coordType, int64_t mode, AST_NODE* alpha, AST_NODE* customFn, AST_NODE* customParam) {
+    // the alpha value travels in the colour argument only when a font blends
+    // the text; without a font the text is drawn in its colour
+    AST_NODE* colourArg = colour;
+    if (alpha && font) {
+        ast_DeleteTree(colour);
+        colourArg = alpha;
+    } else {
+        ast_DeleteTree(alpha);
+    }
+    AST_NODE* blender = font ? rtl_GfxPutModeProc(mode) : rtl_IntConst(0);
+    return checked(rtl_BuildCall(RTL_PROC_GFXDRAWSTRING,
+                                 {target, x, y, rtl_IntConst(coordType), text, colourOrZero(colourArg), font,
+                                  rtl_IntConst(mode), blender, customFn, customParam ? customParam : rtl_IntConst(0)}));
+}
+
+bool rtl_GfxView(AST_NODE* x1, AST_NODE* y1, AST_NODE* x2, AST_NODE* y2, AST_NODE* fill, AST_NODE* border,
+                 int64_t flags) {
+    return rtl_Append(rtl_BuildCall(RTL_PROC_GFXVIEW, {x1, y1, x2, y2, fill, border, rtl_IntConst(flags)}));
+}
+
+bool rtl_GfxWindow(AST_NODE* x1, AST_NODE* y1, AST_NODE* x2, AST_NODE* y2, int64_t flags) {
+    auto orZero = [](AST_NODE* v) { return v ? v : singleConst(0); };
+    return rtl_Append(
+        rtl_BuildCall(RTL_PROC_GFXWINDOW, {orZero(x1), orZero(y1), orZero(x2), orZero(y2), rtl_IntConst(flags)}));
+}
+
+bool rtl_GfxPalette(AST_NODE* index, AST_NODE* colour, AST_NODE* green, AST_NODE* blue, bool isGet) {
+    int64_t id = RTL_PROC_GFXPALETTE;
+    if (isGet)
+        id = colour && dtype_Info(ast_NodeDataType(colour)).size == 8 ? RTL_PROC_GFXPALETTEGET64
+                                                                         : RTL_PROC_GFXPALETTEGET;
+    AST_NODE* call = rtl_BuildCall(id, {index, colour ? colour : rtl_IntConst(-1)});
+    if (!call) return false;
+    if (!green) {
+        ast_DeleteTree(blue);
+        int64_t none = isGet ? 0 : -1;
+        if (argByVal(call, none) && argByVal(call, none)) return rtl_Append(call);
+    } else if (rtl_Arg(call, green) && rtl_Arg(call, blue)) {
+        return rtl_Append(call);
+    }
+    rtl_Drop(call);
+    return false;
+}
+
+bool rtl_GfxPaletteUsing(AST_NODE* array, bool isGet, bool is64) {
+    int64_t id = isGet ? (is64 ? RTL_PROC_GFXPALETTEGETUSING64 : RTL_PROC_GFXPALETTEGETUSING)
+                       : (is64 ? RTL_PROC_GFXPALETTEUSING64 : RTL_PROC_GFXPALETTEUSING);
+    return rtl_Append(rtl_BuildCall(id, {array}));
+}
+
+bool rtl_GfxPut(AST_NODE* target, AST_NODE* x, AST_NODE* y, AST_NODE* source, AST_NODE* sx1, AST_NODE* sy1,
+                AST_NODE* sx2, AST_NODE* sy2, int64_t mode, AST_NODE* alpha, AST_NODE* customFn,
+                AST_NODE* customParam, int64_t coordType) {
+    if (!alpha && mode == kModeAdd) alpha = uintConst(kAddAlpha);
+    return checked(rtl_BuildCall(RTL_PROC_GFXPUT, {target, x, y, source, sx1, sy1, sx2, sy2, rtl_IntConst(coordType),
+                                                   rtl_IntConst(mode), rtl_GfxPutModeProc(mode), alpha, customFn,
+                                                   customParam}));
+}
+
+bool rtl_GfxGet(AST_NODE* target, AST_NODE* x1, AST_NODE* y1, AST_NODE* x2, AST_NODE* y2, AST_NODE* dest,
+                int64_t coordType, AST_NODE* array) {
+    int64_t id = core_GetOption(CORE_OPT_LANG) == DIALECT_ZV ? RTL_PROC_GFXGET : RTL_PROC_GFXGETQB;
+    AST_NODE* call = rtl_BuildCall(id, {target, x1, y1, x2, y2, dest, rtl_IntConst(coordType)});
+    if (!call) return false;
+    // without an array the descriptor is a null pointer
+    if (array ? rtl_Arg(call, array) : argByVal(call, 0)) return checked(call);
+    rtl_Drop(call);
+    return false;
+}
+
+bool rtl_GfxScreen(AST_NODE* mode, AST_NODE* depth, AST_NODE* pages, AST_NODE* flags, AST_NODE* refresh) {
+    return checked(rtl_BuildCall(RTL_PROC_GFXSCREEN, {mode, depth, pages, flags, refresh}));
+}
+
+bool rtl_GfxScreenQB(AST_NODE* mode, AST_NODE* active, AST_NODE* visible) {
+    return checked(rtl_BuildCall(RTL_PROC_GFXSCREENQB, {mode, active, visible}));
+}
+
+AST_NODE* rtl_GfxPoint(AST_NODE* target, AST_NODE* x, AST_NODE* y) {
+    return rtl_BuildCall(RTL_PROC_GFXPOINT, {target, x, y ? y : singleConst(kPointQuery)});
+}
+
+AST_NODE* rtl_GfxImageCreate(AST_NODE* width, AST_NODE* height, AST_NODE* colour, AST_NODE* depth, int64_t flags) {
+    int64_t id = core_GetOption(CORE_OPT_LANG) == DIALECT_ZV ? RTL_PROC_GFXIMAGECREATE : RTL_PROC_GFXIMAGECREATEQB;
+    return rtl_BuildCall(id, {width, height, colour, depth, rtl_IntConst(flags)});
+}
+
+AST_NODE* rtl_GfxPutModeProc(int64_t mode) {
+    static const int64_t kHelpers[] = {RTL_PROC_HPUTTRANS, RTL_PROC_HPUTPSET, RTL_PROC_HPUTPRESET, RTL_PROC_HPUTAND,
+                                       RTL_PROC_HPUTOR,    RTL_PROC_HPUTXOR,  RTL_PROC_HPUTALPHA,  RTL_PROC_HPUTADD,
+                                       RTL_PROC_HPUTCUSTOM, RTL_PROC_HPUTBLEND};
+    int64_t id = mode >= 0 && mode <= 9 ? kHelpers[mode] : RTL_PROC_HPUTCUSTOM;
+    SYMBOL* helper = rtl_Proc(id);
+    return helper ? ast_BuildVarAddress(helper) : nullptr;
+}

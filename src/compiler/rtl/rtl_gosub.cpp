@@ -37,3 +37,22 @@ void rtl_GosubModInit() {
 }
 
 void rtl_GosubModEnd() {}
+
+// ---- builders --------------------------------------------------------------------------------
+
+AST_NODE* rtl_GosubPush(AST_NODE* context) { return rtl_BuildCall(RTL_PROC_GOSUBPUSH, {context}); }
+
+AST_NODE* rtl_GosubPop(AST_NODE* context) { return rtl_BuildCall(RTL_PROC_GOSUBPOP, {context}); }
+
+bool rtl_GosubReturn(AST_NODE* context) {
+    AST_NODE* call = rtl_BuildCall(RTL_PROC_GOSUBRETURN, {context});
+    return call && rtl_Append(rtl_AddErrorCheck(call));
+}
+
+AST_NODE* rtl_GosubExit(AST_NODE* context) { return rtl_BuildCall(RTL_PROC_GOSUBEXIT, {context}); }
+
+AST_NODE* rtl_SetJmp(AST_NODE* buffer) {
+    if (core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_WIN32 && core_IsTarget64Bit())
+        return rtl_BuildCall(RTL_PROC_SETJMP, {buffer, rtl_IntConst(0)});
+    return rtl_BuildCall(RTL_PROC_SETJMP, {buffer});
+}

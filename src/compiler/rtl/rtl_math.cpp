@@ -59,3 +59,49 @@ bool rtl_MathCbRandom(SYMBOL*) {
     if (rtl_OncePerPass(once) && rtl_TargetIsWindows()) core_AddLibrary("advapi32");
     return true;
 }
+
+// ---- builders --------------------------------------------------------------------------------
+
+namespace {
+
+AST_NODE* typedCall(int64_t id, AST_NODE* left, DTYPE leftType, AST_NODE* right, DTYPE rightType) {
+    AST_NODE* call = rtl_NewCall(id);
+    if (!call) return nullptr;
+    if (!rtl_ArgTyped(call, left, leftType) || !rtl_ArgTyped(call, right, rightType)) return rtl_Drop(call);
+    return call;
+}
+
+}  // namespace
+
+AST_NODE* rtl_MathPow(AST_NODE* base, AST_NODE* exponent) { return rtl_BuildCall(RTL_PROC_POW, {base, exponent}); }
+
+AST_NODE* rtl_MathLongintDiv(DTYPE dtype, AST_NODE* left, DTYPE leftType, AST_NODE* right, DTYPE rightType) {
+    int64_t id = dtype_Type(dtype) == DTYPE_BASE_LONGINT ? RTL_PROC___DIVDI3 : RTL_PROC___UDIVDI3;
+    return typedCall(id, left, leftType, right, rightType);
+}
+
+AST_NODE* rtl_MathLongintMod(DTYPE dtype, AST_NODE* left, DTYPE leftType, AST_NODE* right, DTYPE rightType) {
+    int64_t id = dtype_Type(dtype) == DTYPE_BASE_LONGINT ? RTL_PROC___MODDI3 : RTL_PROC___UMODDI3;
+    return typedCall(id, left, leftType, right, rightType);
+}
+
+AST_NODE* rtl_MathUnaryOp(int64_t op, AST_NODE* operand) {
+    int64_t id = -1;
+    switch (op) {
+    case AST_OP_SGN: id = RTL_PROC_SGN; break;
+    case AST_OP_ABS: id = RTL_PROC_ABS; break;
+    case AST_OP_FIX: id = RTL_PROC_FIX; break;
+    case AST_OP_FRAC: id = RTL_PROC_FRAC; break;
+    case AST_OP_ASIN: id = RTL_PROC_ASIN; break;
+    case AST_OP_ACOS: id = RTL_PROC_ACOS; break;
+    case AST_OP_TAN: id = RTL_PROC_TAN; break;
+    case AST_OP_ATAN: id = RTL_PROC_ATAN; break;
+    default: return nullptr;
+    }
+    return rtl_CallOverloaded(rtl_Proc(id), operand, nullptr);
+}
+
+AST_NODE* rtl_MathBinaryOp(int64_t op, AST_NODE* left, AST_NODE* right) {
+    if (op != AST_OP_ATAN2) return nullptr;
+    return rtl_CallOverloaded(rtl_Proc(RTL_PROC_ATAN2), left, right);
+}

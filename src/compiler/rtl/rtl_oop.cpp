@@ -9,3 +9,7 @@ const RTL_PROC_ENTRY rtlOopTable[] = {
 
 void rtl_OopModInit() { rtl_AddProcs(rtlOopTable); }
 void rtl_OopModEnd() {}
+
+AST_NODE* rtl_IsTypeOf(AST_NODE* object, AST_NODE* typeInfo) {
+    return rtl_BuildCall(RTL_PROC_ISTYPEOF, {object, typeInfo});
+}

@@ -102,3 +102,145 @@ bool rtl_PrintCbPrinter(SYMBOL*) {
     }
     return true;
 }
+
+// ---- builders --------------------------------------------------------------------------------
+
+namespace {
+
+// Offsets of the value printers from their family's Void row.
+enum : int64_t {
+    kVoid = 0,
+    kBool = 1,
+    kSingleRow = 10,
+    kDoubleRow = 11,
+    kStringRow = 12,
+    kWstrRow = 13,
+    kNoRow = -1,
+};
+
+// A record that extends a string type becomes its cast to that string.
+void castRecordToString(AST_NODE*& value) {
+    if (dtype_Type(ast_NodeDataType(value)) == DTYPE_BASE_UDT) ast_UdtToStringCast(&value);
+}
+
+bool isRecordOrEnum(DTYPE dt) {
+    DTYPE t = dtype_Type(dt);
+    return t == DTYPE_BASE_UDT || t == DTYPE_BASE_ENUM;
+}
+
+// The value printer of a type, as an offset from the Void row.
+int64_t printerOffset(DTYPE dt) {
+    switch (dtype_Type(dt)) {
+    case DTYPE_BASE_BOOLEAN: return kBool;
+    case DTYPE_BASE_ZSTRING:
+    case DTYPE_BASE_STRING:
+    case DTYPE_BASE_FIXSTRING: return kStringRow;
+    case DTYPE_BASE_WSTRING: return kWstrRow;
+    case DTYPE_BASE_SINGLE: return kSingleRow;
+    case DTYPE_BASE_DOUBLE: return kDoubleRow;
+    case DTYPE_BASE_BYTE:
+    case DTYPE_BASE_UBYTE:
+    case DTYPE_BASE_SHORT:
+    case DTYPE_BASE_USHORT:
+    case DTYPE_BASE_INTEGER:
+    case DTYPE_BASE_UINTEGER:
+    case DTYPE_BASE_ENUM:
+    case DTYPE_BASE_LONG:
+    case DTYPE_BASE_ULONG:
+    case DTYPE_BASE_LONGINT:
+    case DTYPE_BASE_ULONGINT: {
+        int64_t sized = dtype_Info(dt).sized;
+        return sized >= 1 && sized <= 8 ? sized + 1 : kNoRow;
+    }
+    default: return kNoRow;
+    }
+}
+
+// One item of PRINT, LPRINT or WRITE through the family starting at voidId.
+bool printItem(int64_t voidId, AST_NODE* file, AST_NODE* value, int64_t mask) {
+    if (!value) return rtl_Append(rtl_BuildCall(voidId, {file, rtl_IntConst(mask)}));
+    castRecordToString(value);
+    if (isRecordOrEnum(ast_NodeDataType(value))) {
+        value = ast_TryOverloadedCast(kString, nullptr, value);
+        if (!value) return false;
+    } else if (dtype_IsPtr(ast_NodeDataType(value))) {
+        value = ast_NewConversion(kUInt, nullptr, value, 0, nullptr);
+        if (!value) return false;
+    }
+    int64_t offset = printerOffset(ast_NodeDataType(value));
+    if (offset == kNoRow) return false;
+    return rtl_Append(rtl_BuildCall(voidId + offset, {file, value, rtl_IntConst(mask)}));
+}
+
+// The PRINT USING procedure of a type.
+int64_t usingProc(DTYPE dt) {
+    switch (dtype_Type(dt)) {
+    case DTYPE_BASE_BOOLEAN: return RTL_PROC_PRINTUSINGBOOLEAN;
+    case DTYPE_BASE_BYTE:
+    case DTYPE_BASE_SHORT:
+    case DTYPE_BASE_INTEGER:
+    case DTYPE_BASE_LONG:
+    case DTYPE_BASE_LONGINT: return RTL_PROC_PRINTUSINGLONGINT;
+    case DTYPE_BASE_UBYTE:
+    case DTYPE_BASE_USHORT:
+    case DTYPE_BASE_UINTEGER:
+    case DTYPE_BASE_ULONG:
+    case DTYPE_BASE_ULONGINT: return RTL_PROC_PRINTUSINGULONGINT;
+    case DTYPE_BASE_ZSTRING:
+    case DTYPE_BASE_STRING:
+    case DTYPE_BASE_FIXSTRING: return RTL_PROC_PRINTUSINGSTR;
+    case DTYPE_BASE_WSTRING: return RTL_PROC_PRINTUSINGWSTR;
+    case DTYPE_BASE_SINGLE: return RTL_PROC_PRINTUSINGSINGLE;
+    default: return RTL_PROC_PRINTUSINGDOUBLE;
+    }
+}
+
+constexpr int64_t kMaskNewLine = 0x1;
+constexpr int64_t kMaskNextZone = 0x2;
+constexpr int64_t kMaskQb = 0x10;
+constexpr int64_t kUsingLastValue = 0x80000001;
+
+}  // namespace
+
+bool rtl_PrintValue(AST_NODE* file, bool comma, bool semicolon, AST_NODE* value, bool lprint) {
+    int64_t mask = comma ? kMaskNextZone : (semicolon ? 0 : kMaskNewLine);
+    if (core_GetOption(CORE_OPT_LANG) == DIALECT_QB) mask |= kMaskQb;
+    return printItem(lprint ? RTL_PROC_LPRINTVOID : RTL_PROC_PRINTVOID, file, value, mask);
+}
+
+bool rtl_WriteValue(AST_NODE* file, bool comma, AST_NODE* value) {
+    return printItem(RTL_PROC_WRITEVOID, file, value, comma ? kMaskNextZone : kMaskNewLine);
+}
+
+bool rtl_PrintSpcTab(AST_NODE* file, AST_NODE* count, bool tab, bool lprint) {
+    if (lprint) rtl_PrintCbPrinter(nullptr);
+    return rtl_Append(rtl_BuildCall(tab ? RTL_PROC_PRINTTAB : RTL_PROC_PRINTSPC, {file, count}));
+}
+
+bool rtl_PrintUsingInit(AST_NODE* format, bool lprint) {
+    return rtl_Append(rtl_BuildCall(lprint ? RTL_PROC_LPRINTUSINGINIT : RTL_PROC_PRINTUSINGINIT, {format}));
+}
+
+bool rtl_PrintUsingValue(AST_NODE* file, AST_NODE* value, bool comma, bool semicolon, bool lprint) {
+    if (!value) return false;
+    if (lprint) rtl_PrintCbPrinter(nullptr);
+    castRecordToString(value);
+    if (isRecordOrEnum(ast_NodeDataType(value))) {
+        value = ast_TryOverloadedCast(kDouble, nullptr, value);
+        if (!value) return false;
+    }
+    int64_t mask = comma || semicolon ? 0 : kUsingLastValue;
+    return rtl_Append(rtl_BuildCall(usingProc(ast_NodeDataType(value)), {file, value, rtl_IntConst(mask)}));
+}
+
+bool rtl_PrintUsingEnd(AST_NODE* file, bool lprint) {
+    if (lprint) rtl_PrintCbPrinter(nullptr);
+    return rtl_Append(rtl_BuildCall(RTL_PROC_PRINTUSINGEND, {file}));
+}
+
+AST_NODE* rtl_WidthDev(AST_NODE* device, AST_NODE* width, bool asFunction) {
+    rtl_PrintCbPrinter(nullptr);
+    AST_NODE* call = rtl_BuildCall(RTL_PROC_WIDTHDEV, {device, width});
+    if (call && !asFunction) rtl_Append(rtl_AddErrorCheck(call));
+    return call;
+}

@@ -26,3 +26,7 @@ void rtl_ProfileModInit() {
 }
 
 void rtl_ProfileModEnd() {}
+
+AST_NODE* rtl_ProfileMcount() { return rtl_BuildCall(RTL_PROC_MCOUNT, {}); }
+
+bool rtl_ProfileMonStartup() { return rtl_Append(rtl_BuildCall(RTL_PROC__MONSTARTUP, {})); }

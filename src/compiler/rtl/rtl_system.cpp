@@ -9,6 +9,7 @@
 #include "core/restart.hpp"
 #include "rtl/rtl_table.hpp"
 #include "symbols/sym_enum.hpp"
+#include "symbols/symbols.hpp"
 
 namespace {
 
@@ -83,6 +84,74 @@ const RTL_PROC_ENTRY rtlSystemTable[] = {
 
 void rtl_SystemModInit() { rtl_AddProcs(rtlSystemTable); }
 void rtl_SystemModEnd() {}
+
+// ---- program start and end ---------------------------------------------------------------------
+
+namespace {
+
+// Appends a compare-and-branch to label, the message printed to the console
+// with a new line, zv_End (1) and the label.
+bool checkFails(AST_NODE* test, SYMBOL* label, const std::string& message) {
+    if (!test || !rtl_Append(test)) return false;
+    SYMBOL* lit = sym_AddStringLiteral(message.c_str(), -1);
+    if (!lit || !rtl_PrintValue(rtl_IntConst(0), false, false, ast_NewVar(lit, 0, DTYPE_INVALID, nullptr), false))
+        return false;
+    if (!rtl_ProgramEnd(rtl_IntConst(1))) return false;
+    return rtl_Append(ast_NewLabel(label, true));
+}
+
+AST_NODE* uintConst(int64_t value) { return ast_NewIntConst(value, kUInt, nullptr); }
+
+}  // namespace
+
+AST_NODE* rtl_ProgramInit(AST_NODE* argc, AST_NODE* argv) {
+    int64_t os = core_GetOption(CORE_OPT_TARGETOS);
+    if (core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GAS) {
+        if ((os == TARGET_OS_WIN32 || os == TARGET_OS_CYGWIN) && core_GetOption(CORE_OPT_PROFILE))
+            rtl_ProfileMonStartup();
+        if (os == TARGET_OS_WIN32) rtl_Append(rtl_BuildCall(RTL_PROC___MAIN, {}));
+    }
+
+    AST_NODE* init = rtl_BuildCall(RTL_PROC_INIT, {argc, argv, rtl_IntConst(core_GetOption(CORE_OPT_LANG))});
+    if (init) init = ast_AddStatement(init);
+
+    if (core_GetOption(CORE_OPT_ERRCHECK) && core_GetOption(CORE_OPT_OUTTYPE) != CORE_OUTTYPE_DYNAMICLIB &&
+        os != TARGET_OS_JS) {
+        rtl_Append(rtl_BuildCall(RTL_PROC_INITSIGNALS, {}));
+        if (core_GetCpuFamily() == CPU_FAMILY_X86) rtl_CpuCheck();
+    }
+    return init;
+}
+
+bool rtl_ProgramEnd(AST_NODE* code) {
+    return rtl_Append(rtl_BuildCall(RTL_PROC_END, {code ? code : rtl_IntConst(0)}));
+}
+
+AST_NODE* rtl_AtExit(AST_NODE* address) { return rtl_BuildCall(RTL_PROC_ATEXIT, {address}); }
+
+bool rtl_CpuCheck() {
+    static const char* const kNames[] = {"386", "486", "586", "686"};
+    int64_t cpu = core_GetOption(CORE_OPT_CPU);
+    int64_t index = cpu < 0 ? 0 : (cpu > 3 ? 3 : cpu);
+    int64_t level = index + 3;
+
+    SYMBOL* passed = sym_AddLabel(nullptr, 0);
+    AST_NODE* detect = rtl_BuildCall(RTL_PROC_CPUDETECT, {});
+    if (!passed || !detect) return false;
+    AST_NODE* family = ast_NewBinaryOp(AST_OP_SHR, detect, uintConst(28), nullptr, AST_BOPOPT_ALLOCRES);
+    AST_NODE* test = ast_NewBinaryOp(AST_OP_GE, family, uintConst(level), passed, 0);
+    std::string message = std::string("This program requires at least a ") + kNames[index] + " to run.";
+    if (!checkFails(test, passed, message)) return false;
+
+    if (core_GetOption(CORE_OPT_FPU) != 1) return true;
+    constexpr int64_t kSseBits = 0x6000000;   // SSE and SSE2 (bits 25 and 26)
+    SYMBOL* hasSse = sym_AddLabel(nullptr, 0);
+    detect = rtl_BuildCall(RTL_PROC_CPUDETECT, {});
+    if (!hasSse || !detect) return false;
+    AST_NODE* bits = ast_NewBinaryOp(AST_OP_AND, detect, uintConst(kSseBits), nullptr, AST_BOPOPT_ALLOCRES);
+    test = ast_NewBinaryOp(AST_OP_EQ, bits, uintConst(kSseBits), hasSse, 0);
+    return checkFails(test, hasSse, "This program requires SSE and SSE2 instructions to run.");
+}
 
 // ---- thread callbacks ---------------------------------------------------------------------------
 

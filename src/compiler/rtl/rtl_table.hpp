@@ -179,6 +179,22 @@ bool rtl_TargetIsWindows();
 SYMBOL* rtl_Proc(int64_t id);
 // A new call of the procedure of an id; null when it is not declared.
 AST_NODE* rtl_NewCall(int64_t id);
+// A call of the procedure of an id with the arguments attached in order (no
+// explicit type, the parameter's mode); null when the procedure is not
+// declared or an argument is refused, the call and the arguments not yet
+// attached freed.
+AST_NODE* rtl_BuildCall(int64_t id, std::initializer_list<AST_NODE*> args);
+// The same for a procedure symbol.
+AST_NODE* rtl_BuildProcCall(SYMBOL* proc, std::initializer_list<AST_NODE*> args);
+// An argument with its explicit type (DTYPE_INVALID: none).
+struct RTL_ARG {
+    AST_NODE* tree;
+    DTYPE dtype;
+};
+// rtl_BuildCall with an explicit type per argument.
+AST_NODE* rtl_BuildTypedCall(int64_t id, std::initializer_list<RTL_ARG> args);
+// An INTEGER constant.
+AST_NODE* rtl_IntConst(int64_t value);
 // Attaches an argument with no explicit type and the parameter's mode.
 bool rtl_Arg(AST_NODE* call, AST_NODE* arg);
 bool rtl_ArgTyped(AST_NODE* call, AST_NODE* arg, DTYPE dtype);

@@ -30,6 +30,9 @@ struct SYM_PROCEXT {
     SYMBOL* resultvar;      // result variable or hidden result pointer
     int64_t opid;           // AST_OP of an operator procedure
     int64_t bodystmt;       // statement counter when the body began
+    SYMBOL* errHandler;     // the saved error handler, module name and procedure name
+    SYMBOL* errModName;     // (temporaries of the runtime-library interface; cleared
+    SYMBOL* errFuncName;    // when the body begins, restored when it ends)
     int64_t owned[6];       // words of the tree layer and the code generators
     int64_t priority;       // module constructor / destructor priority (0, 101..65535)
     int64_t vtslot;         // virtual-table slot (0 none)

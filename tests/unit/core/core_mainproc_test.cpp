@@ -9,7 +9,6 @@
 #include "core/mainproc.hpp"
 #include "rtl/rtl.hpp"
 #include "stubs/ast_stub_hooks.hpp"
-#include "stubs/rtl_stub_hooks.hpp"
 #include "../symbols/sym_udt_fixture.hpp"
 #include "symbols/mangle.hpp"
 
@@ -70,7 +69,7 @@ const MainProcCase kCases[] = {
     {"win32 library, C backend", WIN32, X86, GCC, DLL, true, "", false, "tmp$", PRIV, "DllMain",
      {"decl", "ProgramInit", "decl", "assign", "branch", "call main", "label", "stmt"}},
     {"win32 library, assembler", WIN32, X86, GAS, DLL, true, "", false, "main", PRIV, "DllMain@12",
-     {"decl", "ProgramInit", "decl", "assign", "branch", "call main", "label", "stmt"}},
+     {"decl", "__main", "ProgramInit", "decl", "assign", "branch", "call main", "label", "stmt"}},
     {"other module", LINUX, X64, GCC, EXE, false, "", false, "zv_ctor__appzmod", PRIV, "", {"stmt"}},
     {"other module, DATA", LINUX, X64, GCC, EXE, false, "", true, "zv_ctor__appzmod", PRIV, "", {"stmt"}},
     {"other module, library", WIN32, X86, GCC, DLL, false, "", false, "zv_ctor__appzmod", PRIV, "", {"stmt"}},
@@ -97,12 +96,23 @@ std::vector<AST_NODE*> argumentsOf(const AST_NODE* call) {
     return args;
 }
 
+// The runtime-library service that built a call, by the procedure called.
+std::string runtimeService(const AST_NODE* n) {
+    SYMBOL* proc = ast_NodeClass(n) == AST_CLASS_CALL ? ast_NodeSymbol(n) : nullptr;
+    std::string link = proc && proc->alias ? proc->alias : "";
+    if (link == "zv_Init") return "ProgramInit";
+    if (link == "zv_End") return "ProgramEnd";
+    if (link == "zv_DataRestore") return "DataRestore";
+    if (link == "__main") return "__main";
+    return "";
+}
+
 // A readable name of each statement the stand-ins recorded.
 std::vector<std::string> recordedStatements(const AST_NODE* stmt) {
     std::vector<std::string> out;
     for (int64_t i = 0; i < ast_StubStatementCount(); ++i) {
         AST_NODE* n = ast_StubStatement(i);
-        std::string service = rtl_StubCallName(n);
+        std::string service = runtimeService(n);
         if (n == stmt)
             out.push_back("stmt");
         else if (!service.empty())
@@ -146,7 +156,7 @@ protected:
         t.backend = c.backend;
         startFull(t);
         core_SetOption(CORE_OPT_OUTTYPE, c.outType);
-        rtl_StubReset();
+        rtl_Init();
         coreEnv.isMainModule = c.isMain;
         coreEnv.entryName = c.entryName;
         coreEnv.outFileName = "/tmp/out/app-mod.o";
@@ -162,6 +172,7 @@ protected:
         coreEnv.isMainModule = true;
         coreEnv.mainProc = nullptr;
         coreEnv.programInitNode = nullptr;
+        rtl_End();
         endFull();
     }
     void TearDown() override { finish(); }
@@ -203,7 +214,7 @@ TEST_P(CoreMainProc, MakesTheImplicitProcedure) {
         EXPECT_EQ(argv->dtype, dtype_Make(DTYPE_BASE_ZSTRING, 2));
         EXPECT_EQ(argv->param.mode, SYM_PARAM_MODE_BYVAL);
         EXPECT_EQ((argv->state & SYM_STATE_CALLFREE) != 0, c.outType != DLL);
-        EXPECT_STREQ(rtl_StubCallName(coreEnv.programInitNode), "ProgramInit");
+        EXPECT_EQ(runtimeService(coreEnv.programInitNode), "ProgramInit");
     } else {
         EXPECT_STREQ(proc->name, "{MODLEVEL}");
         EXPECT_EQ(proc->dtype, DTYPE_BASE_ANY);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ast/ast.hpp"
+#include "rtl/rtl.hpp"
 #include "sym_proc_fixture.hpp"
 #include "sym_udt_fixture.hpp"
 #include "symbols/sym_namespace.hpp"
@@ -198,8 +199,16 @@ constexpr StmtShape kCall{AST_CLASS_CALL, AST_OP_CALL};
 
 class SymImplicit : public ::testing::Test {
 protected:
-    void SetUp() override { startFull(FullTarget{}); }
-    void TearDown() override { endFull(); }
+    // the runtime procedures are declared: a dynamic-array field is copied
+    // through a runtime call
+    void SetUp() override {
+        startFull(FullTarget{});
+        rtl_Init();
+    }
+    void TearDown() override {
+        rtl_End();
+        endFull();
+    }
 
     // The statements of one body built again on its own.
     static std::vector<StmtShape> letBody(SYMBOL* udt) {
