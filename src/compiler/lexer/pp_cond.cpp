@@ -35,10 +35,8 @@ bool nameIsDefined() {
     lex_SkipToken(PP_LEX_NAME);
     if (!isNameClass(lex_CurrentClass(LEX_FLAG_NOMACRO))) return false;
     SYMBOL* qualifier = nullptr;
-    SYMBOL* sym = parser_LookupSymbolName(&qualifier, nullptr);
-    // the last part of the name is left current
-    if (isNameClass(lex_CurrentClass(LEX_FLAG_NOMACRO))) lex_SkipToken(PP_LEX_NAME);
-    return sym != nullptr;
+    // the name's tokens are consumed
+    return parser_LookupSymbolName(&qualifier, nullptr) != nullptr;
 }
 
 // The condition of the directive whose word is current.

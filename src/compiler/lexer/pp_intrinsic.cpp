@@ -507,6 +507,7 @@ std::string def_QuerySymbol(MACRO_ARGS* args, int64_t* errorOut) {
         bool retry = false;
         if (isQueryNameClass(lex_CurrentClass(0))) {
             SYMBOL* qualifier = nullptr;
+            // the name's tokens are consumed
             SYMBOL* found = parser_LookupSymbolName(&qualifier, nullptr);
             if (found && found->cls == SYMBOL_CLASS_KEYWORD) {
                 desc.dtype = found->dtype;
@@ -514,10 +515,8 @@ std::string def_QuerySymbol(MACRO_ARGS* args, int64_t* errorOut) {
                     retry = true;
                 } else {
                     sym = found;
-                    lex_SkipToken(0);
                 }
             } else if (found && found->cls == SYMBOL_CLASS_STRUCT) {
-                lex_SkipToken(0);
                 desc.dtype = DTYPE_BASE_UDT;
                 desc.subtype = found;
                 sym = found;
@@ -527,7 +526,6 @@ std::string def_QuerySymbol(MACRO_ARGS* args, int64_t* errorOut) {
                     sym = desc.sym;
                 }
             } else if (found) {
-                lex_SkipToken(0);
                 desc.dtype = found->dtype;
                 desc.subtype = found->subtype;
                 sym = found;

@@ -25,6 +25,15 @@ enum : int64_t {
     SYM_FPRETMODE_DEFAULT = 2,
 };
 
+// How a function's result was set in its body.
+enum : int64_t {
+    SYM_RESULTSTYLE_RETURN = 0x1,     // by RETURN
+    SYM_RESULTSTYLE_ASSIGN = 0x2,     // by assignment to the result or EXIT
+};
+enum : int64_t {
+    SYM_GOSUBFLAG_HASCTX = 0x4,       // the procedure has a GOSUB context
+};
+
 // The extension record of a procedure, zero-filled on creation.
 struct SYM_PROCEXT {
     SYMBOL* resultvar;      // result variable or hidden result pointer
@@ -34,6 +43,17 @@ struct SYM_PROCEXT {
     SYMBOL* errModName;     // (temporaries of the runtime-library interface; cleared
     SYMBOL* errFuncName;    // when the body begins, restored when it ends)
     int64_t owned[6];       // words of the tree layer and the code generators
+    // the tree layer's words of a procedure body
+    const char* srcFile;        // the source file the body is in (the core's pooled name)
+    SYMBOL* savedErrHandler;    // temporaries saved at the body's start, restored at its end
+    SYMBOL* savedModName;
+    SYMBOL* savedFuncName;
+    NODE_LIST* staticDtors;     // {destructor procedure, static variable} entries
+    int64_t resultStyle;        // SYM_RESULTSTYLE bits
+    SYMBOL* gosubCtx;           // GOSUB context variable
+    int64_t gosubFlags;         // SYM_GOSUBFLAG bits
+    int64_t frameSize;          // the 32-bit generator's running size of the locals
+    AST_NODE* baseInit;         // the BASE() initialiser of a constructor
     int64_t priority;       // module constructor / destructor priority (0, 101..65535)
     int64_t vtslot;         // virtual-table slot (0 none)
     SYMBOL* overridden;     // the base method this one overrides
