@@ -95,6 +95,7 @@ enum : SYM_STATE {
     SYM_STATE_HASVPTR = 0x400000,
     SYM_STATE_HASSTATICDTOR = 0x800000,
     SYM_STATE_UNIONFIELD = 0x1000000,
+    SYM_STATE_ANYINIT = 0x2000000,     // declared with the ANY initialiser: no initialisation code
 };
 
 using SYM_PROC_FLAGS = int64_t;
@@ -106,6 +107,7 @@ enum : SYM_PROC_FLAGS {
     SYM_PROC_FLAGS_OPERATOR = 0x10,
     SYM_PROC_FLAGS_PROPERTY = 0x20,
     SYM_PROC_FLAGS_STATICLOCALS = 0x40,
+    SYM_PROC_FLAGS_NAKED = 0x80,        // no generated prologue or epilogue code
     SYM_PROC_FLAGS_VIRTUAL = 0x100,
     SYM_PROC_FLAGS_ABSTRACT = 0x200,
     SYM_PROC_FLAGS_NOTHISCHECK = 0x400,
@@ -159,6 +161,7 @@ enum : uint32_t {
     SYM_UDTFLAGS_PROPSET = 0x100,      // ... a SET accessor
     SYM_UDTFLAGS_PROPIDXGET = 0x200,   // ... an indexed GET accessor
     SYM_UDTFLAGS_PROPIDXSET = 0x400,   // ... an indexed SET accessor
+    SYM_UDTFLAGS_KWFIELD = 0x800,      // a field is named by a keyword
     SYM_UDTFLAGS_HASFIELDINIT = 0x1000,
     SYM_UDTFLAGS_HASANONUNION = 0x2000,    // holds an anonymous union
     SYM_UDTFLAGS_STATICMEMBERS = 0x4000,   // declares static member variables
