@@ -46,6 +46,9 @@ typedef struct ZV_CONSTATE {
 
 static ZV_CONSTATE zv_con;
 static pthread_mutex_t zv_con_lock = PTHREAD_MUTEX_INITIALIZER;
+/* What a signal handler writes to give the terminal back: made at start. */
+static char zv_con_reset[128];
+static size_t zv_con_resetlen;
 
 static int32_t zv_ConFileWrite(ZV_FILE *f, const char *buf, int64_t len)
 {
@@ -210,6 +213,17 @@ void zv__ConInit(void)
         zv_con.col = 1;
         zv_con.rowknown = !zv_con.term;
         zv_ConSize();
+        if (zv_con.term) {
+            const char *parts[3] = {zv_con.cap_sgr0, zv_con.cap_cnorm,
+                                    zv__TermParm(zv_con.cap_csr, 0, zv_con.h - 1)};
+            for (int i = 0; i < 3; i++) {
+                size_t n = parts[i] ? strlen(parts[i]) : 0;
+                if (n && zv_con_resetlen + n < sizeof zv_con_reset) {
+                    memcpy(zv_con_reset + zv_con_resetlen, parts[i], n);
+                    zv_con_resetlen += n;
+                }
+            }
+        }
         zv_con.ready = 1;
     }
     pthread_mutex_unlock(&zv_con_lock);
@@ -353,6 +367,15 @@ void zv__ConLineTyped(int64_t typed, int stay)
         }
     }
     pthread_mutex_unlock(&zv_con_lock);
+}
+
+void zv__ConSignalReset(void)
+{
+    if (zv_con.ready && zv_con.term && zv_con_resetlen &&
+        (zv_con.colored || zv_con.cursorhidden || zv_con.top != 1 || zv_con.bot != zv_con.h)) {
+        ssize_t w = write(1, zv_con_reset, zv_con_resetlen);
+        ZV_UNUSED(w);
+    }
 }
 
 void zv__ConShutdown(void) ZV_HIDDEN;

@@ -24,6 +24,10 @@ int zv__ConIsTerm(void) ZV_HIDDEN;
    or, with stay set, back up behind the typed text (INPUT ;). */
 void zv__ConLineTyped(int64_t typed, int stay) ZV_HIDDEN;
 
+/* Gives the terminal its default colours and cursor back; async-signal-safe
+   (for the handlers of fatal signals). */
+void zv__ConSignalReset(void) ZV_HIDDEN;
+
 /* ---- terminfo (zv_term.c) ---- */
 int zv__TermSetup(void) ZV_HIDDEN;
 const char *zv__TermCap(const char *name) ZV_HIDDEN;

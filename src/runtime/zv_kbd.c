@@ -5,6 +5,7 @@
    read. From a pipe or a file every byte is a key. */
 #include <errno.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -32,6 +33,42 @@ typedef struct ZV_KBD {
 static ZV_KBD zv_kbd;
 static pthread_mutex_t zv_kbd_lock = PTHREAD_MUTEX_INITIALIZER;
 
+/* While keys are read the terminal has no echo: a signal that ends the
+   program then gives it back its modes and colours first. Only signals the
+   program does not handle itself are caught. */
+static const int zv_kbd_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+#define ZV_KBD_NSIG (sizeof zv_kbd_signals / sizeof zv_kbd_signals[0])
+static struct sigaction zv_kbd_oldsig[ZV_KBD_NSIG];
+static int zv_kbd_caught[ZV_KBD_NSIG];
+
+static void zv_KbdSignal(int sig)
+{
+    tcsetattr(0, TCSANOW, &zv_kbd.saved);
+    zv__ConSignalReset();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+static void zv_KbdCatch(int on)
+{
+    for (size_t i = 0; i < ZV_KBD_NSIG; i++) {
+        if (on) {
+            struct sigaction sa;
+            zv_kbd_caught[i] = 0;
+            if (sigaction(zv_kbd_signals[i], NULL, &zv_kbd_oldsig[i]) != 0 ||
+                zv_kbd_oldsig[i].sa_handler != SIG_DFL || (zv_kbd_oldsig[i].sa_flags & SA_SIGINFO))
+                continue;
+            memset(&sa, 0, sizeof sa);
+            sa.sa_handler = zv_KbdSignal;
+            sigemptyset(&sa.sa_mask);
+            if (sigaction(zv_kbd_signals[i], &sa, NULL) == 0) zv_kbd_caught[i] = 1;
+        } else if (zv_kbd_caught[i]) {
+            sigaction(zv_kbd_signals[i], &zv_kbd_oldsig[i], NULL);
+            zv_kbd_caught[i] = 0;
+        }
+    }
+}
+
 static void zv_KbdCheck(void)
 {
     if (zv_kbd.checked) return;
@@ -57,9 +94,11 @@ static void zv_KbdRaw(int on)
         t.c_iflag &= (tcflag_t) ~(ICRNL | INLCR);
         t.c_cc[VMIN] = 1;
         t.c_cc[VTIME] = 0;
+        zv_KbdCatch(1);
         tcsetattr(0, TCSANOW, &t);
     } else {
         tcsetattr(0, TCSANOW, &zv_kbd.saved);
+        zv_KbdCatch(0);
     }
     zv_kbd.raw = on;
 }

@@ -10,6 +10,8 @@
 
 #include "zv_rt.h"
 
+void zv__ConSignalReset(void) ZV_HIDDEN __attribute__((weak));
+
 static const struct {
     int sig;
     int32_t err;
@@ -58,6 +60,7 @@ static void zv_SignalHandler(int sig)
         t.c_lflag |= ICANON | ECHO;
         tcsetattr(0, TCSANOW, &t);
     }
+    if (zv__ConSignalReset) zv__ConSignalReset();
     ZV_TLS *tls = zv__tls;
     const char *module = tls ? tls->err.curmodule : NULL;
     const char *func = tls ? tls->err.curfunc : NULL;

@@ -17,7 +17,9 @@
 //   stdout-lines: N  standard output has exactly N lines (content not compared)
 //   stderr-has: T    a line of standard error contains T (standard error is
 //                    then not compared line by line)
-//   memory: BYTES    the run's address space is limited to BYTES (prlimit)
+//   memory: BYTES    the run's address space is limited to BYTES (prlimit); the
+//                    case is skipped when ZVC_CLI_NO_MEMORY_LIMIT is set (a
+//                    sanitizer build reserves more address space than that)
 //   exists: PATH     PATH must exist after the run (missing: PATH must not)
 //   content: PATH    PATH must hold exactly the text of the "=" / "=~" lines
 //                    that follow (as for file:)
@@ -280,9 +282,19 @@ int main(int argc, char** argv) {
         std::cerr << "no cases in " << argv[2] << "\n";
         return 2;
     }
-    int failed = 0;
-    for (auto& c : cases)
-        if (!runCase(c, argv[1], argv[3])) ++failed;
-    std::cout << cases.size() - static_cast<size_t>(failed) << " passed, " << failed << " failed\n";
-    return failed ? 1 : 0;
+    const char* noLimit = std::getenv("ZVC_CLI_NO_MEMORY_LIMIT");
+    const bool skipLimited = noLimit && *noLimit;
+    int failed = 0, skipped = 0;
+    for (auto& c : cases) {
+        if (skipLimited && !c.memory.empty()) {
+            std::cout << "skipped: " << c.name << " (ZVC_CLI_NO_MEMORY_LIMIT is set)\n";
+            ++skipped;
+        } else if (!runCase(c, argv[1], argv[3])) {
+            ++failed;
+        }
+    }
+    const size_t ran = cases.size() - static_cast<size_t>(skipped);
+    std::cout << ran - static_cast<size_t>(failed) << " passed, " << failed << " failed, " << skipped << " skipped\n";
+    if (failed) return 1;
+    return ran == 0 ? 77 : 0;
 }

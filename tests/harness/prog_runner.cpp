@@ -1,44 +1,122 @@
-// Program tests: compile a .bas program with one code generator, run it and
-// compare what it prints with the expected output.
+// Program tests: compile a .bas program with one code generator at one
+// optimisation level, run it and compare what it prints with the expected
+// output; or check that it fails to compile with the expected diagnostics.
 //
-// usage: prog_runner ZVC BACKEND PROGRAM.bas
+// usage: prog_runner ZVC BACKEND PROGRAM.bas [OPTLEVEL]
 //
 // Beside PROGRAM.bas:
 //   PROGRAM.out   expected standard output of the program
-//   PROGRAM.err   (instead of .out) the program must not compile: expected
-//                 diagnostics of zvc, which must exit with 1
+//   PROGRAM.err   (instead of .out) the program must not compile: zvc exits
+//                 with 1 and reports these diagnostics
+//   PROGRAM.warn  the program compiles with exactly these diagnostics
+//                 (without it, a program must compile without any)
 //   PROGRAM.in    standard input for the program (optional)
+//   PROGRAM.exit  the program's expected exit code (optional, default 0)
 //   PROGRAM.opts  extra zvc options, one per line (optional)
+//
+// A diagnostics file is either the exact text zvc writes to standard error,
+// or, when every line has the form "error N" or "warning N", optionally
+// followed by "line L", the numbers (and lines) of the messages in order.
 // Exit code 77 reports the test as skipped (a tool it needs is missing).
-#include "proc.hpp"
-
 #include <filesystem>
 #include <iostream>
+#include <regex>
+#include <sstream>
+
+#include "proc.hpp"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The "error N" / "warning N" entries of zvc's diagnostics, with their line
+// when the expected list names one.
+struct DIAG {
+    std::string kind;
+    long number;
+    long line;  // -1: any
+};
+
+bool parseExpected(const std::string& text, std::vector<DIAG>& out) {
+    static const std::regex row(R"(^\s*(error|warning)\s+(\d+)(\s+line\s+(\d+))?\s*$)");
+    for (const std::string& l : harness::splitLines(text)) {
+        if (l.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::smatch m;
+        if (!std::regex_match(l, m, row)) return false;
+        out.push_back(DIAG{m[1], std::stol(m[2]), m[4].matched ? std::stol(m[4]) : -1});
+    }
+    return true;
+}
+
+std::vector<DIAG> reported(const std::string& err) {
+    // "file(line) error N: ..." and "file(line) warning N(level): ..."; a
+    // warning turned into an error reads "error warning N"
+    static const std::regex row(R"(\((\d*)\) (?:error )?(error|warning) (\d+))");
+    std::vector<DIAG> out;
+    for (const std::string& l : harness::splitLines(err)) {
+        std::smatch m;
+        if (std::regex_search(l, m, row))
+            out.push_back(DIAG{m[2], std::stol(m[3]), m[1].length() ? std::stol(m[1]) : 0});
+    }
+    return out;
+}
+
+std::string show(const std::vector<DIAG>& list) {
+    std::ostringstream s;
+    for (const DIAG& d : list) {
+        s << d.kind << " " << d.number;
+        if (d.line >= 0) s << " line " << d.line;
+        s << "\n";
+    }
+    return s.str();
+}
+
+// True when zvc's diagnostics are the expected ones.
+bool diagnosticsMatch(const std::string& want, const std::string& got) {
+    std::vector<DIAG> expected;
+    if (!parseExpected(want, expected)) return got == want;
+    std::vector<DIAG> actual = reported(got);
+    if (actual.size() != expected.size()) return false;
+    for (size_t i = 0; i < actual.size(); ++i) {
+        if (actual[i].kind != expected[i].kind || actual[i].number != expected[i].number) return false;
+        if (expected[i].line >= 0 && actual[i].line != expected[i].line) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: prog_runner ZVC BACKEND PROGRAM.bas\n";
+    if (argc != 4 && argc != 5) {
+        std::cerr << "usage: prog_runner ZVC BACKEND PROGRAM.bas [OPTLEVEL]\n";
         return 2;
     }
     const std::string zvc = argv[1], backend = argv[2];
     const fs::path prog = fs::absolute(argv[3]);
+    const std::string optLevel = argc == 5 ? argv[4] : "";
     auto sidecar = [&](const char* ext) {
         fs::path p = prog;
         p.replace_extension(ext);
         return p;
     };
-    bool haveOut = false, haveErr = false;
-    std::string wantOut = harness::readFile(sidecar(".out").string(), &haveOut);
-    std::string wantErr = harness::readFile(sidecar(".err").string(), &haveErr);
+    bool haveOut = false, haveErr = false, haveWarn = false, haveExit = false;
+    const std::string wantOut = harness::readFile(sidecar(".out").string(), &haveOut);
+    const std::string wantErr = harness::readFile(sidecar(".err").string(), &haveErr);
+    const std::string wantWarn = harness::readFile(sidecar(".warn").string(), &haveWarn);
+    const std::string exitText = harness::readFile(sidecar(".exit").string(), &haveExit);
     if (!haveOut && !haveErr) {
         std::cerr << "no .out or .err file for " << prog << "\n";
         return 2;
     }
+    const int wantExit = haveExit ? std::stoi(exitText) : 0;
+
     std::string tmp = harness::makeTempDir("prog");
     fs::copy_file(prog, fs::path(tmp) / prog.filename());
     std::vector<std::string> args{zvc, "-gen", backend};
+    if (!optLevel.empty()) {
+        args.push_back("-O");
+        args.push_back(optLevel);
+    }
     bool haveOpts = false;
     for (auto& o : harness::splitLines(harness::readFile(sidecar(".opts").string(), &haveOpts)))
         if (!o.empty()) args.push_back(o);
@@ -47,10 +125,11 @@ int main(int argc, char** argv) {
     args.push_back("prog");
     auto c = harness::run(args, tmp);
     if (haveErr) {
-        bool ok = c.exitCode == 1 && c.err == wantErr;
+        const bool ok = c.exitCode == 1 && diagnosticsMatch(wantErr, c.err);
         if (!ok)
             std::cerr << "compile: exit " << c.exitCode << ", expected 1\n--- expected\n"
-                      << wantErr << "--- got\n" << c.err;
+                      << wantErr << "--- got\n"
+                      << c.err;
         harness::removeTree(tmp);
         return ok ? 0 : 1;
     }
@@ -59,13 +138,24 @@ int main(int argc, char** argv) {
         harness::removeTree(tmp);
         return 1;
     }
+    if (!diagnosticsMatch(haveWarn ? wantWarn : std::string(), c.err)) {
+        std::cerr << "compile diagnostics\n--- expected\n" << (haveWarn ? wantWarn : "") << "--- got\n" << c.err;
+        if (haveWarn) {
+            std::vector<DIAG> expected;
+            if (parseExpected(wantWarn, expected)) std::cerr << "--- as numbers\n" << show(reported(c.err));
+        }
+        harness::removeTree(tmp);
+        return 1;
+    }
     bool haveIn = false;
-    std::string input = harness::readFile(sidecar(".in").string(), &haveIn);
+    const std::string input = harness::readFile(sidecar(".in").string(), &haveIn);
     auto r = harness::run({tmp + "/prog"}, tmp, {}, input);
-    bool ok = r.exitCode == 0 && r.out == wantOut;
+    const bool ok = r.exitCode == wantExit && r.out == wantOut;
     if (!ok)
-        std::cerr << "run: exit " << r.exitCode << "\n--- expected\n" << wantOut << "--- got\n"
-                  << r.out << "--- stderr\n" << r.err;
+        std::cerr << "run: exit " << r.exitCode << ", expected " << wantExit << "\n--- expected\n"
+                  << wantOut << "--- got\n"
+                  << r.out << "--- stderr\n"
+                  << r.err;
     harness::removeTree(tmp);
     return ok ? 0 : 1;
 }

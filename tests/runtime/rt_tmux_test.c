@@ -143,6 +143,19 @@ int main(int argc, char **argv)
     ZVT_CHECK(hit && strncmp(hit, "KEYS 18687 120", 14) == 0, "GETKEY of Up and x: \"%.20s\"", hit ? hit : "");
     free(text);
 
+    /* a line typed ahead would be echoed before the prompt: one at a time */
+    const char *name[] = {"send-keys", "-t", "t", "Bob", "Enter", NULL};
+    tmux(NULL, name);
+    free(waitFor("Age?"));
+    const char *age[] = {"send-keys", "-t", "t", "42", "Enter", NULL};
+    tmux(NULL, age);
+    text = waitFor("Hi Bob");
+    const char *l22 = lineOf(text, 22, &n), *l23 = lineOf(text, 23, &n), *l24 = lineOf(text, 24, &n);
+    ZVT_CHECK(strncmp(l22, "Name? Bob", 9) == 0, "LINE INPUT echo: \"%.20s\"", l22);
+    ZVT_CHECK(strncmp(l23, "Age? 42 ok", 10) == 0, "INPUT ; stays on its line: \"%.20s\"", l23);
+    ZVT_CHECK(strncmp(l24, "Hi Bob 42 24", 12) == 0, "the cursor row after typed lines: \"%.20s\"", l24);
+    free(text);
+
     const char *quit[] = {"send-keys", "-t", "t", "q", NULL};
     tmux(NULL, quit);
     const char *kill[] = {"kill-server", NULL};

@@ -33,6 +33,18 @@ int main(int argc, char **argv)
     zv_PrintString(0, lit("KEYS"), 0);
     zv_PrintInt(0, k1, 0);
     zv_PrintInt(0, k2, 1);
+    /* typed lines: LINE INPUT, then INPUT ; that keeps the cursor on its line */
+    ZVSTRING name = {NULL, 0, 0};
+    int32_t age = 0;
+    zv_LineInput(lit("Name"), &name, -1, 0, -1, -1);
+    zv_ConsoleInput(lit("Age"), -1, 0);
+    zv_InputInt(&age);
+    zv_PrintString(0, lit(" ok"), 1);
+    zv_PrintString(0, lit("Hi "), 0);
+    zv_PrintString(0, &name, 0);
+    zv_PrintInt(0, age, 0);
+    zv_PrintInt(0, zv_GetY(), 1);
+    zv_StrDelete(&name);
     /* "q" ends the program */
     while (zv_Getkey() != 'q') {
     }

@@ -50,7 +50,7 @@ void ast_CallRunCopyBacks(AST_NODE* call) {
         AST_NODE* assign = rtl_StrAssign(e->tree, ast_NewVar(e->var, 0, DTYPE_INVALID, nullptr), false);
         e->tree = nullptr;
         ast_Load(assign);
-        ast_DeleteTree(assign);
+        ast_DelNode(assign);
         list_DeleteNode(&astCtx.copyBacks, e);
         e = next;
     }

@@ -77,6 +77,8 @@ AST_NODE* ast_NewNode(int64_t cls, DTYPE dtype, SYMBOL* subtype) {
 void ast_DelNode(AST_NODE* node) {
     if (!node || !ast_PoolStarted()) return;
     if (node->cls == AST_CLASS_VAR && isTempVar(node->sym)) ast_TempRelease(node->sym);
+    // what a node owns goes with it when it was never loaded
+    ast_FreeOwnedWords(node);
     list_DeleteNode(&astCtx.nodes, node);
 }
 
@@ -122,12 +124,7 @@ AST_NODE* ast_CloneTree(AST_NODE* tree) {
             n->tini.scope = nullptr;
             break;
         case AST_CLASS_LIT:
-            if (tree->lit.text) {
-                size_t len = std::strlen(tree->lit.text);
-                n->lit.text = static_cast<char*>(mem_Alloc(len + 1));
-                std::memcpy(n->lit.text, tree->lit.text, len + 1);
-            }
-            break;
+        case AST_CLASS_ASM: ast_CloneOwnedWords(tree, n); break;
         default: break;
     }
     return n;
@@ -286,3 +283,24 @@ AST_NODE* ast_NodeLeft(const AST_NODE* node) { return node ? node->l : nullptr; 
 AST_NODE* ast_NodeRight(const AST_NODE* node) { return node ? node->r : nullptr; }
 
 void ast_ReportInternal(const std::string& detail) { err_ReportEx(21, detail.c_str(), 0, ERR_FLAG_COMMA); }
+
+int64_t ast_NodeOp(const AST_NODE* node) {
+    if (!node) return -1;
+    switch (node->cls) {
+        case AST_CLASS_BOP: return node->bop.op;
+        case AST_CLASS_UOP:
+        case AST_CLASS_ADDROF:
+        case AST_CLASS_STACK:
+        case AST_CLASS_MACRO: return node->uop.op;
+        case AST_CLASS_BRANCH:
+        case AST_CLASS_LOOP: return node->br.op;
+        case AST_CLASS_MEM: return node->mem.op;
+        case AST_CLASS_DBG: return node->dbg.op;
+        case AST_CLASS_ASSIGN: return AST_OP_ASSIGN;
+        case AST_CLASS_LABEL: return AST_OP_LABEL;
+        case AST_CLASS_CALL: return AST_OP_CALL;
+        default: return -1;
+    }
+}
+
+int64_t ast_NodeMemBytes(const AST_NODE* node) { return node && node->cls == AST_CLASS_MEM ? node->mem.bytes : -1; }

@@ -26,3 +26,15 @@ constexpr int64_t AST_PROCSTATE_EMITTED = 0x1000000;    // handed to the code ge
 constexpr int64_t AST_VARSTATE_OWNSWSTR = 0x1000000;    // a WSTRING PTR owning its memory
 constexpr int64_t AST_VARSTATE_REGISTERED = 0x800000;   // registered for init or destruction
 constexpr int64_t AST_PROCFLAG_NAKED = 0x80;            // no generated prologue code
+
+// Loads an operand and frees its node (its handler freed what it loaded).
+inline IR_VREG* ast_LoadAndFree(AST_NODE* node) {
+    IR_VREG* v = ast_Load(node);
+    ast_DelNode(node);
+    return v;
+}
+
+// A copied LIT or ASM node gets its own text and items; a freed one
+// releases them.
+void ast_CloneOwnedWords(const AST_NODE* src, AST_NODE* copy);
+void ast_FreeOwnedWords(AST_NODE* node);

@@ -3,13 +3,15 @@
 // before a slot that some generators leave empty is called.
 #include "ast/ir.hpp"
 
+#include "ast/ast.hpp"
+#include "symbols/symbols.hpp"
+
 #include <string>
 
+#include "backend/c/cgen.hpp"
 #include "core/core.hpp"
 #include "core/ctinf.hpp"
 #include "core/error.hpp"
-
-IR_CONTEXT irCtx;
 
 namespace {
 
@@ -101,6 +103,13 @@ IR_BACKEND makeInertBackend() {
 
 const IR_BACKEND inertBackend = makeInertBackend();
 
+}  // namespace
+
+// Outside a module the inert table is in place, so no slot is ever null.
+IR_CONTEXT irCtx{inertBackend, 0};
+
+namespace {
+
 // The compile-time information goes to the active generator.
 void ctinfBegin() {
     if (irCtx.be.CompileInfoBegin) irCtx.be.CompileInfoBegin();
@@ -119,9 +128,7 @@ const IR_BACKEND* ir_InertBackend() { return &inertBackend; }
 
 const IR_BACKEND* ir_BackendTable(int64_t backend) {
     switch (backend) {
-        // the C generator is linked in here once it exists; until then a
-        // module compiles to no output
-        case CORE_BACKEND_GCC: return &inertBackend;
+        case CORE_BACKEND_GCC: return &cgen_Backend;
         default: return nullptr;
     }
 }
@@ -154,7 +161,7 @@ void ir_End() {
     if (irCtx.be.Destroy) irCtx.be.Destroy();
     irCtx.caps = 0;
     ctinf_SetWriter(nullptr);
-    irCtx.be = IR_BACKEND{};
+    irCtx.be = inertBackend;
 }
 
 bool ir_BeginOutput() { return irCtx.be.BeginOutput ? irCtx.be.BeginOutput() : true; }
@@ -177,4 +184,15 @@ bool ir_SlotPresent(bool present, const char* name) {
     std::string detail = std::string("the code generator has no ") + name + " operation";
     err_ReportEx(21, detail.c_str(), 0, ERR_FLAG_COMMA);
     return false;
+}
+
+void ir_ForEachGlobal(void (*fn)(SYMBOL* var)) {
+    for (SYMBOL* s = astCtx.dataDescHead; s; s = s->var.datanext) fn(s);
+}
+
+void ir_EmitVarInitialiser(SYMBOL* var) {
+    if (!var || !var->var.init) return;
+    AST_NODE* init = var->var.init;
+    var->var.init = nullptr;
+    ast_TypeIniEmitStatic(init, var);
 }

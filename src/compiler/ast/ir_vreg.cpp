@@ -33,6 +33,8 @@ void ir_VregPoolReset() {
 }
 
 IR_VREG* ir_NewVreg(DTYPE dtype, SYMBOL* subtype, int64_t kind) {
+    // a generator that takes operands before its Create made the pools
+    if (!irPools.started) ir_VregPoolInit();
     // items come zeroed from the pool
     auto* v = static_cast<IR_VREG*>(ilist_NewItem(&irPools.vregs));
     v->kind = kind;
@@ -90,6 +92,7 @@ IR_VREG* ir_NewOfsVreg(DTYPE dtype, SYMBOL* subtype, SYMBOL* sym, int64_t ofs) {
 }
 
 void ir_PushArg(SYMBOL* param, IR_VREG* arg, int64_t, int64_t level, IR_VREG*) {
+    if (!irPools.started) ir_VregPoolInit();
     auto* a = static_cast<IR_PENDINGARG*>(list_NewNode(&irPools.args));
     a->param = param;
     a->vr = arg;

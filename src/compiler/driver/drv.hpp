@@ -111,6 +111,8 @@ extern DRV_CONTEXT drvCtx;
 // ---- main loop and exit ----------------------------------------------------
 [[noreturn]] void drv_Main(int argc, char** argv);
 void drv_Init();
+// Frees what drv_Init made (a record never started is left as it is).
+void drv_End();
 [[noreturn]] void drv_Exit(int code);
 void drv_DeleteTempFiles();
 void drv_AddTempFile(const std::string& name);

@@ -33,6 +33,12 @@ void drv_Init() {
     drvCtx.printQuery = DRV_PRINT_NONE;
 }
 
+void drv_End() {
+    for (STRING_SET* set : {&drvCtx.tempFiles, &drvCtx.libs, &drvCtx.libPaths, &drvCtx.excludedLibs, &drvCtx.srcLibs,
+                            &drvCtx.srcLibPaths})
+        hash_StrSetEnd(set);
+}
+
 void drv_DeleteTempFiles() {
     for (STRING_SET_NODE* n = hash_StrSetFirst(&drvCtx.tempFiles); n; n = hash_StrSetNext(n))
         if (n->s.length) unlink(zvstr_Text(&n->s));

@@ -41,6 +41,9 @@ std::string drv_CreateUniqueDir(const std::string& dir, const std::string& stem,
 
 // ---- per-module compilation ------------------------------------------------------
 void drv_CompileModule(DRV_MODULE& module, bool isMain, bool isCtInfoModule, int64_t moduleNumber);
+// The generated module of an X pixmap icon; false when the pixmap cannot be
+// read, lacks the "/* XPM */" first line or has no quoted line.
+bool drv_XpmToBas(const std::string& pixmap, std::string& text);
 bool drv_RunCCompiler(DRV_MODULE& module);
 bool drv_RunAssembler(DRV_MODULE& module);
 bool drv_RunResourceCompiler(DRV_MODULE& resource);

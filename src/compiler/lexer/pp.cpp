@@ -1,6 +1,7 @@
 // Preprocessor core: the directive namespace, detection of a "#" that starts a
 // line, dispatch, the directive tail, rest-of-line texts and the directives
 // that need no part of their own.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -82,8 +83,10 @@ std::u32string tokenWideText(const LEX_TOKEN* t) {
 }
 
 // Integer text as the language reads it: decimal, or "&H", "&O", "&B" forms;
-// the value is kept to 32 bits.
-int32_t integerTextValue(const std::string& text) {
+// a value above 2^62 stays there, so that no line number counted on from it
+// wraps to a negative one.
+int64_t integerTextValue(const std::string& text) {
+    constexpr uint64_t kMax = uint64_t{1} << 62;
     uint64_t value = 0;
     size_t i = 0;
     unsigned base = 10;
@@ -102,9 +105,9 @@ int32_t integerTextValue(const std::string& text) {
         else if (c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
         else break;
         if (d >= base) break;
-        value = value * base + d;
+        value = value > (kMax - d) / base ? kMax : value * base + d;
     }
-    return static_cast<int32_t>(static_cast<uint32_t>(value));
+    return static_cast<int64_t>(value);
 }
 
 std::string lowerTrimmed(const std::string& text) {
@@ -143,7 +146,7 @@ Str restOfLine(bool multiLine) {
     for (;; first = false) {
         int64_t id = lex_CurrentToken(PP_LEX_RAW);
         const LEX_TOKEN* t = lexCtx->head;
-        if (id == TOKEN_BLANKS || id == '\t') {
+        if (pp_IsBlankToken(t)) {
             // one blank for each blank or tab of the run
             if (!buf.empty()) buf.append(static_cast<size_t>(t->length), static_cast<Char>(' '));
             lex_SkipToken(PP_LEX_RAW);
@@ -469,7 +472,7 @@ void pp_LineDirective() {
         parser_SkipUntil(TOKEN_EOL, false, 0, false);
         return;
     }
-    int32_t line = integerTextValue(lex_CurrentText());
+    int64_t line = integerTextValue(lex_CurrentText());
     LEX_CONTEXT* ctx = lexCtx;
     lex_SkipToken(0);
     ctx->line = line;

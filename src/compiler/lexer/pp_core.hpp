@@ -82,6 +82,12 @@ struct PP_CONTEXT {
 
 extern PP_CONTEXT ppCtx;
 
+// A run of blanks or a tab read raw. A number literal's id is its data type,
+// which may equal the tab's code (ULONG): the class tells them apart.
+inline bool pp_IsBlankToken(const LEX_TOKEN* t) {
+    return t->id == TOKEN_BLANKS || (t->id == '\t' && t->cls != TOKEN_CLASS_NUMBER);
+}
+
 // ---- core and directives -------------------------------------------------------------
 // The bodies of pp_Init and pp_End (lexer/pp.hpp); the define store is the
 // symbol table's to start and end.

@@ -242,7 +242,7 @@ int64_t loadMacroArgs(SYMBOL* define) {
         while (!argEnded && !done) {
             lex_NextToken(tok.get(), PP_LEX_ARGS);
             const int64_t id = tok->id;
-            if (id == TOKEN_BLANKS || id == '\t') {
+            if (pp_IsBlankToken(tok.get())) {
                 appendTokenText(arg, tok.get());
             } else if (id == '(') {
                 ++nesting;
@@ -601,7 +601,7 @@ MACRO_TOKEN* pp_ReadMacroBody(int64_t paramCount, MACRO_PARAM* firstParam, bool 
     for (;;) {
         int64_t id = lex_CurrentToken(PP_LEX_RAW);
         const LEX_TOKEN* t = lexCtx->head;
-        if (id == TOKEN_BLANKS || id == '\t') {
+        if (pp_IsBlankToken(t)) {
             if (first) addText(" ");
         } else if (id == TOKEN_EOL) {
             if (!isMacro) break;

@@ -444,10 +444,10 @@ const char* rtl_ProcIdName(int64_t id);
 
 // Row flags of a built-in macro.
 enum RTL_MACRO_FLAG : int64_t {
-    RTL_MACRO_FLAG_ASSERT = 0x10,     // body only with assert checking
-    RTL_MACRO_FLAG_NOCBACKEND = 0x2000, // no body with the C backend
-    RTL_MACRO_FLAG_32BIT = 0x8000,    // only on 32-bit targets
-    RTL_MACRO_FLAG_64BIT = 0x10000,   // only on 64-bit targets
+    RTL_MACRO_FLAG_ASSERT = 0x10,        // body only with assert checking
+    RTL_MACRO_FLAG_NOCBACKEND = 0x2000,  // no body with the C backend
+    RTL_MACRO_FLAG_32BIT = 0x8000,       // only on 32-bit targets
+    RTL_MACRO_FLAG_64BIT = 0x10000,      // only on 64-bit targets
 };
 
 constexpr int64_t RTL_MACRO_MAXPARAMS = 4;
@@ -692,8 +692,8 @@ enum RTL_FILEKIND : int64_t {
 
 AST_NODE* rtl_FileOpen(AST_NODE* filename, AST_NODE* mode, AST_NODE* access, AST_NODE* lock, AST_NODE* filenum,
                        AST_NODE* reclen, const char* encoding, bool isFunc, int64_t kind);
-AST_NODE* rtl_FileOpenShort(AST_NODE* filename, AST_NODE* modeText, AST_NODE* text1, AST_NODE* text2,
-                            AST_NODE* filenum, AST_NODE* reclen, bool isFunc);
+AST_NODE* rtl_FileOpenShort(AST_NODE* filename, AST_NODE* modeText, AST_NODE* text1, AST_NODE* text2, AST_NODE* filenum,
+                            AST_NODE* reclen, bool isFunc);
 AST_NODE* rtl_FileClose(AST_NODE* filenum, bool isFunc);
 bool rtl_FileSeek(AST_NODE* filenum, AST_NODE* position);
 AST_NODE* rtl_FileTell(AST_NODE* filenum);
@@ -705,8 +705,7 @@ AST_NODE* rtl_FileGetArray(AST_NODE* filenum, AST_NODE* position, AST_NODE* arra
 // INPUT$ or, when keyword is the token id of WINPUT, WINPUT$.
 AST_NODE* rtl_FileStrInput(AST_NODE* count, AST_NODE* filenum, int64_t keyword);
 bool rtl_LineInput(bool isFile, AST_NODE* source, AST_NODE* dest, AST_NODE* length, bool question, bool newline);
-bool rtl_LineInputWstr(bool isFile, AST_NODE* source, AST_NODE* dest, AST_NODE* length, bool question,
-                       bool newline);
+bool rtl_LineInputWstr(bool isFile, AST_NODE* source, AST_NODE* dest, AST_NODE* length, bool question, bool newline);
 bool rtl_InputBegin(bool isFile, AST_NODE* source, bool question, bool newline);
 bool rtl_InputValue(AST_NODE* dest);
 bool rtl_FileLock(bool isLock, AST_NODE* filenum, AST_NODE* from, AST_NODE* to);
@@ -730,8 +729,8 @@ bool rtl_GfxWindow(AST_NODE* x1, AST_NODE* y1, AST_NODE* x2, AST_NODE* y2, int64
 bool rtl_GfxPalette(AST_NODE* index, AST_NODE* colour, AST_NODE* green, AST_NODE* blue, bool isGet);
 bool rtl_GfxPaletteUsing(AST_NODE* array, bool isGet, bool is64);
 bool rtl_GfxPut(AST_NODE* target, AST_NODE* x, AST_NODE* y, AST_NODE* source, AST_NODE* sx1, AST_NODE* sy1,
-                AST_NODE* sx2, AST_NODE* sy2, int64_t mode, AST_NODE* alpha, AST_NODE* customFn,
-                AST_NODE* customParam, int64_t coordType);
+                AST_NODE* sx2, AST_NODE* sy2, int64_t mode, AST_NODE* alpha, AST_NODE* customFn, AST_NODE* customParam,
+                int64_t coordType);
 bool rtl_GfxGet(AST_NODE* target, AST_NODE* x1, AST_NODE* y1, AST_NODE* x2, AST_NODE* y2, AST_NODE* dest,
                 int64_t coordType, AST_NODE* array);
 bool rtl_GfxScreen(AST_NODE* mode, AST_NODE* depth, AST_NODE* pages, AST_NODE* flags, AST_NODE* refresh);

@@ -14,12 +14,12 @@ const RTL_PROC_ENTRY rtlArrayTable[] = {
     rtl_Row("zv_ArrayRedimPresvEx", nullptr, kLong, kCdecl, 0,
             {rtl_ByDesc(kAny), rtl_ByVal(kcUInt), rtl_ByVal(kcLong), rtl_ByVal(kcLong), rtl_ByVal(kcUInt),
              rtl_VarArg(kcNoType)}),
-    rtl_Row("zv_ArrayRedimObj", nullptr, kLong, kCdecl, 0,
-            {rtl_ByDesc(kAny), rtl_ByVal(kcUInt), rtl_ByVal(kAnyPtr), rtl_ByVal(kAnyPtr), rtl_ByVal(kcUInt),
-             rtl_VarArg()}),
-    rtl_Row("zv_ArrayRedimPresvObj", nullptr, kLong, kCdecl, 0,
-            {rtl_ByDesc(kAny), rtl_ByVal(kcUInt), rtl_ByVal(kAnyPtr), rtl_ByVal(kAnyPtr), rtl_ByVal(kcUInt),
-             rtl_VarArg()}),
+    rtl_Row(
+        "zv_ArrayRedimObj", nullptr, kLong, kCdecl, 0,
+        {rtl_ByDesc(kAny), rtl_ByVal(kcUInt), rtl_ByVal(kAnyPtr), rtl_ByVal(kAnyPtr), rtl_ByVal(kcUInt), rtl_VarArg()}),
+    rtl_Row(
+        "zv_ArrayRedimPresvObj", nullptr, kLong, kCdecl, 0,
+        {rtl_ByDesc(kAny), rtl_ByVal(kcUInt), rtl_ByVal(kAnyPtr), rtl_ByVal(kAnyPtr), rtl_ByVal(kcUInt), rtl_VarArg()}),
     rtl_Row("zv_ArrayRedimTo", nullptr, kLong, kDefault, 0,
             {rtl_ByDesc(kAny), rtl_ByDesc(kAny), rtl_ByVal(kcLong), rtl_ByVal(kAnyPtr), rtl_ByVal(kAnyPtr)}),
     rtl_Row("zv_ArrayDestructObj", nullptr, kAny, kDefault, 0, {rtl_ByDesc(kAny), rtl_ByVal(kAnyPtr)}),
@@ -164,9 +164,9 @@ AST_NODE* rtl_ArrayClear(AST_NODE* array) {
     if (ctor || dtor) {
         rtl_CheckElemCtor(ctor, true, true);
         rtl_CheckElemDtor(dtor, true, true);
-        return rtl_BuildTypedCall(RTL_PROC_ARRAYCLEAROBJ, {{array, argType},
-                                                           {rtl_ProcAddrOrZero(ctor), DTYPE_INVALID},
-                                                           {rtl_ProcAddrOrZero(dtor), DTYPE_INVALID}});
+        return rtl_BuildTypedCall(
+            RTL_PROC_ARRAYCLEAROBJ,
+            {{array, argType}, {rtl_ProcAddrOrZero(ctor), DTYPE_INVALID}, {rtl_ProcAddrOrZero(dtor), DTYPE_INVALID}});
     }
     // the strings of a fixed array are freed
     int64_t id = isStringElement(dtype) ? RTL_PROC_ARRAYDESTRUCTSTR : RTL_PROC_ARRAYCLEAR;

@@ -37,7 +37,8 @@ AST_NODE* rtl_ConsoleView(AST_NODE* top, AST_NODE* bottom) {
 }
 
 AST_NODE* rtl_Width(AST_NODE* columns, AST_NODE* rows, bool asFunction) {
-    AST_NODE* call = rtl_BuildCall(RTL_PROC_WIDTH, {columns ? columns : rtl_IntConst(-1), rows ? rows : rtl_IntConst(-1)});
+    AST_NODE* call =
+        rtl_BuildCall(RTL_PROC_WIDTH, {columns ? columns : rtl_IntConst(-1), rows ? rows : rtl_IntConst(-1)});
     if (call && !asFunction) rtl_Append(rtl_AddErrorCheck(call));
     return call;
 }

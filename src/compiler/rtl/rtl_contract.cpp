@@ -15,26 +15,26 @@ std::string cType(DTYPE dtype) {
     if (dtype == DTYPE_INVALID) return "void *";
     std::string base;
     switch (dtype_Base(dtype)) {
-    case DTYPE_BASE_ANY: base = "void"; break;
-    case DTYPE_BASE_BOOLEAN: base = "int8_t"; break;
-    case DTYPE_BASE_BYTE: base = "int8_t"; break;
-    case DTYPE_BASE_UBYTE: base = "uint8_t"; break;
-    case DTYPE_BASE_ZSTRING: base = "char"; break;
-    case DTYPE_BASE_FIXSTRING: base = "char"; break;
-    case DTYPE_BASE_SHORT: base = "int16_t"; break;
-    case DTYPE_BASE_USHORT: base = "uint16_t"; break;
-    case DTYPE_BASE_WSTRING: base = "uint32_t"; break;
-    case DTYPE_BASE_INTEGER: base = "int64_t"; break;
-    case DTYPE_BASE_UINTEGER: base = "uint64_t"; break;
-    case DTYPE_BASE_ENUM: base = "int64_t"; break;
-    case DTYPE_BASE_LONG: base = "int32_t"; break;
-    case DTYPE_BASE_ULONG: base = "uint32_t"; break;
-    case DTYPE_BASE_LONGINT: base = "int64_t"; break;
-    case DTYPE_BASE_ULONGINT: base = "uint64_t"; break;
-    case DTYPE_BASE_SINGLE: base = "float"; break;
-    case DTYPE_BASE_DOUBLE: base = "double"; break;
-    case DTYPE_BASE_STRING: base = "ZVSTRING"; break;
-    default: base = "void"; break;
+        case DTYPE_BASE_ANY: base = "void"; break;
+        case DTYPE_BASE_BOOLEAN: base = "int8_t"; break;
+        case DTYPE_BASE_BYTE: base = "int8_t"; break;
+        case DTYPE_BASE_UBYTE: base = "uint8_t"; break;
+        case DTYPE_BASE_ZSTRING: base = "char"; break;
+        case DTYPE_BASE_FIXSTRING: base = "char"; break;
+        case DTYPE_BASE_SHORT: base = "int16_t"; break;
+        case DTYPE_BASE_USHORT: base = "uint16_t"; break;
+        case DTYPE_BASE_WSTRING: base = "uint32_t"; break;
+        case DTYPE_BASE_INTEGER: base = "int64_t"; break;
+        case DTYPE_BASE_UINTEGER: base = "uint64_t"; break;
+        case DTYPE_BASE_ENUM: base = "int64_t"; break;
+        case DTYPE_BASE_LONG: base = "int32_t"; break;
+        case DTYPE_BASE_ULONG: base = "uint32_t"; break;
+        case DTYPE_BASE_LONGINT: base = "int64_t"; break;
+        case DTYPE_BASE_ULONGINT: base = "uint64_t"; break;
+        case DTYPE_BASE_SINGLE: base = "float"; break;
+        case DTYPE_BASE_DOUBLE: base = "double"; break;
+        case DTYPE_BASE_STRING: base = "ZVSTRING"; break;
+        default: base = "void"; break;
     }
     int64_t ptrs = dtype_Ptrs(dtype);
     if (ptrs == 0) return base;
@@ -56,10 +56,10 @@ std::string resultType(DTYPE dtype) {
 
 std::string paramType(const RTL_PARAM_ENTRY& slot) {
     switch (slot.mode) {
-    case SYM_PARAM_MODE_BYREF: return addressOf(dtype_Type(slot.dtype));
-    case SYM_PARAM_MODE_BYDESC: return "ZVARRAY *";
-    case SYM_PARAM_MODE_VARARG: return "...";
-    default: return cType(dtype_Type(slot.dtype));
+        case SYM_PARAM_MODE_BYREF: return addressOf(dtype_Type(slot.dtype));
+        case SYM_PARAM_MODE_BYDESC: return "ZVARRAY *";
+        case SYM_PARAM_MODE_VARARG: return "...";
+        default: return cType(dtype_Type(slot.dtype));
     }
 }
 
@@ -95,8 +95,8 @@ std::string paramList(const RTL_PROC_ENTRY& row) {
 
 std::string optionText(int64_t options) {
     static const std::pair<int64_t, const char*> names[] = {
-        {RTL_OPT_OVERLOADED, "OVERLOADED"}, {RTL_OPT_ERRCHECK, "ERRCHECK"},     {RTL_OPT_MT, "MT"},
-        {RTL_OPT_STRSUFFIX, "STRSUFFIX"},   {RTL_OPT_QBPREFIX, "QBPREFIX"},     {RTL_OPT_QBONLY, "QBONLY"},
+        {RTL_OPT_OVERLOADED, "OVERLOADED"}, {RTL_OPT_ERRCHECK, "ERRCHECK"},       {RTL_OPT_MT, "MT"},
+        {RTL_OPT_STRSUFFIX, "STRSUFFIX"},   {RTL_OPT_QBPREFIX, "QBPREFIX"},       {RTL_OPT_QBONLY, "QBONLY"},
         {RTL_OPT_NOTDEFLANG, "NOTDEFLANG"}, {RTL_OPT_DEFLANGONLY, "DEFLANGONLY"}, {RTL_OPT_CALLFREE, "CALLFREE"},
         {RTL_OPT_X86ONLY, "X86ONLY"},
     };
@@ -128,7 +128,7 @@ std::string defaultsText(const RTL_PROC_ENTRY& row) {
         const RTL_PARAM_ENTRY& slot = row.params[i];
         ++position;
         if (dtype_Type(slot.dtype) == kFuncPtr && slot.optional) {
-            i += slot.defval + 1;   // the nested signature's slots are not arguments
+            i += slot.defval + 1;  // the nested signature's slots are not arguments
             continue;
         }
         if (!slot.optional) continue;

@@ -36,13 +36,10 @@ bool rowPassesFilters(const RTL_PROC_ENTRY& row) {
 // The default value tree of an optional slot (not for FUNCTION PTR slots).
 AST_NODE* defaultTree(const RTL_PARAM_ENTRY& slot) {
     switch (dtype_Type(slot.dtype)) {
-    case DTYPE_BASE_SINGLE:
-    case DTYPE_BASE_DOUBLE:
-        return ast_NewFloatConst(static_cast<double>(slot.defval), slot.dtype);
-    case DTYPE_BASE_STRING:
-        return ast_NewStringLiteral("");
-    default:
-        return ast_NewIntConst(slot.defval, slot.dtype, nullptr);
+        case DTYPE_BASE_SINGLE:
+        case DTYPE_BASE_DOUBLE: return ast_NewFloatConst(static_cast<double>(slot.defval), slot.dtype);
+        case DTYPE_BASE_STRING: return ast_NewStringLiteral("");
+        default: return ast_NewIntConst(slot.defval, slot.dtype, nullptr);
     }
 }
 
@@ -52,7 +49,8 @@ SYMBOL* addParam(SYMBOL* proc, const RTL_PARAM_ENTRY& slot, SYMBOL* subtype, boo
     DTYPE dtype = mapNoType && slot.dtype == DTYPE_INVALID ? kAnyPtr : slot.dtype;
     int64_t dims = slot.mode == SYM_PARAM_MODE_BYDESC ? -1 : 0;
     SYMBOL* param = sym_AddParam(proc, nullptr, dtype, subtype, dims, slot.mode, 0);
-    if (param && slot.optional && dtype_Type(slot.dtype) != kFuncPtr) sym_ParamSetOptional(proc, param, defaultTree(slot));
+    if (param && slot.optional && dtype_Type(slot.dtype) != kFuncPtr)
+        sym_ParamSetOptional(proc, param, defaultTree(slot));
     return param;
 }
 
@@ -225,30 +223,25 @@ int64_t rtl_StrLenArg(AST_NODE* expr, DTYPE dtype) {
     SYMBOL* sym = ast_NodeSymbol(expr);
     bool namesSymbol = sym && dtype_Type(sym->dtype) == dtype_Type(dtype);
     switch (dtype_Base(dtype)) {
-    case DTYPE_BASE_BYTE:
-    case DTYPE_BASE_UBYTE:
-        return 0;
-    case DTYPE_BASE_ZSTRING:
-    case DTYPE_BASE_FIXSTRING:
-        return namesSymbol ? sym->length : 0;
-    case DTYPE_BASE_WSTRING: {
-        int64_t wsize = dtypeInfo[DTYPE_BASE_WSTRING].size;
-        return namesSymbol && wsize > 0 ? sym->length / wsize : 0;
-    }
-    default:
-        return -1;
+        case DTYPE_BASE_BYTE:
+        case DTYPE_BASE_UBYTE: return 0;
+        case DTYPE_BASE_ZSTRING:
+        case DTYPE_BASE_FIXSTRING: return namesSymbol ? sym->length : 0;
+        case DTYPE_BASE_WSTRING: {
+            int64_t wsize = dtypeInfo[DTYPE_BASE_WSTRING].size;
+            return namesSymbol && wsize > 0 ? sym->length / wsize : 0;
+        }
+        default: return -1;
     }
 }
 
 int64_t rtl_GetArgSize(AST_NODE* expr) {
     DTYPE dtype = ast_NodeDataType(expr);
     switch (dtype_Type(dtype)) {
-    case DTYPE_BASE_ZSTRING:
-    case DTYPE_BASE_WSTRING:
-    case DTYPE_BASE_FIXSTRING:
-        return rtl_StrLenArg(expr, dtype);
-    default:
-        return sym_TypeLength(dtype, ast_NodeSubtype(expr));
+        case DTYPE_BASE_ZSTRING:
+        case DTYPE_BASE_WSTRING:
+        case DTYPE_BASE_FIXSTRING: return rtl_StrLenArg(expr, dtype);
+        default: return sym_TypeLength(dtype, ast_NodeSubtype(expr));
     }
 }
 
@@ -279,10 +272,8 @@ AST_NODE* rtl_BuildProcCall(SYMBOL* proc, std::initializer_list<AST_NODE*> args)
     AST_NODE* call = proc ? ast_NewCall(proc, nullptr) : nullptr;
     bool ok = call != nullptr;
     for (AST_NODE* arg : args) {
-        if (ok)
-            ok = rtl_Arg(call, arg);
-        else
-            ast_DeleteTree(arg);
+        if (ok) ok = rtl_Arg(call, arg);
+        else ast_DeleteTree(arg);
     }
     return ok ? call : rtl_Drop(call);
 }
@@ -295,10 +286,8 @@ AST_NODE* rtl_BuildTypedCall(int64_t id, std::initializer_list<RTL_ARG> args) {
     AST_NODE* call = rtl_NewCall(id);
     bool ok = call != nullptr;
     for (const RTL_ARG& a : args) {
-        if (ok)
-            ok = rtl_ArgTyped(call, a.tree, a.dtype);
-        else
-            ast_DeleteTree(a.tree);
+        if (ok) ok = rtl_ArgTyped(call, a.tree, a.dtype);
+        else ast_DeleteTree(a.tree);
     }
     return ok ? call : rtl_Drop(call);
 }

@@ -50,40 +50,40 @@ bool rtl_DataRead(AST_NODE* variable) {
     DTYPE dt = ast_NodeDataType(variable);
     AST_NODE* call = nullptr;
     switch (dtype_Row(dt)) {
-    case DTYPE_BASE_BOOLEAN: call = rtl_BuildCall(RTL_PROC_DATAREADBOOL, {variable}); break;
-    case DTYPE_BASE_ZSTRING:
-    case DTYPE_BASE_STRING:
-    case DTYPE_BASE_FIXSTRING: {
-        int64_t length = rtl_StrLenArg(variable, rtl_PlainType(dt));
-        int64_t fixed = dtype_Type(dt) == DTYPE_BASE_FIXSTRING ? -1 : 0;
-        call = rtl_BuildCall(RTL_PROC_DATAREADSTR, {variable, rtl_IntConst(length), rtl_IntConst(fixed)});
-        break;
-    }
-    case DTYPE_BASE_WSTRING: {
-        int64_t length = rtl_StrLenArg(variable, rtl_PlainType(dt));
-        call = rtl_BuildCall(RTL_PROC_DATAREADWSTR, {variable, rtl_IntConst(length)});
-        break;
-    }
-    case DTYPE_BASE_SINGLE: call = rtl_BuildCall(RTL_PROC_DATAREADSINGLE, {variable}); break;
-    case DTYPE_BASE_DOUBLE: call = rtl_BuildCall(RTL_PROC_DATAREADDOUBLE, {variable}); break;
-    case DTYPE_BASE_BYTE:
-    case DTYPE_BASE_UBYTE:
-    case DTYPE_BASE_SHORT:
-    case DTYPE_BASE_USHORT:
-    case DTYPE_BASE_INTEGER:
-    case DTYPE_BASE_UINTEGER:
-    case DTYPE_BASE_ENUM:
-    case DTYPE_BASE_LONG:
-    case DTYPE_BASE_ULONG:
-    case DTYPE_BASE_LONGINT:
-    case DTYPE_BASE_ULONGINT:
-    case DTYPE_BASE_POINTER: {
-        int64_t id = integerReader(dt);
-        if (id < 0) return false;
-        call = rtl_BuildCall(id, {variable});
-        break;
-    }
-    default: return false;
+        case DTYPE_BASE_BOOLEAN: call = rtl_BuildCall(RTL_PROC_DATAREADBOOL, {variable}); break;
+        case DTYPE_BASE_ZSTRING:
+        case DTYPE_BASE_STRING:
+        case DTYPE_BASE_FIXSTRING: {
+            int64_t length = rtl_StrLenArg(variable, rtl_PlainType(dt));
+            int64_t fixed = dtype_Type(dt) == DTYPE_BASE_FIXSTRING ? -1 : 0;
+            call = rtl_BuildCall(RTL_PROC_DATAREADSTR, {variable, rtl_IntConst(length), rtl_IntConst(fixed)});
+            break;
+        }
+        case DTYPE_BASE_WSTRING: {
+            int64_t length = rtl_StrLenArg(variable, rtl_PlainType(dt));
+            call = rtl_BuildCall(RTL_PROC_DATAREADWSTR, {variable, rtl_IntConst(length)});
+            break;
+        }
+        case DTYPE_BASE_SINGLE: call = rtl_BuildCall(RTL_PROC_DATAREADSINGLE, {variable}); break;
+        case DTYPE_BASE_DOUBLE: call = rtl_BuildCall(RTL_PROC_DATAREADDOUBLE, {variable}); break;
+        case DTYPE_BASE_BYTE:
+        case DTYPE_BASE_UBYTE:
+        case DTYPE_BASE_SHORT:
+        case DTYPE_BASE_USHORT:
+        case DTYPE_BASE_INTEGER:
+        case DTYPE_BASE_UINTEGER:
+        case DTYPE_BASE_ENUM:
+        case DTYPE_BASE_LONG:
+        case DTYPE_BASE_ULONG:
+        case DTYPE_BASE_LONGINT:
+        case DTYPE_BASE_ULONGINT:
+        case DTYPE_BASE_POINTER: {
+            int64_t id = integerReader(dt);
+            if (id < 0) return false;
+            call = rtl_BuildCall(id, {variable});
+            break;
+        }
+        default: return false;
     }
     return rtl_Append(call);
 }
@@ -98,7 +98,8 @@ bool rtl_DataRestore(SYMBOL* label, AST_NODE* after) {
         desc = ast_GetFirstDataDesc();
     }
     if (!desc) return false;
-    AST_NODE* call = rtl_BuildCall(RTL_PROC_DATARESTORE, {ast_NewAddressOf(ast_NewVar(desc, 0, DTYPE_INVALID, nullptr))});
+    AST_NODE* call =
+        rtl_BuildCall(RTL_PROC_DATARESTORE, {ast_NewAddressOf(ast_NewVar(desc, 0, DTYPE_INVALID, nullptr))});
     if (!call) return false;
     return (after ? ast_AddStatementAfter(call, after) : ast_AddStatement(call)) != nullptr;
 }

@@ -127,10 +127,9 @@ void rtl_ErrorThrow(AST_NODE* code, int64_t line, const char* module) {
     }
     rtl_Append(ast_NewLabel(resume, true));
     bool withAddresses = resumeSupport();
-    AST_NODE* call = rtl_BuildCall(RTL_PROC_ERRORTHROWEX,
-                                   {code, rtl_IntConst(line), ast_NewStringLiteral(module),
-                                    withAddresses ? labelAddress(resume) : uintZero(),
-                                    withAddresses ? labelAddress(next) : uintZero()});
+    AST_NODE* call = rtl_BuildCall(RTL_PROC_ERRORTHROWEX, {code, rtl_IntConst(line), ast_NewStringLiteral(module),
+                                                           withAddresses ? labelAddress(resume) : uintZero(),
+                                                           withAddresses ? labelAddress(next) : uintZero()});
     if (!call) return;
     rtl_Append(ast_NewBranch(AST_OP_JUMPPTR, nullptr, call));
     rtl_Append(ast_NewLabel(next, true));
@@ -153,9 +152,9 @@ void rtl_ErrorSetHandler(AST_NODE* address, bool local) {
     AST_NODE* call = rtl_BuildCall(RTL_PROC_ERRORSETHANDLER, {address});
     if (!call) return;
     SYMBOL* proc = parserCtx.currentProc;
-    if (local && proc && proc != coreEnv.mainProc && !sym_ProcGetExt(proc)->errHandler) {
+    if (local && proc && proc != coreEnv.mainProc && !sym_ProcGetExt(proc)->savedErrHandler) {
         if (SYMBOL* temp = newSavedHandler()) {
-            sym_ProcGetExt(proc)->errHandler = temp;
+            sym_ProcGetExt(proc)->savedErrHandler = temp;
             rtl_Append(ast_NewAssign(ast_NewVar(temp, 0, DTYPE_INVALID, nullptr), call, 0));
             return;
         }
@@ -173,9 +172,9 @@ void rtl_ErrorResume(bool next) {
 }
 
 AST_NODE* rtl_ErrorSetModName(SYMBOL* proc, AST_NODE* name) {
-    return saveNameCall(RTL_PROC_ERRORSETMODNAME, proc, name, &SYM_PROCEXT::errModName);
+    return saveNameCall(RTL_PROC_ERRORSETMODNAME, proc, name, &SYM_PROCEXT::savedModName);
 }
 
 AST_NODE* rtl_ErrorSetFuncName(SYMBOL* proc, AST_NODE* name) {
-    return saveNameCall(RTL_PROC_ERRORSETFUNCNAME, proc, name, &SYM_PROCEXT::errFuncName);
+    return saveNameCall(RTL_PROC_ERRORSETFUNCNAME, proc, name, &SYM_PROCEXT::savedFuncName);
 }

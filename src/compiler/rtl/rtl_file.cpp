@@ -21,8 +21,8 @@ constexpr RTL_PROC_ENTRY openRow(const char* name, bool encoding, RTL_CALLBACK c
                               {rtl_ByRef(kcString), rtl_ByVal(kcULong), rtl_ByVal(kcULong), rtl_ByVal(kcULong),
                                rtl_ByVal(kcLong), rtl_ByVal(kcLong), rtl_ByVal(kcZstrPtr)},
                               callback)
-                    : longRow(name, {rtl_ByRef(kcString), rtl_ByVal(kcULong), rtl_ByVal(kcULong),
-                                     rtl_ByVal(kcULong), rtl_ByVal(kcLong), rtl_ByVal(kcLong)});
+                    : longRow(name, {rtl_ByRef(kcString), rtl_ByVal(kcULong), rtl_ByVal(kcULong), rtl_ByVal(kcULong),
+                                     rtl_ByVal(kcLong), rtl_ByVal(kcLong)});
 }
 // PUT and GET: file number, position (LONGINT in the Large rows), the data,
 // its size (or none for arrays), and the bytes-read output of the IOB rows.
@@ -97,8 +97,8 @@ const RTL_PROC_ENTRY rtlFileTable[] = {
     longRow("zv_FileLineInputWstr", {rtl_ByVal(kcLong), rtl_ByVal(kWstrPtr), rtl_ByVal(kcInt)}),
     longRow("zv_LineInput", {rtl_ByRef(kcString), rtl_ByRef(kAny), rtl_ByVal(kcInt), rtl_ByVal(kcLong),
                              rtl_ByVal(kcLong), rtl_ByVal(kcLong, 1)}),
-    longRow("zv_LineInputWstr", {rtl_ByVal(kcWstrPtr), rtl_ByVal(kWstrPtr), rtl_ByVal(kcInt), rtl_ByVal(kcLong),
-                                 rtl_ByVal(kcLong)}),
+    longRow("zv_LineInputWstr",
+            {rtl_ByVal(kcWstrPtr), rtl_ByVal(kWstrPtr), rtl_ByVal(kcInt), rtl_ByVal(kcLong), rtl_ByVal(kcLong)}),
     longRow("zv_FileInput", {rtl_ByVal(kcLong)}),
     longRow("zv_ConsoleInput", {rtl_ByRef(kcString), rtl_ByVal(kcLong), rtl_ByVal(kcLong)}),
     inputRow("zv_InputBool", kBool, RTL_OPT_QBPREFIX),
@@ -161,8 +161,7 @@ void warnAboutData(int64_t id, AST_NODE* value) {
     SYMBOL* sub = ast_NodeSubtype(value);
     if (dtype_Type(dt) == DTYPE_BASE_UDT && sub && (sub->udt.udtflags & SYM_UDTFLAGS_HASPTRS))
         err_ReportParamWarning(rtl_Proc(id), 3, nullptr, 10);
-    else if (dtype_IsPtr(dt))
-        err_ReportParamWarning(rtl_Proc(id), 3, nullptr, 29);
+    else if (dtype_IsPtr(dt)) err_ReportParamWarning(rtl_Proc(id), 3, nullptr, 29);
 }
 
 // The size argument of PUT and GET: the string length or the type's size,
@@ -204,8 +203,8 @@ int64_t winputToken() {
 
 AST_NODE* rtl_FileOpen(AST_NODE* filename, AST_NODE* mode, AST_NODE* access, AST_NODE* lock, AST_NODE* filenum,
                        AST_NODE* reclen, const char* encoding, bool isFunc, int64_t kind) {
-    static const int64_t kDevices[] = {RTL_PROC_FILEOPENCONS, RTL_PROC_FILEOPENERR,  RTL_PROC_FILEOPENPIPE,
-                                       RTL_PROC_FILEOPENSCRN, RTL_PROC_FILEOPENLPT,  RTL_PROC_FILEOPENCOM};
+    static const int64_t kDevices[] = {RTL_PROC_FILEOPENCONS, RTL_PROC_FILEOPENERR, RTL_PROC_FILEOPENPIPE,
+                                       RTL_PROC_FILEOPENSCRN, RTL_PROC_FILEOPENLPT, RTL_PROC_FILEOPENCOM};
     int64_t id;
     bool withEncoding = true;
     if (kind == RTL_FILEKIND_FILE) {
@@ -228,8 +227,8 @@ AST_NODE* rtl_FileOpen(AST_NODE* filename, AST_NODE* mode, AST_NODE* access, AST
     return statementOrValue(call, isFunc);
 }
 
-AST_NODE* rtl_FileOpenShort(AST_NODE* filename, AST_NODE* modeText, AST_NODE* text1, AST_NODE* text2,
-                            AST_NODE* filenum, AST_NODE* reclen, bool isFunc) {
+AST_NODE* rtl_FileOpenShort(AST_NODE* filename, AST_NODE* modeText, AST_NODE* text1, AST_NODE* text2, AST_NODE* filenum,
+                            AST_NODE* reclen, bool isFunc) {
     // the row takes the mode text first
     return statementOrValue(rtl_BuildCall(RTL_PROC_FILEOPENSHORT, {modeText, filenum, filename, reclen, text1, text2}),
                             isFunc);
@@ -316,27 +315,25 @@ AST_NODE* rtl_FileStrInput(AST_NODE* count, AST_NODE* filenum, int64_t keyword) 
 bool rtl_LineInput(bool isFile, AST_NODE* source, AST_NODE* dest, AST_NODE* length, bool question, bool newline) {
     int64_t fixed = fixedFlag(plainOf(dest));
     AST_NODE* len = lineLength(dest, length);
-    if (isFile)
-        return rtl_Append(rtl_BuildCall(RTL_PROC_FILELINEINPUT, {source, dest, len, rtl_IntConst(fixed)}));
-    return rtl_Append(rtl_BuildCall(RTL_PROC_LINEINPUT, {source ? source : emptyPrompt(false), dest, len,
-                                                         rtl_IntConst(fixed), rtl_IntConst(truth(question)),
-                                                         rtl_IntConst(truth(newline))}));
+    if (isFile) return rtl_Append(rtl_BuildCall(RTL_PROC_FILELINEINPUT, {source, dest, len, rtl_IntConst(fixed)}));
+    return rtl_Append(
+        rtl_BuildCall(RTL_PROC_LINEINPUT, {source ? source : emptyPrompt(false), dest, len, rtl_IntConst(fixed),
+                                           rtl_IntConst(truth(question)), rtl_IntConst(truth(newline))}));
 }
 
-bool rtl_LineInputWstr(bool isFile, AST_NODE* source, AST_NODE* dest, AST_NODE* length, bool question,
-                       bool newline) {
+bool rtl_LineInputWstr(bool isFile, AST_NODE* source, AST_NODE* dest, AST_NODE* length, bool question, bool newline) {
     AST_NODE* len = lineLength(dest, length);
     if (isFile) return rtl_Append(rtl_BuildCall(RTL_PROC_FILELINEINPUTWSTR, {source, dest, len}));
-    return rtl_Append(rtl_BuildCall(RTL_PROC_LINEINPUTWSTR, {source ? source : emptyPrompt(true), dest, len,
-                                                             rtl_IntConst(truth(question)),
-                                                             rtl_IntConst(truth(newline))}));
+    return rtl_Append(rtl_BuildCall(
+        RTL_PROC_LINEINPUTWSTR,
+        {source ? source : emptyPrompt(true), dest, len, rtl_IntConst(truth(question)), rtl_IntConst(truth(newline))}));
 }
 
 bool rtl_InputBegin(bool isFile, AST_NODE* source, bool question, bool newline) {
     if (isFile) return rtl_Append(rtl_BuildCall(RTL_PROC_FILEINPUT, {source}));
-    return rtl_Append(rtl_BuildCall(RTL_PROC_CONSOLEINPUT, {source ? source : emptyPrompt(false),
-                                                            rtl_IntConst(truth(question)),
-                                                            rtl_IntConst(truth(newline))}));
+    return rtl_Append(rtl_BuildCall(
+        RTL_PROC_CONSOLEINPUT,
+        {source ? source : emptyPrompt(false), rtl_IntConst(truth(question)), rtl_IntConst(truth(newline))}));
 }
 
 bool rtl_InputValue(AST_NODE* dest) {
@@ -353,42 +350,42 @@ bool rtl_InputValue(AST_NODE* dest) {
     DTYPE plain = rtl_PlainType(dt);
     AST_NODE* call = nullptr;
     switch (dtype_Row(dt)) {
-    case DTYPE_BASE_BOOLEAN: call = rtl_BuildCall(RTL_PROC_INPUTBOOL, {dest}); break;
-    case DTYPE_BASE_ZSTRING:
-    case DTYPE_BASE_STRING:
-    case DTYPE_BASE_FIXSTRING: {
-        int64_t length = rtl_StrLenArg(dest, plain);
-        call = rtl_BuildCall(RTL_PROC_INPUTSTRING, {dest, rtl_IntConst(length), rtl_IntConst(fixedFlag(plain))});
-        break;
-    }
-    case DTYPE_BASE_WSTRING: {
-        int64_t length = rtl_StrLenArg(dest, DTYPE_BASE_WSTRING);
-        call = rtl_BuildCall(RTL_PROC_INPUTWSTR, {dest, rtl_IntConst(length)});
-        break;
-    }
-    case DTYPE_BASE_SINGLE: call = rtl_BuildCall(RTL_PROC_INPUTSINGLE, {dest}); break;
-    case DTYPE_BASE_DOUBLE: call = rtl_BuildCall(RTL_PROC_INPUTDOUBLE, {dest}); break;
-    case DTYPE_BASE_BYTE:
-    case DTYPE_BASE_UBYTE:
-    case DTYPE_BASE_SHORT:
-    case DTYPE_BASE_USHORT:
-    case DTYPE_BASE_INTEGER:
-    case DTYPE_BASE_UINTEGER:
-    case DTYPE_BASE_ENUM:
-    case DTYPE_BASE_LONG:
-    case DTYPE_BASE_ULONG:
-    case DTYPE_BASE_LONGINT:
-    case DTYPE_BASE_ULONGINT:
-    case DTYPE_BASE_POINTER: {
-        int64_t sized = dtype_Info(dt).sized;
-        if (sized < 1 || sized > 8) {
-            err_Report(24);
-            return false;
+        case DTYPE_BASE_BOOLEAN: call = rtl_BuildCall(RTL_PROC_INPUTBOOL, {dest}); break;
+        case DTYPE_BASE_ZSTRING:
+        case DTYPE_BASE_STRING:
+        case DTYPE_BASE_FIXSTRING: {
+            int64_t length = rtl_StrLenArg(dest, plain);
+            call = rtl_BuildCall(RTL_PROC_INPUTSTRING, {dest, rtl_IntConst(length), rtl_IntConst(fixedFlag(plain))});
+            break;
         }
-        call = rtl_BuildCall(kBySize[sized], {dest});
-        break;
-    }
-    default: err_Report(24); return false;
+        case DTYPE_BASE_WSTRING: {
+            int64_t length = rtl_StrLenArg(dest, DTYPE_BASE_WSTRING);
+            call = rtl_BuildCall(RTL_PROC_INPUTWSTR, {dest, rtl_IntConst(length)});
+            break;
+        }
+        case DTYPE_BASE_SINGLE: call = rtl_BuildCall(RTL_PROC_INPUTSINGLE, {dest}); break;
+        case DTYPE_BASE_DOUBLE: call = rtl_BuildCall(RTL_PROC_INPUTDOUBLE, {dest}); break;
+        case DTYPE_BASE_BYTE:
+        case DTYPE_BASE_UBYTE:
+        case DTYPE_BASE_SHORT:
+        case DTYPE_BASE_USHORT:
+        case DTYPE_BASE_INTEGER:
+        case DTYPE_BASE_UINTEGER:
+        case DTYPE_BASE_ENUM:
+        case DTYPE_BASE_LONG:
+        case DTYPE_BASE_ULONG:
+        case DTYPE_BASE_LONGINT:
+        case DTYPE_BASE_ULONGINT:
+        case DTYPE_BASE_POINTER: {
+            int64_t sized = dtype_Info(dt).sized;
+            if (sized < 1 || sized > 8) {
+                err_Report(24);
+                return false;
+            }
+            call = rtl_BuildCall(kBySize[sized], {dest});
+            break;
+        }
+        default: err_Report(24); return false;
     }
     return rtl_Append(call);
 }

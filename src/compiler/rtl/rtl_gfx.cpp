@@ -106,8 +106,7 @@ const RTL_PROC_ENTRY rtlGfxTable[] = {
          rtl_ByRef(kLongint, 0)},
         nullptr),
     gfx("setmouse", "zv_SetMouse", kLong, QP,
-        {rtl_ByVal(kcLong, kUnset), rtl_ByVal(kcLong, kUnset), rtl_ByVal(kcLong, -1), rtl_ByVal(kcLong, -1)},
-        nullptr),
+        {rtl_ByVal(kcLong, kUnset), rtl_ByVal(kcLong, kUnset), rtl_ByVal(kcLong, -1), rtl_ByVal(kcLong, -1)}, nullptr),
     gfx("getjoystick", "zv_GfxGetJoystick", kLong, QP,
         {kLng, rtl_ByRef(kInt, 0), rtl_ByRef(kSingle, 0), rtl_ByRef(kSingle, 0), rtl_ByRef(kSingle, 0),
          rtl_ByRef(kSingle, 0), rtl_ByRef(kSingle, 0), rtl_ByRef(kSingle, 0), rtl_ByRef(kSingle, 0),
@@ -130,15 +129,14 @@ const RTL_PROC_ENTRY rtlGfxTable[] = {
         {rtl_ByVal(kcAnyPtr), rtl_ByRef(kLong, 0), rtl_ByRef(kLong, 0), rtl_ByRef(kLong, 0), rtl_ByRef(kLong, 0),
          rtl_ByRef(kAnyPtr, 0), rtl_ByRef(kLong, 0)}),
     gfx("imageinfo", "zv_GfxImageInfo64", kLong, OV | QP,
-        {rtl_ByVal(kcAnyPtr), rtl_ByRef(kLongint), rtl_ByRef(kLongint), rtl_ByRef(kLongint, 0),
-         rtl_ByRef(kLongint, 0), rtl_ByRef(kAnyPtr, 0), rtl_ByRef(kLongint, 0)}),
+        {rtl_ByVal(kcAnyPtr), rtl_ByRef(kLongint), rtl_ByRef(kLongint), rtl_ByRef(kLongint, 0), rtl_ByRef(kLongint, 0),
+         rtl_ByRef(kAnyPtr, 0), rtl_ByRef(kLongint, 0)}),
     gfx("imageconvertrow", "zv_GfxImageConvertRow", kAny, QP,
         {rtl_ByVal(kcAnyPtr), kLng, rtl_ByVal(kAnyPtr), kLng, kLng, rtl_ByVal(kcLong, 1)}),
     gfx("screenevent", "zv_GfxEvent", kLong, QP, {rtl_ByVal(kAnyPtr, 0)}),
     gfx("screencontrol", "zv_GfxControl_s", kAny, OV | QP, {kLng, rtl_ByRef(kString)}),
     gfx("screencontrol", "zv_GfxControl_i32", kAny, OV | QP,
-        {kLng, rtl_ByRef(kLong, kUnset), rtl_ByRef(kLong, kUnset), rtl_ByRef(kLong, kUnset),
-         rtl_ByRef(kLong, kUnset)}),
+        {kLng, rtl_ByRef(kLong, kUnset), rtl_ByRef(kLong, kUnset), rtl_ByRef(kLong, kUnset), rtl_ByRef(kLong, kUnset)}),
     gfx("screencontrol", "zv_GfxControl_i64", kAny, OV | QP,
         {kLng, rtl_ByRef(kLongint), rtl_ByRef(kLongint, kUnset), rtl_ByRef(kLongint, kUnset),
          rtl_ByRef(kLongint, kUnset)}),
@@ -181,7 +179,7 @@ AST_NODE* singleConst(double value) { return ast_NewFloatConst(value, kSingle); 
 AST_NODE* colourOrZero(AST_NODE* colour) { return colour ? colour : ast_NewIntConst(0, kUInt, nullptr); }
 
 constexpr double kFullCircle = 6.283186;
-constexpr double kPointQuery = -8388607;   // y of the one-argument POINT
+constexpr double kPointQuery = -8388607;  // y of the one-argument POINT
 constexpr int64_t kPaintWithString = 0xFFFF0000;
 constexpr int64_t kModeAdd = 7;
 constexpr int64_t kAddAlpha = 255;
@@ -196,8 +194,8 @@ bool argByVal(AST_NODE* call, int64_t value) {
 }  // namespace
 
 bool rtl_GfxPset(AST_NODE* target, AST_NODE* x, AST_NODE* y, AST_NODE* colour, int64_t coordType, int64_t preset) {
-    return rtl_Append(rtl_BuildCall(RTL_PROC_GFXPSET, {target, x, y, colourOrZero(colour), rtl_IntConst(coordType),
-                                                       rtl_IntConst(preset)}));
+    return rtl_Append(rtl_BuildCall(
+        RTL_PROC_GFXPSET, {target, x, y, colourOrZero(colour), rtl_IntConst(coordType), rtl_IntConst(preset)}));
 }
 
 bool rtl_GfxLine(AST_NODE* target, AST_NODE* x1, AST_NODE* y1, AST_NODE* x2, AST_NODE* y2, AST_NODE* colour,
@@ -259,7 +257,7 @@ bool rtl_GfxPalette(AST_NODE* index, AST_NODE* colour, AST_NODE* green, AST_NODE
     int64_t id = RTL_PROC_GFXPALETTE;
     if (isGet)
         id = colour && dtype_Info(ast_NodeDataType(colour)).size == 8 ? RTL_PROC_GFXPALETTEGET64
-                                                                         : RTL_PROC_GFXPALETTEGET;
+                                                                      : RTL_PROC_GFXPALETTEGET;
     AST_NODE* call = rtl_BuildCall(id, {index, colour ? colour : rtl_IntConst(-1)});
     if (!call) return false;
     if (!green) {
@@ -280,12 +278,12 @@ bool rtl_GfxPaletteUsing(AST_NODE* array, bool isGet, bool is64) {
 }
 
 bool rtl_GfxPut(AST_NODE* target, AST_NODE* x, AST_NODE* y, AST_NODE* source, AST_NODE* sx1, AST_NODE* sy1,
-                AST_NODE* sx2, AST_NODE* sy2, int64_t mode, AST_NODE* alpha, AST_NODE* customFn,
-                AST_NODE* customParam, int64_t coordType) {
+                AST_NODE* sx2, AST_NODE* sy2, int64_t mode, AST_NODE* alpha, AST_NODE* customFn, AST_NODE* customParam,
+                int64_t coordType) {
     if (!alpha && mode == kModeAdd) alpha = uintConst(kAddAlpha);
-    return checked(rtl_BuildCall(RTL_PROC_GFXPUT, {target, x, y, source, sx1, sy1, sx2, sy2, rtl_IntConst(coordType),
-                                                   rtl_IntConst(mode), rtl_GfxPutModeProc(mode), alpha, customFn,
-                                                   customParam}));
+    return checked(
+        rtl_BuildCall(RTL_PROC_GFXPUT, {target, x, y, source, sx1, sy1, sx2, sy2, rtl_IntConst(coordType),
+                                        rtl_IntConst(mode), rtl_GfxPutModeProc(mode), alpha, customFn, customParam}));
 }
 
 bool rtl_GfxGet(AST_NODE* target, AST_NODE* x1, AST_NODE* y1, AST_NODE* x2, AST_NODE* y2, AST_NODE* dest,
@@ -317,8 +315,8 @@ AST_NODE* rtl_GfxImageCreate(AST_NODE* width, AST_NODE* height, AST_NODE* colour
 }
 
 AST_NODE* rtl_GfxPutModeProc(int64_t mode) {
-    static const int64_t kHelpers[] = {RTL_PROC_HPUTTRANS, RTL_PROC_HPUTPSET, RTL_PROC_HPUTPRESET, RTL_PROC_HPUTAND,
-                                       RTL_PROC_HPUTOR,    RTL_PROC_HPUTXOR,  RTL_PROC_HPUTALPHA,  RTL_PROC_HPUTADD,
+    static const int64_t kHelpers[] = {RTL_PROC_HPUTTRANS,  RTL_PROC_HPUTPSET, RTL_PROC_HPUTPRESET, RTL_PROC_HPUTAND,
+                                       RTL_PROC_HPUTOR,     RTL_PROC_HPUTXOR,  RTL_PROC_HPUTALPHA,  RTL_PROC_HPUTADD,
                                        RTL_PROC_HPUTCUSTOM, RTL_PROC_HPUTBLEND};
     int64_t id = mode >= 0 && mode <= 9 ? kHelpers[mode] : RTL_PROC_HPUTCUSTOM;
     SYMBOL* helper = rtl_Proc(id);

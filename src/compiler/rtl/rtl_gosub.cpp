@@ -30,10 +30,8 @@ const RTL_PROC_ENTRY rtlSetJmpTable[] = {
 void rtl_GosubModInit() {
     if (!(coreEnv.dialectFeatures & DIALECT_FEAT_GOSUB)) return;
     rtl_AddProcs(rtlGosubTable);
-    if (core_GetOption(CORE_OPT_TARGETOS) != TARGET_OS_WIN32)
-        rtl_AddProcs(rtlSetJmpTable);
-    else
-        rtl_AddProcs(core_IsTarget64Bit() ? rtlSetJmpWin64Table : rtlSetJmpWin32Table);
+    if (core_GetOption(CORE_OPT_TARGETOS) != TARGET_OS_WIN32) rtl_AddProcs(rtlSetJmpTable);
+    else rtl_AddProcs(core_IsTarget64Bit() ? rtlSetJmpWin64Table : rtlSetJmpWin32Table);
 }
 
 void rtl_GosubModEnd() {}

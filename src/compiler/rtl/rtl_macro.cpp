@@ -21,6 +21,7 @@ constexpr int64_t BITS64 = RTL_MACRO_FLAG_64BIT;
 
 }  // namespace
 
+// clang-format off
 const RTL_MACRO_ENTRY rtlMacroTable[] = {
     {"RGB", 0, 3, {"R", "G", "B"},
      {T("culng((culng(cubyte("), P(0), T(")) shl 16) or (culng(cubyte("), P(1), T(")) shl 8) or culng(cubyte("),
@@ -91,6 +92,7 @@ const RTL_MACRO_ENTRY rtlMacroQbTable[] = {
      {T("(("), P(0), T(") and not (__cast(__typeof("), P(0), T("), 1) __shl ("), P(1), T(")))"), kEnd}},
     {},
 };
+// clang-format on
 
 SYMBOL* rtl_AddBuiltinMacro(const RTL_MACRO_ENTRY* row) {
     MACRO_PARAM* firstParam = nullptr;
@@ -114,10 +116,8 @@ SYMBOL* rtl_AddBuiltinMacro(const RTL_MACRO_ENTRY* row) {
         const RTL_MACRO_TOKEN& t = row->body[i];
         lastToken = def_AddMacroToken(lastToken, t.kind);
         if (!firstToken) firstToken = lastToken;
-        if (t.kind == MACRO_TOKEN_TEXT)
-            lastToken->text = util_ZStrDup(t.text);
-        else
-            lastToken->index = t.index;
+        if (t.kind == MACRO_TOKEN_TEXT) lastToken->text = util_ZStrDup(t.text);
+        else lastToken->index = t.index;
     }
 
     SYMBOL* sym = def_AddMacro(row->name, firstToken, row->paramCount, firstParam, flags);

@@ -88,15 +88,15 @@ AST_NODE* rtl_MathLongintMod(DTYPE dtype, AST_NODE* left, DTYPE leftType, AST_NO
 AST_NODE* rtl_MathUnaryOp(int64_t op, AST_NODE* operand) {
     int64_t id = -1;
     switch (op) {
-    case AST_OP_SGN: id = RTL_PROC_SGN; break;
-    case AST_OP_ABS: id = RTL_PROC_ABS; break;
-    case AST_OP_FIX: id = RTL_PROC_FIX; break;
-    case AST_OP_FRAC: id = RTL_PROC_FRAC; break;
-    case AST_OP_ASIN: id = RTL_PROC_ASIN; break;
-    case AST_OP_ACOS: id = RTL_PROC_ACOS; break;
-    case AST_OP_TAN: id = RTL_PROC_TAN; break;
-    case AST_OP_ATAN: id = RTL_PROC_ATAN; break;
-    default: return nullptr;
+        case AST_OP_SGN: id = RTL_PROC_SGN; break;
+        case AST_OP_ABS: id = RTL_PROC_ABS; break;
+        case AST_OP_FIX: id = RTL_PROC_FIX; break;
+        case AST_OP_FRAC: id = RTL_PROC_FRAC; break;
+        case AST_OP_ASIN: id = RTL_PROC_ASIN; break;
+        case AST_OP_ACOS: id = RTL_PROC_ACOS; break;
+        case AST_OP_TAN: id = RTL_PROC_TAN; break;
+        case AST_OP_ATAN: id = RTL_PROC_ATAN; break;
+        default: return nullptr;
     }
     return rtl_CallOverloaded(rtl_Proc(id), operand, nullptr);
 }

@@ -35,11 +35,11 @@ SYMBOL* recordOperator(int64_t op, DTYPE dtype, SYMBOL* subtype) {
     if (dtype_Type(dtype) != DTYPE_BASE_UDT || !subtype) return nullptr;
     int64_t self = -1;
     switch (op) {
-    case AST_OP_NEW: self = AST_OP_NEW_SELF; break;
-    case AST_OP_NEW_VEC: self = AST_OP_NEW_VEC_SELF; break;
-    case AST_OP_DEL: self = AST_OP_DEL_SELF; break;
-    case AST_OP_DEL_VEC: self = AST_OP_DEL_VEC_SELF; break;
-    default: return nullptr;
+        case AST_OP_NEW: self = AST_OP_NEW_SELF; break;
+        case AST_OP_NEW_VEC: self = AST_OP_NEW_VEC_SELF; break;
+        case AST_OP_DEL: self = AST_OP_DEL_SELF; break;
+        case AST_OP_DEL_VEC: self = AST_OP_DEL_VEC_SELF; break;
+        default: return nullptr;
     }
     SYMBOL* proc = sym_UdtGetOperator(subtype, self);
     if (proc && !sym_CheckAccess(proc)) err_Report(202);

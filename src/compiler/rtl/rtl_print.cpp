@@ -9,8 +9,7 @@
 namespace {
 
 // A value printer: (BYVAL const LONG file = 0, value, BYVAL const LONG mask).
-constexpr RTL_PROC_ENTRY printer(const char* name, DTYPE value, int64_t options = 0,
-                                 RTL_CALLBACK callback = nullptr) {
+constexpr RTL_PROC_ENTRY printer(const char* name, DTYPE value, int64_t options = 0, RTL_CALLBACK callback = nullptr) {
     return rtl_Row(name, nullptr, kAny, kDefault, options, callback,
                    {rtl_ByVal(kcLong, 0), rtl_ByVal(value), rtl_ByVal(kcLong)});
 }
@@ -131,28 +130,28 @@ bool isRecordOrEnum(DTYPE dt) {
 // The value printer of a type, as an offset from the Void row.
 int64_t printerOffset(DTYPE dt) {
     switch (dtype_Type(dt)) {
-    case DTYPE_BASE_BOOLEAN: return kBool;
-    case DTYPE_BASE_ZSTRING:
-    case DTYPE_BASE_STRING:
-    case DTYPE_BASE_FIXSTRING: return kStringRow;
-    case DTYPE_BASE_WSTRING: return kWstrRow;
-    case DTYPE_BASE_SINGLE: return kSingleRow;
-    case DTYPE_BASE_DOUBLE: return kDoubleRow;
-    case DTYPE_BASE_BYTE:
-    case DTYPE_BASE_UBYTE:
-    case DTYPE_BASE_SHORT:
-    case DTYPE_BASE_USHORT:
-    case DTYPE_BASE_INTEGER:
-    case DTYPE_BASE_UINTEGER:
-    case DTYPE_BASE_ENUM:
-    case DTYPE_BASE_LONG:
-    case DTYPE_BASE_ULONG:
-    case DTYPE_BASE_LONGINT:
-    case DTYPE_BASE_ULONGINT: {
-        int64_t sized = dtype_Info(dt).sized;
-        return sized >= 1 && sized <= 8 ? sized + 1 : kNoRow;
-    }
-    default: return kNoRow;
+        case DTYPE_BASE_BOOLEAN: return kBool;
+        case DTYPE_BASE_ZSTRING:
+        case DTYPE_BASE_STRING:
+        case DTYPE_BASE_FIXSTRING: return kStringRow;
+        case DTYPE_BASE_WSTRING: return kWstrRow;
+        case DTYPE_BASE_SINGLE: return kSingleRow;
+        case DTYPE_BASE_DOUBLE: return kDoubleRow;
+        case DTYPE_BASE_BYTE:
+        case DTYPE_BASE_UBYTE:
+        case DTYPE_BASE_SHORT:
+        case DTYPE_BASE_USHORT:
+        case DTYPE_BASE_INTEGER:
+        case DTYPE_BASE_UINTEGER:
+        case DTYPE_BASE_ENUM:
+        case DTYPE_BASE_LONG:
+        case DTYPE_BASE_ULONG:
+        case DTYPE_BASE_LONGINT:
+        case DTYPE_BASE_ULONGINT: {
+            int64_t sized = dtype_Info(dt).sized;
+            return sized >= 1 && sized <= 8 ? sized + 1 : kNoRow;
+        }
+        default: return kNoRow;
     }
 }
 
@@ -175,23 +174,23 @@ bool printItem(int64_t voidId, AST_NODE* file, AST_NODE* value, int64_t mask) {
 // The PRINT USING procedure of a type.
 int64_t usingProc(DTYPE dt) {
     switch (dtype_Type(dt)) {
-    case DTYPE_BASE_BOOLEAN: return RTL_PROC_PRINTUSINGBOOLEAN;
-    case DTYPE_BASE_BYTE:
-    case DTYPE_BASE_SHORT:
-    case DTYPE_BASE_INTEGER:
-    case DTYPE_BASE_LONG:
-    case DTYPE_BASE_LONGINT: return RTL_PROC_PRINTUSINGLONGINT;
-    case DTYPE_BASE_UBYTE:
-    case DTYPE_BASE_USHORT:
-    case DTYPE_BASE_UINTEGER:
-    case DTYPE_BASE_ULONG:
-    case DTYPE_BASE_ULONGINT: return RTL_PROC_PRINTUSINGULONGINT;
-    case DTYPE_BASE_ZSTRING:
-    case DTYPE_BASE_STRING:
-    case DTYPE_BASE_FIXSTRING: return RTL_PROC_PRINTUSINGSTR;
-    case DTYPE_BASE_WSTRING: return RTL_PROC_PRINTUSINGWSTR;
-    case DTYPE_BASE_SINGLE: return RTL_PROC_PRINTUSINGSINGLE;
-    default: return RTL_PROC_PRINTUSINGDOUBLE;
+        case DTYPE_BASE_BOOLEAN: return RTL_PROC_PRINTUSINGBOOLEAN;
+        case DTYPE_BASE_BYTE:
+        case DTYPE_BASE_SHORT:
+        case DTYPE_BASE_INTEGER:
+        case DTYPE_BASE_LONG:
+        case DTYPE_BASE_LONGINT: return RTL_PROC_PRINTUSINGLONGINT;
+        case DTYPE_BASE_UBYTE:
+        case DTYPE_BASE_USHORT:
+        case DTYPE_BASE_UINTEGER:
+        case DTYPE_BASE_ULONG:
+        case DTYPE_BASE_ULONGINT: return RTL_PROC_PRINTUSINGULONGINT;
+        case DTYPE_BASE_ZSTRING:
+        case DTYPE_BASE_STRING:
+        case DTYPE_BASE_FIXSTRING: return RTL_PROC_PRINTUSINGSTR;
+        case DTYPE_BASE_WSTRING: return RTL_PROC_PRINTUSINGWSTR;
+        case DTYPE_BASE_SINGLE: return RTL_PROC_PRINTUSINGSINGLE;
+        default: return RTL_PROC_PRINTUSINGDOUBLE;
     }
 }
 

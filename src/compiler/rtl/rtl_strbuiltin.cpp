@@ -35,7 +35,9 @@ struct TRIM_IDS {
 AST_NODE* trimCall(const TRIM_IDS& ids, AST_NODE* s, AST_NODE* chars, bool isAny) {
     bool wide = isWide(s);
     castToString(chars);
-    int64_t id = isAny ? (wide ? ids.wany : ids.any) : !chars ? (wide ? ids.wplain : ids.plain) : (wide ? ids.wex : ids.ex);
+    int64_t id = isAny    ? (wide ? ids.wany : ids.any)
+                 : !chars ? (wide ? ids.wplain : ids.plain)
+                          : (wide ? ids.wex : ids.ex);
     if (chars || isAny) return rtl_BuildCall(id, {s, chars});
     return rtl_BuildCall(id, {s});
 }
@@ -49,10 +51,8 @@ void foldCase(Text& text, bool isLcase) {
     using Char = typename Text::value_type;
     for (Char& c : text) {
         char32_t u = codeOf(c);
-        if (isLcase && u >= U'A' && u <= U'Z')
-            c = static_cast<Char>(u + 32);
-        else if (!isLcase && u >= U'a' && u <= U'z')
-            c = static_cast<Char>(u - 32);
+        if (isLcase && u >= U'A' && u <= U'Z') c = static_cast<Char>(u + 32);
+        else if (!isLcase && u >= U'a' && u <= U'z') c = static_cast<Char>(u - 32);
     }
 }
 
@@ -75,7 +75,8 @@ AST_NODE* rtl_StrAssignMid(AST_NODE* dst, AST_NODE* start, AST_NODE* length, AST
 
 bool rtl_StrLRset(AST_NODE* dst, AST_NODE* src, bool isRset) {
     bool wide = plainOf(dst) == DTYPE_BASE_WSTRING;
-    int64_t id = wide ? (isRset ? RTL_PROC_WSTRRSET : RTL_PROC_WSTRLSET) : (isRset ? RTL_PROC_STRRSET : RTL_PROC_STRLSET);
+    int64_t id =
+        wide ? (isRset ? RTL_PROC_WSTRRSET : RTL_PROC_WSTRLSET) : (isRset ? RTL_PROC_STRRSET : RTL_PROC_STRLSET);
     return rtl_Append(rtl_BuildCall(id, {dst, src}));
 }
 

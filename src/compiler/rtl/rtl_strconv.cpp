@@ -23,23 +23,23 @@ int64_t textRow(DTYPE dt, const int64_t (&rows)[7]) {
     if (dtype_Info(dt).cls == DTYPE_CLASS_FLOAT) return dtype_Type(dt) == DTYPE_BASE_SINGLE ? rows[5] : rows[6];
     if (dtype_Type(dt) == DTYPE_BASE_BOOLEAN) return rows[0];
     switch (dtype_Info(dt).sized) {
-    case 7: return rows[3];
-    case 8: return rows[4];
-    case 2:
-    case 4:
-    case 6: return rows[2];
-    default: return rows[1];
+        case 7: return rows[3];
+        case 8: return rows[4];
+        case 2:
+        case 4:
+        case 6: return rows[2];
+        default: return rows[1];
     }
 }
 
-constexpr int64_t kTextRows[7] = {RTL_PROC_BOOLTOSTR,     RTL_PROC_INTTOSTR,   RTL_PROC_UINTTOSTR,
-                                  RTL_PROC_LONGINTTOSTR,  RTL_PROC_ULONGINTTOSTR, RTL_PROC_FLOATTOSTR,
+constexpr int64_t kTextRows[7] = {RTL_PROC_BOOLTOSTR,    RTL_PROC_INTTOSTR,      RTL_PROC_UINTTOSTR,
+                                  RTL_PROC_LONGINTTOSTR, RTL_PROC_ULONGINTTOSTR, RTL_PROC_FLOATTOSTR,
                                   RTL_PROC_DOUBLETOSTR};
 constexpr int64_t kQbTextRows[7] = {RTL_PROC_BOOLTOSTR,      RTL_PROC_INTTOSTRQB,      RTL_PROC_UINTTOSTRQB,
                                     RTL_PROC_LONGINTTOSTRQB, RTL_PROC_ULONGINTTOSTRQB, RTL_PROC_FLOATTOSTRQB,
                                     RTL_PROC_DOUBLETOSTRQB};
-constexpr int64_t kWideRows[7] = {RTL_PROC_BOOLTOWSTR,     RTL_PROC_INTTOWSTR,       RTL_PROC_UINTTOWSTR,
-                                  RTL_PROC_LONGINTTOWSTR,  RTL_PROC_ULONGINTTOWSTR,  RTL_PROC_FLOATTOWSTR,
+constexpr int64_t kWideRows[7] = {RTL_PROC_BOOLTOWSTR,    RTL_PROC_INTTOWSTR,      RTL_PROC_UINTTOWSTR,
+                                  RTL_PROC_LONGINTTOWSTR, RTL_PROC_ULONGINTTOWSTR, RTL_PROC_FLOATTOWSTR,
                                   RTL_PROC_DOUBLETOWSTR};
 
 // A pointer becomes UINTEGER before its digits are written.
@@ -98,19 +98,19 @@ AST_NODE* rtl_ToStr(AST_NODE* expr, bool isQb) {
     castRecordToString(expr);
     dt = ast_NodeDataType(expr);
     switch (dtype_Info(dt).cls) {
-    case DTYPE_CLASS_INTEGER: {
-        expr = pointerAsUInt(expr);
-        if (!expr) return nullptr;
-        DTYPE plain = plainOf(expr);
-        if (plain == DTYPE_BASE_ZSTRING) return expr;
-        if (plain == DTYPE_BASE_WSTRING) return rtl_WstrToStr(expr);
-        int64_t id = textRow(ast_NodeDataType(expr), isQb ? kQbTextRows : kTextRows);
-        return rtl_BuildCall(id, {expr});
-    }
-    case DTYPE_CLASS_FLOAT: return rtl_BuildCall(textRow(dt, isQb ? kQbTextRows : kTextRows), {expr});
-    case DTYPE_CLASS_STRING: return expr;
-    case DTYPE_CLASS_UDT: return ast_NewConversion(kString, nullptr, expr, 0, nullptr);
-    default: ast_DeleteTree(expr); return nullptr;
+        case DTYPE_CLASS_INTEGER: {
+            expr = pointerAsUInt(expr);
+            if (!expr) return nullptr;
+            DTYPE plain = plainOf(expr);
+            if (plain == DTYPE_BASE_ZSTRING) return expr;
+            if (plain == DTYPE_BASE_WSTRING) return rtl_WstrToStr(expr);
+            int64_t id = textRow(ast_NodeDataType(expr), isQb ? kQbTextRows : kTextRows);
+            return rtl_BuildCall(id, {expr});
+        }
+        case DTYPE_CLASS_FLOAT: return rtl_BuildCall(textRow(dt, isQb ? kQbTextRows : kTextRows), {expr});
+        case DTYPE_CLASS_STRING: return expr;
+        case DTYPE_CLASS_UDT: return ast_NewConversion(kString, nullptr, expr, 0, nullptr);
+        default: ast_DeleteTree(expr); return nullptr;
     }
 }
 
@@ -137,52 +137,52 @@ AST_NODE* rtl_ToWstr(AST_NODE* expr) {
     castRecordToString(expr);
     dt = ast_NodeDataType(expr);
     switch (dtype_Info(dt).cls) {
-    case DTYPE_CLASS_INTEGER: {
-        expr = pointerAsUInt(expr);
-        if (!expr) return nullptr;
-        DTYPE plain = plainOf(expr);
-        if (plain == DTYPE_BASE_WSTRING) return expr;
-        if (plain == DTYPE_BASE_ZSTRING) return rtl_StrToWstr(expr);
-        return rtl_BuildCall(textRow(ast_NodeDataType(expr), kWideRows), {expr});
-    }
-    case DTYPE_CLASS_FLOAT: return rtl_BuildCall(textRow(dt, kWideRows), {expr});
-    case DTYPE_CLASS_STRING: return rtl_StrToWstr(expr);
-    case DTYPE_CLASS_UDT: return ast_NewConversion(kWstrPtr, nullptr, expr, 0, nullptr);
-    default: ast_DeleteTree(expr); return nullptr;
+        case DTYPE_CLASS_INTEGER: {
+            expr = pointerAsUInt(expr);
+            if (!expr) return nullptr;
+            DTYPE plain = plainOf(expr);
+            if (plain == DTYPE_BASE_WSTRING) return expr;
+            if (plain == DTYPE_BASE_ZSTRING) return rtl_StrToWstr(expr);
+            return rtl_BuildCall(textRow(ast_NodeDataType(expr), kWideRows), {expr});
+        }
+        case DTYPE_CLASS_FLOAT: return rtl_BuildCall(textRow(dt, kWideRows), {expr});
+        case DTYPE_CLASS_STRING: return rtl_StrToWstr(expr);
+        case DTYPE_CLASS_UDT: return ast_NewConversion(kWstrPtr, nullptr, expr, 0, nullptr);
+        default: ast_DeleteTree(expr); return nullptr;
     }
 }
 
 AST_NODE* rtl_StrToVal(AST_NODE* expr, DTYPE toType) {
     int64_t id = -1;
     switch (dtype_Type(toType)) {
-    case DTYPE_BASE_BOOLEAN: id = RTL_PROC_VALBOOL; break;
-    case DTYPE_BASE_SINGLE:
-    case DTYPE_BASE_DOUBLE: id = RTL_PROC_VAL; break;
-    case DTYPE_BASE_BYTE:
-    case DTYPE_BASE_UBYTE:
-    case DTYPE_BASE_SHORT:
-    case DTYPE_BASE_USHORT:
-    case DTYPE_BASE_INTEGER:
-    case DTYPE_BASE_UINTEGER:
-    case DTYPE_BASE_ENUM:
-    case DTYPE_BASE_LONG:
-    case DTYPE_BASE_ULONG:
-    case DTYPE_BASE_LONGINT:
-    case DTYPE_BASE_ULONGINT:
-        switch (dtype_Info(toType).sized) {
-        case 1:
-        case 3:
-        case 5: id = RTL_PROC_VALINT; break;
-        case 2:
-        case 4:
-        case 6: id = RTL_PROC_VALUINT; break;
-        case 7: id = RTL_PROC_VALLNG; break;
-        case 8: id = RTL_PROC_VALULNG; break;
+        case DTYPE_BASE_BOOLEAN: id = RTL_PROC_VALBOOL; break;
+        case DTYPE_BASE_SINGLE:
+        case DTYPE_BASE_DOUBLE: id = RTL_PROC_VAL; break;
+        case DTYPE_BASE_BYTE:
+        case DTYPE_BASE_UBYTE:
+        case DTYPE_BASE_SHORT:
+        case DTYPE_BASE_USHORT:
+        case DTYPE_BASE_INTEGER:
+        case DTYPE_BASE_UINTEGER:
+        case DTYPE_BASE_ENUM:
+        case DTYPE_BASE_LONG:
+        case DTYPE_BASE_ULONG:
+        case DTYPE_BASE_LONGINT:
+        case DTYPE_BASE_ULONGINT:
+            switch (dtype_Info(toType).sized) {
+                case 1:
+                case 3:
+                case 5: id = RTL_PROC_VALINT; break;
+                case 2:
+                case 4:
+                case 6: id = RTL_PROC_VALUINT; break;
+                case 7: id = RTL_PROC_VALLNG; break;
+                case 8: id = RTL_PROC_VALULNG; break;
+                default: return nullptr;
+            }
+            break;
+        case DTYPE_BASE_UDT: return ast_NewConversion(toType, nullptr, expr, 0, nullptr);
         default: return nullptr;
-        }
-        break;
-    case DTYPE_BASE_UDT: return ast_NewConversion(toType, nullptr, expr, 0, nullptr);
-    default: return nullptr;
     }
 
     // the narrow or the wide overload, by the text's kind

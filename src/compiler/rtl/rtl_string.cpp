@@ -50,16 +50,16 @@ constexpr RTL_PROC_ENTRY digits(const char* name, const char* alias, DTYPE resul
               : row(name, result, {rtl_ByVal(value)}, options, alias);
 }
 
-#define RTL_DIGITS_ROWS(NAME, PREFIX, EXPREFIX, RESULT, OPTIONS)                                           \
-    digits(NAME, PREFIX "_b", RESULT, OPTIONS, kcUByte, false),                                            \
-        digits(NAME, PREFIX "_s", RESULT, OPTIONS, kcUShort, false),                                       \
-        digits(NAME, PREFIX "_i", RESULT, OPTIONS, kcULong, false),                                        \
-        digits(NAME, PREFIX "_l", RESULT, OPTIONS, kcULongint, false),                                     \
-        digits(NAME, PREFIX "_p", RESULT, OPTIONS, kcAnyPtr, false),                                       \
-        digits(NAME, EXPREFIX "_b", RESULT, OPTIONS, kcUByte, true),                                       \
-        digits(NAME, EXPREFIX "_s", RESULT, OPTIONS, kcUShort, true),                                      \
-        digits(NAME, EXPREFIX "_i", RESULT, OPTIONS, kcULong, true),                                       \
-        digits(NAME, EXPREFIX "_l", RESULT, OPTIONS, kcULongint, true),                                    \
+#define RTL_DIGITS_ROWS(NAME, PREFIX, EXPREFIX, RESULT, OPTIONS)        \
+    digits(NAME, PREFIX "_b", RESULT, OPTIONS, kcUByte, false),         \
+        digits(NAME, PREFIX "_s", RESULT, OPTIONS, kcUShort, false),    \
+        digits(NAME, PREFIX "_i", RESULT, OPTIONS, kcULong, false),     \
+        digits(NAME, PREFIX "_l", RESULT, OPTIONS, kcULongint, false),  \
+        digits(NAME, PREFIX "_p", RESULT, OPTIONS, kcAnyPtr, false),    \
+        digits(NAME, EXPREFIX "_b", RESULT, OPTIONS, kcUByte, true),    \
+        digits(NAME, EXPREFIX "_s", RESULT, OPTIONS, kcUShort, true),   \
+        digits(NAME, EXPREFIX "_i", RESULT, OPTIONS, kcULong, true),    \
+        digits(NAME, EXPREFIX "_l", RESULT, OPTIONS, kcULongint, true), \
         digits(NAME, EXPREFIX "_p", RESULT, OPTIONS, kcAnyPtr, true)
 
 }  // namespace

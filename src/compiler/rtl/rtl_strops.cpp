@@ -29,8 +29,9 @@ AST_NODE* rtl_StrAssign(AST_NODE* dst, AST_NODE* src, bool isInit) {
 
     int64_t dstLen = rtl_StrLenArg(dst, dstType);
     int64_t srcLen = rtl_StrLenArg(src, srcType);
-    AST_NODE* call = rtl_BuildTypedCall(isInit ? RTL_PROC_STRINIT : RTL_PROC_STRASSIGN,
-                              {{dst, dstType}, intArg(dstLen), plainArg(src), intArg(srcLen), intArg(fixedFlag(dstType))});
+    AST_NODE* call =
+        rtl_BuildTypedCall(isInit ? RTL_PROC_STRINIT : RTL_PROC_STRASSIGN,
+                           {{dst, dstType}, intArg(dstLen), plainArg(src), intArg(srcLen), intArg(fixedFlag(dstType))});
     // the call has no value
     if (call) ast_SetTreeType(call, DTYPE_BASE_ANY, nullptr);
     return call;
@@ -56,7 +57,7 @@ AST_NODE* rtl_WstrAssignFromA(AST_NODE* dst, AST_NODE* src, DTYPE srcType) {
 AST_NODE* rtl_WstrAssignToA(AST_NODE* dst, DTYPE dstType, AST_NODE* src, bool isInit) {
     int64_t dstLen = rtl_StrLenArg(dst, dstType);
     return rtl_BuildTypedCall(isInit ? RTL_PROC_WSTRASSIGNTOA_INIT : RTL_PROC_WSTRASSIGNTOA,
-                    {plainArg(dst), intArg(dstLen), plainArg(src), intArg(fixedFlag(dstType))});
+                              {plainArg(dst), intArg(dstLen), plainArg(src), intArg(fixedFlag(dstType))});
 }
 
 // ---- release and temporaries -------------------------------------------------------------------
@@ -64,10 +65,8 @@ AST_NODE* rtl_WstrAssignToA(AST_NODE* dst, DTYPE dstType, AST_NODE* src, bool is
 AST_NODE* rtl_StrDelete(AST_NODE* expr) {
     DTYPE plain = plainOf(expr);
     int64_t id = RTL_PROC_STRDELETE;
-    if (plain == kWstrPtr)
-        id = RTL_PROC_WSTRDELETE;
-    else if (ast_NodeClass(expr) == AST_CLASS_CALL)
-        id = RTL_PROC_HSTRDELTEMP;
+    if (plain == kWstrPtr) id = RTL_PROC_WSTRDELETE;
+    else if (ast_NodeClass(expr) == AST_CLASS_CALL) id = RTL_PROC_HSTRDELTEMP;
     return rtl_BuildTypedCall(id, {{expr, plain}});
 }
 
@@ -77,17 +76,15 @@ AST_NODE* rtl_StrAllocTempResult(AST_NODE* expr) {
 
 AST_NODE* rtl_StrAllocTempDesc(AST_NODE* expr) {
     switch (plainOf(expr)) {
-    case DTYPE_BASE_ZSTRING:
-        if (SYMBOL* lit = ast_LiteralSymbolOf(expr))
-            return rtl_BuildTypedCall(RTL_PROC_STRALLOCTEMPDESCZEX, {plainArg(expr), intArg(lit->length - 1)});
-        return rtl_BuildTypedCall(RTL_PROC_STRALLOCTEMPDESCZ, {plainArg(expr)});
-    case DTYPE_BASE_FIXSTRING: {
-        int64_t length = rtl_StrLenArg(expr, DTYPE_BASE_FIXSTRING);
-        return rtl_BuildTypedCall(RTL_PROC_STRALLOCTEMPDESCF, {plainArg(expr), intArg(length)});
-    }
-    default:
-        ast_DeleteTree(expr);
-        return nullptr;
+        case DTYPE_BASE_ZSTRING:
+            if (SYMBOL* lit = ast_LiteralSymbolOf(expr))
+                return rtl_BuildTypedCall(RTL_PROC_STRALLOCTEMPDESCZEX, {plainArg(expr), intArg(lit->length - 1)});
+            return rtl_BuildTypedCall(RTL_PROC_STRALLOCTEMPDESCZ, {plainArg(expr)});
+        case DTYPE_BASE_FIXSTRING: {
+            int64_t length = rtl_StrLenArg(expr, DTYPE_BASE_FIXSTRING);
+            return rtl_BuildTypedCall(RTL_PROC_STRALLOCTEMPDESCF, {plainArg(expr), intArg(length)});
+        }
+        default: ast_DeleteTree(expr); return nullptr;
     }
 }
 
@@ -110,7 +107,8 @@ AST_NODE* rtl_StrConcat(AST_NODE* a, DTYPE aType, AST_NODE* b, DTYPE bType) {
     AST_NODE* result = ast_Link(ast_BuildVarClear(temp), ast_NewVar(temp, 0, DTYPE_INVALID, nullptr), 2);
     int64_t aLen = rtl_StrLenArg(a, aType);
     int64_t bLen = rtl_StrLenArg(b, bType);
-    return rtl_BuildTypedCall(RTL_PROC_STRCONCAT, {plainArg(result), {a, aType}, intArg(aLen), {b, bType}, intArg(bLen)});
+    return rtl_BuildTypedCall(RTL_PROC_STRCONCAT,
+                              {plainArg(result), {a, aType}, intArg(aLen), {b, bType}, intArg(bLen)});
 }
 
 AST_NODE* rtl_WstrConcat(AST_NODE* a, DTYPE aType, AST_NODE* b, DTYPE bType) {
@@ -144,8 +142,9 @@ AST_NODE* rtl_StrConcatAssign(AST_NODE* dst, AST_NODE* src, bool dstByref) {
     DTYPE srcType = plainOf(src);
     int64_t dstLen = rtl_StrLenArg(dst, dstType);
     int64_t srcLen = rtl_StrLenArg(src, srcType);
-    return rtl_BuildTypedCall(dstByref ? RTL_PROC_STRCONCATBYREF : RTL_PROC_STRCONCATASSIGN,
-                    {{dst, dstType}, intArg(dstLen), {src, srcType}, intArg(srcLen), intArg(fixedFlag(dstType))});
+    return rtl_BuildTypedCall(
+        dstByref ? RTL_PROC_STRCONCATBYREF : RTL_PROC_STRCONCATASSIGN,
+        {{dst, dstType}, intArg(dstLen), {src, srcType}, intArg(srcLen), intArg(fixedFlag(dstType))});
 }
 
 AST_NODE* rtl_WstrConcatAssign(AST_NODE* dst, AST_NODE* src) {
@@ -160,8 +159,9 @@ bool rtl_StrSwap(AST_NODE* a, AST_NODE* b) {
     DTYPE bType = plainOf(b);
     int64_t aLen = rtl_StrLenArg(a, aType);
     int64_t bLen = rtl_StrLenArg(b, bType);
-    return rtl_Append(rtl_BuildTypedCall(RTL_PROC_STRSWAP, {{a, kString}, intArg(aLen), intArg(fixedFlag(aType)), {b, kString},
-                                                  intArg(bLen), intArg(fixedFlag(bType))}));
+    return rtl_Append(rtl_BuildTypedCall(
+        RTL_PROC_STRSWAP,
+        {{a, kString}, intArg(aLen), intArg(fixedFlag(aType)), {b, kString}, intArg(bLen), intArg(fixedFlag(bType))}));
 }
 
 bool rtl_WstrSwap(AST_NODE* a, AST_NODE* b) {

@@ -51,7 +51,8 @@ const RTL_PROC_ENTRY rtlSystemTable[] = {
             {rtl_ByRef(kcString), rtl_ByVal(kcLong, 33), rtl_ByVal(kLongPtr, 0)}),
     rtl_Row("dir", "zv_Dir64", kString, kDefault, OV | QP,
             {rtl_ByRef(kcString), rtl_ByVal(kcLong, 33), rtl_ByVal(kLongintPtr)}),
-    rtl_Row("dir", "zv_Dir", kString, kDefault, OV | QP, {rtl_ByRef(kcString), rtl_ByVal(kcLong, 33), rtl_ByRef(kLong)}),
+    rtl_Row("dir", "zv_Dir", kString, kDefault, OV | QP,
+            {rtl_ByRef(kcString), rtl_ByVal(kcLong, 33), rtl_ByRef(kLong)}),
     rtl_Row("dir", "zv_Dir64", kString, kDefault, OV | QP,
             {rtl_ByRef(kcString), rtl_ByVal(kcLong, 33), rtl_ByRef(kLongint)}),
     rtl_Row("settime", "zv_SetTime", kLong, kDefault, 0, {rtl_ByRef(kcString)}),
@@ -123,9 +124,7 @@ AST_NODE* rtl_ProgramInit(AST_NODE* argc, AST_NODE* argv) {
     return init;
 }
 
-bool rtl_ProgramEnd(AST_NODE* code) {
-    return rtl_Append(rtl_BuildCall(RTL_PROC_END, {code ? code : rtl_IntConst(0)}));
-}
+bool rtl_ProgramEnd(AST_NODE* code) { return rtl_Append(rtl_BuildCall(RTL_PROC_END, {code ? code : rtl_IntConst(0)})); }
 
 AST_NODE* rtl_AtExit(AST_NODE* address) { return rtl_BuildCall(RTL_PROC_ATEXIT, {address}); }
 
@@ -144,7 +143,7 @@ bool rtl_CpuCheck() {
     if (!checkFails(test, passed, message)) return false;
 
     if (core_GetOption(CORE_OPT_FPU) != 1) return true;
-    constexpr int64_t kSseBits = 0x6000000;   // SSE and SSE2 (bits 25 and 26)
+    constexpr int64_t kSseBits = 0x6000000;  // SSE and SSE2 (bits 25 and 26)
     SYMBOL* hasSse = sym_AddLabel(nullptr, 0);
     detect = rtl_BuildCall(RTL_PROC_CPUDETECT, {});
     if (!hasSse || !detect) return false;

@@ -81,17 +81,16 @@ constexpr RTL_PARAM_ENTRY rtl_VarArg(DTYPE dt = kNoType) { return {dt, SYM_PARAM
 constexpr RTL_PARAM_ENTRY rtl_ProcPtr(int64_t n) { return {kFuncPtr, SYM_PARAM_MODE_BYVAL, -1, n}; }
 constexpr RTL_PARAM_ENTRY rtl_Result(DTYPE dt) { return {dt, 0, 0, 0}; }
 
-constexpr RTL_PROC_ENTRY rtl_Row(const char* name, const char* alias, DTYPE result, int64_t callconv,
-                                 int64_t options, RTL_CALLBACK callback,
-                                 std::initializer_list<RTL_PARAM_ENTRY> params = {}) {
+constexpr RTL_PROC_ENTRY rtl_Row(const char* name, const char* alias, DTYPE result, int64_t callconv, int64_t options,
+                                 RTL_CALLBACK callback, std::initializer_list<RTL_PARAM_ENTRY> params = {}) {
     RTL_PROC_ENTRY row{name, alias, result, callconv, callback, options, 0, {}};
     for (const RTL_PARAM_ENTRY& p : params)
         if (row.paramCount < RTL_MAXPARAMS) row.params[row.paramCount++] = p;
     return row;
 }
 // The same without a callback.
-constexpr RTL_PROC_ENTRY rtl_Row(const char* name, const char* alias, DTYPE result, int64_t callconv,
-                                 int64_t options, std::initializer_list<RTL_PARAM_ENTRY> params = {}) {
+constexpr RTL_PROC_ENTRY rtl_Row(const char* name, const char* alias, DTYPE result, int64_t callconv, int64_t options,
+                                 std::initializer_list<RTL_PARAM_ENTRY> params = {}) {
     return rtl_Row(name, alias, result, callconv, options, nullptr, params);
 }
 constexpr RTL_PROC_ENTRY rtl_EndOfTable() { return RTL_PROC_ENTRY{}; }

@@ -23,7 +23,7 @@ enum : int64_t {
     kCodePointer = 13,
 };
 
-constexpr uint32_t kUdtHasAnonUnion = 0x2000;   // a nested anonymous union
+constexpr uint32_t kUdtHasAnonUnion = 0x2000;  // a nested anonymous union
 
 // The calling convention's ABI code, or -1 when the runtime cannot make the call.
 int64_t abiCode(const SYMBOL* proc) {
@@ -50,34 +50,34 @@ int64_t rtl_ThreadCallTypeCode(SYMBOL* sym, bool inRecord) {
     if (sym->cls == SYMBOL_CLASS_FIELD && sym->var.bitwidth >= 1) return kCodeUnsupported;
     if (dtype_IsPtr(sym->dtype)) return kCodePointer;
     switch (dtype_Base(sym->dtype)) {
-    case DTYPE_BASE_STRING: return inRecord ? kCodeUnsupported : kCodePointer;
-    case DTYPE_BASE_UDT: {
-        SYMBOL* record = sym->subtype;
-        if (!record) return kCodeUnsupported;
-        if ((record->udt.udtflags & (SYM_UDTFLAGS_UNION | kUdtHasAnonUnion)) || record->udt.pack != 0)
-            return kCodeUnsupported;
-        if (fieldCount(record) != 1) return kCodeRecord;
-        return rtl_ThreadCallTypeCode(sym_UdtFirstField(record), true);
-    }
-    case DTYPE_BASE_BYTE:
-    case DTYPE_BASE_UBYTE:
-    case DTYPE_BASE_ZSTRING:
-    case DTYPE_BASE_SHORT:
-    case DTYPE_BASE_USHORT:
-    case DTYPE_BASE_WSTRING:
-    case DTYPE_BASE_INTEGER:
-    case DTYPE_BASE_UINTEGER:
-    case DTYPE_BASE_ENUM:
-    case DTYPE_BASE_LONG:
-    case DTYPE_BASE_ULONG:
-    case DTYPE_BASE_LONGINT:
-    case DTYPE_BASE_ULONGINT:
-    case DTYPE_BASE_SINGLE:
-    case DTYPE_BASE_DOUBLE: {
-        int64_t sized = dtype_Info(sym->dtype).sized;
-        return sized >= 1 && sized <= 10 ? sized + 1 : kCodeUnsupported;
-    }
-    default: return kCodeUnsupported;
+        case DTYPE_BASE_STRING: return inRecord ? kCodeUnsupported : kCodePointer;
+        case DTYPE_BASE_UDT: {
+            SYMBOL* record = sym->subtype;
+            if (!record) return kCodeUnsupported;
+            if ((record->udt.udtflags & (SYM_UDTFLAGS_UNION | kUdtHasAnonUnion)) || record->udt.pack != 0)
+                return kCodeUnsupported;
+            if (fieldCount(record) != 1) return kCodeRecord;
+            return rtl_ThreadCallTypeCode(sym_UdtFirstField(record), true);
+        }
+        case DTYPE_BASE_BYTE:
+        case DTYPE_BASE_UBYTE:
+        case DTYPE_BASE_ZSTRING:
+        case DTYPE_BASE_SHORT:
+        case DTYPE_BASE_USHORT:
+        case DTYPE_BASE_WSTRING:
+        case DTYPE_BASE_INTEGER:
+        case DTYPE_BASE_UINTEGER:
+        case DTYPE_BASE_ENUM:
+        case DTYPE_BASE_LONG:
+        case DTYPE_BASE_ULONG:
+        case DTYPE_BASE_LONGINT:
+        case DTYPE_BASE_ULONGINT:
+        case DTYPE_BASE_SINGLE:
+        case DTYPE_BASE_DOUBLE: {
+            int64_t sized = dtype_Info(sym->dtype).sized;
+            return sized >= 1 && sized <= 10 ? sized + 1 : kCodeUnsupported;
+        }
+        default: return kCodeUnsupported;
     }
 }
 
@@ -151,8 +151,7 @@ AST_NODE* rtl_ThreadCall(AST_NODE* call) {
         err_Report(288);
         return fail();
     }
-    if (!rtl_ArgInt(tc, abi) || !rtl_ArgInt(tc, 0) || !rtl_ArgInt(tc, static_cast<int64_t>(args.size())))
-        return fail();
+    if (!rtl_ArgInt(tc, abi) || !rtl_ArgInt(tc, 0) || !rtl_ArgInt(tc, static_cast<int64_t>(args.size()))) return fail();
 
     for (size_t i = 0; i < args.size(); ++i) {
         SYMBOL* param = args[i].param;
@@ -183,7 +182,7 @@ AST_NODE* rtl_ThreadCall(AST_NODE* call) {
 
 AST_NODE* rtl_ParseThreadCall() {
     lex_SkipToken();
-    SYM_CHAIN* chain = parser_Identifier(nullptr, PARSER_IDOPT_REPORT);
+    SYM_CHAIN* chain = parser_Identifier(nullptr, 0);
     SYMBOL* proc = chain ? sym_ChainFindByClass(chain, SYMBOL_CLASS_PROC) : nullptr;
     if (!proc || sym_ProcHasResult(proc)) {
         err_Report(289);

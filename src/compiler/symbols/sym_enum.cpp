@@ -76,7 +76,7 @@ SYMBOL* sym_AddLabel(const char* name, int64_t options) {
             if (label->lbl.declared) return nullptr;   // defined twice
             label->lbl.declared = -1;
             label->lbl.stmtnum = parserCtx.stmtCount;
-            label->lbl.block = stack_Top(&parserCtx.compoundStack);
+            label->lbl.block = parserCtx.currentScope;
             label->scope = static_cast<uint16_t>(parserCtx.scopeDepth);
             return label;
         }
@@ -107,7 +107,7 @@ SYMBOL* sym_AddLabel(const char* name, int64_t options) {
     bool declare = (options & SYM_LABEL_DECLARE) != 0;
     label->lbl.declared = declare ? -1 : 0;
     label->lbl.stmtnum = declare ? parserCtx.stmtCount : 0;
-    label->lbl.block = declare ? stack_Top(&parserCtx.compoundStack) : nullptr;
+    label->lbl.block = declare ? parserCtx.currentScope : nullptr;
     label->lbl.gosub = false;
     return label;
 }

@@ -406,6 +406,8 @@ void sym_DeleteProcParams(SYMBOL* proc) {
 
 void sym_DeleteProc(SYMBOL* proc) {
     if (!proc) return;
+    // a body still open (or kept for later) holds its locals
+    sym_DeleteSymbolList(&proc->proc.locals, false);
     if (proc->proc.params.head) sym_DeleteProcParams(proc);
     sym_ProcFreeExt(proc);
     sym_FreeSymbol(proc);

@@ -39,15 +39,11 @@ struct SYM_PROCEXT {
     SYMBOL* resultvar;      // result variable or hidden result pointer
     int64_t opid;           // AST_OP of an operator procedure
     int64_t bodystmt;       // statement counter when the body began
-    SYMBOL* errHandler;     // the saved error handler, module name and procedure name
-    SYMBOL* errModName;     // (temporaries of the runtime-library interface; cleared
-    SYMBOL* errFuncName;    // when the body begins, restored when it ends)
-    int64_t owned[6];       // words of the tree layer and the code generators
-    // the tree layer's words of a procedure body
-    const char* srcFile;        // the source file the body is in (the core's pooled name)
     SYMBOL* savedErrHandler;    // temporaries saved at the body's start, restored at its end
     SYMBOL* savedModName;
     SYMBOL* savedFuncName;
+    // the tree layer's words of a procedure body
+    const char* srcFile;        // the source file the body is in (the core's pooled name)
     NODE_LIST* staticDtors;     // {destructor procedure, static variable} entries
     int64_t resultStyle;        // SYM_RESULTSTYLE bits
     SYMBOL* gosubCtx;           // GOSUB context variable

@@ -95,7 +95,10 @@ enum : SYM_STATE {
     SYM_STATE_HASVPTR = 0x400000,
     SYM_STATE_HASSTATICDTOR = 0x800000,
     SYM_STATE_UNIONFIELD = 0x1000000,
-    SYM_STATE_ANYINIT = 0x2000000,     // declared with the ANY initialiser: no initialisation code
+    // declared with the ANY initialiser: no initialisation code (its bit of
+    // the tree layer's list is the one of SYM_STATE_INEXTERNBLOCK, so it has
+    // one of its own)
+    SYM_STATE_ANYINIT = 0x2000000,
 };
 
 using SYM_PROC_FLAGS = int64_t;
@@ -166,8 +169,8 @@ enum : uint32_t {
     SYM_UDTFLAGS_HASANONUNION = 0x2000,    // holds an anonymous union
     SYM_UDTFLAGS_STATICMEMBERS = 0x4000,   // declares static member variables
     SYM_UDTFLAGS_HASBITFIELDS = 0x8000,
-    SYM_UDTFLAGS_WSTRINGKIND = 0x10000,    // extends WSTRING
-    SYM_UDTFLAGS_ZSTRINGKIND = 0x20000,    // extends ZSTRING
+    SYM_UDTFLAGS_WSTRINGKIND = 0x10000,  // the record extends WSTRING
+    SYM_UDTFLAGS_ZSTRINGKIND = 0x20000,  // the record extends ZSTRING
     SYM_UDTFLAGS_BODYOPEN = 0x40000,   // set by the parser while it reads a type body
     SYM_UDTFLAGS_NESTEDTYPES = 0x80000,    // declares nested types
     SYM_UDTFLAGS_VALISTSHIFT = 20,
@@ -272,7 +275,7 @@ struct SYM_KEYWORDPART {
 struct SYM_LABELPART {
     int64_t stmtnum;   // parser statement position at the definition
     int64_t declared;  // -1 defined, 0 only referenced
-    void* block;       // the parser's innermost open block at the definition
+    SYMBOL* block;     // the block (procedure or scope) the label was defined in
     bool gosub;        // target of a GOSUB
 };
 
@@ -343,7 +346,8 @@ struct SYM_VARPART {
     SYMBOL* desctype;
     SYMBOL* descof;
     int64_t stmtid;
-    int64_t spare[2];
+    SYMBOL* datanext;       // DATA descriptor arrays: the next older one of the module
+    int64_t spare;
     int64_t bitpos;         // fields only
     int64_t bitwidth;
 };

@@ -12,16 +12,11 @@
 
 namespace {
 
-TEST(NodeList, GrowsByAQuarterOfItsTotal) {
+// Growth steps: Containers.GrowthSteps.
+TEST(NodeList, EndFreesEveryChunk) {
     NODE_LIST l;
     list_Init(&l, 4, 8, LIST_FLAG_FREE | LIST_FLAG_LINK);
-    std::vector<size_t> totals;
-    for (int i = 0; i < 10; ++i) {
-        list_NewNode(&l);
-        totals.push_back(l.total);
-    }
-    // 4 nodes, then +1, +1, +1, +2, +2 ...
-    EXPECT_EQ(totals, (std::vector<size_t>{4, 4, 4, 4, 5, 6, 7, 8, 10, 10}));
+    for (int i = 0; i < 10; ++i) list_NewNode(&l);
     list_End(&l);
     EXPECT_EQ(l.total, 0u);
     EXPECT_EQ(l.firstChunk, nullptr);
@@ -79,13 +74,10 @@ TEST(StringList, KeepsCopiesInOrder) {
     list_EndStringList(&l);
 }
 
-TEST(ItemList, GrowsByHalfAndReusesChunksAfterReset) {
+TEST(ItemList, ReusesChunksAfterReset) {
     ITEM_LIST l;
     ilist_Init(&l, 6144, 16);
-    for (int i = 0; i < 6144; ++i) ilist_NewItem(&l);
-    EXPECT_EQ(l.total, 6144u);
-    ilist_NewItem(&l);
-    EXPECT_EQ(l.total, 6144u + 3072u);
+    for (int i = 0; i < 6145; ++i) ilist_NewItem(&l);
     LIST_CHUNK* second = l.list.lastChunk;
     ilist_Reset(&l);
     for (int i = 0; i < 6144; ++i) ilist_NewItem(&l);
@@ -114,14 +106,11 @@ TEST(ItemList, WalkVisitsItemsInTheOrderTaken) {
     ilist_End(&l);
 }
 
-TEST(NodeStack, GrowsByAQuarterAndPopsBackThroughChunks) {
+TEST(NodeStack, PopsBackThroughChunks) {
     NODE_STACK s;
     stack_Init(&s, 128, sizeof(int), true);
     EXPECT_EQ(stack_Top(&s), nullptr);
-    for (int i = 0; i < 128; ++i) *static_cast<int*>(stack_Push(&s)) = i;
-    EXPECT_EQ(s.total, 128u);
-    *static_cast<int*>(stack_Push(&s)) = 128;
-    EXPECT_EQ(s.total, 160u);
+    for (int i = 0; i <= 128; ++i) *static_cast<int*>(stack_Push(&s)) = i;   // into a second chunk
     for (int i = 128; i >= 0; --i) {
         ASSERT_NE(stack_Top(&s), nullptr);
         EXPECT_EQ(*static_cast<int*>(stack_Top(&s)), i);

@@ -148,42 +148,54 @@ TEST_F(CoreModule, MissingIncludeNamesTheIncludingFileAndLine) {
     EXPECT_EQ(words(), (std::vector<std::string>{"0:first", "0:last"}));
 }
 
+// Include-once: by normalised path, case kept apart, a pre-include counting
+// as included, and a file marked once (as #pragma once in it does) skipped
+// by later plain includes too.
 TEST_F(CoreModule, IncludeOnce) {
-    put("inc.bi", "body\n");
-    put("sub/x.txt", "");
-    std::string src = put("main.bas",
-                          "#include \"inc.bi\"\n#include \"inc.bi\"\n#include once \"sub/../inc.bi\"\n"
-                          "#include once \"./inc.bi\"\nzz\n");
-    compile(src);
-    EXPECT_EQ(words(), (std::vector<std::string>{"1:body", "1:body", "0:zz"}));
-}
-
-TEST_F(CoreModule, IncludeOnceTellsCaseApart) {
-    put("inc.bi", "lower\n");
-    put("INC.bi", "upper\n");
-    std::string src = put("main.bas", "#include \"inc.bi\"\n#include once \"INC.bi\"\nzz\n");
-    compile(src);
-    EXPECT_EQ(words(), (std::vector<std::string>{"1:lower", "1:upper", "0:zz"}));
-}
-
-TEST_F(CoreModule, PreIncludeCountsForIncludeOnce) {
-    put("pre.bi", "pre\n");
-    std::string src = put("main.bas", "#include once \"pre.bi\"\nmain\n");
-    core_AddPreInclude((dir / "pre.bi").c_str());
-    compile(src);
-    EXPECT_EQ(words(), (std::vector<std::string>{"1:pre", "0:main"}));
-}
-
-TEST_F(CoreModule, MarkIncludeOnceSkipsLaterPlainIncludes) {
-    put("inc.bi", "body\n");
-    std::string src = put("main.bas", "#include \"inc.bi\"\n#include \"inc.bi\"\nzz\n");
-    core_BeginModule(true, "", 1);
-    // as #pragma once inside inc.bi would do
-    coreEnv.fileName = (dir / "inc.bi").string();
-    core_MarkIncludeOnce();
-    core_CompileModule(src, "out.c", "", true);
-    core_EndModule();
-    EXPECT_EQ(words(), (std::vector<std::string>{"0:zz"}));
+    const struct {
+        const char* label;
+        std::vector<std::pair<const char*, const char*>> files;
+        const char* main;
+        const char* preInclude;   // "" for none
+        const char* markedOnce;   // "" for none
+        std::vector<std::string> words;
+    } cases[] = {
+        {"by normalised path",
+         {{"inc.bi", "body\n"}, {"sub/x.txt", ""}},
+         "#include \"inc.bi\"\n#include \"inc.bi\"\n#include once \"sub/../inc.bi\"\n#include once \"./inc.bi\"\nzz\n",
+         "",
+         "",
+         {"1:body", "1:body", "0:zz"}},
+        {"case kept apart",
+         {{"inc.bi", "lower\n"}, {"INC.bi", "upper\n"}},
+         "#include \"inc.bi\"\n#include once \"INC.bi\"\nzz\n",
+         "",
+         "",
+         {"1:lower", "1:upper", "0:zz"}},
+        {"a pre-include counts", {{"pre.bi", "pre\n"}}, "#include once \"pre.bi\"\nmain\n", "pre.bi", "",
+         {"1:pre", "0:main"}},
+        {"a file marked once", {{"inc.bi", "body\n"}}, "#include \"inc.bi\"\n#include \"inc.bi\"\nzz\n", "",
+         "inc.bi", {"0:zz"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string folder = "case" + std::to_string(++n) + "/";   // files of the case's own
+        loopState() = LOOP_STATE{};
+        for (const auto& [name, text] : c.files) put(folder + name, text);
+        std::string src = put(folder + "main.bas", c.main);
+        list_EndStringList(&coreEnv.preIncludes);
+        list_InitStringList(&coreEnv.preIncludes, 256);
+        if (*c.preInclude) core_AddPreInclude((dir / folder / c.preInclude).c_str());
+        core_BeginModule(true, "", 1);
+        if (*c.markedOnce) {
+            coreEnv.fileName = (dir / folder / c.markedOnce).string();
+            core_MarkIncludeOnce();
+        }
+        core_CompileModule(src, "out.c", "", true);
+        core_EndModule();
+        EXPECT_EQ(words(), c.words);
+    }
 }
 
 TEST_F(CoreModule, IncludedFilesKeepTheirOwnEncoding) {

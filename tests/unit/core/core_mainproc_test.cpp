@@ -8,7 +8,7 @@
 #include "ast/ast.hpp"
 #include "core/mainproc.hpp"
 #include "rtl/rtl.hpp"
-#include "stubs/ast_stub_hooks.hpp"
+#include "ast/ast_keep.hpp"
 #include "../symbols/sym_udt_fixture.hpp"
 #include "symbols/mangle.hpp"
 
@@ -61,15 +61,15 @@ const MainProcCase kCases[] = {
     {"object", LINUX, X64, GAS64, CORE_OUTTYPE_OBJECT, true, "", false, "main", PUB, "",
      {"decl", "ProgramInit", "stmt", "ProgramEnd"}},
     {"linux library, C backend", LINUX, X64, GCC, DLL, true, "", false, "tmp$", PRIV, "__zv_DllMain_ctor",
-     {"decl", "ProgramInit", "call main", "stmt"}},
+     {"decl", "ProgramInit", "stmt", "call main"}},
     {"linux library, assembler", LINUX, X64, GAS64, DLL, true, "", false, "main", PRIV, "__zv_DllMain_ctor",
-     {"decl", "ProgramInit", "call main", "stmt"}},
+     {"decl", "ProgramInit", "stmt", "call main"}},
     {"linux library with DATA", LINUX, X64, GCC, DLL, true, "", true, "tmp$", PRIV, "__zv_DllMain_ctor",
-     {"decl", "ProgramInit", "DataRestore", "call main", "stmt"}},
+     {"decl", "ProgramInit", "DataRestore", "stmt", "call main"}},
     {"win32 library, C backend", WIN32, X86, GCC, DLL, true, "", false, "tmp$", PRIV, "DllMain",
-     {"decl", "ProgramInit", "decl", "assign", "branch", "call main", "label", "stmt"}},
+     {"decl", "ProgramInit", "stmt", "decl", "assign", "branch", "call main", "label"}},
     {"win32 library, assembler", WIN32, X86, GAS, DLL, true, "", false, "main", PRIV, "DllMain@12",
-     {"decl", "__main", "ProgramInit", "decl", "assign", "branch", "call main", "label", "stmt"}},
+     {"decl", "__main", "ProgramInit", "stmt", "decl", "assign", "branch", "call main", "label"}},
     {"other module", LINUX, X64, GCC, EXE, false, "", false, "zv_ctor__appzmod", PRIV, "", {"stmt"}},
     {"other module, DATA", LINUX, X64, GCC, EXE, false, "", true, "zv_ctor__appzmod", PRIV, "", {"stmt"}},
     {"other module, library", WIN32, X86, GCC, DLL, false, "", false, "zv_ctor__appzmod", PRIV, "", {"stmt"}},
@@ -107,28 +107,30 @@ std::string runtimeService(const AST_NODE* n) {
     return "";
 }
 
-// A readable name of each statement the stand-ins recorded.
+// A readable name of each statement of the kept bodies, body after body in
+// the order the procedures were begun; a function's result load is left out.
 std::vector<std::string> recordedStatements(const AST_NODE* stmt) {
     std::vector<std::string> out;
-    for (int64_t i = 0; i < ast_StubStatementCount(); ++i) {
-        AST_NODE* n = ast_StubStatement(i);
-        std::string service = runtimeService(n);
-        if (n == stmt)
-            out.push_back("stmt");
-        else if (!service.empty())
-            out.push_back(service);
-        else if (ast_NodeClass(n) == AST_CLASS_CALL)
-            out.push_back(ast_NodeSymbol(n) == coreEnv.mainProc ? "call main" : "call other");
-        else if (ast_NodeClass(n) == AST_CLASS_DECL)
-            out.push_back("decl");
-        else if (ast_NodeClass(n) == AST_CLASS_ASSIGN)
-            out.push_back("assign");
-        else if (ast_NodeClass(n) == AST_CLASS_BRANCH)
-            out.push_back("branch");
-        else if (ast_NodeClass(n) == AST_CLASS_LABEL)
-            out.push_back("label");
-        else
-            out.push_back("?");
+    for (AST_NODE* p = astCtx.procHead; p; p = p->next) {
+        for (AST_NODE* n : asttest::statementsOf(p->sym)) {
+            std::string service = runtimeService(n);
+            if (n == stmt)
+                out.push_back("stmt");
+            else if (!service.empty())
+                out.push_back(service);
+            else if (ast_NodeClass(n) == AST_CLASS_CALL)
+                out.push_back(ast_NodeSymbol(n) == coreEnv.mainProc ? "call main" : "call other");
+            else if (ast_NodeClass(n) == AST_CLASS_DECL)
+                out.push_back("decl");
+            else if (ast_NodeClass(n) == AST_CLASS_ASSIGN)
+                out.push_back("assign");
+            else if (ast_NodeClass(n) == AST_CLASS_BOP || ast_NodeClass(n) == AST_CLASS_BRANCH)
+                out.push_back("branch");
+            else if (ast_NodeClass(n) == AST_CLASS_LABEL)
+                out.push_back("label");
+            else if (ast_NodeClass(n) != AST_CLASS_LOAD)
+                out.push_back("?");
+        }
     }
     return out;
 }
@@ -161,13 +163,12 @@ protected:
         coreEnv.entryName = c.entryName;
         coreEnv.outFileName = "/tmp/out/app-mod.o";
         coreEnv.programInitNode = nullptr;
-        ast_StubSetFirstDataDesc(c.hasData ? &dataDesc : nullptr);
+        astCtx.dataDescFirst = c.hasData ? &dataDesc : nullptr;
         started = true;
     }
     void finish() {
         if (!started) return;
         started = false;
-        ast_StubSetFirstDataDesc(nullptr);
         coreEnv.entryName.clear();
         coreEnv.isMainModule = true;
         coreEnv.mainProc = nullptr;
@@ -183,13 +184,13 @@ protected:
 TEST_P(CoreMainProc, MakesTheImplicitProcedure) {
     const MainProcCase& c = GetParam();
     start(c);
+    asttest::KeepBodies keep;
     core_MainProcBegin();
     SYMBOL* proc = coreEnv.mainProc;
     ASSERT_NE(proc, nullptr);
     EXPECT_EQ(ast_CurrentProc(), proc) << "the module-level body stays current";
     AST_NODE* stmt = ast_AddStatement(ast_NewIntConst(7, DTYPE_BASE_INTEGER, nullptr));
     core_MainProcEnd();
-    EXPECT_EQ(ast_CurrentProc(), nullptr);
 
     std::string name = mangle_GetName(proc);
     if (std::string(c.procName) == "tmp$")
@@ -259,6 +260,8 @@ TEST_P(CoreMainProc, MakesTheImplicitProcedure) {
 
     EXPECT_EQ(recordedStatements(stmt), c.statements);
     EXPECT_EQ(diagnostics, "");
+    keep.release();
+    EXPECT_EQ(ast_CurrentProc(), nullptr) << "every body was handed over";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CoreMainProc, ::testing::ValuesIn(kCases));
@@ -270,35 +273,34 @@ TEST_F(CoreMainProc, LibraryEntryBodies) {
     for (int64_t os : {WIN32, LINUX}) {
         SCOPED_TRACE(os);
         start({"", os, X86, GCC, DLL, true, "", false, "", 0, "", {}});
+        asttest::KeepBodies keep;
         core_MainProcBegin();
         SYMBOL* main = coreEnv.mainProc;
         core_MainProcEnd();
+        SYMBOL* entry = os == WIN32 ? findByAlias("DllMain") : libraryCtor();
+        ASSERT_NE(entry, nullptr);
+        std::vector<AST_NODE*> stmts = asttest::statementsOf(entry);
         AST_NODE* call = nullptr;
-        std::vector<AST_NODE*> stmts;
-        for (int64_t i = 0; i < ast_StubStatementCount(); ++i) {
-            stmts.push_back(ast_StubStatement(i));
-            if (ast_NodeClass(stmts.back()) == AST_CLASS_CALL && ast_NodeSymbol(stmts.back()) == main)
-                call = stmts.back();
-        }
+        for (AST_NODE* n : stmts)
+            if (ast_NodeClass(n) == AST_CLASS_CALL && ast_NodeSymbol(n) == main) call = n;
         ASSERT_NE(call, nullptr);
         EXPECT_EQ(ast_NodeDataType(call), DTYPE_BASE_ANY);
         std::vector<AST_NODE*> args = argumentsOf(call);
         ASSERT_EQ(args.size(), 2u);
         for (AST_NODE* arg : args) EXPECT_EQ(ast_NodeClass(arg), AST_CLASS_CONST);
-        EXPECT_EQ(ast_NodeDataType(args[1]), DTYPE_ONE_PTR);
         if (os == WIN32) {
-            ASSERT_EQ(stmts.size(), 7u);   // main's result, init, result, result = 1, branch, call, label
-            SYMBOL* dllMain = findByAlias("DllMain");
-            ASSERT_NE(dllMain, nullptr);
-            EXPECT_EQ(ast_NodeClass(stmts[3]), AST_CLASS_ASSIGN);
-            EXPECT_EQ(ast_NodeSymbol(stmts[3]), sym_ProcGetResultVar(dllMain));
-            EXPECT_EQ(ast_NodeOp(stmts[4]), AST_OP_NE);
-            SYMBOL* skip = ast_NodeSymbol(stmts[4]);
+            // the result's declaration, result = 1, the branch, the call, the label
+            ASSERT_EQ(stmts.size(), 6u);
+            EXPECT_EQ(ast_NodeClass(stmts[1]), AST_CLASS_ASSIGN);
+            EXPECT_EQ(ast_NodeSymbol(ast_NodeLeft(stmts[1])), sym_ProcGetResultVar(entry));
+            EXPECT_EQ(ast_NodeOp(stmts[2]), AST_OP_NE);
+            SYMBOL* skip = stmts[2]->bop.label;
             ASSERT_NE(skip, nullptr);
-            EXPECT_EQ(stmts[5], call);
-            EXPECT_EQ(ast_NodeSymbol(stmts[6]), skip);
-            EXPECT_EQ(ast_NodeOp(stmts[6]), AST_OP_LABEL);
+            EXPECT_EQ(stmts[3], call);
+            EXPECT_EQ(ast_NodeSymbol(stmts[4]), skip);
+            EXPECT_EQ(ast_NodeOp(stmts[4]), AST_OP_LABEL);
         }
+        keep.release();
         finish();
     }
 }

@@ -24,7 +24,9 @@ protected:
         coreEnv.restartRequested = coreEnv.restartPending = coreEnv.restartServed = 0;
         Reset();
     }
+    // The driver's state ended before it starts again.
     static void Reset() {
+        drv_End();
         drvCtx = DRV_CONTEXT{};
         drv_Init();
     }

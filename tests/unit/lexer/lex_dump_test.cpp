@@ -1,10 +1,6 @@
 // Token dumps of fixture sources: each fixtures/lex/NAME.bas is lexed and
-// compared token by token with NAME.expect.
-//
-// Developer's dump of any file:
-//   ZVC_LEXDUMP=file.bas [ZVC_LEXDUMP_LANG=qb] unit_tests --gtest_filter=LexDumpTool.*
-#include <cstdlib>
-
+// compared token by token with NAME.expect (the tool lex_dump writes the dump
+// of any file).
 #include "lex_fixture.hpp"
 
 namespace {
@@ -37,22 +33,5 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LexDumpFixture,
                                            DumpCase{"strings", DIALECT_ZV}, DumpCase{"suffixes", DIALECT_QB},
                                            DumpCase{"operators", DIALECT_ZV}, DumpCase{"dotted", DIALECT_QB}),
                          [](const ::testing::TestParamInfo<DumpCase>& p) { return std::string(p.param.name); });
-
-class LexDumpTool : public LexFixture {
-protected:
-    void SetUp() override {
-        const char* lang = std::getenv("ZVC_LEXDUMP_LANG");
-        if (lang) dialect = core_FindDialect(lang);
-        LexFixture::SetUp();
-    }
-};
-
-TEST_F(LexDumpTool, DumpFile) {
-    const char* file = std::getenv("ZVC_LEXDUMP");
-    if (!file || !*file) GTEST_SKIP() << "set ZVC_LEXDUMP to a source file";
-    openSource(file);
-    std::fputs(joinLines(dumpAll()).c_str(), stdout);
-    std::fputs(diagnostics().c_str(), stdout);
-}
 
 }  // namespace

@@ -100,9 +100,13 @@ TEST_F(PpCond, LevelsAndRows) {
     EXPECT_EQ(pp_CondRow(PP_MAXCONDLEVELS + 1), nullptr);
 }
 
-TEST_F(PpCond, EndifWithoutIfLeavesTheLevelAtZero) {
-    run("#endif\n#endif\n");
-    EXPECT_EQ(ppCtx.condLevel, 0);
+// Each stray #endif is error 44, and the blocks after them pair as usual.
+TEST_F(PpCond, EndifWithoutIfIsError44EveryTime) {
+    run("#endif\n#endif\n#ifdef PRINT\nx\n#endif\n");
+    EXPECT_EQ(errors(),
+              "src.bas(1) error 44: Illegal outside a compound statement\n"
+              "src.bas(2) error 44: Illegal outside a compound statement\n");
+    EXPECT_EQ(tokens(), "|||x||");
 }
 
 TEST_F(PpCond, LevelsCountAcrossIncludedFiles) {

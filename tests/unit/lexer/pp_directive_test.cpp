@@ -165,4 +165,18 @@ TEST_F(PpDirective, UndefOfALocalSymbol) {
     EXPECT_EQ(sym_LookupId("MODVAR", id, cls), nullptr);
 }
 
+// Line numbers are not cut to 32 bits, and a huge one stays far from wrapping.
+TEST_F(PpDirective, LineNumbersOfAnySize) {
+    run("#line 2147483648\n#print __LINE__\n#line &HFFFFFFFF\n#print __LINE__\n"
+        "#line 99999999999999999999999\n#print __LINE__\n");
+    EXPECT_EQ(printed(), "2147483649\n4294967296\n4611686018427387905\n");
+}
+
+// A number literal of type ULONG has the tab's code as its id: it is no blank.
+TEST_F(PpDirective, UnsignedNumberLiteralsAreKeptInTexts) {
+    run("#define Q 4294967295\n#print Q 2147483648\nQ\n");
+    EXPECT_EQ(printed(), "4294967295 2147483648\n");
+    EXPECT_EQ(tokens(), "||4294967295|");
+}
+
 }  // namespace

@@ -2,8 +2,8 @@
 // one exists: an "expression" is a single operand only. A number literal
 // (with an optional "-") is a constant, TRUE and FALSE are boolean constants,
 // a string literal a string-literal variable, a name of a variable that variable, and in the #if mode a name of
-// nothing the upper-cased name as a string literal. Constants keep the text
-// of their number so that the tree queries can answer.
+// nothing the upper-cased name as a string literal. Constants are the tree
+// layer's own CONST nodes.
 #pragma once
 #include <map>
 #include <string>
@@ -12,22 +12,19 @@
 #include "core/error.hpp"
 #include "lexer/lex.hpp"
 #include "parser/parser.hpp"
-#include "stubs/ast_stub_hooks.hpp"
 #include "stubs/parser_stub_hooks.hpp"
 #include "symbols/symbols.hpp"
 
 namespace ppfake {
 
-inline std::map<const AST_NODE*, std::string>& constTexts() {
-    static std::map<const AST_NODE*, std::string> texts;
-    return texts;
+// A number's text as an INTEGER constant, or a DOUBLE one with a point or
+// an exponent.
+inline AST_NODE* newConst(const std::string& text) {
+    if (text.find_first_of(".eE") != std::string::npos) return ast_NewFloatConst(std::stod(text), DTYPE_BASE_DOUBLE);
+    return ast_NewIntConst(std::stoll(text), DTYPE_BASE_INTEGER, nullptr);
 }
 
-inline AST_NODE* newConst(const std::string& text) {
-    AST_NODE* node = ast_NewIntConst(0, DTYPE_BASE_INTEGER, nullptr);
-    constTexts()[node] = text;
-    return node;
-}
+inline AST_NODE* boolConst(bool value) { return ast_NewIntConst(value ? -1 : 0, DTYPE_BASE_BOOLEAN, nullptr); }
 
 inline AST_NODE* expression() {
     std::string sign;
@@ -50,7 +47,7 @@ inline AST_NODE* expression() {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (upper == "TRUE" || upper == "FALSE") {
         lex_SkipToken(0);
-        return newConst(upper == "TRUE" ? "true" : "false");
+        return boolConst(upper == "TRUE");
     }
     if (cls == TOKEN_CLASS_IDENTIFIER) {
         SYMBOL* var = sym_ChainFindByClass(lex_CurrentTokenRecord()->chain, SYMBOL_CLASS_VAR);
@@ -71,27 +68,11 @@ inline int64_t requireConstant(AST_NODE* tree, DTYPE) {
         err_Report(9);
         return 0;
     }
-    auto it = constTexts().find(tree);
-    int64_t value = 0;
-    bool isConst = ast_NodeClass(tree) == AST_CLASS_CONST && it != constTexts().end();
-    if (isConst) value = std::stoll(it->second);
+    bool isConst = ast_NodeClass(tree) == AST_CLASS_CONST;
+    int64_t value = isConst ? ast_ConstGetInt(tree) : 0;
     ast_DeleteTree(tree);
     if (!isConst) err_Report(11);
     return value;
-}
-
-inline AST_NODE* optimize(AST_NODE* tree) { return tree; }
-
-inline std::string constToText(AST_NODE* node) {
-    std::string text = constTexts()[node];
-    ast_DeleteTree(node);
-    return text;
-}
-
-inline bool isZero(AST_NODE* node) {
-    const std::string& text = constTexts()[node];
-    if (text == "true" || text == "false") return text == "false";
-    return std::stod(text) == 0;
 }
 
 inline void typeOf(PARSER_TYPEDESC& out) { out = PARSER_TYPEDESC{}; }
@@ -100,11 +81,9 @@ inline void typeOf(PARSER_TYPEDESC& out) { out = PARSER_TYPEDESC{}; }
 struct Installed {
     Installed() {
         parser_SetExpressionStandIn(expression, requireConstant, typeOf);
-        ast_SetConstQueriesStandIn(optimize, constToText, isZero);
     }
     ~Installed() {
         parser_SetExpressionStandIn(nullptr, nullptr, nullptr);
-        ast_SetConstQueriesStandIn(nullptr, nullptr, nullptr);
     }
     Installed(const Installed&) = delete;
     Installed& operator=(const Installed&) = delete;

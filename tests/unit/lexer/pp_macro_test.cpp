@@ -75,14 +75,22 @@ TEST_F(PpMacro, BodyItems) {
     EXPECT_EQ(f->dtype, DTYPE_INVALID);
 }
 
-TEST_F(PpMacro, JoinWithBlanksKeepsTheBlanks) {
-    run("#define J(a, b) a ## b\n");
-    EXPECT_EQ(body("J"), "<0>  <1>");
-}
-
-TEST_F(PpMacro, DefineBodyKeepsTrailingBlanks) {
-    run("#define T(x) x  \n");
-    EXPECT_EQ(body("T"), "<0> ");
+// One-line bodies: the items a definition turns into.
+TEST_F(PpMacro, OneLineBodies) {
+    const struct {
+        const char* line;
+        const char* body;
+    } cases[] = {
+        {"#define J(a, b) a ## b", "<0>  <1>"},     // blanks around ## stay
+        {"#define T(x) x  ", "<0> "},                // trailing blanks become one
+        {"#define S(line, v) #line #v", "#<0> <#1>"},  // a directive word's "#" is no stringise
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        run(std::string(c.line) + "\n");
+        std::string name(c.line + 8, std::strcspn(c.line + 8, "("));
+        EXPECT_EQ(body(name.c_str()), c.body);
+    }
 }
 
 TEST_F(PpMacro, BlanksBeforeTheParenthesisMakeATextDefine) {
@@ -99,11 +107,6 @@ TEST_F(PpMacro, MultiLineBodyLosesTrailingLinesAndHoldsDirectives) {
     EXPECT_EQ(body("M"), "print <0>\n #print inner\n #macro N\n #endmacro");
     EXPECT_EQ(tokens(), "|after|");
     EXPECT_EQ(diagnostics(), "");
-}
-
-TEST_F(PpMacro, DirectiveWordParameterIsNotStringised) {
-    run("#define S(line, v) #line #v\n");
-    EXPECT_EQ(body("S"), "#<0> <#1>");
 }
 
 TEST_F(PpMacro, MacroWithoutParenthesesFlag) {
@@ -231,23 +234,25 @@ TEST_F(PpMacro, ParenthesesRequired) {
     EXPECT_FALSE(expanded);
 }
 
-TEST_F(PpMacro, CallWithoutParenthesesRunsToTheLineEnd) {
-    EXPECT_EQ(expand("#macro P?(x)\nprint x\n#endmacro\n", "P", " hello (world)\nnext\n"),
-              "print hello (world)\nnext\n");
-    EXPECT_EQ(errors(), "");
-}
-
-TEST_F(PpMacro, CallWithoutParenthesesEndsAtAStatementSeparator) {
-    EXPECT_EQ(expand("#macro P?(x)\n[x]\n#endmacro\n", "P", " a b : c\n"), "[a b]: c\n");
-}
-
-TEST_F(PpMacro, CallWithoutParenthesesKeepsTheClosingParenthesisAround) {
-    // f(P a) must still close f's list
-    EXPECT_EQ(expand("#macro P?(x)\n[x]\n#endmacro\n", "P", " a) + 1\n"), "[a]) + 1\n");
-}
-
-TEST_F(PpMacro, CallWithoutParenthesesKeepsTheCommaAround) {
-    EXPECT_EQ(expand("#macro P?(x)\n[x]\n#endmacro\n", "P", " a, b\n"), "[a], b\n");
+// A call without parentheses takes the rest of the statement as its argument,
+// and leaves what ends an enclosing list where it is.
+TEST_F(PpMacro, CallWithoutParentheses) {
+    const struct {
+        const char* rest;
+        const char* expansion;
+    } cases[] = {
+        {" hello (world)\nnext\n", "[hello (world)]\nnext\n"},  // to the end of the line
+        {" a b : c\n", "[a b]: c\n"},                            // or a statement separator
+        {" a) + 1\n", "[a]) + 1\n"},                             // f(P a) must still close f's list
+        {" a, b\n", "[a], b\n"},                                  // and a comma stays the list's
+    };
+    std::string defines = "#macro P?(x)\n[x]\n#endmacro\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rest);
+        EXPECT_EQ(expand(defines, "P", c.rest), c.expansion);
+        EXPECT_EQ(errors(), "");
+        defines.clear();   // defined once
+    }
 }
 
 TEST_F(PpMacro, EmptyParenthesesDefine) {

@@ -36,10 +36,12 @@ TEST(RtlContract, CLibraryRowsAreNotDeclared) {
 TEST(RtlContract, NotesOnFlagsAndSentinels) {
     std::string h = rtl_ContractHeaderText();
     EXPECT_TRUE(has(h, "A flag argument is true when it is not zero"));
-    EXPECT_TRUE(has(h, "/* defaults #5 = 1; the fixed-string flag is passed as -1 or 0 */\n"
-                       "ZVSTRING *zv_StrInit("));
-    EXPECT_TRUE(has(h, "a missing position is passed as 1; a position below 1 or past the end gives 0 */\n"
-                       "uint32_t zv_ASC("));
+    EXPECT_TRUE(has(h,
+                    "/* defaults #5 = 1; the fixed-string flag is passed as -1 or 0 */\n"
+                    "ZVSTRING *zv_StrInit("));
+    EXPECT_TRUE(has(h,
+                    "a missing position is passed as 1; a position below 1 or past the end gives 0 */\n"
+                    "uint32_t zv_ASC("));
     EXPECT_TRUE(has(h, "/* \"cls\"; defaults #1 = 0xFFFF0000 (arrives as -65536) */\nvoid zv_Cls(int32_t);"));
 }
 

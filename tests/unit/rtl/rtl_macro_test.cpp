@@ -102,8 +102,9 @@ protected:
 TEST_F(RtlMacroQb, NamesCarryThePrefix) {
     EXPECT_EQ(findDefine("RGB"), nullptr);
     ASSERT_NE(findDefine("__RGB"), nullptr);
-    EXPECT_EQ(body(findDefine("__RGB")), "__culng((__culng(__cubyte(|#0|)) __shl 16) or (__culng(__cubyte(|#1|)) __shl "
-                                         "8) or __culng(__cubyte(|#2|)) or &hFF000000ul)");
+    EXPECT_EQ(body(findDefine("__RGB")),
+              "__culng((__culng(__cubyte(|#0|)) __shl 16) or (__culng(__cubyte(|#1|)) __shl "
+              "8) or __culng(__cubyte(|#2|)) or &hFF000000ul)");
     EXPECT_EQ(body(findDefine("__OFFSETOF")), "__clngint( @__cast( |#0| __ptr, 0 )->|#1| )");
     EXPECT_EQ(diagnostics(), "");
 }

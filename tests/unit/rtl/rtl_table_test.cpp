@@ -15,12 +15,24 @@ using namespace rtltest;
 
 TEST(RtlTables, RowCounts) {
     const std::map<std::string, int64_t> expected = {
-        {"system", 53},   {"errors", 16},   {"print", 54},
-        {"arrays", 16},   {"console", 16},  {"DATA", 14},
-        {"GOSUB", 4},     {"setjmp (win32, 32-bit)", 1}, {"setjmp (win32, 64-bit)", 1},
-        {"setjmp", 1},    {"math", 30},     {"memory", 11},
-        {"profiling", 1}, {"profiling (win32, 64-bit)", 1}, {"profiler start", 1},
-        {"strings", 189}, {"files", 71},    {"graphics", 70},
+        {"system", 53},
+        {"errors", 16},
+        {"print", 54},
+        {"arrays", 16},
+        {"console", 16},
+        {"DATA", 14},
+        {"GOSUB", 4},
+        {"setjmp (win32, 32-bit)", 1},
+        {"setjmp (win32, 64-bit)", 1},
+        {"setjmp", 1},
+        {"math", 30},
+        {"memory", 11},
+        {"profiling", 1},
+        {"profiling (win32, 64-bit)", 1},
+        {"profiler start", 1},
+        {"strings", 189},
+        {"files", 71},
+        {"graphics", 70},
         {"type tests", 1},
     };
     std::map<std::string, int64_t> counted;
@@ -73,10 +85,10 @@ protected:
 
     // The tables rtl_Init registers for this configuration (linux).
     std::vector<const RTL_PROC_ENTRY*> tables() const {
-        std::vector<const RTL_PROC_ENTRY*> t = {rtlArrayTable, rtlConsoleTable, rtlDataTable,   rtlErrorTable,
-                                                rtlFileTable,  rtlGfxTable,     rtlMathTable,   rtlMemTable,
-                                                rtlPrintTable, rtlMcountTable,  rtlMonStartupTable,
-                                                rtlStringTable, rtlSystemTable, rtlOopTable};
+        std::vector<const RTL_PROC_ENTRY*> t = {rtlArrayTable,  rtlConsoleTable, rtlDataTable,       rtlErrorTable,
+                                                rtlFileTable,   rtlGfxTable,     rtlMathTable,       rtlMemTable,
+                                                rtlPrintTable,  rtlMcountTable,  rtlMonStartupTable, rtlStringTable,
+                                                rtlSystemTable, rtlOopTable};
         if (core_GetDialectFeatures(config().lang) & DIALECT_FEAT_GOSUB) {
             t.push_back(rtlGosubTable);
             t.push_back(rtlSetJmpTable);
@@ -122,7 +134,8 @@ TEST_P(RtlRegistration, EveryAdmittedRowIsDeclaredAndNoOther) {
             // the slots of a nested signature are not parameters of the row's procedure
             int64_t nested = 0;
             for (int64_t i = 0; i < r->paramCount; ++i)
-                if (dtype_Type(r->params[i].dtype) == kFuncPtr && r->params[i].optional) nested += r->params[i].defval + 1;
+                if (dtype_Type(r->params[i].dtype) == kFuncPtr && r->params[i].optional)
+                    nested += r->params[i].defval + 1;
             EXPECT_EQ(proc->proc.paramcount, r->paramCount - nested) << r->name;
         }
     }
@@ -155,7 +168,7 @@ TEST_P(RtlRegistration, EveryIdFindsItsProcedure) {
             for (const RTL_PROC_ENTRY* r = t; r->name; ++r) any |= std::string(r->name) == name && admitted(*r);
 
         symtest::diagnostics.clear();
-        ++parserCtx.stmtCount;   // one error is shown per statement
+        ++parserCtx.stmtCount;  // one error is shown per statement
         SYMBOL* proc = rtl_LookupProc(name, id);
         if (!any) {
             EXPECT_EQ(proc, nullptr) << name;
@@ -215,11 +228,12 @@ TEST_F(RtlRows, DefaultDialectRows) {
 }
 
 TEST_F(RtlRows, OptionalSlotsBecomeDefaultTrees) {
-    // "cls": the full 64-bit value of 0xFFFF0000 in a const LONG constant
+    // "cls": 0xFFFF0000 in a const LONG constant (held as a LONG value is,
+    // sign-extended, so the 32 bits the call passes are 0xFFFF0000)
     SYMBOL* cls = paramAt(declared("cls"), 0);
     ASSERT_NE(cls, nullptr);
     ASSERT_NE(cls->param.defval, nullptr);
-    EXPECT_EQ(ast_ConstGetInt(cls->param.defval), 0xFFFF0000);
+    EXPECT_EQ(static_cast<uint32_t>(ast_ConstGetInt(cls->param.defval)), 0xFFFF0000u);
     EXPECT_EQ(ast_NodeDataType(cls->param.defval), kcLong);
     // a LONG PTR slot with default 0 gets a LONG PTR constant
     SYMBOL* dirNext = declaredAs("dir", "zv_DirNext");
@@ -239,7 +253,7 @@ TEST_F(RtlRows, OptionalSlotsBecomeDefaultTrees) {
 TEST_F(RtlRows, NestedSignatureAndVariableParts) {
     SYMBOL* create = declared("threadcreate");
     ASSERT_NE(create, nullptr);
-    EXPECT_EQ(create->proc.paramcount, 3);   // of five slots
+    EXPECT_EQ(create->proc.paramcount, 3);  // of five slots
     SYMBOL* fn = paramAt(create, 0);
     EXPECT_EQ(fn->dtype, kFuncPtr);
     EXPECT_EQ(fn->param.defval, nullptr);

@@ -189,11 +189,11 @@ TEST_F(SymNest, ImportListsAndDetachingImporters) {
 // ---- implicit member bodies ----------------------------------------------------------------
 
 constexpr StmtShape kAssign{AST_CLASS_ASSIGN, AST_OP_ASSIGN};
-constexpr StmtShape kAddSelf{AST_CLASS_ASSIGN, AST_OP_ADD_SELF};
+constexpr StmtShape kAddTo{AST_CLASS_ASSIGN, AST_OP_ADD};   // x = y + n
 constexpr StmtShape kMove{AST_CLASS_MEM, AST_OP_MEMMOVE};
 constexpr StmtShape kLabel{AST_CLASS_LABEL, AST_OP_LABEL};
-constexpr StmtShape kLoopBack{AST_CLASS_BRANCH, AST_OP_NE};
-constexpr StmtShape kExitBranch{AST_CLASS_BRANCH, AST_OP_JNE};
+constexpr StmtShape kLoopBack{AST_CLASS_BOP, AST_OP_NE};
+constexpr StmtShape kExitBranch{AST_CLASS_BOP, AST_OP_GE};
 constexpr StmtShape kJump{AST_CLASS_BRANCH, AST_OP_JMP};
 constexpr StmtShape kCall{AST_CLASS_CALL, AST_OP_CALL};
 
@@ -212,7 +212,7 @@ protected:
 
     // The statements of one body built again on its own.
     static std::vector<StmtShape> letBody(SYMBOL* udt) {
-        ast_StubResetStatements();
+        resetBodies();
         sym_BuildImplicitLet(udt, udt->udt.ext->letconst);
         return recordedStatements();
     }
@@ -226,7 +226,7 @@ TEST_F(SymImplicit, LetCopiesFieldByField) {
     sym_EndStruct(anon, false);
     sym_InsertAnonUdt(t, anon);
     addFields(t, {{"s", S, 0, nullptr, 0, 0, {{0, 2}}}, {"d", L, 0, nullptr, 0, SYM_ATTR_DYNAMIC, {{0, 0}}}});
-    ast_StubResetStatements();
+    resetBodies();
     sym_EndStruct(t, true);
     ASSERT_NE(t->udt.ext->letconst, nullptr);
     EXPECT_EQ(symCtx.currNs, sym_GlobalNamespace());
@@ -236,16 +236,16 @@ TEST_F(SymImplicit, LetCopiesFieldByField) {
         kAssign,                                                   // i
         kMove,                                                     // the union a, b
         kAssign, kAssign, kAssign, kLabel,                         // s: dst, src, counter and label
-        kAssign, kAddSelf, kAddSelf, kAddSelf, kLoopBack,          // *dst = *src, steps, back while <> 3
+        kCall, kAddTo, kAddTo, kAddTo, kLoopBack,            // *dst = *src (a string), steps, back while <> 3
         kCall,                                                     // d: redimension like the source
-        kAssign, kAssign, kAssign, kLabel, kExitBranch,            // d, s, e; loop; leave when s >= e
-        kAssign, kAddSelf, kAddSelf, kJump, kLabel,                // *d = *s, steps, jump back; exit
+        kAssign, kAssign, kAddTo, kLabel, kExitBranch,             // d, s, e = s + size; loop; leave when s >= e
+        kAssign, kAddTo, kAddTo, kJump, kLabel,                // *d = *s, steps, jump back; exit
     };
     EXPECT_EQ(letBody(t), expected);
-    AST_NODE* move = ast_StubStatement(1);
+    AST_NODE* move = recordedNodes()[1];
     EXPECT_EQ(ast_NodeMemBytes(move), 8);
-    EXPECT_EQ(ast_NodeSymbol(move), fieldNamed(t, "a"));
-    EXPECT_EQ(ast_NodeSymbol(ast_StubStatement(0)), fieldNamed(t, "i"));
+    EXPECT_EQ(writtenField(move), fieldNamed(t, "a"));
+    EXPECT_EQ(writtenField(recordedNodes()[0]), fieldNamed(t, "i"));
 
     // the body's variables live in the operator's own list
     SYMBOL* let = t->udt.ext->letconst;
@@ -258,25 +258,26 @@ TEST_F(SymImplicit, LetCopiesFieldByField) {
     int temps = 0;
     for (SYMBOL* s = let->proc.locals.head; s; s = s->next)
         if (s->attrib & SYM_ATTR_TEMPVAR) ++temps;
-    EXPECT_EQ(temps, 2 * (3 + 3)) << "both builds: counter, dst, src and d, s, e";
+    EXPECT_EQ(temps, 3 + 3) << "the last build's: counter, dst, src and d, s, e";
 }
 
 TEST_F(SymImplicit, BodiesOfConstructorsAndDestructors) {
-    ast_StubResetStatements();
+    resetBodies();
     SYMBOL* t = makeType("t", {{"s", S}, {"x", L}});
     SYM_UDTEXT* ext = t->udt.ext;
     ASSERT_NE(ext, nullptr);
-    // default constructor and destructor: empty; LET: two assignments; CONST
-    // copy constructor: one whole-record assignment
-    EXPECT_EQ(recordedStatements(), (std::vector<StmtShape>{kAssign, kAssign, kAssign}));
-    EXPECT_EQ(ast_NodeSymbol(ast_StubStatement(2)), nullptr) << "THIS = RHS as whole records";
+    // default constructor and destructor: empty; LET: the string through the
+    // runtime and the LONG assigned; CONST copy constructor: one whole-record
+    // assignment, which goes through the LET operator
+    EXPECT_EQ(recordedStatements(), (std::vector<StmtShape>{kCall, kAssign, kCall}));
+    EXPECT_EQ(writtenField(recordedNodes()[2]), nullptr) << "THIS = RHS as whole records";
 
-    ast_StubResetStatements();
+    resetBodies();
     sym_BuildCtorDtorBody(t, ext->copyctorconst, true);
-    EXPECT_EQ(recordedStatements(), (std::vector<StmtShape>{kAssign}));
-    ast_StubResetStatements();
+    EXPECT_EQ(recordedStatements(), (std::vector<StmtShape>{kCall}));
+    resetBodies();
     sym_BuildCtorDtorBody(t, ext->dtor, false);
-    EXPECT_EQ(ast_StubStatementCount(), 0);
+    EXPECT_EQ(int64_t(recordedNodes().size()), 0);
     EXPECT_EQ(sym_NestTop(), nullptr);
 }
 
@@ -285,16 +286,16 @@ TEST_F(SymImplicit, ObjectBaseIsNotCopied) {
     sym_SetBaseType(fromObject, symCtx.objectType);
     addFields(fromObject, {{"s", S}, {"x", L}});
     sym_EndStruct(fromObject, true);
-    EXPECT_EQ(letBody(fromObject), (std::vector<StmtShape>{kAssign, kAssign}));
-    EXPECT_EQ(ast_NodeSymbol(ast_StubStatement(0)), fieldNamed(fromObject, "s"));
+    EXPECT_EQ(letBody(fromObject), (std::vector<StmtShape>{kCall, kAssign}));
+    EXPECT_EQ(writtenField(recordedNodes()[0]), fieldNamed(fromObject, "s"));
 
     SYMBOL* plainBase = makeType("pb", {{"y", L}});
     SYMBOL* derived = sym_AddStruct(nullptr, nullptr, nullptr, "d", nullptr, false, 0, true, 0, 0);
     sym_SetBaseType(derived, plainBase);
     addFields(derived, {{"s", S}});
     sym_EndStruct(derived, true);
-    EXPECT_EQ(letBody(derived), (std::vector<StmtShape>{kAssign, kAssign}));
-    EXPECT_EQ(ast_NodeSymbol(ast_StubStatement(0)), derived->udt.base);
+    EXPECT_EQ(letBody(derived), (std::vector<StmtShape>{kMove, kCall}));
+    EXPECT_EQ(writtenField(recordedNodes()[0]), derived->udt.base);
 }
 
 TEST_F(SymImplicit, UnionRunsEndAtTheFirstOrdinaryField) {
@@ -307,9 +308,9 @@ TEST_F(SymImplicit, UnionRunsEndAtTheFirstOrdinaryField) {
         addFields(t, {{i == 0 ? "s" : "u", S}});
     }
     sym_EndStruct(t, true);
-    EXPECT_EQ(letBody(t), (std::vector<StmtShape>{kMove, kAssign, kMove, kAssign}));
-    EXPECT_EQ(ast_NodeMemBytes(ast_StubStatement(0)), 2);
-    EXPECT_EQ(ast_NodeSymbol(ast_StubStatement(2)), fieldNamed(t, "c"));
+    EXPECT_EQ(letBody(t), (std::vector<StmtShape>{kMove, kCall, kMove, kCall}));
+    EXPECT_EQ(ast_NodeMemBytes(recordedNodes()[0]), 2);
+    EXPECT_EQ(writtenField(recordedNodes()[2]), fieldNamed(t, "c"));
 }
 
 }  // namespace

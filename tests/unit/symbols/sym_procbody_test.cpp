@@ -5,6 +5,7 @@
 
 #include "sym_proc_fixture.hpp"
 #include "sym_udt_fixture.hpp"
+#include "symbols/sym_enum.hpp"
 #include "symbols/sym_namespace.hpp"
 
 using namespace symtest;
@@ -42,19 +43,29 @@ protected:
         if (!proc) return nullptr;
         proc->proc.locals.owner = proc;
         sym_NestEnter(proc, false);
+        // the body's statements go to a procedure node of its own
+        AST_NODE* node = ast_NewProcNode();
+        node->sym = proc;
+        astCtx.proc = node;
         entered = true;
         return proc;
     }
     void endBody() {
         sym_NestLeave(false);
+        resetBodies();
         entered = false;
+    }
+    static std::vector<AST_NODE*> statements() {
+        std::vector<AST_NODE*> out;
+        for (AST_NODE* s = astCtx.proc ? astCtx.proc->l : nullptr; s; s = s->next) out.push_back(s);
+        return out;
     }
     bool entered = false;
 };
 
 TEST_F(SymProcBody, RecordWithDestructorComesBackThroughAHiddenPointer) {
     SYMBOL* rec = makeType("rec", {{"s", S}});
-    ast_StubResetStatements();   // the record's own member bodies
+    resetBodies();   // the record's own member bodies
     SYMBOL* f = beginBody("f", DTYPE_BASE_UDT, rec, {});
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(sym_ProcHasHiddenResult(f));
@@ -68,7 +79,7 @@ TEST_F(SymProcBody, RecordWithDestructorComesBackThroughAHiddenPointer) {
     EXPECT_EQ(sym_ProcGetResultVar(f), hidden);
     EXPECT_EQ(sym_AddResultVar(f), hidden);
     EXPECT_EQ(lookupHead("zv$result"), nullptr);
-    EXPECT_EQ(ast_StubStatementCount(), 0);
+    EXPECT_EQ(statements().size(), 0u);
 }
 
 TEST_F(SymProcBody, StringResultVariableIsDeclaredWhenMade) {
@@ -82,9 +93,9 @@ TEST_F(SymProcBody, StringResultVariableIsDeclaredWhenMade) {
     EXPECT_TRUE(result->attrib & SYM_ATTR_LOCAL);
     EXPECT_EQ(result->state & (SYM_STATE_DEFINED | SYM_STATE_TEMP), SYM_STATE_DEFINED | SYM_STATE_TEMP);
     EXPECT_EQ(sym_ProcGetResultVar(f), result);
-    ASSERT_EQ(ast_StubStatementCount(), 1);
-    EXPECT_EQ(ast_NodeClass(ast_StubStatement(0)), AST_CLASS_DECL);
-    EXPECT_EQ(ast_NodeSymbol(ast_StubStatement(0)), result);
+    ASSERT_EQ(statements().size(), 1u);
+    EXPECT_EQ(ast_NodeClass(statements()[0]), AST_CLASS_DECL);
+    EXPECT_EQ(ast_NodeSymbol(statements()[0]), result);
 }
 
 TEST_F(SymProcBody, ByReferenceResultIsAPointer) {
@@ -293,6 +304,99 @@ TEST_F(SymProcPtr, OnlyConstAndReferenceResultsCarryOver) {
     decl.pattrib = 0;
     SYMBOL* g = addProc(decl, {{L}});
     EXPECT_NE(sym_ProcPtrTypeOf(g), t) << "returning by reference is part of the signature";
+}
+
+}  // namespace
+
+namespace {
+
+// The symbol-table side of a procedure body: the nesting, the locals' own
+// table, the parameter and result variables, and what the end leaves.
+class SymBodyScope : public ::testing::Test {
+protected:
+    void SetUp() override { startFull(FullTarget{}); }
+    void TearDown() override { endFull(); }
+
+    static SYMBOL* proc(const char* name, std::vector<const char*> params, int64_t callconv = SYM_CALLCONV_CDECL) {
+        SYMBOL* proto = sym_PreAddProc(nullptr);
+        for (const char* p : params) sym_AddParam(proto, p, L, nullptr, 0, SYM_PARAM_MODE_BYVAL, 0);
+        return sym_AddProc(proto, name, nullptr, L, nullptr, 0, 0, callconv, SYM_ADDPROC_DEFINED);
+    }
+    // The variable the name finds through the active tables, or null.
+    static SYMBOL* visibleVar(const char* name) {
+        int64_t id = 0, cls = 0;
+        SYM_CHAIN* chain = sym_LookupId(name, id, cls);
+        return chain ? sym_ChainFindByClass(chain, SYMBOL_CLASS_VAR) : nullptr;
+    }
+    static std::vector<std::string> localNames(SYMBOL* p) {
+        std::vector<std::string> names;
+        for (SYMBOL* s = p->proc.locals.head; s; s = s->next) names.emplace_back(s->name ? s->name : "");
+        return names;
+    }
+    // Symbol records in use.
+    static int64_t recordsInUse() {
+        int64_t n = 0;
+        for (void* r = list_Head(&symCtx.symbolPool); r; r = list_Next(r)) ++n;
+        return n;
+    }
+};
+
+TEST_F(SymBodyScope, ABodyInsideAnotherHasItsOwnNames) {
+    SYMBOL* f = proc("f", {"a", "b"});
+    SYMBOL* g = proc("g", {"a"});
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(g, nullptr);
+    parserCtx.currentProc = f;
+    parserCtx.scopeDepth = 1;
+    sym_ProcBodyBegin(f);
+    ASSERT_TRUE(sym_ProcBodyAddVars(f));
+    EXPECT_EQ(visibleVar("A"), f->proc.params.head->param.var);
+
+    sym_ProcBodyBegin(g);
+    ASSERT_TRUE(sym_ProcBodyAddVars(g));
+    EXPECT_EQ(visibleVar("A"), g->proc.params.head->param.var);
+    EXPECT_EQ(visibleVar("B"), f->proc.params.tail->param.var);
+    sym_ProcBodyEnd(g, true);
+
+    EXPECT_EQ(visibleVar("A"), f->proc.params.head->param.var);
+    EXPECT_EQ(sym_NestTop(), f);
+    sym_ProcBodyEnd(f, true);
+    EXPECT_EQ(visibleVar("A"), nullptr);
+    EXPECT_EQ(sym_NestTop(), nullptr);
+    EXPECT_EQ(localNames(f), (std::vector<std::string>{"A", "B", "zv$result"})) << "kept, unhashed";
+    parserCtx.currentProc = nullptr;
+    parserCtx.scopeDepth = 0;
+}
+
+TEST_F(SymBodyScope, PascalParametersAreDeclaredLastToFirst) {
+    SYMBOL* p = proc("p", {"a", "b"}, SYM_CALLCONV_PASCAL);
+    ASSERT_NE(p, nullptr);
+    parserCtx.currentProc = p;
+    parserCtx.scopeDepth = 1;
+    sym_ProcBodyBegin(p);
+    ASSERT_TRUE(sym_ProcBodyAddVars(p));
+    EXPECT_EQ(localNames(p), (std::vector<std::string>{"B", "A", "zv$result"}));
+    sym_ProcBodyEnd(p, false);
+    EXPECT_TRUE(localNames(p).empty());
+    parserCtx.currentProc = nullptr;
+    parserCtx.scopeDepth = 0;
+}
+
+// A compile that stops inside a procedure: deleting it frees its locals too.
+TEST_F(SymBodyScope, DeletingAProcedureWithAnOpenBodyFreesItsLocals) {
+    SYMBOL* f = proc("f", {"a"});
+    ASSERT_NE(f, nullptr);
+    const int64_t before = recordsInUse();
+    parserCtx.currentProc = f;
+    parserCtx.scopeDepth = 1;
+    sym_ProcBodyBegin(f);
+    ASSERT_TRUE(sym_ProcBodyAddVars(f));
+    ASSERT_NE(sym_AddLabel("here", SYM_LABEL_DECLARE), nullptr);
+    EXPECT_EQ(recordsInUse(), before + 3);   // a, zv$result, here
+    sym_DeleteProc(f);
+    EXPECT_EQ(recordsInUse(), before - 2);   // and f with its parameter
+    parserCtx.currentProc = nullptr;
+    parserCtx.scopeDepth = 0;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ast/ast.hpp"
-#include "stubs/ast_stub_hooks.hpp"
+#include "ast/ast_keep.hpp"
 #include "sym_fixture.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/sym_udt.hpp"
@@ -46,11 +46,21 @@ inline void startFull(const FullTarget& t) {
     err_SetOutput(captureDiagnostics);
     err_Init();
     sym_Init(true);
-    ast_StubResetStatements();
+    ast_Init();
+    // the bodies the symbol table builds wait in the procedure list for the
+    // test to read them
+    ++astCtx.procEndNesting;
+}
+
+// The kept bodies are walked without output and forgotten.
+inline void resetBodies() {
+    while (astCtx.procHead) ast_FlushProc(astCtx.procHead, false);
 }
 
 inline void endFull() {
-    ast_StubResetStatements();
+    resetBodies();
+    --astCtx.procEndNesting;
+    ast_End();
     parserCtx.scopeDepth = 0;
     parserCtx.externMode = 0;
     parserCtx.currentProc = nullptr;
@@ -105,6 +115,30 @@ inline std::vector<int64_t> offsetsOf(SYMBOL* udt) {
     return ofs;
 }
 
+// The statements of the kept bodies, in the order the bodies were begun.
+inline std::vector<AST_NODE*> recordedNodes() {
+    std::vector<AST_NODE*> out;
+    for (AST_NODE* p = astCtx.procHead; p; p = p->next)
+        for (AST_NODE* n : asttest::statementsOf(p->sym)) out.push_back(n);
+    return out;
+}
+
+// The field an assignment, block move or string assignment call writes: the
+// FIELD reached from its destination through addresses, dereferences and
+// conversions; null for a whole record. A call's destination is its
+// destination argument, the last one of its ARG chain that reaches a field.
+inline SYMBOL* writtenField(const AST_NODE* n) {
+    if (ast_NodeClass(n) == AST_CLASS_CALL) {
+        SYMBOL* found = nullptr;
+        for (const AST_NODE* a = ast_NodeRight(n); a; a = ast_NodeRight(a))
+            if (SYMBOL* f = writtenField(a)) found = f;
+        return found;
+    }
+    for (const AST_NODE* d = ast_NodeLeft(n); d; d = ast_NodeLeft(d))
+        if (ast_NodeClass(d) == AST_CLASS_FIELD) return ast_NodeSymbol(d);
+    return nullptr;
+}
+
 // The (class, operator) pairs of the recorded statements.
 struct StmtShape {
     int64_t cls;
@@ -114,9 +148,11 @@ struct StmtShape {
 
 inline std::vector<StmtShape> recordedStatements() {
     std::vector<StmtShape> shapes;
-    for (int64_t i = 0; i < ast_StubStatementCount(); ++i) {
-        AST_NODE* n = ast_StubStatement(i);
-        shapes.push_back({ast_NodeClass(n), ast_NodeOp(n)});
+    for (AST_NODE* n : recordedNodes()) {
+        // an assignment of an operation shows the operation
+        AST_NODE* value = ast_NodeClass(n) == AST_CLASS_ASSIGN ? ast_NodeRight(n) : nullptr;
+        int64_t op = value && ast_NodeClass(value) == AST_CLASS_BOP ? ast_NodeOp(value) : ast_NodeOp(n);
+        shapes.push_back({ast_NodeClass(n), op});
     }
     return shapes;
 }

@@ -1,0 +1,250 @@
+// Declaration texts: procedure heads, prototypes and procedure-pointer
+// declarators, assembler names, variable declarations with their array
+// suffixes, the end-of-module variable passes, the float-to-integer routines
+// and the export lines of a Windows dynamic library.
+#include <algorithm>
+#include <vector>
+
+#include "backend/c/cgen_private.hpp"
+#include "core/core.hpp"
+#include "symbols/mangle.hpp"
+#include "symbols/sym_proc.hpp"
+#include "symbols/sym_var.hpp"
+#include "symbols/symbols.hpp"
+
+namespace {
+
+constexpr int64_t kArgvParamState = 0x80000;
+
+bool isX86() { return core_GetCpuFamily() == CPU_FAMILY_X86; }
+
+std::string callConvAttr(const SYMBOL* proc) {
+    if (!isX86()) return {};
+    const int64_t os = core_GetOption(CORE_OPT_TARGETOS);
+    const bool msStyle = os == TARGET_OS_WIN32 || os == TARGET_OS_XBOX;
+    switch (proc->proc.callconv) {
+        case SYM_CALLCONV_STDCALL:
+        case SYM_CALLCONV_STDCALLMS:
+        case SYM_CALLCONV_PASCAL: return msStyle ? " __stdcall" : " __attribute__((stdcall))";
+        case SYM_CALLCONV_THISCALL: return msStyle ? " __thiscall" : " __attribute__((thiscall))";
+        case SYM_CALLCONV_FASTCALL: return msStyle ? " __fastcall" : " __attribute__((fastcall))";
+        default: return {};
+    }
+}
+
+std::string paramText(SYMBOL* param, bool definition, bool isVolatile) {
+    if (param->param.mode == SYM_PARAM_MODE_VARARG) return "...";
+    std::string text;
+    if (param->state & kArgvParamState) {
+        text = "char**";
+    } else {
+        DTYPE dtype;
+        SYMBOL* subtype;
+        sym_ParamRealType(param, dtype, subtype);
+        text = cgen_TypeName(dtype, subtype);
+    }
+    if (definition) {
+        if (isVolatile) text = CGEN_MARK_VOLATILE + text;
+        text += " ";
+        text += mangle_GetName(param->param.var);
+    }
+    return text;
+}
+
+bool isStringLike(DTYPE type) {
+    const int64_t t = dtype_Type(type);
+    return t == DTYPE_BASE_ZSTRING || t == DTYPE_BASE_FIXSTRING || t == DTYPE_BASE_WSTRING;
+}
+
+}  // namespace
+
+void cgen_CtorDtorAttr(std::string& text, SYMBOL* proc, bool head) {
+    const bool ctor = proc->state & SYM_STATE_MODULECTOR;
+    if (!ctor && !(proc->state & SYM_STATE_MODULEDTOR)) return;
+    std::string attr = "__attribute__(( ";
+    attr += ctor ? "constructor" : "destructor";
+    const SYM_PROCEXT* ext = proc->proc.ext;
+    if (ext && ext->priority != 0) attr += "( " + std::to_string(ext->priority) + " )";
+    attr += " ))";
+    if (head) text += attr + " ";
+    else text += " " + attr;
+}
+
+std::string cgen_DeclareSymbol(SYMBOL* proc, int64_t flags) {
+    std::string text;
+    const bool prototype = flags & CGEN_DECL_PROTOTYPE;
+    const bool pointer = flags & CGEN_DECL_POINTER;
+    if (flags == CGEN_DECL_DEFINITION) cgen_CtorDtorAttr(text, proc, true);
+    if (!pointer && (proc->attrib & SYM_ATTR_PRIVATE)) text += "static ";
+    text += cgen_TypeName(proc->proc.realtype, proc->proc.realsubtype);
+    text += callConvAttr(proc);
+    text += " ";
+    const std::string name = mangle_GetName(proc);
+    text += pointer ? "(*" + name + ")" : name;
+    text += "( ";
+    const bool isVolatile = !prototype && !pointer && cgenCtx.currentProc == proc;
+    bool any = false;
+    if (sym_ProcHasHiddenResult(proc)) {
+        if (prototype) {
+            text += cgen_TypeName(dtype_AddrOf(dtype_Type(proc->dtype)), proc->subtype);
+        } else {
+            SYMBOL* res = sym_ProcGetResultVar(proc);
+            if (res) {
+                text += cgen_TypeName(dtype_AddrOf(res->dtype), res->subtype) + " " + mangle_GetName(res);
+            } else {
+                text += cgen_TypeName(dtype_AddrOf(dtype_Type(proc->dtype)), proc->subtype);
+            }
+        }
+        any = true;
+    }
+    std::vector<SYMBOL*> params;
+    for (SYMBOL* p = proc->proc.params.head; p; p = p->next) params.push_back(p);
+    if (proc->proc.callconv == SYM_CALLCONV_PASCAL) std::reverse(params.begin(), params.end());
+    for (SYMBOL* p : params) {
+        if (any) text += ", ";
+        text += paramText(p, !prototype && p->param.var, isVolatile);
+        any = true;
+    }
+    if (!any) text += "void";
+    text += " )";
+    if (prototype && !pointer) {
+        if (cgen_NeedsPrototype(proc)) text += " asm(\"" + cgen_AsmName(proc, true) + "\")";
+        cgen_CtorDtorAttr(text, proc, false);
+    }
+    return text;
+}
+
+std::string cgen_AsmName(SYMBOL* sym, bool withUnderscore) {
+    std::string name = mangle_GetName(sym);
+    if (withUnderscore && coreEnv.symbolUnderscore) name = "_" + name;
+    if (isX86() && sym->cls == SYMBOL_CLASS_PROC && sym->proc.callconv == SYM_CALLCONV_STDCALL)
+        name += "@" + std::to_string(sym_ProcParamsLength(sym));
+    return name;
+}
+
+bool cgen_NeedsPrototype(SYMBOL* proc) {
+    if (!isX86()) return false;
+    const int64_t os = core_GetOption(CORE_OPT_TARGETOS);
+    if (os != TARGET_OS_WIN32 && os != TARGET_OS_CYGWIN && os != TARGET_OS_XBOX) return false;
+    const int64_t cc = proc->proc.callconv;
+    return cc == SYM_CALLCONV_STDCALL || cc == SYM_CALLCONV_STDCALLMS || cc == SYM_CALLCONV_PASCAL;
+}
+
+std::string cgen_ArraySuffix(SYMBOL* sym) {
+    if (sym->attrib & SYM_ATTR_IMPORT) return {};
+    std::string text;
+    if (!(sym->attrib & (SYM_ATTR_DYNAMIC | SYM_ATTR_PARAMBYDESC)) && sym->var.dims > 0 && sym->var.dimtb)
+        for (int64_t i = 0; i < sym->var.dims; ++i)
+            text += "[" + std::to_string(sym->var.dimtb[i].upper - sym->var.dimtb[i].lower + 1) + "]";
+    if (!(sym->attrib & SYM_ATTR_REF) && isStringLike(sym->dtype) && !dtype_IsPtr(sym->dtype)) {
+        int64_t n = sym->length;
+        if (dtype_Type(sym->dtype) == DTYPE_BASE_WSTRING) {
+            const int64_t w = dtypeInfo[DTYPE_BASE_WSTRING].size;
+            n = w > 0 ? n / w : n;
+        }
+        if (n > 0) text += "[" + std::to_string(n) + "]";
+    }
+    return text;
+}
+
+void cgen_DeclareVariable(bool isExtern, SYMBOL* var, const std::string* init) {
+    std::string text;
+    const SYM_ATTR a = var->attrib;
+    if (isExtern) text = "extern ";
+    else if ((a & SYM_ATTR_STATIC) && !(a & (SYM_ATTR_COMMON | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC))) text = "static ";
+    if (!isExtern && cgen_VarMayBeVolatile(var)) text += CGEN_MARK_VOLATILE;
+    DTYPE dtype;
+    SYMBOL* subtype;
+    sym_VarRealType(var, dtype, subtype);
+    text += cgen_TypeName(dtype, var->subtype);
+    text += " " + mangle_GetName(var) + cgen_ArraySuffix(var);
+    if ((a & SYM_ATTR_COMMON) && !isExtern) text += " __attribute__((common))";
+    if (init) text += " = " + *init;
+    cgen_WriteLine(text + ";", false);
+}
+
+void cgen_EmitVarDecl(SYMBOL* var) {
+    if (var->attrib & (SYM_ATTR_DYNAMIC | SYM_ATTR_PARAMBYDESC)) return;
+    if ((var->attrib & SYM_ATTR_STATIC) && var->var.init) {
+        ir_EmitVarInitialiser(var);
+        return;
+    }
+    cgen_DeclareVariable(false, var, nullptr);
+}
+
+void cgen_EmitModuleVarDef(SYMBOL* var) {
+    if (!var->var.init) {
+        cgen_DeclareVariable(false, var, nullptr);
+        return;
+    }
+    if ((var->attrib & SYM_ATTR_PUBLIC) || (var->state & SYM_STATE_ACCESSED)) ir_EmitVarInitialiser(var);
+}
+
+void cgen_EmitModuleVar(SYMBOL* var) {
+    const SYM_ATTR a = var->attrib;
+    if (a & (SYM_ATTR_DYNAMIC | SYM_ATTR_PARAMBYDESC | SYM_ATTR_LITERAL)) return;
+    if ((a & SYM_ATTR_EXTERN) && !(var->state & SYM_STATE_ACCESSED)) return;
+    const bool shared = a & (SYM_ATTR_COMMON | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC);
+    if (cgenCtx.declPass == 1) {
+        if (shared) cgen_DeclareVariable(true, var, nullptr);
+        else cgen_EmitModuleVarDef(var);
+    } else if (cgenCtx.declPass == 2 && (a & (SYM_ATTR_COMMON | SYM_ATTR_PUBLIC))) {
+        cgen_EmitModuleVarDef(var);
+    }
+}
+
+void cgen_ModuleVarCallback(SYMBOL* var) {
+    if (!sym_IsDataDescVar(var)) cgen_EmitModuleVar(var);
+}
+
+void cgen_EmitPrototype(SYMBOL* proc) {
+    if (!(proc->state & SYM_STATE_ACCESSED) || (proc->state & SYM_STATE_PROCPTRTYPE)) return;
+    if (mangle_GetName(proc).empty()) return;
+    const int64_t was = cgen_SwitchSection(0);
+    cgen_WriteLine(cgen_DeclareSymbol(proc, CGEN_DECL_PROTOTYPE) + ";", false);
+    cgen_RestoreSection(was);
+}
+
+void cgen_EmitFloatToIntHelper(const char* name, DTYPE result, DTYPE source) {
+    const std::string r = cgen_TypeName(result, nullptr);
+    const std::string s = cgen_TypeName(source, nullptr);
+    const bool fromSingle = dtype_Type(source) == DTYPE_BASE_SINGLE;
+    const int64_t rt = dtype_Type(result);
+    if (isX86() && (rt == DTYPE_BASE_LONG || rt == DTYPE_BASE_LONGINT)) {
+        const bool att = core_GetOption(CORE_OPT_ASMSYNTAX) == 1;
+        const std::string f = att ? (fromSingle ? "s" : "l") : "";
+        const std::string i = att ? (dtype_Info(result).size == 4 ? "l" : "q") : "";
+        cgen_WriteLine("", true);
+        cgen_WriteLine("static inline " + r + " zv_" + name + "( " + s + " value )", true);
+        cgen_WriteLine("{", true);
+        cgen_Indent();
+        cgen_WriteLine("volatile " + r + " result;", true);
+        cgen_WriteLine("__asm__(", true);
+        cgen_Indent();
+        cgen_WriteLine("\"fld" + f + " %1;\"", true);
+        cgen_WriteLine("\"fistp" + i + " %0;\"", true);
+        cgen_WriteLine(":\"=m\" (result)", true);
+        cgen_WriteLine(":\"m\" (value)", true);
+        cgen_WriteLine(":\"st\"", true);
+        cgen_Outdent();
+        cgen_WriteLine(");", true);
+        cgen_WriteLine("return result;", true);
+        cgen_Outdent();
+        cgen_WriteLine("}", true);
+        return;
+    }
+    cgen_WriteLine(std::string("#define zv_") + name + "( value ) ((" + r + ")__builtin_" +
+                       (fromSingle ? "nearbyintf" : "nearbyint") + "( value ))",
+                   true);
+}
+
+void cgen_ExportDirective(SYMBOL* proc) {
+    if (!(proc->attrib & SYM_ATTR_EXPORT)) return;
+    cgenCtx.exports += "\t\"";
+    cgenCtx.exports += "\\t.ascii ";
+    cgenCtx.exports += "\\\" -export:\\\\\\\"";
+    cgenCtx.exports += cgen_AsmName(proc, false);
+    cgenCtx.exports += "\\\\\\\"\\\"";
+    cgenCtx.exports += "\\n";
+    cgenCtx.exports += "\"\n";
+}

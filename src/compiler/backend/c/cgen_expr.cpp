@@ -1,0 +1,567 @@
+// Expression trees: the C text of an operand is built as a small typed tree
+// (casts, operators, symbols, literals), bound to a register until the one
+// statement that consumes it, and rendered into that statement's text.
+#include <bit>
+
+#include "backend/c/cgen_private.hpp"
+#include "core/core.hpp"
+#include "core/util.hpp"
+#include "symbols/mangle.hpp"
+#include "symbols/sym_var.hpp"
+#include "symbols/symbols.hpp"
+
+namespace {
+
+constexpr int64_t kArgvState = 0x80000;
+
+DTYPE typeOf(DTYPE dtype) { return dtype_Type(dtype); }
+
+// A type's pointer count and base type counted as POINTER when it has pointer levels.
+int64_t rowOf(DTYPE dtype) { return dtype_Row(dtype); }
+
+bool isFloat(DTYPE dtype) { return dtype != DTYPE_INVALID && dtype_Info(dtype).cls == DTYPE_CLASS_FLOAT && !dtype_IsPtr(dtype); }
+
+DTYPE bytePtr() { return dtype_Make(DTYPE_BASE_UBYTE, 1); }
+DTYPE anyPtr() { return dtype_Make(DTYPE_BASE_ANY, 1); }
+
+// The per-target sized-type index of a type; -1 for types without a fixed width.
+int64_t sizedIndex(DTYPE dtype) { return dtype_Info(dtype).sized; }
+
+bool sameType(DTYPE a, SYMBOL* sa, DTYPE b, SYMBOL* sb) { return a == b && sa == sb; }
+
+bool isRelational(int64_t op) { return op >= AST_OP_EQ && op <= AST_OP_LE; }
+
+// The text of a string-literal variable: the literal itself.
+void literalText(std::string& out, SYMBOL* sym) {
+    const bool wide = typeOf(sym->dtype) == DTYPE_BASE_WSTRING;
+    if (wide) {
+        const std::u32string units = util_UnescapeW(sym->var.wtext ? std::u32string_view(sym->var.wtext) : U"");
+        const int64_t w = dtypeInfo[DTYPE_BASE_WSTRING].size > 0 ? dtypeInfo[DTYPE_BASE_WSTRING].size : 4;
+        int64_t n = sym->length / w;
+        if (n < 1) n = 1;
+        if (n > static_cast<int64_t>(units.size()) + 1) n = static_cast<int64_t>(units.size()) + 1;
+        cgen_WStringLiteral(out, units.data(), n);
+        return;
+    }
+    const std::string bytes = util_UnescapeZ(sym->var.text ? std::string_view(sym->var.text) : "");
+    int64_t n = sym->length;
+    if (n < 1) n = 1;
+    if (n > static_cast<int64_t>(bytes.size()) + 1) n = static_cast<int64_t>(bytes.size()) + 1;
+    cgen_ZStringLiteral(out, bytes.data(), n);
+}
+
+}  // namespace
+
+// ---- nodes -----------------------------------------------------------------------------------
+
+void cgen_InitExprPool() { list_Init(&cgenCtx.exprPool, 32, sizeof(CGEN_EXPR), LIST_FLAG_ALL); }
+
+void cgen_EndExprPool() {
+    cgen_FreeRegisters();
+    list_End(&cgenCtx.exprPool);
+    cgenCtx.exprPool = NODE_LIST{};
+}
+
+CGEN_EXPR* cgen_NewExpr(int64_t kind, DTYPE dtype, SYMBOL* subtype) {
+    if (!cgenCtx.exprPool.nodeSize) cgen_InitExprPool();
+    auto* n = static_cast<CGEN_EXPR*>(list_NewNode(&cgenCtx.exprPool));
+    n->kind = kind;
+    n->dtype = dtype;
+    n->subtype = subtype;
+    n->flags = 0;
+    n->left = n->right = nullptr;
+    n->ival = 0;
+    return n;
+}
+
+void cgen_FreeExprNode(CGEN_EXPR* node) {
+    if (!node) return;
+    if (node->kind == CGEN_EXPR_TEXT) mem_Free(node->text);
+    list_DeleteNode(&cgenCtx.exprPool, node);
+}
+
+void cgen_FreeExpr(CGEN_EXPR* node) {
+    if (!node) return;
+    cgen_FreeExpr(node->left);
+    cgen_FreeExpr(node->right);
+    cgen_FreeExprNode(node);
+}
+
+CGEN_EXPR* cgen_TextExpr(DTYPE dtype, SYMBOL* subtype, const std::string& text) {
+    CGEN_EXPR* n = cgen_NewExpr(CGEN_EXPR_TEXT, dtype, subtype);
+    n->text = util_ZStrDup(text.c_str());
+    return n;
+}
+
+CGEN_EXPR* cgen_IntExpr(int64_t value, DTYPE dtype) {
+    const DTYPE_INFO& info = dtype_Info(dtype);
+    DTYPE t;
+    if (info.size == 8) t = info.isSigned ? DTYPE_BASE_LONGINT : DTYPE_BASE_ULONGINT;
+    else t = info.isSigned ? DTYPE_BASE_LONG : DTYPE_BASE_ULONG;
+    CGEN_EXPR* n = cgen_NewExpr(CGEN_EXPR_IMM, t, nullptr);
+    n->ival = value;
+    return n;
+}
+
+CGEN_EXPR* cgen_FloatExpr(double value, DTYPE dtype) {
+    CGEN_EXPR* n = cgen_NewExpr(CGEN_EXPR_IMM, dtype, nullptr);
+    n->ival = std::bit_cast<int64_t>(value);
+    return n;
+}
+
+bool cgen_SymIsArray(const SYMBOL* sym) {
+    if (sym->attrib & (SYM_ATTR_REF | SYM_ATTR_PARAMBYDESC | SYM_ATTR_PARAMBYREF | SYM_ATTR_IMPORT)) return false;
+    if (sym->cls == SYMBOL_CLASS_VAR || sym->cls == SYMBOL_CLASS_FIELD) {
+        if (sym->attrib & SYM_ATTR_DYNAMIC) return false;
+        if (sym->var.dims != 0) return true;
+    }
+    const DTYPE t = typeOf(sym->dtype);
+    return t == DTYPE_BASE_FIXSTRING || t == DTYPE_BASE_ZSTRING || t == DTYPE_BASE_WSTRING;
+}
+
+CGEN_EXPR* cgen_SymbolExpr(SYMBOL* sym) {
+    if ((sym->cls == SYMBOL_CLASS_VAR || sym->cls == SYMBOL_CLASS_FIELD) && (sym->attrib & SYM_ATTR_DYNAMIC) &&
+        sym->var.descvar)
+        sym = sym->var.descvar;
+    CGEN_EXPR* n;
+    if (sym->cls == SYMBOL_CLASS_LABEL) {
+        n = cgen_NewExpr(CGEN_EXPR_SYM, anyPtr(), nullptr);
+    } else if (sym->cls == SYMBOL_CLASS_PROC) {
+        n = cgen_NewExpr(CGEN_EXPR_SYM, dtype_Make(DTYPE_BASE_FUNCTION, 1), sym);
+    } else if (cgen_SymIsArray(sym)) {
+        n = cgen_NewExpr(CGEN_EXPR_SYM, DTYPE_INVALID, nullptr);
+        n->sym = sym;
+        return cgen_CastExpr(dtype_AddrOf(typeOf(sym->dtype)), sym->subtype, n);
+    } else if (sym->state & kArgvState) {
+        n = cgen_NewExpr(CGEN_EXPR_SYM, dtype_Make(DTYPE_BASE_BYTE, 2), nullptr);
+    } else {
+        DTYPE dtype;
+        SYMBOL* subtype;
+        sym_VarRealType(sym, dtype, subtype);
+        n = cgen_NewExpr(CGEN_EXPR_SYM, dtype, subtype);
+    }
+    n->sym = sym;
+    return n;
+}
+
+CGEN_EXPR* cgen_AddressOfExpr(CGEN_EXPR* node) {
+    // the address of a local that may turn out volatile is cast back to its
+    // plain pointer type, so it passes where that type is expected
+    const bool mayBeVolatile = node->kind == CGEN_EXPR_SYM && cgen_VarMayBeVolatile(node->sym);
+    CGEN_EXPR* a = cgen_UnaryExpr(AST_OP_ADDROF, node);
+    if (mayBeVolatile) {
+        CGEN_EXPR* c = cgen_NewExpr(CGEN_EXPR_CAST, a->dtype, a->subtype);
+        c->flags = CGEN_EXPRFLAG_VOLATILECAST;
+        c->left = a;
+        return c;
+    }
+    return a;
+}
+
+CGEN_EXPR* cgen_AddressExpr(SYMBOL* sym, int64_t offset) {
+    CGEN_EXPR* e = cgen_SymbolExpr(sym);
+    SYMBOL* base = (sym->attrib & SYM_ATTR_DYNAMIC) && sym->var.descvar ? sym->var.descvar : sym;
+    const bool isAddress = cgen_SymIsArray(base) || (base->attrib & SYM_ATTR_IMPORT) ||
+                           base->cls == SYMBOL_CLASS_PROC || base->cls == SYMBOL_CLASS_LABEL;
+    if (!isAddress) e = cgen_AddressOfExpr(e);
+    if (offset != 0) {
+        e = cgen_CastExpr(bytePtr(), nullptr, e);
+        e = cgen_BinaryExpr(AST_OP_ADD, e, cgen_IntExpr(offset, DTYPE_BASE_INTEGER));
+    }
+    return e;
+}
+
+CGEN_EXPR* cgen_CastExpr(DTYPE dtype, SYMBOL* subtype, CGEN_EXPR* node) {
+    if (sameType(node->dtype, node->subtype, dtype, subtype)) return node;
+    const bool toPtr = dtype_IsPtr(dtype);
+    const bool fromPtr = node->dtype != DTYPE_INVALID && dtype_IsPtr(node->dtype);
+    if (!toPtr && !fromPtr && node->dtype != DTYPE_INVALID && dtype != DTYPE_INVALID &&
+        sizedIndex(dtype) == sizedIndex(node->dtype))
+        return node;
+    if (node->kind == CGEN_EXPR_CAST && toPtr && fromPtr) {
+        node->dtype = dtype;
+        node->subtype = subtype;
+        node->flags = 0;
+        return node;
+    }
+    if (node->dtype != DTYPE_INVALID && typeOf(node->dtype) == DTYPE_BASE_ZSTRING) {
+        // a character always converts as unsigned
+        CGEN_EXPR* u = cgen_NewExpr(CGEN_EXPR_CAST, DTYPE_BASE_UBYTE, nullptr);
+        u->left = node;
+        node = u;
+    }
+    CGEN_EXPR* c = cgen_NewExpr(CGEN_EXPR_CAST, dtype, subtype);
+    c->left = node;
+    return c;
+}
+
+DTYPE cgen_ResultType(int64_t op, DTYPE a, DTYPE b) {
+    if (isRelational(op)) return DTYPE_BASE_LONG;
+    a = dtype_IsPtr(a) ? DTYPE_BASE_POINTER : dtype_Base(a);
+    b = dtype_IsPtr(b) ? DTYPE_BASE_POINTER : dtype_Base(b);
+    if (a == DTYPE_BASE_DOUBLE || b == DTYPE_BASE_DOUBLE) return DTYPE_BASE_DOUBLE;
+    if (a == DTYPE_BASE_SINGLE || b == DTYPE_BASE_SINGLE) return DTYPE_BASE_SINGLE;
+    auto widen = [](DTYPE t) {
+        if (dtype_Info(t).size <= 4) return DTYPE(dtype_Info(t).isSigned ? DTYPE_BASE_LONG : DTYPE_BASE_ULONG);
+        return t;
+    };
+    a = widen(a);
+    b = widen(b);
+    auto unify = [&]() {
+        if (!(dtype_Info(a).isSigned && dtype_Info(b).isSigned)) {
+            a = sym_ToUnsigned(a);
+            b = sym_ToUnsigned(b);
+        }
+    };
+    unify();
+    if (dtype_Info(a).size == 8 || dtype_Info(b).size == 8) {
+        a = dtype_Info(a).isSigned ? DTYPE_BASE_LONGINT : DTYPE_BASE_ULONGINT;
+        b = dtype_Info(b).isSigned ? DTYPE_BASE_LONGINT : DTYPE_BASE_ULONGINT;
+    }
+    unify();
+    return a;
+}
+
+CGEN_EXPR* cgen_UnaryExpr(int64_t op, CGEN_EXPR* node) {
+    DTYPE t;
+    switch (op) {
+        case AST_OP_ADDROF:
+            if (node->kind == CGEN_EXPR_UOP && node->op == AST_OP_DEREF) {
+                CGEN_EXPR* inner = node->left;
+                cgen_FreeExprNode(node);
+                return inner;
+            }
+            t = dtype_AddrOf(node->dtype);
+            break;
+        case AST_OP_DEREF:
+            if (node->kind == CGEN_EXPR_UOP && node->op == AST_OP_ADDROF) {
+                CGEN_EXPR* inner = node->left;
+                cgen_FreeExprNode(node);
+                return inner;
+            }
+            t = dtype_Deref(node->dtype);
+            break;
+        case AST_OP_NOT:
+        case AST_OP_BOOLNOT:
+        case AST_OP_NEG:
+            if (node->kind == CGEN_EXPR_UOP && node->op == op) {
+                CGEN_EXPR* inner = node->left;
+                cgen_FreeExprNode(node);
+                return inner;
+            }
+            t = cgen_ResultType(op, node->dtype, node->dtype);
+            break;
+        default: t = node->dtype; break;
+    }
+    CGEN_EXPR* n = cgen_NewExpr(CGEN_EXPR_UOP, t, node->subtype);
+    n->op = op;
+    n->left = node;
+    return n;
+}
+
+CGEN_EXPR* cgen_BinaryExpr(int64_t op, CGEN_EXPR* left, CGEN_EXPR* right) {
+    if (isRelational(op) && dtype_IsPtr(left->dtype) && dtype_IsPtr(right->dtype) &&
+        (dtype_Mangle(left->dtype) == DTYPE_BASE_VA_LIST || dtype_Mangle(right->dtype) == DTYPE_BASE_VA_LIST)) {
+        left = cgen_CastExpr(bytePtr(), nullptr, left);
+        right = cgen_CastExpr(bytePtr(), nullptr, right);
+    }
+    CGEN_EXPR* n = cgen_NewExpr(CGEN_EXPR_BOP, cgen_ResultType(op, left->dtype, right->dtype), nullptr);
+    n->op = op;
+    n->left = left;
+    n->right = right;
+    return n;
+}
+
+CGEN_EXPR* cgen_BuiltinExpr(int64_t op, DTYPE dtype, SYMBOL* subtype, CGEN_EXPR* left, CGEN_EXPR* right) {
+    CGEN_EXPR* n = cgen_NewExpr(CGEN_EXPR_BUILTIN, dtype, subtype);
+    n->op = op;
+    n->left = left;
+    n->right = right;
+    return n;
+}
+
+// ---- operands -------------------------------------------------------------------------------------
+
+CGEN_EXPR* cgen_VregToExpr(IR_VREG* v, bool noCast) {
+    CGEN_EXPR* e = nullptr;
+    switch (v->kind) {
+        case IR_VREGTYPE_IMM:
+            if (isFloat(v->dtype)) e = cgen_FloatExpr(v->value.f, v->dtype);
+            else if (typeOf(v->dtype) == DTYPE_BASE_BOOLEAN) e = cgen_IntExpr(v->value.i != 0 ? 1 : 0, DTYPE_BASE_INTEGER);
+            else e = cgen_IntExpr(v->value.i, v->dtype);
+            break;
+        case IR_VREGTYPE_VAR:
+        case IR_VREGTYPE_IDX:
+        case IR_VREGTYPE_PTR:
+            if (!v->sym) {
+                if (v->vidx) {
+                    e = cgen_VregToExpr(v->vidx, false);
+                    if (v->ofs != 0) {
+                        e = cgen_CastExpr(bytePtr(), nullptr, e);
+                        e = cgen_BinaryExpr(AST_OP_ADD, e, cgen_IntExpr(v->ofs, DTYPE_BASE_INTEGER));
+                    }
+                } else {
+                    e = cgen_IntExpr(v->ofs, DTYPE_BASE_INTEGER);
+                }
+                e = cgen_CastExpr(dtype_AddrOf(v->dtype), v->subtype, e);
+                e = cgen_UnaryExpr(AST_OP_DEREF, e);
+                break;
+            } else {
+                SYMBOL* sym = v->sym;
+                const bool indexed = v->ofs != 0 || (v->kind == IR_VREGTYPE_IDX && v->vidx);
+                const bool array = cgen_SymIsArray(
+                    (sym->attrib & SYM_ATTR_DYNAMIC) && sym->var.descvar ? sym->var.descvar : sym);
+                bool access = indexed || array;
+                e = cgen_SymbolExpr(sym);
+                if (!sameType(e->dtype, e->subtype, v->dtype, v->subtype)) {
+                    const bool classesDiffer = e->dtype == DTYPE_INVALID ||
+                                               dtype_Info(e->dtype).cls != dtype_Info(v->dtype).cls;
+                    const int64_t vb = rowOf(v->dtype);
+                    const int64_t eb = e->dtype == DTYPE_INVALID ? -1 : rowOf(e->dtype);
+                    if (classesDiffer || vb == DTYPE_BASE_STRING ||
+                        (vb == DTYPE_BASE_UDT && sym_GetValistKind(sym->dtype, sym->subtype) != 3) ||
+                        eb == DTYPE_BASE_STRING ||
+                        (eb == DTYPE_BASE_UDT && sym_GetValistKind(sym->dtype, sym->subtype) != 3))
+                        access = true;
+                }
+                if (access) {
+                    if (!array) e = cgen_AddressOfExpr(e);
+                    if (indexed) {
+                        if (array && core_GetOption(CORE_OPT_TARGETOS) != TARGET_OS_JS)
+                            e = cgen_CastExpr(DTYPE_BASE_INTEGER, nullptr, e);
+                        else
+                            e = cgen_CastExpr(bytePtr(), nullptr, e);
+                        if (v->kind == IR_VREGTYPE_IDX && v->vidx)
+                            e = cgen_BinaryExpr(AST_OP_ADD, e, cgen_VregToExpr(v->vidx, false));
+                        if (v->ofs != 0) e = cgen_BinaryExpr(AST_OP_ADD, e, cgen_IntExpr(v->ofs, DTYPE_BASE_INTEGER));
+                    }
+                    e = cgen_CastExpr(dtype_AddrOf(v->dtype), v->subtype, e);
+                    e = cgen_UnaryExpr(AST_OP_DEREF, e);
+                }
+            }
+            break;
+        case IR_VREGTYPE_REG:
+            e = cgen_TakeRegister(v->reg);
+            if (!e) e = cgen_TextExpr(v->dtype, v->subtype, "vr$" + std::to_string(v->reg));
+            break;
+        case IR_VREGTYPE_OFS: e = cgen_AddressExpr(v->sym, v->ofs); break;
+        default: e = cgen_IntExpr(0, DTYPE_BASE_INTEGER); break;
+    }
+    if (!noCast) e = cgen_CastExpr(v->dtype, v->subtype, e);
+    return e;
+}
+
+// ---- registers ---------------------------------------------------------------------------------------
+
+void cgen_BindRegister(int64_t reg, CGEN_EXPR* expr) { cgenCtx.regMap.push_back(CGEN_REGBINDING{reg, expr}); }
+
+CGEN_EXPR* cgen_TakeRegister(int64_t reg) {
+    for (auto it = cgenCtx.regMap.begin(); it != cgenCtx.regMap.end(); ++it) {
+        if (it->reg == reg) {
+            CGEN_EXPR* e = it->expr;
+            cgenCtx.regMap.erase(it);
+            return e;
+        }
+    }
+    return nullptr;
+}
+
+void cgen_FreeRegisters() {
+    for (CGEN_REGBINDING& b : cgenCtx.regMap) cgen_FreeExpr(b.expr);
+    cgenCtx.regMap.clear();
+}
+
+void cgen_AssignExpr(IR_VREG* d, CGEN_EXPR* e, bool materialise) {
+    if (d->kind == IR_VREGTYPE_REG) {
+        const std::string name = "vr$" + std::to_string(d->reg);
+        if (materialise) {
+            cgen_WriteLine(cgen_TypeName(d->dtype, d->subtype) + " " + name + " = " + cgen_ExprString(e, false) + ";",
+                           false);
+            cgen_BindRegister(d->reg, cgen_TextExpr(d->dtype, d->subtype, name));
+        } else {
+            cgen_BindRegister(d->reg, cgen_CastExpr(d->dtype, d->subtype, e));
+        }
+        return;
+    }
+    CGEN_EXPR* l = cgen_VregToExpr(d, true);
+    CGEN_EXPR* r = cgen_CastExpr(d->dtype, d->subtype, e);
+    if ((l->dtype != DTYPE_INVALID && dtype_IsPtr(l->dtype)) || (r->dtype != DTYPE_INVALID && dtype_IsPtr(r->dtype)))
+        r = cgen_CastExpr(l->dtype, l->subtype, r);
+    const std::string lt = cgen_ExprString(l, false);
+    cgen_WriteLine(lt + " = " + cgen_ExprString(r, false) + ";", false);
+}
+
+// ---- rendering --------------------------------------------------------------------------------------------
+
+const char* cgen_BinaryOpText(int64_t op) {
+    switch (op) {
+        case AST_OP_ADD: return " + ";
+        case AST_OP_SUB: return " - ";
+        case AST_OP_MUL: return " * ";
+        case AST_OP_DIV:
+        case AST_OP_INTDIV: return " / ";
+        case AST_OP_MOD: return " % ";
+        case AST_OP_AND: return " & ";
+        case AST_OP_OR: return " | ";
+        case AST_OP_XOR: return " ^ ";
+        case AST_OP_SHL: return " << ";
+        case AST_OP_SHR: return " >> ";
+        case AST_OP_EQ: return " == ";
+        case AST_OP_GT: return " > ";
+        case AST_OP_LT: return " < ";
+        case AST_OP_NE: return " != ";
+        case AST_OP_GE: return " >= ";
+        case AST_OP_LE: return " <= ";
+        default: return nullptr;
+    }
+}
+
+const char* cgen_UnaryOpText(int64_t op, DTYPE dtype, bool& isFunction) {
+    isFunction = false;
+    switch (op) {
+        case AST_OP_ADDROF: return "&";
+        case AST_OP_DEREF: return "*";
+        case AST_OP_NEG: return "-";
+        case AST_OP_NOT: return "~";
+        case AST_OP_BOOLNOT: return "!";
+        default: break;
+    }
+    isFunction = true;
+    if (op == AST_OP_ABS) {
+        switch (dtype == DTYPE_INVALID ? -1 : sizedIndex(dtype_IsPtr(dtype) ? DTYPE_BASE_POINTER : dtype)) {
+            case 7:
+            case 8: return "__builtin_llabs";
+            case 9: return "__builtin_fabsf";
+            case 10: return "__builtin_fabs";
+            default: return "__builtin_abs";
+        }
+    }
+    const bool single = dtype != DTYPE_INVALID && typeOf(dtype) == DTYPE_BASE_SINGLE;
+    switch (op) {
+        case AST_OP_SIN: return single ? "__builtin_sinf" : "__builtin_sin";
+        case AST_OP_ASIN: return single ? "__builtin_asinf" : "__builtin_asin";
+        case AST_OP_COS: return single ? "__builtin_cosf" : "__builtin_cos";
+        case AST_OP_ACOS: return single ? "__builtin_acosf" : "__builtin_acos";
+        case AST_OP_TAN: return single ? "__builtin_tanf" : "__builtin_tan";
+        case AST_OP_ATAN: return single ? "__builtin_atanf" : "__builtin_atan";
+        case AST_OP_SQRT: return single ? "__builtin_sqrtf" : "__builtin_sqrt";
+        case AST_OP_LOG: return single ? "__builtin_logf" : "__builtin_log";
+        case AST_OP_EXP: return single ? "__builtin_expf" : "__builtin_exp";
+        case AST_OP_FLOOR: return single ? "__builtin_floorf" : "__builtin_floor";
+        default: isFunction = false; return nullptr;
+    }
+}
+
+void cgen_SymbolText(std::string& text, SYMBOL* sym) {
+    if (sym->cls == SYMBOL_CLASS_VAR && (sym->attrib & SYM_ATTR_LITERAL)) {
+        literalText(text, sym);
+        return;
+    }
+    if (sym->cls == SYMBOL_CLASS_LABEL) text += "&&";
+    else if (sym->cls == SYMBOL_CLASS_PROC) text += "&";
+    text += mangle_GetName(sym);
+}
+
+void cgen_ExprToText(CGEN_EXPR* n, bool parens) {
+    std::string& out = cgenCtx.work;
+    switch (n->kind) {
+        case CGEN_EXPR_TEXT: out += n->text ? n->text : ""; break;
+        case CGEN_EXPR_IMM:
+            out += isFloat(n->dtype) ? cgen_FloatLiteral(n->dtype, std::bit_cast<double>(n->ival))
+                                     : cgen_IntLiteral(n->dtype, n->ival);
+            break;
+        case CGEN_EXPR_SYM: cgen_SymbolText(out, n->sym); break;
+        case CGEN_EXPR_CAST:
+            if (n->flags & CGEN_EXPRFLAG_VOLATILECAST) {
+                out += CGEN_MARK_CASTOPEN;
+                out += "(" + cgen_TypeName(n->dtype, n->subtype) + ")";
+                out += CGEN_MARK_CASTCLOSE;
+            } else {
+                out += "(" + cgen_TypeName(n->dtype, n->subtype) + ")";
+            }
+            cgen_ExprToText(n->left, true);
+            break;
+        case CGEN_EXPR_UOP: {
+            bool isFunction = false;
+            const char* s = cgen_UnaryOpText(n->op, n->dtype, isFunction);
+            out += s ? s : "";
+            if (isFunction) {
+                out += "( ";
+                cgen_ExprToText(n->left, true);
+                out += " )";
+            } else if (n->left->kind == CGEN_EXPR_UOP) {
+                out += "(";
+                cgen_ExprToText(n->left, true);
+                out += ")";
+            } else {
+                // an operand that begins with a sign is bracketed, so "-" never meets "-"
+                const size_t at = out.size();
+                cgen_ExprToText(n->left, true);
+                if (at < out.size() && out[at] == '-') {
+                    out.insert(at, 1, '(');
+                    out += ')';
+                }
+            }
+            break;
+        }
+        case CGEN_EXPR_BOP:
+            if (n->op == AST_OP_ATAN2) {
+                out += typeOf(n->dtype) == DTYPE_BASE_SINGLE ? "__builtin_atan2f" : "__builtin_atan2";
+                out += "(";
+                cgen_ExprToText(n->left, false);
+                out += ", ";
+                cgen_ExprToText(n->right, false);
+                out += ")";
+                break;
+            }
+            if (parens) out += "(";
+            cgen_ExprToText(n->left, true);
+            if (const char* t = cgen_BinaryOpText(n->op)) out += t;
+            cgen_ExprToText(n->right, true);
+            if (parens) out += ")";
+            break;
+        case CGEN_EXPR_BUILTIN:
+            switch (n->op) {
+                case AST_OP_VA_ARG:
+                    out += "__builtin_va_arg( ";
+                    cgen_ExprToText(n->left, true);
+                    out += ", " + cgen_TypeName(n->dtype, n->subtype) + ")";
+                    break;
+                case AST_OP_VA_START:
+                    out += "__builtin_va_start( ";
+                    cgen_ExprToText(n->left, true);
+                    out += ", ";
+                    cgen_ExprToText(n->right, true);
+                    out += ")";
+                    break;
+                case AST_OP_VA_END:
+                    out += "__builtin_va_end( ";
+                    cgen_ExprToText(n->left, true);
+                    out += ")";
+                    break;
+                case AST_OP_VA_COPY:
+                    out += "__builtin_va_copy( ";
+                    cgen_ExprToText(n->left, true);
+                    out += ", ";
+                    cgen_ExprToText(n->right, true);
+                    out += ")";
+                    break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+
+std::string cgen_ExprString(CGEN_EXPR* node, bool parens) {
+    // a rendering may run while another one waits (a type's definition
+    // written on the way): each keeps its own text
+    std::string saved;
+    saved.swap(cgenCtx.work);
+    cgen_ExprToText(node, parens);
+    std::string out;
+    out.swap(cgenCtx.work);
+    cgenCtx.work.swap(saved);
+    cgen_FreeExpr(node);
+    return out;
+}

@@ -1,0 +1,126 @@
+// Static initialisers, collected into the text of a C brace initialiser and
+// written with the variable's declaration at the end; and the compile-time
+// information, one initialised character array in a section of its own.
+#include <bit>
+
+#include "backend/c/cgen_private.hpp"
+#include "core/core.hpp"
+#include "core/util.hpp"
+#include "symbols/symbols.hpp"
+
+namespace {
+
+void separator() {
+    if (cgenCtx.initDepth > 0) cgenCtx.init += ", ";
+}
+
+// The element's type: the symbol's base type and pointer count, one pointer
+// level more for a reference.
+DTYPE elementType(const SYMBOL* s) {
+    DTYPE t = dtype_Type(s->dtype);
+    if (s->attrib & SYM_ATTR_REF) t = dtype_AddrOf(t);
+    return t;
+}
+
+void appendValue(const SYMBOL* s, CGEN_EXPR* e) {
+    cgenCtx.init += cgen_ExprString(cgen_CastExpr(elementType(s), s->subtype, e), false);
+    separator();
+}
+
+}  // namespace
+
+void cgen_InitBegin(SYMBOL*) {
+    cgenCtx.init.clear();
+    cgenCtx.initDepth = 0;
+}
+
+void cgen_InitEnd(SYMBOL* var) {
+    const std::string text = cgenCtx.init;
+    cgenCtx.init.clear();
+    cgen_DeclareVariable(false, var, &text);
+}
+
+void cgen_InitInt(SYMBOL* s, int64_t value) {
+    const DTYPE t = elementType(s);
+    if (dtype_Type(t) == DTYPE_BASE_BOOLEAN && value != 0) value = 1;
+    appendValue(s, cgen_IntExpr(value, t));
+}
+
+void cgen_InitFloat(SYMBOL* s, double value) { appendValue(s, cgen_FloatExpr(value, dtype_Base(s->dtype))); }
+
+void cgen_InitAddress(SYMBOL* s, SYMBOL* target, int64_t offset) { appendValue(s, cgen_AddressExpr(target, offset)); }
+
+void cgen_InitZString(int64_t room, const char* literal, int64_t length) {
+    const std::string bytes = util_UnescapeZ(literal ? literal : "");
+    int64_t n = std::min(room, length);
+    n = std::max<int64_t>(0, std::min<int64_t>(n, static_cast<int64_t>(bytes.size())));
+    cgen_ZStringLiteral(cgenCtx.init, bytes.data(), n + 1);
+    separator();
+}
+
+void cgen_InitWString(int64_t room, const char32_t* literal, int64_t length) {
+    const std::u32string units = util_UnescapeW(literal ? std::u32string_view(literal) : U"");
+    int64_t n = std::min(room, length);
+    n = std::max<int64_t>(0, std::min<int64_t>(n, static_cast<int64_t>(units.size())));
+    const int digits = static_cast<int>(2 * util_TargetWcharSize());
+    const uint64_t maxUnit = digits >= 8 ? 0xFFFFFFFFu : (uint64_t{1} << (4 * digits)) - 1;
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string& out = cgenCtx.init;
+    out += "{ ";
+    for (int64_t i = 0; i < n; ++i) {
+        if (i > 0) out += ", ";
+        uint64_t c = units[static_cast<size_t>(i)];
+        if (c > maxUnit) c = '?';
+        out += "L'";
+        if (c < 32 || c > 126 || c == '\\' || c == '\'') {
+            out += "\\x";
+            for (int d = digits - 1; d >= 0; --d) out += kHex[(c >> (4 * d)) & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+        out += "'";
+    }
+    out += " }";
+    separator();
+}
+
+void cgen_InitPad(int64_t) {}
+
+void cgen_InitGroupOpen(SYMBOL*, int64_t) {
+    ++cgenCtx.initDepth;
+    cgenCtx.init += "{ ";
+}
+
+void cgen_InitGroupClose() {
+    std::string& t = cgenCtx.init;
+    if (t.size() >= 2 && t.compare(t.size() - 2, 2, ", ") == 0) t.resize(t.size() - 2);
+    t += " }";
+    --cgenCtx.initDepth;
+    separator();
+}
+
+void cgen_CtInfoBegin() {
+    cgen_WriteLine("", true);
+    cgenCtx.ctinfo = "static const char ";
+    cgenCtx.ctinfo += core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_DARWIN
+                          ? "__attribute__((used, section(\"__DATA,zvctinf\"))) "
+                          : "__attribute__((used, section(\".zvctinf\"))) ";
+    cgenCtx.ctinfo += "__zvctinf[] = \"";
+    cgenCtx.ctinfoSeparator = false;
+}
+
+void cgen_CtInfoText(const char* text) {
+    // each text ends in a NUL: an octal escape of three digits never takes
+    // the next character in
+    if (cgenCtx.ctinfoSeparator) cgenCtx.ctinfo += "\\000";
+    cgenCtx.ctinfo += text ? text : "";
+    cgenCtx.ctinfoSeparator = true;
+}
+
+void cgen_CtInfoEnd() {
+    // the literal's own terminator ends the last text
+    std::string& t = cgenCtx.ctinfo;
+    t += "\";";
+    cgen_WriteLine(t, true);
+    t.clear();
+}

@@ -1,0 +1,224 @@
+// The start and end of a module: the backend's state, the C file with its
+// preamble, the end-of-module declarations and the export block.
+#include <cstdio>
+
+#include "backend/c/cgen_private.hpp"
+#include "core/core.hpp"
+#include "core/error.hpp"
+#include "core/file.hpp"
+#include "symbols/symbols.hpp"
+
+namespace {
+
+void moduleVarPass(int64_t pass) {
+    cgenCtx.declPass = pass;
+    sym_ForEachGlobal(SYMBOL_CLASS_VAR, cgen_ModuleVarCallback);
+    ir_ForEachGlobal(cgen_EmitModuleVar);
+}
+
+void emitProcPrototype(SYMBOL* proc) { cgen_EmitPrototype(proc); }
+
+void collectExport(SYMBOL* proc) { cgen_ExportDirective(proc); }
+
+}  // namespace
+
+int64_t cgen_Init() {
+    ir_VregPoolInit();
+    cgen_InitExprPool();
+    cgenCtx.regMap.clear();
+    irCtx.caps |= IR_CAP_FLOAT_IMM | IR_CAP_OPS_BY_QUERY;
+    cgen_InitTypeNames();
+    cgenCtx.created = true;
+    return true;
+}
+
+void cgen_End() {
+    cgen_EndExprPool();
+    cgenCtx.udtLayouts.clear();
+    cgenCtx.procInfo.clear();
+    cgenCtx.currentProc = nullptr;
+    ir_VregPoolEnd();
+    cgenCtx.created = false;
+}
+
+bool cgen_BeginModule() {
+    // "-pp" writes only the preprocessed source: a C file of the module's
+    // name is left alone
+    coreEnv.outFileNum = 0;
+    if (!core_GetOption(CORE_OPT_PPONLY)) {
+        const std::string& name = coreEnv.outFileName;
+        std::remove(name.c_str());
+        const int64_t num = core_FileOpen(name, CORE_FILEMODE_WRITE);
+        if (num == 0) return false;
+        coreEnv.outFileNum = num;
+    }
+    cgen_ResetSections();
+    cgenCtx.lineNum = 0;
+    cgenCtx.flags = 0;
+    cgenCtx.declPass = 0;
+    cgenCtx.init.clear();
+    cgenCtx.initDepth = 0;
+    cgenCtx.exports.clear();
+    cgenCtx.udtLayouts.clear();
+    cgen_SetLineFile(coreEnv.fileName);
+    cgen_OpenSection();
+    const bool is64 = core_IsTarget64Bit();
+    static const char* const kPreamble[] = {
+        "typedef   signed char       int8;",
+        "typedef unsigned char      uint8;",
+        "typedef   signed short      int16;",
+        "typedef unsigned short     uint16;",
+        "typedef   signed int        int32;",
+        "typedef unsigned int       uint32;",
+        "typedef   signed long long  int64;",
+        "typedef unsigned long long uint64;",
+    };
+    for (const char* line : kPreamble) cgen_WriteLine(line, true);
+    cgen_WriteLine(is64 ? "typedef struct { char *data; int64 len; int64 size; } ZVSTRING;"
+                        : "typedef struct { char *data; int32 len; int32 size; } ZVSTRING;",
+                   true);
+    cgen_WriteLine("typedef int8 boolean;", true);
+    cgen_OpenSection();
+    return true;
+}
+
+void cgen_EndModule() {
+    cgen_SetLineFile(coreEnv.fileName);
+    const int64_t was = cgen_SwitchSection(0);
+    struct HELPER {
+        int64_t flag;
+        const char* name;
+        DTYPE result;
+        DTYPE source;
+    };
+    static const HELPER kHelpers[] = {
+        {CGEN_FLAG_F2I, "F2I", DTYPE_BASE_LONG, DTYPE_BASE_SINGLE},
+        {CGEN_FLAG_F2L, "F2L", DTYPE_BASE_LONGINT, DTYPE_BASE_SINGLE},
+        {CGEN_FLAG_F2UL, "F2UL", DTYPE_BASE_ULONGINT, DTYPE_BASE_SINGLE},
+        {CGEN_FLAG_D2I, "D2I", DTYPE_BASE_LONG, DTYPE_BASE_DOUBLE},
+        {CGEN_FLAG_D2L, "D2L", DTYPE_BASE_LONGINT, DTYPE_BASE_DOUBLE},
+        {CGEN_FLAG_D2UL, "D2UL", DTYPE_BASE_ULONGINT, DTYPE_BASE_DOUBLE},
+    };
+    for (const HELPER& h : kHelpers)
+        if (cgenCtx.flags & h.flag) cgen_EmitFloatToIntHelper(h.name, h.result, h.source);
+    sym_ForEachGlobal(SYMBOL_CLASS_PROC, emitProcPrototype);
+    moduleVarPass(1);
+    moduleVarPass(2);
+    cgenCtx.declPass = 0;
+    cgen_RestoreSection(was);
+
+    if (core_GetOption(CORE_OPT_EXPORT) && (coreEnv.targetFlags & TARGET_FLAG_EXPORT)) {
+        cgenCtx.exports.clear();
+        sym_ForEachGlobal(SYMBOL_CLASS_PROC, collectExport);
+        if (!cgenCtx.exports.empty()) {
+            cgen_WriteLine("\n__asm__( \n\t\".section .drectve\\n\"\n" + cgenCtx.exports + ");", true);
+            cgen_WriteLine("__asm__( \".text\" );", false);
+        }
+        cgenCtx.exports.clear();
+    }
+
+    cgen_CloseSection();
+    if (coreEnv.outFileNum > 0) {
+        // a file that cannot be written whole must not reach gcc as if it were
+        bool ok = cgenCtx.sections.empty() || cgenCtx.sections[0].empty ||
+                  core_FileWriteText(coreEnv.outFileNum, cgenCtx.sections[0].text);
+        ok = core_FileClose(coreEnv.outFileNum) && ok;
+        if (!ok) err_ReportEx(26, coreEnv.outFileName.c_str(), -1, ERR_FLAG_COMMA);
+    }
+    cgen_CloseSection();
+    coreEnv.outFileNum = 0;
+}
+
+int64_t cgen_QueryOption(int64_t option) {
+    if (option == 1) return 0;
+    err_ReportEx(21, "_GETOPTIONVALUE", 0, ERR_FLAG_COMMA);
+    return 0;
+}
+
+bool cgen_QueryOpSupport(int64_t op, DTYPE) {
+    switch (op) {
+        case AST_OP_SGN:
+        case AST_OP_RSQRT:
+        case AST_OP_RCP:
+        case AST_OP_FIX:
+        case AST_OP_FRAC: return false;
+        default: return true;
+    }
+}
+
+void cgen_SetVregType(IR_VREG* v, DTYPE dtype, SYMBOL* subtype) {
+    if (!v) return;
+    v->dtype = dtype;
+    v->subtype = subtype;
+}
+
+const IR_BACKEND cgen_Backend = {
+    cgen_Init,
+    cgen_End,
+    cgen_BeginModule,
+    cgen_EndModule,
+    cgen_QueryOption,
+    cgen_QueryOpSupport,
+    cgen_BeginFrame,
+    cgen_EndFrame,
+    nullptr,  // PlaceParameter
+    nullptr,  // PlaceLocal
+    nullptr,  // FramePointerName
+    cgen_FrameScopeBegin,
+    cgen_FrameScopeEnd,
+    cgen_FrameStatics,
+    cgen_Convert,
+    cgen_Label,  // PlaceBlockEndLabel
+    cgen_Label,  // PlaceLabel
+    nullptr,     // GosubReturn
+    cgen_OpenProc,
+    cgen_CloseProc,
+    ir_PushArg,
+    cgen_InlineAsm,
+    cgen_Comment,
+    cgen_BinaryOp,
+    cgen_UnaryOp,
+    cgen_Assign,
+    cgen_SpillAll,
+    cgen_Load,
+    cgen_LoadResult,
+    nullptr,  // StackPushPop
+    cgen_AddrOp,
+    cgen_Call,
+    cgen_CallPtr,
+    nullptr,  // AlignStackForCall
+    cgen_JumpPtr,
+    cgen_Branch,
+    cgen_JumpTable,
+    cgen_MemOp,
+    cgen_VaOp,
+    cgen_ScopeBegin,
+    cgen_ScopeEnd,
+    cgen_DeclareLocal,
+    cgen_DebugOp,
+    cgen_InitBegin,
+    cgen_InitEnd,
+    cgen_InitInt,
+    cgen_InitFloat,
+    cgen_InitAddress,
+    cgen_InitZString,
+    cgen_InitWString,
+    cgen_InitPad,
+    cgen_InitGroupOpen,
+    cgen_InitGroupClose,
+    cgen_CtInfoBegin,
+    cgen_CtInfoText,
+    cgen_CtInfoEnd,
+    ir_NewRegVreg,
+    ir_NewImmVreg,
+    ir_NewFloatImmVreg,
+    ir_NewVarVreg,
+    ir_NewIdxVreg,
+    ir_NewPtrVreg,
+    ir_NewOfsVreg,
+    cgen_SetVregType,
+    nullptr,  // RegisterNextUse
+    nullptr,  // RegisterBind
+    nullptr,  // RegisterSpill
+    nullptr,  // RegisterSwapTop
+};

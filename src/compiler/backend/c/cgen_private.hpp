@@ -1,0 +1,275 @@
+// The C backend's own record, its output sections and line writer, and the
+// routines its files share: type names, declarations, records, expression
+// trees, literals and statements.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ast/ir.hpp"
+#include "backend/c/cgen.hpp"
+#include "symbols/dtype.hpp"
+
+struct SYMBOL;
+
+// ---- context ------------------------------------------------------------------------
+
+// One output section: the lines gathered so far (each ending in "\r\n").
+// A section that is opened is empty: its next line replaces the text.
+struct CGEN_SECTION {
+    std::string text;
+    bool empty = true;
+    int64_t indent = 0;
+};
+
+enum CGEN_FLAG : int64_t {
+    CGEN_FLAG_F2I = 0x1,
+    CGEN_FLAG_F2L = 0x2,
+    CGEN_FLAG_F2UL = 0x4,
+    CGEN_FLAG_D2I = 0x8,
+    CGEN_FLAG_D2L = 0x10,
+    CGEN_FLAG_D2UL = 0x20,
+    CGEN_FLAG_STATICASSERT = 0x40,
+};
+
+// Symbol state bits this backend sets on the module's symbols.
+enum : int64_t {
+    CGEN_STATE_FWDDECLARED = 0x2,        // records: the forward declaration is written
+    CGEN_STATE_EMITTED = 0x4000000,      // the definition is written
+    CGEN_STATE_INPROGRESS = 0x8000000,   // the record's body is being written
+};
+
+enum CGEN_EXPRKIND : int64_t {
+    CGEN_EXPR_TEXT = 0,
+    CGEN_EXPR_IMM = 1,
+    CGEN_EXPR_SYM = 2,
+    CGEN_EXPR_CAST = 3,
+    CGEN_EXPR_UOP = 4,
+    CGEN_EXPR_BOP = 5,
+    CGEN_EXPR_BUILTIN = 6,
+};
+
+enum : int64_t {
+    CGEN_EXPRFLAG_VOLATILECAST = 0x1,   // written only when the variable turns out volatile
+};
+
+// One node of an expression tree. TEXT nodes own their text.
+struct CGEN_EXPR {
+    int64_t kind;
+    DTYPE dtype;
+    SYMBOL* subtype;
+    int64_t flags;       // CAST: CGEN_EXPRFLAG_VOLATILECAST
+    CGEN_EXPR* left;
+    CGEN_EXPR* right;
+    union {
+        char* text;      // TEXT
+        int64_t ival;    // IMM (a double's bits when the type is a float type)
+        SYMBOL* sym;     // SYM
+        int64_t op;      // CAST, UOP, BOP, BUILTIN: AST_OP
+    };
+};
+
+struct CGEN_REGBINDING {
+    int64_t reg;
+    CGEN_EXPR* expr;
+};
+
+// The C layout of a record as this backend wrote it.
+struct CGEN_UDTLAYOUT {
+    int64_t size;
+    int64_t align;
+};
+
+// What the parser noted about a procedure while it read the body.
+struct CGEN_PROCINFO {
+    int64_t firstLine = 0;
+    int64_t lastLine = 0;
+    std::string file;
+};
+
+struct CGEN_CONTEXT {
+    std::vector<CGEN_SECTION> sections;
+    int64_t current = -1;
+    int64_t lineNum = 0;
+    std::string lineFile;          // backslashes doubled
+    int64_t flags = 0;             // CGEN_FLAG
+    std::string init;              // static initialiser text
+    int64_t initDepth = 0;
+    std::string ctinfo;            // compile-time information line
+    bool ctinfoSeparator = false;  // a text was added: the next one follows a NUL
+    std::string exports;           // export lines
+    NODE_LIST exprPool{};
+    std::string work;              // expression text buffer
+    std::vector<CGEN_REGBINDING> regMap;
+    int64_t declPass = 0;
+    bool created = false;
+    std::unordered_map<const SYMBOL*, CGEN_UDTLAYOUT> udtLayouts;
+    std::unordered_map<const SYMBOL*, CGEN_PROCINFO> procInfo;
+    SYMBOL* currentProc = nullptr;
+    bool procCallsSetjmp = false;
+    const char* typeNames[DTYPE_BASE_COUNT] = {};
+};
+
+extern CGEN_CONTEXT cgenCtx;
+
+// ---- sections and lines (cgen_section.cpp) -------------------------------------------
+
+void cgen_OpenSection();
+void cgen_CloseSection();
+// Makes section n current without opening it; returns the index that was current.
+int64_t cgen_SwitchSection(int64_t n);
+void cgen_RestoreSection(int64_t i);
+void cgen_Indent();
+void cgen_Outdent();
+// True while a procedure section (or a block scope inside one) is open.
+bool cgen_InProc();
+void cgen_AppendLine(const std::string& text);
+// One line of C, preceded by a "#line" line (with debug information) unless noLineInfo.
+void cgen_WriteLine(const std::string& text, bool noLineInfo);
+void cgen_SetLineFile(const std::string& name);
+// Forgets every section (between modules, and for tests).
+void cgen_ResetSections();
+
+// ---- type names and declarations (cgen_decl.cpp) -------------------------------------
+
+void cgen_InitTypeNames();
+// Declaration flags of cgen_DeclareSymbol.
+enum : int64_t {
+    CGEN_DECL_DEFINITION = 0,
+    CGEN_DECL_PROTOTYPE = 1,
+    CGEN_DECL_POINTER = 2,
+    CGEN_DECL_PROCPTRTYPE = 3,
+};
+std::string cgen_DeclareSymbol(SYMBOL* proc, int64_t flags);
+void cgen_CtorDtorAttr(std::string& text, SYMBOL* proc, bool head);
+std::string cgen_AsmName(SYMBOL* sym, bool withUnderscore);
+bool cgen_NeedsPrototype(SYMBOL* proc);
+std::string cgen_ArraySuffix(SYMBOL* sym);
+void cgen_DeclareVariable(bool isExtern, SYMBOL* var, const std::string* init);
+void cgen_EmitVarDecl(SYMBOL* var);
+void cgen_EmitModuleVar(SYMBOL* var);
+void cgen_ModuleVarCallback(SYMBOL* var);
+void cgen_EmitModuleVarDef(SYMBOL* var);
+void cgen_EmitPrototype(SYMBOL* proc);
+void cgen_EmitFloatToIntHelper(const char* name, DTYPE result, DTYPE source);
+void cgen_ExportDirective(SYMBOL* proc);
+// Locals of a procedure that calls setjmp (GOSUB does) must keep their
+// values across the longjmp back: they are declared volatile. Whether a
+// procedure does is known only at its end, so its text carries marks that
+// cgen_FinishVolatileMarks resolves: CGEN_MARK_VOLATILE where "volatile "
+// may stand, and the cast that turns such a variable's address back into
+// its plain pointer type between CGEN_MARK_CASTOPEN and CGEN_MARK_CASTCLOSE.
+constexpr char CGEN_MARK_VOLATILE = '\x01';
+constexpr char CGEN_MARK_CASTOPEN = '\x02';
+constexpr char CGEN_MARK_CASTCLOSE = '\x03';
+// True for a non-static local variable or parameter of the open procedure.
+bool cgen_VarMayBeVolatile(const SYMBOL* var);
+void cgen_FinishVolatileMarks(std::string& text, bool isVolatile);
+
+// ---- records (cgen_udt.cpp) -------------------------------------------------------------
+
+void cgen_EmitUdt(SYMBOL* sym, bool viaPointer);
+std::string cgen_StructKeyword(const SYMBOL* sym);
+std::string cgen_StructTag(SYMBOL* sym);
+std::string cgen_StructName(SYMBOL* sym);
+void cgen_StaticAssert(const std::string& expr);
+// The C layout of a type as a field: size and alignment in bytes.
+CGEN_UDTLAYOUT cgen_FieldTypeLayout(DTYPE dtype, SYMBOL* subtype);
+
+// ---- expressions (cgen_expr.cpp) ----------------------------------------------------------
+
+std::string cgen_TypeName(DTYPE dtype, SYMBOL* subtype);
+CGEN_EXPR* cgen_NewExpr(int64_t kind, DTYPE dtype, SYMBOL* subtype);
+CGEN_EXPR* cgen_TextExpr(DTYPE dtype, SYMBOL* subtype, const std::string& text);
+CGEN_EXPR* cgen_IntExpr(int64_t value, DTYPE dtype);
+CGEN_EXPR* cgen_FloatExpr(double value, DTYPE dtype);
+CGEN_EXPR* cgen_SymbolExpr(SYMBOL* sym);
+CGEN_EXPR* cgen_AddressExpr(SYMBOL* sym, int64_t offset);
+// ADDROF of a node (a volatile variable's address is cast back to its plain pointer type).
+CGEN_EXPR* cgen_AddressOfExpr(CGEN_EXPR* node);
+CGEN_EXPR* cgen_CastExpr(DTYPE dtype, SYMBOL* subtype, CGEN_EXPR* node);
+CGEN_EXPR* cgen_UnaryExpr(int64_t op, CGEN_EXPR* node);
+CGEN_EXPR* cgen_BinaryExpr(int64_t op, CGEN_EXPR* left, CGEN_EXPR* right);
+CGEN_EXPR* cgen_BuiltinExpr(int64_t op, DTYPE dtype, SYMBOL* subtype, CGEN_EXPR* left, CGEN_EXPR* right);
+CGEN_EXPR* cgen_VregToExpr(IR_VREG* v, bool noCast);
+DTYPE cgen_ResultType(int64_t op, DTYPE left, DTYPE right);
+bool cgen_SymIsArray(const SYMBOL* sym);
+void cgen_BindRegister(int64_t reg, CGEN_EXPR* expr);
+CGEN_EXPR* cgen_TakeRegister(int64_t reg);
+void cgen_FreeRegisters();
+void cgen_AssignExpr(IR_VREG* dst, CGEN_EXPR* expr, bool materialise);
+void cgen_ExprToText(CGEN_EXPR* node, bool parens);
+std::string cgen_ExprString(CGEN_EXPR* node, bool parens);
+void cgen_SymbolText(std::string& text, SYMBOL* sym);
+const char* cgen_BinaryOpText(int64_t op);
+const char* cgen_UnaryOpText(int64_t op, DTYPE dtype, bool& isFunction);
+void cgen_FreeExprNode(CGEN_EXPR* node);
+void cgen_FreeExpr(CGEN_EXPR* node);
+void cgen_InitExprPool();
+void cgen_EndExprPool();
+
+// ---- literals (cgen_lit.cpp) -----------------------------------------------------------------
+
+std::string cgen_IntLiteral(DTYPE dtype, int64_t value);
+std::string cgen_FloatLiteral(DTYPE dtype, double value);
+// length counts the terminator; the literal holds the length - 1 bytes or units before it.
+void cgen_ZStringLiteral(std::string& s, const char* bytes, int64_t length);
+void cgen_WStringLiteral(std::string& s, const char32_t* units, int64_t length);
+
+// ---- the operations of the table ---------------------------------------------------------------
+
+int64_t cgen_Init();
+void cgen_End();
+bool cgen_BeginModule();
+void cgen_EndModule();
+int64_t cgen_QueryOption(int64_t option);
+bool cgen_QueryOpSupport(int64_t op, DTYPE dtype);
+void cgen_SetVregType(IR_VREG* v, DTYPE dtype, SYMBOL* subtype);
+// procedures, scopes, inline assembly (cgen_proc.cpp)
+void cgen_BeginFrame(SYMBOL* proc);
+void cgen_EndFrame(SYMBOL* proc);
+void cgen_FrameScopeBegin(SYMBOL* scope);
+void cgen_FrameScopeEnd(SYMBOL* scope);
+void cgen_FrameStatics(SYMBOL* first);
+void cgen_OpenProc(SYMBOL* proc, SYMBOL* startLabel);
+void cgen_CloseProc(SYMBOL* proc, SYMBOL* startLabel, SYMBOL* exitLabel);
+void cgen_ScopeBegin(SYMBOL* scope);
+void cgen_ScopeEnd(SYMBOL* scope);
+void cgen_InlineAsm(AST_ASMITEM* items);
+// statements (cgen_stmt.cpp)
+bool cgen_IsStaticWithDtor(const SYMBOL* var);
+void cgen_Convert(IR_VREG* d, IR_VREG* s);
+void cgen_Label(SYMBOL* label);
+void cgen_Comment(const char* text);
+void cgen_BinaryOp(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* d, SYMBOL* label, int64_t flags);
+void cgen_UnaryOp(int64_t op, IR_VREG* a, IR_VREG* d);
+void cgen_Assign(IR_VREG* d, IR_VREG* s);
+void cgen_SpillAll();
+void cgen_Load(IR_VREG* v);
+void cgen_LoadResult(IR_VREG* v, IR_VREG* d);
+void cgen_AddrOp(int64_t op, IR_VREG* a, IR_VREG* d);
+void cgen_Call(SYMBOL* proc, int64_t bytesToPop, IR_VREG* result, int64_t level);
+void cgen_CallPtr(SYMBOL* proc, IR_VREG* ptr, IR_VREG* result, int64_t bytesToPop, int64_t level);
+void cgen_JumpPtr(IR_VREG* a);
+void cgen_Branch(int64_t op, SYMBOL* label);
+void cgen_JumpTable(IR_VREG* v, SYMBOL* table, const int64_t* values, SYMBOL* const* labels, int64_t count,
+                    SYMBOL* defLabel, int64_t bias, int64_t span);
+void cgen_MemOp(int64_t op, IR_VREG* d, IR_VREG* s, int64_t bytes);
+void cgen_VaOp(int64_t op, IR_VREG* a, IR_VREG* b, IR_VREG* d);
+void cgen_DeclareLocal(SYMBOL* sym);
+void cgen_DebugOp(int64_t op, SYMBOL* proc, int64_t value, const char* file);
+// static initialisers and compile-time information (cgen_init.cpp)
+void cgen_InitBegin(SYMBOL* var);
+void cgen_InitEnd(SYMBOL* var);
+void cgen_InitInt(SYMBOL* elem, int64_t value);
+void cgen_InitFloat(SYMBOL* elem, double value);
+void cgen_InitAddress(SYMBOL* elem, SYMBOL* target, int64_t offset);
+void cgen_InitZString(int64_t room, const char* literal, int64_t length);
+void cgen_InitWString(int64_t room, const char32_t* literal, int64_t length);
+void cgen_InitPad(int64_t bytes);
+void cgen_InitGroupOpen(SYMBOL* elem, int64_t offset);
+void cgen_InitGroupClose();
+void cgen_CtInfoBegin();
+void cgen_CtInfoText(const char* text);
+void cgen_CtInfoEnd();

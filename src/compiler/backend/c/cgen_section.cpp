@@ -1,0 +1,84 @@
+// The stack of output sections that the C text is gathered in, and the line
+// writer with its "#line" marks.
+#include "backend/c/cgen_private.hpp"
+#include "core/core.hpp"
+#include "core/util.hpp"
+
+CGEN_CONTEXT cgenCtx;
+
+namespace {
+
+CGEN_SECTION& currentSection() { return cgenCtx.sections[static_cast<size_t>(cgenCtx.current)]; }
+
+}  // namespace
+
+void cgen_ResetSections() {
+    cgenCtx.sections.clear();
+    cgenCtx.current = -1;
+}
+
+void cgen_OpenSection() {
+    const int64_t below = cgenCtx.current;
+    ++cgenCtx.current;
+    if (cgenCtx.sections.size() <= static_cast<size_t>(cgenCtx.current)) cgenCtx.sections.resize(cgenCtx.current + 1);
+    CGEN_SECTION& s = currentSection();
+    s.empty = true;
+    s.indent = below >= 0 ? cgenCtx.sections[static_cast<size_t>(below)].indent : 0;
+}
+
+void cgen_CloseSection() {
+    if (cgenCtx.current < 0) return;
+    if (cgenCtx.current > 0) {
+        CGEN_SECTION& s = currentSection();
+        CGEN_SECTION& parent = cgenCtx.sections[static_cast<size_t>(cgenCtx.current - 1)];
+        if (!s.empty) {
+            if (parent.empty) {
+                parent.text.swap(s.text);
+                parent.empty = false;
+            } else {
+                parent.text += s.text;
+            }
+            s.empty = true;
+        }
+    }
+    --cgenCtx.current;
+}
+
+int64_t cgen_SwitchSection(int64_t n) {
+    const int64_t was = cgenCtx.current;
+    if (cgenCtx.sections.size() <= static_cast<size_t>(n)) cgenCtx.sections.resize(n + 1);
+    cgenCtx.current = n;
+    return was;
+}
+
+void cgen_RestoreSection(int64_t i) { cgenCtx.current = i; }
+
+void cgen_Indent() {
+    if (cgenCtx.current >= 0) ++currentSection().indent;
+}
+
+void cgen_Outdent() {
+    if (cgenCtx.current >= 0 && currentSection().indent > 0) --currentSection().indent;
+}
+
+bool cgen_InProc() { return cgenCtx.current > 1; }
+
+void cgen_AppendLine(const std::string& text) {
+    if (cgenCtx.current < 0) return;
+    CGEN_SECTION& s = currentSection();
+    if (s.empty) {
+        s.text.clear();
+        s.empty = false;
+    }
+    s.text.append(static_cast<size_t>(s.indent), '\t');
+    s.text += text;
+    s.text += "\r\n";
+}
+
+void cgen_WriteLine(const std::string& text, bool noLineInfo) {
+    if (!noLineInfo && core_GetOption(CORE_OPT_DEBUGINFO))
+        cgen_AppendLine("#line " + std::to_string(cgenCtx.lineNum) + " \"" + cgenCtx.lineFile + "\"");
+    cgen_AppendLine(text);
+}
+
+void cgen_SetLineFile(const std::string& name) { cgenCtx.lineFile = util_ReplaceAll(name, "\\", "\\\\"); }

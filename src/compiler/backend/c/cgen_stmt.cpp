@@ -1,0 +1,327 @@
+// The operations that compute values and write statements inside a
+// procedure body: arithmetic and comparisons, conversions, stores, results,
+// addresses, calls, jumps, labels, jump tables, block memory, the
+// variable-argument builtins, comments, line marks and local declarations.
+#include <bit>
+
+#include "backend/c/cgen_private.hpp"
+#include "core/core.hpp"
+#include "symbols/mangle.hpp"
+#include "symbols/sym_var.hpp"
+#include "symbols/symbols.hpp"
+
+namespace {
+
+bool isBoolean(DTYPE dtype) { return dtype_Type(dtype) == DTYPE_BASE_BOOLEAN; }
+
+bool isFloatClass(DTYPE dtype) {
+    return dtype != DTYPE_INVALID && !dtype_IsPtr(dtype) && dtype_Info(dtype).cls == DTYPE_CLASS_FLOAT;
+}
+
+
+DTYPE bytePtr() { return dtype_Make(DTYPE_BASE_UBYTE, 1); }
+
+// A pointer operand's tree as a byte pointer: pointer arithmetic counts bytes.
+CGEN_EXPR* asBytePtrIfPointer(IR_VREG* v, CGEN_EXPR* e) {
+    return dtype_IsPtr(v->dtype) ? cgen_CastExpr(bytePtr(), nullptr, e) : e;
+}
+
+bool isStaticWithDtor(const SYMBOL* v) {
+    return v && (v->attrib & SYM_ATTR_STATIC) && !(v->attrib & SYM_ATTR_REF) && sym_SymbHasDtor(v);
+}
+
+std::string trim(const std::string& text) {
+    const size_t b = text.find_first_not_of(" \t");
+    if (b == std::string::npos) return {};
+    const size_t e = text.find_last_not_of(" \t");
+    return text.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+bool cgen_IsStaticWithDtor(const SYMBOL* var) { return isStaticWithDtor(var); }
+
+void cgen_BinaryOp(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* d, SYMBOL* label, int64_t flags) {
+    CGEN_EXPR* L = cgen_VregToExpr(l, false);
+    CGEN_EXPR* R = cgen_VregToExpr(r, false);
+    const bool negate = flags & 1;
+    if (label) {
+        std::string text = "if( ";
+        if (negate) text += "!(";
+        text += cgen_ExprString(cgen_BinaryExpr(op, L, R), false);
+        if (negate) text += ")";
+        cgen_WriteLine(text + ") goto " + mangle_GetName(label) + ";", false);
+        return;
+    }
+    IR_VREG* D = d ? d : l;
+    CGEN_EXPR* E = nullptr;
+    switch (op) {
+        case AST_OP_EQ:
+        case AST_OP_GT:
+        case AST_OP_LT:
+        case AST_OP_NE:
+        case AST_OP_GE:
+        case AST_OP_LE:
+            E = cgen_BinaryExpr(op, L, R);
+            if (negate) E = cgen_UnaryExpr(AST_OP_BOOLNOT, E);
+            if (!isBoolean(D->dtype)) E = cgen_UnaryExpr(AST_OP_NEG, E);
+            break;
+        case AST_OP_ADD:
+        case AST_OP_SUB: E = cgen_BinaryExpr(op, asBytePtrIfPointer(l, L), asBytePtrIfPointer(r, R)); break;
+        case AST_OP_DIV:
+            E = cgen_BinaryExpr(op, cgen_CastExpr(DTYPE_BASE_DOUBLE, nullptr, L),
+                                cgen_CastExpr(DTYPE_BASE_DOUBLE, nullptr, R));
+            break;
+        case AST_OP_SHL:
+        case AST_OP_SHR: {
+            const int64_t bits = 8 * dtype_Info(L->dtype == DTYPE_INVALID ? DTYPE_BASE_INTEGER : L->dtype).size - 1;
+            R = cgen_BinaryExpr(AST_OP_AND, R, cgen_IntExpr(bits, DTYPE_BASE_INTEGER));
+            E = cgen_BinaryExpr(op, L, R);
+            break;
+        }
+        case AST_OP_EQV: {
+            CGEN_EXPR* X = cgen_BinaryExpr(AST_OP_XOR, L, R);
+            E = isBoolean(D->dtype) ? cgen_BinaryExpr(AST_OP_XOR, X, cgen_IntExpr(1, DTYPE_BASE_INTEGER))
+                                    : cgen_UnaryExpr(AST_OP_NOT, X);
+            break;
+        }
+        case AST_OP_IMP: {
+            CGEN_EXPR* Y = isBoolean(D->dtype) ? cgen_BinaryExpr(AST_OP_XOR, L, cgen_IntExpr(1, DTYPE_BASE_INTEGER))
+                                               : cgen_UnaryExpr(AST_OP_NOT, L);
+            E = cgen_BinaryExpr(AST_OP_OR, Y, R);
+            break;
+        }
+        default: E = cgen_BinaryExpr(op, L, R); break;
+    }
+    cgen_AssignExpr(D, E, false);
+}
+
+void cgen_UnaryOp(int64_t op, IR_VREG* a, IR_VREG* d) {
+    IR_VREG* D = d ? d : a;
+    CGEN_EXPR* E = cgen_VregToExpr(a, false);
+    if (isBoolean(D->dtype) && op == AST_OP_NOT) E = cgen_BinaryExpr(AST_OP_EQ, E, cgen_IntExpr(0, DTYPE_BASE_INTEGER));
+    else E = cgen_UnaryExpr(op, E);
+    cgen_AssignExpr(D, E, false);
+}
+
+namespace {
+
+// The immediate under the casts of an operand's tree, or null.
+CGEN_EXPR* immediateOf(CGEN_EXPR* e) {
+    while (e && e->kind == CGEN_EXPR_CAST) e = e->left;
+    return e && e->kind == CGEN_EXPR_IMM ? e : nullptr;
+}
+
+}  // namespace
+
+void cgen_Convert(IR_VREG* d, IR_VREG* s) {
+    CGEN_EXPR* E = cgen_VregToExpr(s, false);
+    if (isBoolean(s->dtype) && !isBoolean(d->dtype)) {
+        // a true boolean (1) becomes -1
+        if (CGEN_EXPR* imm = immediateOf(E)) {
+            const bool t = imm->ival != 0;
+            cgen_FreeExpr(E);
+            E = cgen_IntExpr(t ? -1 : 0, DTYPE_BASE_LONG);
+        } else {
+            E = cgen_UnaryExpr(AST_OP_NEG, E);
+        }
+    } else if (isBoolean(d->dtype) && !isBoolean(s->dtype)) {
+        if (CGEN_EXPR* imm = immediateOf(E)) {
+            const bool t = isFloatClass(imm->dtype) ? std::bit_cast<double>(imm->ival) != 0.0 : imm->ival != 0;
+            cgen_FreeExpr(E);
+            E = cgen_IntExpr(t ? 1 : 0, DTYPE_BASE_LONG);
+        } else {
+            E = cgen_BinaryExpr(AST_OP_NE, E, cgen_IntExpr(0, DTYPE_BASE_INTEGER));
+        }
+    } else if (isFloatClass(E->dtype) && !dtype_IsPtr(d->dtype) && dtype_Info(d->dtype).cls == DTYPE_CLASS_INTEGER) {
+        // floating values are rounded to the nearest integer, where a C cast would truncate
+        const bool single = dtype_Type(E->dtype) == DTYPE_BASE_SINGLE;
+        const int64_t sized = dtype_Info(d->dtype).sized;
+        const int64_t longIdx = dtypeInfo[DTYPE_BASE_LONG].sized;
+        const int64_t longintIdx = dtypeInfo[DTYPE_BASE_LONGINT].sized;
+        const char* name;
+        DTYPE result;
+        int64_t flag;
+        if (sized <= longIdx) {
+            name = single ? "zv_F2I" : "zv_D2I";
+            result = DTYPE_BASE_LONG;
+            flag = single ? CGEN_FLAG_F2I : CGEN_FLAG_D2I;
+        } else if (sized > longintIdx) {
+            name = single ? "zv_F2UL" : "zv_D2UL";
+            result = DTYPE_BASE_ULONGINT;
+            flag = single ? CGEN_FLAG_F2UL : CGEN_FLAG_D2UL;
+        } else {
+            name = single ? "zv_F2L" : "zv_D2L";
+            result = DTYPE_BASE_LONGINT;
+            flag = single ? CGEN_FLAG_F2L : CGEN_FLAG_D2L;
+        }
+        cgenCtx.flags |= flag;
+        E = cgen_TextExpr(result, nullptr, std::string(name) + "( " + cgen_ExprString(E, false) + " )");
+    }
+    cgen_AssignExpr(d, E, false);
+}
+
+void cgen_Assign(IR_VREG* d, IR_VREG* s) { cgen_AssignExpr(d, cgen_VregToExpr(s, false), false); }
+
+void cgen_SpillAll() {}
+
+void cgen_Load(IR_VREG*) {}
+
+void cgen_LoadResult(IR_VREG* v, IR_VREG* d) {
+    cgen_Assign(d, v);
+    cgen_WriteLine("return " + cgen_ExprString(cgen_VregToExpr(d, false), false) + ";", false);
+}
+
+void cgen_AddrOp(int64_t op, IR_VREG* a, IR_VREG* d) {
+    CGEN_EXPR* E;
+    if (op == AST_OP_ADDROF) {
+        if (a->kind == IR_VREGTYPE_VAR && a->sym && a->sym->cls == SYMBOL_CLASS_LABEL)
+            E = cgen_CastExpr(d->dtype, d->subtype, cgen_SymbolExpr(a->sym));
+        else
+            E = cgen_AddressOfExpr(cgen_VregToExpr(a, true));
+    } else {
+        E = cgen_VregToExpr(a, false);
+    }
+    cgen_AssignExpr(d, E, false);
+}
+
+namespace {
+
+// The queued arguments of the call at this level, newest first, as the text
+// between the brackets; the entries are taken off the queue.
+void appendCallArgs(std::string& text, IR_VREG* result, int64_t level) {
+    text += "( ";
+    bool first = true;
+    IR_PENDINGARG arg;
+    while (ir_PopArg(level, &arg)) {
+        CGEN_EXPR* e = cgen_VregToExpr(arg.vr, false);
+        SYMBOL* param = arg.param;
+        if (param && param->param.mode != SYM_PARAM_MODE_VARARG) {
+            DTYPE dtype;
+            SYMBOL* subtype;
+            sym_ParamRealType(param, dtype, subtype);
+            e = cgen_CastExpr(dtype, subtype, e);
+        }
+        if (!first) text += ", ";
+        first = false;
+        text += cgen_ExprString(e, false);
+    }
+    text += " )";
+    if (result) {
+        cgen_AssignExpr(result, cgen_TextExpr(result->dtype, result->subtype, text), true);
+    } else {
+        cgen_WriteLine(text + ";", false);
+    }
+}
+
+}  // namespace
+
+void cgen_Call(SYMBOL* proc, int64_t, IR_VREG* result, int64_t level) {
+    std::string text = mangle_GetName(proc);
+    // gcc knows these by name as functions that return twice
+    if (text == "setjmp" || text == "_setjmp" || text == "sigsetjmp" || text == "__sigsetjmp")
+        cgenCtx.procCallsSetjmp = true;
+    appendCallArgs(text, result, level);
+}
+
+void cgen_CallPtr(SYMBOL*, IR_VREG* ptr, IR_VREG* result, int64_t, int64_t level) {
+    std::string text = "(" + cgen_ExprString(cgen_VregToExpr(ptr, false), false) + ")";
+    appendCallArgs(text, result, level);
+}
+
+void cgen_JumpPtr(IR_VREG* a) { cgen_WriteLine("goto *" + cgen_ExprString(cgen_VregToExpr(a, false), true) + ";", false); }
+
+void cgen_Branch(int64_t, SYMBOL* label) { cgen_WriteLine("goto " + mangle_GetName(label) + ";", false); }
+
+void cgen_JumpTable(IR_VREG* v, SYMBOL*, const int64_t* values, SYMBOL* const* labels, int64_t count,
+                    SYMBOL* deflabel, int64_t bias, int64_t span) {
+    const std::string T = cgen_ExprString(cgen_VregToExpr(v, false), false);
+    const std::string def = mangle_GetName(deflabel);
+    if (count <= 0) {
+        cgen_WriteLine("goto " + def + ";", true);
+        cgen_WriteLine("(void)" + T + ";", true);
+        return;
+    }
+    const std::string N = sym_NewTempName(false);
+    cgen_WriteLine("static const void* " + N + "[" + cgen_ExprString(cgen_IntExpr(span + 1, DTYPE_BASE_INTEGER), false) +
+                       "] = {",
+                   true);
+    cgen_Indent();
+    int64_t next = 0;
+    for (int64_t j = 0; j <= span; ++j) {
+        SYMBOL* target = deflabel;
+        if (next < count && values[next] == j) target = labels[next++];
+        cgen_WriteLine("&&" + mangle_GetName(target) + ",", true);
+    }
+    cgen_Outdent();
+    cgen_WriteLine("};", true);
+    CGEN_EXPR* x = cgen_TextExpr(v->dtype, v->subtype, T);
+    if (bias != 0) x = cgen_BinaryExpr(AST_OP_SUB, x, cgen_IntExpr(bias, v->dtype));
+    cgen_WriteLine("if( " + cgen_ExprString(cgen_BinaryExpr(AST_OP_GT, x, cgen_IntExpr(span, v->dtype)), false) +
+                       " ) goto " + def + ";",
+                   true);
+    CGEN_EXPR* idx = cgen_BinaryExpr(AST_OP_SUB, cgen_TextExpr(v->dtype, v->subtype, T), cgen_IntExpr(bias, v->dtype));
+    cgen_WriteLine("goto *" + N + "[" + cgen_ExprString(idx, false) + "];", true);
+}
+
+void cgen_MemOp(int64_t op, IR_VREG* d, IR_VREG* s, int64_t bytes) {
+    if (op == AST_OP_MEMCLEAR) {
+        const std::string dt = cgen_ExprString(cgen_VregToExpr(d, false), false);
+        cgen_WriteLine("__builtin_memset( " + dt + ", 0, " + cgen_ExprString(cgen_VregToExpr(s, false), false) + " );",
+                       false);
+    } else if (op == AST_OP_MEMMOVE) {
+        const std::string dt = cgen_ExprString(cgen_VregToExpr(d, false), false);
+        const std::string st = cgen_ExprString(cgen_VregToExpr(s, false), false);
+        cgen_WriteLine("__builtin_memcpy( " + dt + ", " + st + ", " + std::to_string(static_cast<uint64_t>(bytes)) +
+                           " );",
+                       false);
+    }
+}
+
+void cgen_VaOp(int64_t op, IR_VREG* a, IR_VREG* b, IR_VREG* d) {
+    switch (op) {
+        case AST_OP_VA_START:
+        case AST_OP_VA_COPY: {
+            CGEN_EXPR* A = cgen_VregToExpr(a, false);
+            CGEN_EXPR* B = cgen_VregToExpr(b, false);
+            cgen_WriteLine(cgen_ExprString(cgen_BuiltinExpr(op, DTYPE_INVALID, nullptr, A, B), false) + ";", false);
+            break;
+        }
+        case AST_OP_VA_END:
+            cgen_WriteLine(
+                cgen_ExprString(cgen_BuiltinExpr(op, DTYPE_INVALID, nullptr, cgen_VregToExpr(a, false), nullptr), false) +
+                    ";",
+                false);
+            break;
+        case AST_OP_VA_ARG:
+            cgen_AssignExpr(d, cgen_BuiltinExpr(op, d->dtype, d->subtype, cgen_VregToExpr(a, false), nullptr), false);
+            break;
+        default: break;
+    }
+}
+
+void cgen_Label(SYMBOL* label) {
+    if (cgen_InProc()) cgen_WriteLine(mangle_GetName(label) + ":;", false);
+}
+
+void cgen_Comment(const char* text) {
+    std::string t = text ? text : "";
+    for (char& c : t)
+        if (static_cast<unsigned char>(c) < 32) c = ' ';
+    t = trim(t);
+    if (t.empty()) return;
+    // a final backslash would continue the comment onto the next line
+    if (t.back() == '\\') t += "not_an_escape";
+    cgen_WriteLine("// " + t, true);
+}
+
+void cgen_DebugOp(int64_t op, SYMBOL*, int64_t value, const char* file) {
+    if (op != AST_OP_DBG_LINEINI) return;
+    cgenCtx.lineNum = value;
+    if (file) cgen_SetLineFile(file);
+}
+
+void cgen_DeclareLocal(SYMBOL* sym) {
+    if (isStaticWithDtor(sym) || isStaticWithDtor(sym->var.descof)) return;
+    cgen_EmitVarDecl(sym);
+}

@@ -1,0 +1,221 @@
+// The C file of a module as text: the preamble, the prototypes of the
+// procedures the module uses, module variables, the float-to-integer
+// routines, static initialisers and the compile-time information.
+#include <filesystem>
+
+#include "cgen_fixture.hpp"
+#include "core/file.hpp"
+#include "harness/proc.hpp"
+
+namespace {
+
+using cgentest::CgenTest;
+using cgentest::lf;
+
+const char* const kPreamble =
+    "typedef   signed char       int8;\n"
+    "typedef unsigned char      uint8;\n"
+    "typedef   signed short      int16;\n"
+    "typedef unsigned short     uint16;\n"
+    "typedef   signed int        int32;\n"
+    "typedef unsigned int       uint32;\n"
+    "typedef   signed long long  int64;\n"
+    "typedef unsigned long long uint64;\n"
+    "typedef struct { char *data; int64 len; int64 size; } ZVSTRING;\n"
+    "typedef int8 boolean;\n";
+
+// A module written to a file: BeginOutput, what the test adds, FinishOutput.
+class CgenModuleTest : public CgenTest {
+protected:
+    void SetUp() override {
+        CgenTest::SetUp();
+        cgen_ResetSections();
+        dir = harness::makeTempDir("cgenmod");
+        coreEnv.outFileName = dir + "/m.c";
+        coreEnv.fileName = "m.bas";
+    }
+    void TearDown() override {
+        harness::removeTree(dir);
+        CgenTest::TearDown();
+    }
+    std::string finish(bool crlf = false) {
+        cgen_EndModule();
+        bool ok = false;
+        std::string text = harness::readFile(coreEnv.outFileName, &ok);
+        EXPECT_TRUE(ok);
+        return crlf ? text : lf(text);
+    }
+    // gcc's own checks of a finished module (with -Wall, as the driver runs it)
+    void expectGccAccepts(const std::string& file) {
+        const std::string gcc = cgentest::findGcc();
+        if (gcc.empty()) return;
+        harness::RunResult r = harness::run({gcc, "-S", "-nostdlib", "-nostdinc", "-Wall", "-Wno-unused", "-Werror",
+                                             "-o", "/dev/null", file},
+                                            dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+    std::string dir;
+};
+
+TEST_F(CgenModuleTest, AnEmptyModuleIsThePreamble) {
+    ASSERT_TRUE(cgen_BeginModule());
+    const std::string text = finish(true);
+    std::string want;
+    for (const char* c = kPreamble; *c; ++c) {
+        if (*c == '\n') want += '\r';
+        want += *c;
+    }
+    EXPECT_EQ(text, want) << "every line ends in CR LF";
+}
+
+TEST_F(CgenModuleTest, ThirtyTwoBitTargetsHaveNarrowStringLengths) {
+    restart(symtest::FullTarget{TARGET_OS_LINUX, TARGET_CPU_686});
+    cgen_ResetSections();
+    coreEnv.outFileName = dir + "/m.c";
+    ASSERT_TRUE(cgen_BeginModule());
+    EXPECT_NE(finish().find("typedef struct { char *data; int32 len; int32 size; } ZVSTRING;\n"), std::string::npos);
+}
+
+TEST_F(CgenModuleTest, UsedProceduresGetPrototypes) {
+    ASSERT_TRUE(cgen_BeginModule());
+    SYMBOL* print = symtest::addProc({"zv_PrintString"}, {{DTYPE_BASE_LONG},
+                                                          {DTYPE_BASE_STRING, SYM_PARAM_MODE_BYREF},
+                                                          {DTYPE_BASE_LONG}});
+    SYMBOL* unused = symtest::addProc({"zv_Unused"}, {{DTYPE_BASE_LONG}});
+    SYMBOL* priv = symtest::addProc({"helper", DTYPE_BASE_DOUBLE, nullptr, 0, SYM_CALLCONV_CDECL, SYM_ATTR_PRIVATE}, {});
+    SYMBOL* var = symtest::addProc({"va", DTYPE_BASE_LONG}, {{DTYPE_BASE_LONG}, {DTYPE_BASE_ANY, SYM_PARAM_MODE_VARARG}});
+    ASSERT_TRUE(print && unused && priv && var);
+    print->state |= SYM_STATE_ACCESSED;
+    priv->state |= SYM_STATE_ACCESSED;
+    var->state |= SYM_STATE_ACCESSED;
+    const std::string text = finish();
+    EXPECT_NE(text.find("void " + mangle_GetName(print) + "( int32, ZVSTRING*, int32 );\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("static double " + mangle_GetName(priv) + "( void );\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("int32 " + mangle_GetName(var) + "( int32, ... );\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(mangle_GetName(unused)), std::string::npos) << "an unused procedure gets none";
+    expectGccAccepts(coreEnv.outFileName);
+}
+
+TEST_F(CgenModuleTest, ModuleVariablesAndFloatRoutines) {
+    ASSERT_TRUE(cgen_BeginModule());
+    SYM_DIMENSION dims[2] = {{1, 3}, {0, 4}};
+    var("GRID", DTYPE_BASE_LONG, nullptr, 2, dims);
+    sym_AddVariable("TITLE", nullptr, DTYPE_BASE_FIXSTRING, nullptr, 10, 0, nullptr, SYM_ATTR_SHARED, 0);
+    var("PUB", DTYPE_BASE_DOUBLE, nullptr, 0, nullptr, SYM_ATTR_SHARED | SYM_ATTR_PUBLIC);
+    SYMBOL* ext = var("EXT", DTYPE_BASE_LONG, nullptr, 0, nullptr, SYM_ATTR_SHARED | SYM_ATTR_EXTERN);
+    var("UNUSEDEXT", DTYPE_BASE_LONG, nullptr, 0, nullptr, SYM_ATTR_SHARED | SYM_ATTR_EXTERN);
+    var("COM", DTYPE_BASE_LONG, nullptr, 0, nullptr, SYM_ATTR_SHARED | SYM_ATTR_COMMON);
+    ext->state |= SYM_STATE_ACCESSED;
+    cgenCtx.flags |= CGEN_FLAG_D2I | CGEN_FLAG_F2UL;
+    const std::string text = finish();
+    EXPECT_NE(text.find("int32 GRID$[3][5];\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("uint8 TITLE$[10];\n"), std::string::npos) << text;
+    // public and common variables: an extern declaration, later their definition
+    const size_t pubExtern = text.find("extern double PUB$;\n");
+    const size_t pubDef = text.find("\ndouble PUB$;\n");
+    EXPECT_NE(pubExtern, std::string::npos) << text;
+    EXPECT_NE(pubDef, std::string::npos) << text;
+    EXPECT_LT(pubExtern, pubDef);
+    EXPECT_NE(text.find("int32 COM$ __attribute__((common));\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("extern int32 EXT$;\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UNUSEDEXT"), std::string::npos) << "an EXTERN nothing uses";
+    EXPECT_NE(text.find("#define zv_F2UL( value ) ((uint64)__builtin_nearbyintf( value ))\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("#define zv_D2I( value ) ((int32)__builtin_nearbyint( value ))\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("zv_F2I"), std::string::npos);
+}
+
+TEST_F(CgenModuleTest, X86WritesRoundingRoutinesInAssembler) {
+    restart(symtest::FullTarget{TARGET_OS_LINUX, TARGET_CPU_686});
+    cgen_ResetSections();
+    coreEnv.outFileName = dir + "/m.c";
+    ASSERT_TRUE(cgen_BeginModule());
+    cgenCtx.flags |= CGEN_FLAG_F2I | CGEN_FLAG_F2UL;
+    const std::string text = finish();
+    EXPECT_NE(text.find("\nstatic inline int32 zv_F2I( float value )\n{\n\tvolatile int32 result;\n\t__asm__(\n"
+                        "\t\t\"fld %1;\"\n\t\t\"fistp %0;\"\n\t\t:\"=m\" (result)\n\t\t:\"m\" (value)\n\t\t:\"st\"\n"
+                        "\t);\n\treturn result;\n}\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("#define zv_F2UL( value ) ((uint64)__builtin_nearbyintf( value ))\n"), std::string::npos);
+}
+
+TEST_F(CgenModuleTest, StaticInitialisers) {
+    ASSERT_TRUE(cgen_BeginModule());
+    SYMBOL* rec = sym_AddStruct(nullptr, nullptr, nullptr, "PT", nullptr, false, 0, true, 0, 0);
+    symtest::addFields(rec, {{"X", DTYPE_BASE_LONG}, {"Y", DTYPE_BASE_DOUBLE}, {"OK", DTYPE_BASE_BOOLEAN},
+                             {"NAME", DTYPE_BASE_ZSTRING, 0, nullptr, 4}});
+    sym_EndStruct(rec, true);
+    SYMBOL* p = var("P", DTYPE_BASE_UDT, rec);
+    SYMBOL* fx = sym_UdtFirstField(rec);
+    SYMBOL* fy = sym_UdtNextField(fx);
+    SYMBOL* fok = sym_UdtNextField(fy);
+    ASSERT_NE(sym_UdtNextField(fok), nullptr);
+    cgen_InitBegin(p);
+    cgen_InitGroupOpen(p, 0);
+    cgen_InitInt(fx, 1);
+    cgen_InitFloat(fy, 2.5);
+    cgen_InitInt(fok, -1);
+    cgen_InitZString(3, "abcdef", 6);
+    cgen_InitGroupClose();
+    cgen_InitEnd(p);
+    SYMBOL* n = var("N", DTYPE_BASE_LONG);
+    cgen_InitBegin(n);
+    cgen_InitInt(n, 7);
+    cgen_InitEnd(n);
+    SYMBOL* e = var("E", DTYPE_BASE_UDT, rec);
+    cgen_InitBegin(e);
+    cgen_InitGroupOpen(e, 0);
+    cgen_InitGroupClose();
+    cgen_InitEnd(e);
+    SYMBOL* w = sym_AddVariable("W", nullptr, DTYPE_BASE_WSTRING, nullptr, 16, 0, nullptr, SYM_ATTR_SHARED, 0);
+    cgen_InitBegin(w);
+    cgen_InitWString(3, U"a'b", 3);
+    cgen_InitEnd(w);
+    SYMBOL* ptr = var("PP", dtype_Make(DTYPE_BASE_LONG, 1));
+    cgen_InitBegin(ptr);
+    cgen_InitAddress(ptr, n, 0);
+    cgen_InitEnd(ptr);
+    const std::string text = finish();
+    EXPECT_NE(text.find("struct $2PT P$ = { 1, 0x1.4p+1, (boolean)1, \"abc\" };\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("int32 N$ = 7;\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("struct $2PT E$ = {  };\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("uint32 W$[4] = { L'a', L'\\x00000027', L'b' };\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("int32* PP$ = &N$;\n"), std::string::npos) << text;
+    expectGccAccepts(coreEnv.outFileName);
+}
+
+TEST_F(CgenModuleTest, CompileTimeInformationIsOneArrayInItsSection) {
+    ASSERT_TRUE(cgen_BeginModule());
+    cgen_CtInfoBegin();
+    cgen_CtInfoText("-l");
+    cgen_CtInfoText("5lib");
+    cgen_CtInfoEnd();
+    const std::string text = finish();
+    EXPECT_NE(text.find("\n\nstatic const char __attribute__((used, section(\".zvctinf\"))) __zvctinf[] = "
+                        "\"-l\\0005lib\";\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(CgenModuleTest, RecordsComeBeforeTheirUsersWithTheirChecks) {
+    ASSERT_TRUE(cgen_BeginModule());
+    SYMBOL* node = sym_AddStruct(nullptr, nullptr, nullptr, "NODE", nullptr, false, 0, true, 0, 0);
+    symtest::addFields(node, {{"V", DTYPE_BASE_LONG}});
+    SYMBOL* self = sym_AddField(node, "NEXT", 0, nullptr, dtype_Make(DTYPE_BASE_UDT, 1), node, 0, 0, 0);
+    ASSERT_NE(self, nullptr);
+    sym_EndStruct(node, true);
+    var("HEAD", DTYPE_BASE_UDT, node);
+    const std::string text = finish();
+    const std::string tag = "$" + mangle_GetName(node);
+    const std::string want = "struct " + tag + ";\nstruct " + tag + " {\n\tint32 V;\n\tstruct " + tag + "* NEXT;\n};\n"
+                             "#define __ZV_STATIC_ASSERT( expr ) _Static_assert( expr, \"record layout: \" #expr )\n"
+                             "__ZV_STATIC_ASSERT( sizeof( struct " + tag + " ) == 16 );\n"
+                             "__ZV_STATIC_ASSERT( __builtin_offsetof( struct " + tag + ", V ) == 0 );\n"
+                             "__ZV_STATIC_ASSERT( __builtin_offsetof( struct " + tag + ", NEXT ) == 8 );\n"
+                             "struct " + tag + " HEAD$;\n";
+    EXPECT_NE(text.find(want), std::string::npos) << text;
+    expectGccAccepts(coreEnv.outFileName);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// Procedures: heads and braces, block scopes, NAKED procedures, gcc asm
+// statements from ASM blocks, and the volatile locals of procedures that
+// call setjmp.
+#include <deque>
+
+#include "cgen_fixture.hpp"
+
+namespace {
+
+using cgentest::CgenTest;
+
+class CgenProcTest : public CgenTest {
+protected:
+    void SetUp() override {
+        CgenTest::SetUp();
+        cgen_CloseSection();  // back in the body
+        clear();
+    }
+    AST_ASMITEM* item(const char* text) {
+        items.push_back(AST_ASMITEM{});
+        items.back().kind = AST_ASMITEM_TEXT;
+        items.back().text = const_cast<char*>(text);
+        return &items.back();
+    }
+    AST_ASMITEM* item(SYMBOL* sym) {
+        items.push_back(AST_ASMITEM{});
+        items.back().kind = AST_ASMITEM_SYM;
+        items.back().sym = sym;
+        return &items.back();
+    }
+    // Chains the items made since the last call, in order.
+    AST_ASMITEM* chain() {
+        for (size_t i = 0; i + 1 < items.size(); ++i) items[i].next = &items[i + 1];
+        AST_ASMITEM* first = items.empty() ? nullptr : &items.front();
+        return first;
+    }
+    std::deque<AST_ASMITEM> items;
+};
+
+TEST_F(CgenProcTest, AProcedureIsItsHeadAndBraces) {
+    SYMBOL* p = symtest::addProc({"EMPTY"}, {});
+    ASSERT_NE(p, nullptr);
+    cgen_OpenProc(p, nullptr);
+    cgen_ScopeBegin(nullptr);
+    cgen_ScopeEnd(nullptr);
+    cgen_ScopeBegin(nullptr);
+    SYMBOL* x = var("X", DTYPE_BASE_INTEGER);
+    cgen_Assign(v(x), imm(1));
+    cgen_ScopeEnd(nullptr);
+    cgen_CloseProc(p, nullptr, nullptr);
+    EXPECT_EQ(text(), "\nvoid " + mangle_GetName(p) + "( void )\n{\n\t{\n\t}\n\t{\n\t\tX$ = 1ll;\n\t}\n}\n");
+}
+
+TEST_F(CgenProcTest, NakedProceduresAreAssemblerWithTheirLabelsByName) {
+    SYMBOL* p = symtest::addProc({"FOO", DTYPE_BASE_ANY, nullptr, 0x80}, {});
+    ASSERT_NE(p, nullptr);
+    const std::string n = mangle_GetName(p);
+    cgen_OpenProc(p, nullptr);
+    SYMBOL* label = sym_AddLabel(nullptr, 0);
+    SYMBOL* x = var("X", DTYPE_BASE_LONG);
+    item("jmp ");
+    item(label);
+    item("; mov eax, ");
+    item(x);
+    cgen_InlineAsm(chain());
+    cgen_CloseProc(p, nullptr, nullptr);
+    // outside a function no operands exist: a label is its assembler name,
+    // never an asm goto without a label list
+    EXPECT_EQ(text(), "\n__asm__( \".text\" );\n__asm__( \".globl " + n + "\" );\n__asm__( \"" + n +
+                          ":\" );\n__asm__( \"jmp " + mangle_GetName(label) + "; mov eax, X$\" );\n__asm__( \".size " +
+                          n + ", .-" + n + "\" );\n");
+}
+
+TEST_F(CgenProcTest, AsmBlocksNameTheirOperands) {
+    SYMBOL* p = symtest::addProc({"F"}, {});
+    cgen_OpenProc(p, nullptr);
+    clear();
+    SYMBOL* x = var("X", DTYPE_BASE_LONG);
+    item("mov eax, ");
+    item(x);
+    item("; add eax, ");
+    item(x);
+    cgen_InlineAsm(chain());
+    const std::string clobbers = ": \"cc\", \"memory\", \"rax\", \"rbx\", \"rcx\", \"rdx\", \"rdi\", \"rsi\", \"r8\", "
+                                 "\"r9\", \"r10\", \"r11\", \"r12\", \"r13\", \"r14\", \"r15\"";
+    EXPECT_EQ(text(), "\t__asm__ __volatile__( \"mov eax, %0; add eax, %1\" : \"+m\" (X$), \"+m\" (X$) :  " +
+                          clobbers + " );\n");
+    clear();
+    items.clear();
+    SYMBOL* label = sym_AddLabel(nullptr, 0);
+    item("cmp ");
+    item(x);
+    item(", 0; je ");
+    item(label);
+    cgen_InlineAsm(chain());
+    EXPECT_EQ(text(), "\t__asm__ __volatile__ goto( \"cmp %0, 0; je %l1\" :  : \"m\" (X$) " + clobbers + " : " +
+                          mangle_GetName(label) + " );\n");
+    cgen_CloseProc(p, nullptr, nullptr);
+}
+
+TEST_F(CgenProcTest, LocalsOfAProcedureThatCallsSetjmpAreVolatile) {
+    SYMBOL* setjmp = symtest::addProc({"SETJMP", DTYPE_BASE_LONG}, {{dtype_Make(DTYPE_BASE_ANY, 1)}});
+    ASSERT_NE(setjmp, nullptr);
+    mangle_SetName(setjmp, "setjmp");
+    SYMBOL* user = symtest::addProc({"USER"}, {{DTYPE_BASE_INTEGER, SYM_PARAM_MODE_BYREF}});
+    SYMBOL* g = var("G", DTYPE_BASE_INTEGER);
+    for (bool callsSetjmp : {false, true}) {
+        SYMBOL* p = symtest::addProc({callsSetjmp ? "WITHJMP" : "WITHOUT", DTYPE_BASE_ANY, nullptr, 0,
+                                      SYM_CALLCONV_CDECL, 0, SYM_ADDPROC_DEFINED},
+                                     {});
+        ASSERT_NE(p, nullptr);
+        clear();
+        cgen_OpenProc(p, nullptr);
+        SYMBOL* n = sym_AddVariable("N", nullptr, DTYPE_BASE_INTEGER, nullptr, 0, 0, nullptr, 0, 0);
+        ASSERT_NE(n, nullptr);
+        n->scope = 1;
+        cgen_DeclareLocal(n);
+        IR_VREG* r = reg(dtype_Make(DTYPE_BASE_INTEGER, 1));
+        cgen_AddrOp(AST_OP_ADDROF, v(n), r);
+        ir_PushArg(user->proc.params.head, r, 0, 1, nullptr);
+        cgen_Call(user, 0, nullptr, 1);
+        if (callsSetjmp) {
+            ir_PushArg(setjmp->proc.params.head, imm(0, dtype_Make(DTYPE_BASE_ANY, 1)), 0, 1, nullptr);
+            cgen_Call(setjmp, 0, nullptr, 1);
+        }
+        cgen_Assign(v(g), v(n));
+        cgen_CloseProc(p, nullptr, nullptr);
+        const std::string t = text();
+        const std::string u = mangle_GetName(user);
+        if (callsSetjmp) {
+            EXPECT_NE(t.find("\tvolatile int64 " + mangle_GetName(n) + ";\n"), std::string::npos) << t;
+            // its address keeps the plain pointer type the parameter has
+            EXPECT_NE(t.find(u + "( (int64*)&" + mangle_GetName(n) + " );"), std::string::npos) << t;
+        } else {
+            EXPECT_NE(t.find("\tint64 " + mangle_GetName(n) + ";\n"), std::string::npos) << t;
+            EXPECT_NE(t.find(u + "( &" + mangle_GetName(n) + " );"), std::string::npos) << t;
+        }
+        EXPECT_EQ(t.find_first_of("\x01\x02\x03"), std::string::npos) << "no mark is left";
+    }
+}
+
+}  // namespace

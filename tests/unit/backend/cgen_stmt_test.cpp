@@ -1,0 +1,225 @@
+// The C text of operations inside a procedure: expression trees bound to
+// registers and written into the statement that consumes them, operand
+// texts, conversions, calls, jumps, jump tables, memory blocks and comments.
+#include "cgen_fixture.hpp"
+
+namespace {
+
+using cgentest::CgenTest;
+
+class CgenStmtTest : public CgenTest {};
+
+TEST_F(CgenStmtTest, RegistersWaitForTheStatementThatUsesThem) {
+    SYMBOL* x = var("X", DTYPE_BASE_INTEGER);
+    SYMBOL* a = var("A", DTYPE_BASE_INTEGER);
+    SYMBOL* b = var("B", DTYPE_BASE_INTEGER);
+    IR_VREG* r1 = reg();
+    cgen_BinaryOp(AST_OP_MUL, v(b), imm(2), r1, nullptr, 0);
+    IR_VREG* r2 = reg();
+    cgen_BinaryOp(AST_OP_ADD, v(a), r1, r2, nullptr, 0);
+    EXPECT_EQ(text(), "") << "the operations only bind registers";
+    cgen_Assign(v(x), r2);
+    EXPECT_EQ(text(), "X$ = A$ + (B$ * 2ll);\n");
+}
+
+TEST_F(CgenStmtTest, CallResultsBecomeVariables) {
+    SYMBOL* f = symtest::addProc({"F", DTYPE_BASE_INTEGER}, {{DTYPE_BASE_INTEGER}});
+    SYMBOL* x = var("X", DTYPE_BASE_INTEGER);
+    SYMBOL* a = var("A", DTYPE_BASE_INTEGER);
+    ASSERT_NE(f, nullptr);
+    ir_ResetRegNumbers();
+    reg();  // register 0 in use
+    ir_PushArg(f->proc.params.head, v(a), 0, 1, nullptr);
+    IR_VREG* r1 = reg();
+    cgen_Call(f, 0, r1, 1);
+    IR_VREG* r2 = reg();
+    cgen_BinaryOp(AST_OP_ADD, r1, imm(1), r2, nullptr, 0);
+    cgen_Assign(v(x), r2);
+    EXPECT_EQ(text(), "int64 vr$1 = " + mangle_GetName(f) + "( A$ );\nX$ = vr$1 + 1ll;\n");
+    EXPECT_EQ(ir_PendingArgCount(), 0);
+}
+
+TEST_F(CgenStmtTest, NestedCallsTakeOnlyTheirOwnArguments) {
+    SYMBOL* g = symtest::addProc({"G", DTYPE_BASE_INTEGER}, {{DTYPE_BASE_INTEGER}, {DTYPE_BASE_INTEGER}});
+    SYMBOL* h = symtest::addProc({"H", DTYPE_BASE_INTEGER}, {{DTYPE_BASE_INTEGER}});
+    SYMBOL* a = var("A", DTYPE_BASE_INTEGER);
+    SYMBOL* b = var("B", DTYPE_BASE_INTEGER);
+    SYMBOL* second = g->proc.params.tail;
+    SYMBOL* first = g->proc.params.head;
+    // G(A, H(B)): the last argument first, the inner call at the next level
+    ir_PushArg(h->proc.params.head, v(b), 0, 2, nullptr);
+    IR_VREG* inner = reg();
+    cgen_Call(h, 0, inner, 2);
+    ir_PushArg(second, inner, 0, 1, nullptr);
+    ir_PushArg(first, v(a), 0, 1, nullptr);
+    cgen_Call(g, 0, nullptr, 1);
+    const std::string hn = mangle_GetName(h), gn = mangle_GetName(g);
+    EXPECT_EQ(text(), "int64 vr$" + std::to_string(inner->reg) + " = " + hn + "( B$ );\n" + gn + "( A$, vr$" +
+                          std::to_string(inner->reg) + " );\n");
+}
+
+TEST_F(CgenStmtTest, SelfOperationsAndComparisons) {
+    SYMBOL* x = var("X", DTYPE_BASE_INTEGER);
+    SYMBOL* a = var("A", DTYPE_BASE_LONG);
+    SYMBOL* b = var("B", DTYPE_BASE_LONG);
+    SYMBOL* flag = var("F", DTYPE_BASE_BOOLEAN);
+    cgen_BinaryOp(AST_OP_ADD, v(x), imm(1), nullptr, nullptr, 0);
+    IR_VREG* r = reg();
+    cgen_BinaryOp(AST_OP_GT, v(a), v(b), r, nullptr, 0);
+    cgen_Assign(v(x), r);
+    IR_VREG* rb = reg(DTYPE_BASE_BOOLEAN);
+    cgen_BinaryOp(AST_OP_GT, v(a), v(b), rb, nullptr, 0);
+    cgen_Assign(v(flag), rb);
+    SYMBOL* label = sym_AddLabel(nullptr, 0);
+    cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, label, 1);
+    EXPECT_EQ(text(), "X$ = X$ + 1ll;\nX$ = (int64)-(A$ > B$);\nF$ = (boolean)(A$ > B$);\nif( !(A$ < B$)) goto " +
+                          mangle_GetName(label) + ";\n");
+}
+
+TEST_F(CgenStmtTest, ShiftsMaskTheirCountAndDivisionsWorkInDouble) {
+    SYMBOL* l = var("L", DTYPE_BASE_LONG);
+    SYMBOL* q = var("Q", DTYPE_BASE_LONGINT);
+    SYMBOL* n = var("N", DTYPE_BASE_INTEGER);
+    cgen_BinaryOp(AST_OP_SHL, v(l), v(n), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_SHR, v(q), v(n), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_DIV, v(n), v(l), nullptr, nullptr, 0);
+    EXPECT_EQ(text(), "L$ = (int32)(L$ << (N$ & 31ll));\nQ$ = Q$ >> (N$ & 63ll);\nN$ = (int64)((double)N$ / (double)L$);\n");
+}
+
+TEST_F(CgenStmtTest, ConversionsRoundAndMarkTheirRoutines) {
+    SYMBOL* l = var("L", DTYPE_BASE_LONG);
+    SYMBOL* u = var("U", DTYPE_BASE_ULONGINT);
+    SYMBOL* d = var("D", DTYPE_BASE_DOUBLE);
+    SYMBOL* s = var("S", DTYPE_BASE_SINGLE);
+    SYMBOL* bo = var("BO", DTYPE_BASE_BOOLEAN);
+    cgen_Convert(v(l), v(d));
+    cgen_Convert(v(u), v(s));
+    cgen_Convert(v(d), v(l));
+    cgen_Convert(v(l), imm(1, DTYPE_BASE_BOOLEAN));
+    IR_VREG* r = reg(DTYPE_BASE_BOOLEAN);
+    cgen_Convert(r, v(l));
+    cgen_Assign(v(bo), r);
+    EXPECT_EQ(text(), "L$ = zv_D2I( D$ );\nU$ = zv_F2UL( S$ );\nD$ = (double)L$;\nL$ = -1;\nBO$ = (boolean)(L$ != 0ll);\n");
+    EXPECT_EQ(cgenCtx.flags & (CGEN_FLAG_D2I | CGEN_FLAG_F2UL), CGEN_FLAG_D2I | CGEN_FLAG_F2UL);
+    EXPECT_EQ(cgenCtx.flags & (CGEN_FLAG_F2I | CGEN_FLAG_D2L | CGEN_FLAG_F2L | CGEN_FLAG_D2UL), 0);
+}
+
+TEST_F(CgenStmtTest, OperandTexts) {
+    SYMBOL* rec = symtest::makeUdt("R", nullptr, 16);
+    SYMBOL* r = var("R", DTYPE_BASE_UDT, rec);
+    SYM_DIMENSION dim{0, 9};
+    SYMBOL* arr = var("A", DTYPE_BASE_LONG, nullptr, 1, &dim);
+    SYMBOL* y = var("Y", DTYPE_BASE_LONG);
+    SYMBOL* c = var("C", DTYPE_BASE_ZSTRING);
+    SYMBOL* i = var("I", DTYPE_BASE_INTEGER);
+    cgen_Assign(v(y), v(r, DTYPE_BASE_LONG, 8));
+    cgen_Assign(v(y), ir_NewIdxVreg(DTYPE_BASE_LONG, nullptr, arr, 0, 4, v(i)));
+    cgen_Assign(v(y), v(arr, DTYPE_BASE_LONG, 0));
+    cgen_Assign(v(y), v(y));
+    EXPECT_EQ(text(), "Y$ = *(int32*)((uint8*)&R$ + 8ll);\nY$ = *(int32*)((int64)(int32*)A$ + I$);\nY$ = *(int32*)A$;\n"
+                      "Y$ = Y$;\n");
+    clear();
+    IR_VREG* bo = reg(DTYPE_BASE_BOOLEAN);
+    cgen_Assign(bo, imm(-1, DTYPE_BASE_BOOLEAN));
+    cgen_Assign(v(y), bo);
+    EXPECT_EQ(text(), "Y$ = (int32)(boolean)1ll;\n");
+    clear();
+    (void)c;
+}
+
+TEST_F(CgenStmtTest, ARegisterIsUsedOnceThenNamed) {
+    SYMBOL* x = var("X", DTYPE_BASE_INTEGER);
+    SYMBOL* a = var("A", DTYPE_BASE_INTEGER);
+    IR_VREG* r = reg();
+    cgen_BinaryOp(AST_OP_ADD, v(a), imm(2), r, nullptr, 0);
+    cgen_Assign(v(x), r);
+    cgen_Assign(v(x), r);
+    EXPECT_EQ(text(), "X$ = A$ + 2ll;\nX$ = vr$" + std::to_string(r->reg) + ";\n");
+}
+
+TEST_F(CgenStmtTest, Expressions) {
+    CGEN_EXPR* sum = cgen_BinaryExpr(AST_OP_ADD, cgen_TextExpr(DTYPE_BASE_LONG, nullptr, "a"),
+                                     cgen_TextExpr(DTYPE_BASE_LONG, nullptr, "b"));
+    EXPECT_EQ(cgen_ExprString(cgen_BinaryExpr(AST_OP_MUL, sum, cgen_TextExpr(DTYPE_BASE_LONG, nullptr, "c")), true),
+              "((a + b) * c)");
+    CGEN_EXPR* neg = cgen_UnaryExpr(AST_OP_NEG, cgen_UnaryExpr(AST_OP_NOT, cgen_TextExpr(DTYPE_BASE_LONG, nullptr, "x")));
+    EXPECT_EQ(cgen_ExprString(neg, true), "-(~x)");
+    CGEN_EXPR* twice = cgen_UnaryExpr(AST_OP_NEG, cgen_UnaryExpr(AST_OP_NEG, cgen_TextExpr(DTYPE_BASE_LONG, nullptr, "x")));
+    EXPECT_EQ(cgen_ExprString(twice, false), "x");
+    EXPECT_EQ(cgen_ExprString(cgen_UnaryExpr(AST_OP_NEG, cgen_IntExpr(-5, DTYPE_BASE_LONG)), false), "-(-5)");
+    EXPECT_EQ(cgen_ExprString(cgen_UnaryExpr(AST_OP_ABS, cgen_TextExpr(DTYPE_BASE_DOUBLE, nullptr, "x")), false),
+              "__builtin_fabs( x )");
+    EXPECT_EQ(cgen_ExprString(cgen_UnaryExpr(AST_OP_ABS, cgen_TextExpr(DTYPE_BASE_INTEGER, nullptr, "i")), false),
+              "__builtin_llabs( i )");
+    CGEN_EXPR* s2 = cgen_BinaryExpr(AST_OP_ADD, cgen_TextExpr(DTYPE_BASE_DOUBLE, nullptr, "a"),
+                                    cgen_TextExpr(DTYPE_BASE_DOUBLE, nullptr, "b"));
+    EXPECT_EQ(cgen_ExprString(cgen_UnaryExpr(AST_OP_SQRT, s2), false), "__builtin_sqrt( (a + b) )");
+    EXPECT_EQ(cgen_ExprString(cgen_CastExpr(DTYPE_BASE_LONG, nullptr, cgen_TextExpr(DTYPE_BASE_ZSTRING, nullptr, "c")),
+                              false),
+              "(int32)(uint8)c");
+    EXPECT_EQ(cgenCtx.work, "");
+}
+
+TEST_F(CgenStmtTest, TypeNames) {
+    EXPECT_EQ(cgen_TypeName(dtype_Make(DTYPE_BASE_ZSTRING, 2), nullptr), "char**");
+    EXPECT_EQ(cgen_TypeName(dtype_Make(DTYPE_BASE_LONG, 2), nullptr), "int32**");
+    EXPECT_EQ(cgen_TypeName(DTYPE_BASE_FIXSTRING, nullptr), "uint8");
+    EXPECT_EQ(cgen_TypeName(DTYPE_BASE_UDT, nullptr), "void");
+    EXPECT_EQ(cgen_TypeName(DTYPE_BASE_WSTRING, nullptr), "uint32");
+    EXPECT_EQ(cgen_TypeName(DTYPE_BASE_INTEGER, nullptr), "int64");
+    EXPECT_EQ(cgen_TypeName(DTYPE_BASE_STRING, nullptr), "ZVSTRING");
+    EXPECT_EQ(cgen_TypeName(DTYPE_BASE_ENUM, nullptr), "int64");
+    restart(symtest::FullTarget{TARGET_OS_WIN32, TARGET_CPU_686});
+    EXPECT_EQ(cgen_TypeName(DTYPE_BASE_WSTRING, nullptr), "uint16");
+    EXPECT_EQ(cgen_TypeName(DTYPE_BASE_INTEGER, nullptr), "int32");
+}
+
+TEST_F(CgenStmtTest, JumpTables) {
+    SYMBOL* sel = var("SEL", DTYPE_BASE_UINTEGER);
+    SYMBOL* l1 = sym_AddLabel(nullptr, 0);
+    SYMBOL* l2 = sym_AddLabel(nullptr, 0);
+    SYMBOL* def = sym_AddLabel(nullptr, 0);
+    const std::string n1 = mangle_GetName(l1), n2 = mangle_GetName(l2), nd = mangle_GetName(def);
+    cgen_JumpTable(v(sel), nullptr, nullptr, nullptr, 0, def, 0, 0);
+    EXPECT_EQ(text(), "goto " + nd + ";\n(void)SEL$;\n");
+    clear();
+    const int64_t values[] = {0, 2};
+    SYMBOL* const labels[] = {l1, l2};
+    cgen_JumpTable(v(sel), nullptr, values, labels, 2, def, 0, 2);
+    const std::string t = text();
+    EXPECT_NE(t.find("] = {\n\t&&" + n1 + ",\n\t&&" + nd + ",\n\t&&" + n2 + ",\n};\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("if( SEL$ > 2ull ) goto " + nd + ";\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("[SEL$ - 0ull];\n"), std::string::npos) << "a bias of 0 is still subtracted: " << t;
+    clear();
+    cgen_JumpTable(v(sel), nullptr, values, labels, 2, def, 5, 2);
+    EXPECT_NE(text().find("if( (SEL$ - 5ull) > 2ull ) goto"), std::string::npos) << text();
+}
+
+TEST_F(CgenStmtTest, MemoryBlocksCommentsAndLabels) {
+    SYMBOL* p = var("P", dtype_Make(DTYPE_BASE_ANY, 1));
+    SYMBOL* q = var("Q", dtype_Make(DTYPE_BASE_ANY, 1));
+    cgen_MemOp(AST_OP_MEMCLEAR, v(p), imm(16), 0);
+    cgen_MemOp(AST_OP_MEMMOVE, v(p), v(q), 24);
+    cgen_MemOp(AST_OP_MEMSWAP, v(p), v(q), 24);
+    cgen_Comment("  a remark \\");
+    cgen_Comment("   ");
+    cgen_Comment("line\x01with control");
+    SYMBOL* l = sym_AddLabel(nullptr, 0);
+    cgen_Label(l);
+    EXPECT_EQ(text(), "__builtin_memset( P$, 0, 16ll );\n__builtin_memcpy( P$, Q$, 24 );\n"
+                      "// a remark \\not_an_escape\n// line with control\n" +
+                          mangle_GetName(l) + ":;\n");
+}
+
+TEST_F(CgenStmtTest, LineMarksWithDebugInformation) {
+    core_SetOption(CORE_OPT_DEBUGINFO, 1);
+    cgen_SetLineFile("dir\\a.bas");
+    cgen_DebugOp(AST_OP_DBG_LINEINI, nullptr, 12, nullptr);
+    SYMBOL* x = var("X", DTYPE_BASE_INTEGER);
+    cgen_Assign(v(x), imm(3));
+    cgen_Comment("no mark");
+    EXPECT_EQ(text(), "#line 12 \"dir\\\\a.bas\"\nX$ = 3ll;\n// no mark\n");
+    core_SetOption(CORE_OPT_DEBUGINFO, 0);
+}
+
+}  // namespace
