@@ -169,7 +169,7 @@ AST_NODE* callArgsOverloaded(SYMBOL* qualifier, SYMBOL* proc, AST_NODE* ptrExpr,
     int64_t eq = 0;
     int64_t maxArgs = proc->proc.maxargs;
     if (!(options & PARSER_CALLOPT_NOPARSE)) {
-        while (n <= maxArgs) {
+        while (n <= maxArgs && parser_ChainStep()) {
             CALL_ARG* rec = parser_NewCallArg(args, false);
             callArgUnmatched(n - start, rec, eq, options);
             if (!lex_Match(',', 0)) {
@@ -306,6 +306,7 @@ AST_NODE* parser_CallArgs(SYMBOL* qualifier, SYMBOL* proc, AST_NODE* ptrExpr, CA
     int64_t count = 0;
     if (!(options & PARSER_CALLOPT_NOPARSE)) {
         for (int64_t index = 0;; ++index) {
+            if (!parser_ChainStep()) break;
             if (!param) {
                 err_Report(1);
                 skipArgs(options);

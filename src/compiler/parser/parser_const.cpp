@@ -9,7 +9,6 @@
 #include "parser/parser.hpp"
 #include "parser/parser_decl.hpp"
 #include "parser/parser_expr.hpp"
-#include "parser/parser_stmt.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {
@@ -39,7 +38,6 @@ bool constFitsType(DTYPE from, int64_t value, DTYPE to) {
 }  // namespace
 
 int64_t parser_RequireConstant(AST_NODE* tree, DTYPE dtype) {
-    if (parserSeams.requireConstant) return parserSeams.requireConstant(tree, dtype);
     if (!tree) {
         err_Report(9);
         return 0;
@@ -69,10 +67,6 @@ int64_t parser_RequireConstInt(AST_NODE* tree, DTYPE dtype) {
 }
 
 void parser_TypeOfOperand(PARSER_TYPEDESC& out) {
-    if (parserSeams.typeOfOperand) {
-        parserSeams.typeOfOperand(out);
-        return;
-    }
     out = PARSER_TYPEDESC{};
     ast_TempOwnerPush(nullptr);
     DTYPE dtype = DTYPE_INVALID;

@@ -11,6 +11,7 @@
 #include "parser/parser.hpp"
 #include "parser/parser_builtin.hpp"
 #include "parser/parser_decl.hpp"
+#include "parser/parser_expr.hpp"
 #include "parser/parser_stmt.hpp"
 
 PARSER_CONTEXT parserCtx;
@@ -70,8 +71,8 @@ bool parseStatementLine() {
 }  // namespace
 
 void parser_ParseFile() {
-    if (parserSeams.fileLoop) {
-        parserSeams.fileLoop();
+    if (parserFileLoopSeam) {
+        parserFileLoopSeam();
         return;
     }
     int64_t condLevel = pp_CondLevel();
@@ -101,7 +102,13 @@ void parser_StatementList() {
         ++parserCtx.stmtCount;
         lex_SkipToken(0);
     }
+    PARSER_NESTGUARD guard;
+    if (guard.tooDeep()) {
+        parser_SkipUntil(TOKEN_EOL, false, 0, false);
+        return;
+    }
     for (;;) {
+        parser_ChainReset();
         bool taken = parser_DeclarationStatement() || parser_CompoundStatement() || parser_IdentStatement() ||
                      parser_BuiltinStatement(-1) || parser_AsmStatement();
         if (!taken) parser_Assignment();

@@ -7,12 +7,12 @@
 #include "parser/parser.hpp"
 #include "parser/parser_decl.hpp"
 #include "parser/parser_expr.hpp"
-#include "parser/parser_stmt.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {
 
 int64_t nestDepth = 0;
+int64_t chainLinks = 0;
 
 // Sets bits in exprFlags for its lifetime (or clears them), restoring their
 // state at entry.
@@ -65,6 +65,7 @@ AST_NODE* binaryLevel(LEVEL_FN next, const LEVEL_OP* ops, int64_t count, int64_t
         // an operator followed by "=" is an op= assignment the statement reads
         int64_t ahead = lex_LookAhead(1, 0);
         if (ahead == TOKEN_EQ || ahead == TOKEN_FATARROW) return tree;
+        if (!parser_ChainStep()) return tree;
         lex_SkipToken(skipFlags);
         AST_TEMPOWNER owner = nullptr;
         if (shortCircuit) ast_TempOwnerPush(nullptr);
@@ -128,12 +129,23 @@ PARSER_NESTGUARD::PARSER_NESTGUARD() : deep(false) {
 
 PARSER_NESTGUARD::~PARSER_NESTGUARD() { --nestDepth; }
 
+bool parser_ChainStep() {
+    if (++chainLinks <= PARSER_MAX_CHAIN) return true;
+    if (chainLinks == PARSER_MAX_CHAIN + 1) {
+        err_Report(27);
+        parser_SkipUntil(-1, false, 0, false);
+    }
+    return false;
+}
+
+void parser_ChainReset() { chainLinks = 0; }
+
 // ---- entries ----------------------------------------------------------------------------------
 
 AST_NODE* parser_IntZero() { return ast_NewIntConst(0, DTYPE_BASE_INTEGER, nullptr); }
 
 AST_NODE* parser_Expression() {
-    if (parserSeams.expression) return parserSeams.expression();
+    if (nestDepth == 0) parser_ChainReset();
     PARSER_NESTGUARD guard;
     if (guard.tooDeep()) return parser_IntZero();
     FlagScope inExpr(PARSER_EXPR_INEXPR, true);
@@ -188,6 +200,7 @@ AST_NODE* parser_Relational() {
         } else if (token == TOKEN_GT && (parserCtx.exprFlags & PARSER_EXPR_GTENDS)) {
             return tree;
         }
+        if (!parser_ChainStep()) return tree;
         lex_SkipToken(0);
         AST_NODE* right = parser_IsExpression();
         if (!right) {

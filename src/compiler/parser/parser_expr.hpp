@@ -27,6 +27,16 @@ struct PARSER_NESTGUARD {
     bool deep;
 };
 
+// Links one expression may chain (operators, joined literals, member and
+// index suffixes, "*" dereferences): each deepens the tree, which the tree
+// layer and the code generators walk recursively.
+constexpr int64_t PARSER_MAX_CHAIN = 2048;
+// Counts one link of the current expression; past PARSER_MAX_CHAIN error 27
+// is reported, the rest of the statement is skipped and the result is false.
+bool parser_ChainStep();
+// Starts the count afresh (at each statement and each outermost expression).
+void parser_ChainReset();
+
 // ---- precedence levels ----------------------------------------------------------------------
 AST_NODE* parser_LogicalShortCircuit();
 AST_NODE* parser_LogicalXor();

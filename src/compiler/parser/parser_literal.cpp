@@ -127,7 +127,7 @@ AST_NODE* parser_StringLiteral(bool join) {
         }
         if (!join) break;
         lex_SkipToken(0);
-        if (lex_CurrentClass(0) != TOKEN_CLASS_STRING) break;
+        if (lex_CurrentClass(0) != TOKEN_CLASS_STRING || !parser_ChainStep()) break;
     }
     return tree ? tree : ast_NewStringLiteral("");
 }

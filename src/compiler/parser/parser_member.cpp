@@ -120,6 +120,7 @@ AST_NODE* parser_ValueMember(DTYPE dtype, SYMBOL* subtype, AST_NODE* tree) {
 AST_NODE* parser_MemberAccess(DTYPE dtype, SYMBOL* subtype, AST_NODE* tree, bool needIndex) {
     for (;;) {
         int64_t token = lex_CurrentToken(0);
+        if ((token == TOKEN_ARROW || token == '[') && !parser_ChainStep()) return tree;
         if (token == TOKEN_ARROW) {
             AST_NODE* member;
             int64_t stars;
@@ -307,6 +308,10 @@ AST_NODE* parser_UdtMember(DTYPE dtype, SYMBOL* subtype, AST_NODE* tree, bool ne
     DTYPE instType = dtype;
     bool isAddress = true;
     for (;;) {
+        if (!parser_ChainStep()) {
+            ast_DeleteTree(tree);
+            return nullptr;
+        }
         SYMBOL* member = parser_MemberId(subtype, false);
         if (!member) {
             ast_DeleteTree(tree);
@@ -452,7 +457,7 @@ AST_NODE* parser_StringIndex(DTYPE dtype, AST_NODE* str, AST_NODE* index) {
 
 int64_t parser_CountDerefStars() {
     int64_t count = 0;
-    while (lex_CurrentToken(0) == '*') {
+    while (lex_CurrentToken(0) == '*' && parser_ChainStep()) {
         lex_SkipToken(LEX_FLAG_NODOTTEDNAME);
         ++count;
     }

@@ -172,6 +172,7 @@ AST_NODE* parser_ParenExpression() {
 AST_NODE* parser_DerefExpression() {
     int64_t count = 0;
     while (lex_CurrentToken(0) == '*') {
+        if (!parser_ChainStep()) return parser_IntZero();
         lex_SkipToken(0);
         ++count;
     }

@@ -92,15 +92,8 @@ void parser_FreeCallArgs(CALL_ARGLIST* list);
 // 3 after consuming "()" when they follow an array value; else -1.
 int64_t parser_ArrayArgMode(AST_NODE* value);
 
-// ---- test seams --------------------------------------------------------------------------------
+// ---- test seam --------------------------------------------------------------------------------
 // Tests of the lexer, the preprocessor and the core run a loop of their own in
-// place of the file loop, and preprocessor tests may read expressions, their
-// constant values and TYPEOF operands through readers of their own (set
-// through tests/unit/stubs/parser_stub_hooks.hpp; null: the parser's own).
-struct PARSER_TESTSEAMS {
-    void (*fileLoop)();
-    AST_NODE* (*expression)();
-    int64_t (*requireConstant)(AST_NODE* tree, DTYPE dtype);
-    void (*typeOfOperand)(PARSER_TYPEDESC& out);
-};
-extern PARSER_TESTSEAMS parserSeams;
+// place of the file loop (set through tests/unit/stubs/parser_stub_hooks.hpp;
+// null: the parser's own).
+extern void (*parserFileLoopSeam)();
