@@ -254,7 +254,7 @@ struct AMBIG {
 
 AMBIG ambigCollect() {
     AMBIG a;
-    if (lex_LookAhead(1, LEX_FLAG_NODOTTEDNAME) != ')') return a;
+    if (lex_CurrentClass(0) != TOKEN_CLASS_IDENTIFIER || lex_LookAhead(1, LEX_FLAG_NODOTTEDNAME) != ')') return a;
     for (SYM_CHAIN* c = lex_CurrentTokenRecord()->chain; c; c = c->next) {
         sym_ChainCheck(c);
         for (SYMBOL* s = c->sym; s; s = s->homnext) {
