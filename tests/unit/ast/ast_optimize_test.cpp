@@ -1,6 +1,7 @@
 // The tree optimiser, pass by pass: each rewrite and what it must leave
 // alone; and the assignment rewrites that follow it in the pipeline.
 #include "ast_ops_fixture.hpp"
+#include "symbols/sym_proc.hpp"
 
 namespace {
 
@@ -137,6 +138,42 @@ TEST_F(OptimizeTest, TheX87RewritesNeedTheirBackend) {
     EXPECT_EQ(optimized(bop(AST_OP_ADD, v(t), v(j))), "(t + j)") << "the integer memory operand is used directly";
     core_SetOption(CORE_OPT_FPMODE, 0);
     EXPECT_EQ(optimized(bop(AST_OP_DIV, f(1.0, DTYPE_BASE_SINGLE), v(t))), "(1 / t)");
+}
+
+TEST_F(OptimizeTest, ConstantPartsOfIndexesAndAddresses) {
+    SYM_DIMENSION dim{0, 9};
+    SYMBOL* arr = sym_AddVariable("ARR", nullptr, DTYPE_BASE_INTEGER, nullptr, 0, 1, &dim, SYM_ATTR_SHARED, 0);
+    SYMBOL* i = var(DTYPE_BASE_INTEGER, "i");
+    EXPECT_EQ(optimized(ast_NewIndex(v(arr), add(v(i), k(16)))), "arr[i]+16");
+    EXPECT_EQ(optimized(ast_NewIndex(v(arr), k(24))), "arr[]+24") << "a constant index has no index tree";
+    DTYPE ip = dtype_AddrOf(DTYPE_BASE_INTEGER);
+    SYMBOL* p = var(ip, "p");
+    EXPECT_EQ(optimized(ast_NewDeref(add(v(p), k(8)), DTYPE_INVALID, nullptr, 0)), "*(p)+8");
+    EXPECT_EQ(optimized(ast_NewDeref(k(4096, ip), DTYPE_INVALID, nullptr, 0)), "*(null)+4096");
+    SYMBOL* x = var(DTYPE_BASE_LONGINT, "x");
+    AST_NODE* d = ast_NewDeref(ast_NewAddressOf(v(x)), DTYPE_BASE_LONG, nullptr, 4);
+    AST_NODE* o = ast_OptimizeTree(d);
+    EXPECT_EQ(show(o), "x+4") << "the upper half of x";
+    EXPECT_EQ(dtype_Type(o->dtype), DTYPE_BASE_LONG);
+}
+
+TEST_F(OptimizeTest, ScaledIndexesOnThe32BitGenerator) {
+    restart(Module{TARGET_CPU_686, DIALECT_ZV, CORE_BACKEND_GAS});
+    SYM_DIMENSION dim{0, 9};
+    SYMBOL* g = sym_AddVariable("G", nullptr, DTYPE_BASE_INTEGER, nullptr, 0, 1, &dim, SYM_ATTR_SHARED, 0);
+    SYMBOL* loc = sym_AddVariable("LCL", nullptr, DTYPE_BASE_INTEGER, nullptr, 0, 1, &dim, SYM_ATTR_LOCAL, 0);
+    SYMBOL* i = var(DTYPE_BASE_INTEGER, "i");
+    EXPECT_EQ(optimized(ast_NewIndex(v(g), bop(AST_OP_MUL, v(i), k(4)))), "g[i]*4");
+    EXPECT_EQ(optimized(ast_NewIndex(v(g), bop(AST_OP_MUL, v(i), k(3)))), "g[i]*3");
+    EXPECT_EQ(optimized(ast_NewIndex(v(loc), bop(AST_OP_MUL, v(i), k(3)))), "lcl[(i * 3)]");
+    EXPECT_EQ(optimized(ast_NewIndex(v(g), bop(AST_OP_MUL, v(i), k(6)))), "g[(i * 6)]");
+}
+
+TEST_F(OptimizeTest, AProductWithACallKeepsTheCall) {
+    SYMBOL* fn = sym_PreAddProc(nullptr);
+    fn = sym_AddProc(fn, "F", nullptr, DTYPE_BASE_INTEGER, nullptr, 0, 0, SYM_CALLCONV_CDECL, 0);
+    ASSERT_NE(fn, nullptr);
+    EXPECT_EQ(optimized(bop(AST_OP_MUL, ast_NewCall(fn, nullptr), k(0))), "(f() AND 0)");
 }
 
 // ---- assignment rewrites -----------------------------------------------------------------------------
