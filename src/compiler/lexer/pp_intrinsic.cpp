@@ -503,6 +503,7 @@ std::string def_QuerySymbol(MACRO_ARGS* args, int64_t* errorOut) {
     const std::u32string input = tbuf_Widen(*symText);
     NestedText nested(input);
     if (!nested.ok()) return {};
+    bool nameOfNothing = false;
     if (mode & DEF_QUERY_LOOKUP) {
         bool retry = false;
         if (isQueryNameClass(lex_CurrentClass(0))) {
@@ -532,12 +533,14 @@ std::string def_QuerySymbol(MACRO_ARGS* args, int64_t* errorOut) {
             }
         }
         if (lex_CurrentToken(0) != TOKEN_EOF) retry = true;
+        // a lone name that nothing declares has no type to look for
+        else if (!sym) nameOfNothing = !retry;
         if (retry) {
             sym = nullptr;
             nested.restart(input);
         }
     }
-    if ((mode & DEF_QUERY_TYPEOF) && !sym) {
+    if ((mode & DEF_QUERY_TYPEOF) && !sym && !nameOfNothing) {
         parser_TypeOfOperand(desc);
         sym = desc.sym;
     }

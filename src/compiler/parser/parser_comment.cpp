@@ -24,7 +24,7 @@ bool haveMetaCommands() { return (coreEnv.dialectFeatures & DIALECT_FEAT_METACMD
 void includeMeta() {
     lex_SkipToken(RAW_FLAGS);
     bool once = lex_MatchWord("ONCE", RAW_FLAGS);
-    if (!lex_Match(':', RAW_FLAGS)) {
+    if (!lex_Match(TOKEN_STMTSEP, RAW_FLAGS)) {
         err_Report(17);
         return;
     }
@@ -50,7 +50,7 @@ void includeMeta() {
 // $LANG: "dialect".
 void langMeta() {
     lex_SkipToken(RAW_FLAGS);
-    if (!lex_Match(':', RAW_FLAGS)) {
+    if (!lex_Match(TOKEN_STMTSEP, RAW_FLAGS)) {
         err_Report(203);
         return;
     }

@@ -1,6 +1,6 @@
 // Stand-ins for the statement parsers the dispatchers reach that are not
-// built yet: the declarations and the built-in statements and functions
-// other than PRINT, WRITE, the jump statements, DATA and ERROR. A statement parser
+// built yet: the built-in statements and functions other than PRINT, WRITE,
+// the jump statements, DATA and ERROR. A statement parser
 // answers "not mine" (false, nothing consumed), so the statement falls
 // through to the assignment parser; where the dispatcher has already
 // consumed the keyword (graphics, NEW, DELETE) error 21 says what is missing.
@@ -40,46 +40,6 @@ AST_NODE* notBuiltExpr(const char* what) {
 }
 
 }  // namespace
-
-// ---- declarations ----------------------------------------------------------------------------------
-
-bool parser_DeclareStatement() { return false; }
-bool parser_DefTypeStatement() { return false; }
-bool parser_OptionStatement() { return false; }
-bool parser_ConstDecl(int64_t) { return false; }
-bool parser_EnumDecl(int64_t) { return false; }
-bool parser_TypeDecl(int64_t) { return false; }
-bool parser_VarDeclStatement(int64_t) { return false; }
-bool parser_ProcStatement(int64_t, int64_t) { return false; }
-bool parser_DataType(DTYPE&, SYMBOL*&, int64_t&, bool&, int64_t) { return false; }
-
-AST_NODE* parser_TypeOrExpression(int64_t, DTYPE&, SYMBOL*&, int64_t&, bool&) {
-    AST_NODE* tree = parser_ExpressionBareArrays(-1);
-    if (tree) return tree;
-    err_Report(9);
-    return parser_IntZero();
-}
-
-AST_NODE* parser_VarInitializer(SYMBOL*, int64_t, DTYPE, SYMBOL*) {
-    err_ReportEx(21, "not built: parser_VarInitializer", 0, ERR_FLAG_COMMA);
-    return nullptr;
-}
-
-void parser_CheckAbstractUdt(DTYPE, SYMBOL*) {}
-
-SYMBOL* parser_VarDecl(int64_t, bool, int64_t, bool) {
-    notBuilt("variable declarations");
-    return nullptr;
-}
-
-std::string parser_AliasClause() {
-    notBuilt("ALIAS");
-    return std::string();
-}
-
-void parser_LibClause() { notBuilt("LIB"); }
-
-void parser_ProcEnd() { notBuilt("procedure bodies"); }
 
 // ---- built-in statements ---------------------------------------------------------------------------
 

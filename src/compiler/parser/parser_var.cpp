@@ -84,7 +84,13 @@ AST_NODE* parser_Variable(SYM_CHAIN* chain, bool needIndex) {
     if (!var) {
         if (coreEnv.optExplicit) {
             err_ReportOnce(42, name.c_str());
-            return nullptr;
+            // a stand-in under a name of its own keeps the statement whole,
+            // so later uses of the name raise nothing more
+            std::string unique = sym_NewLabelName();
+            DTYPE dtype = suffixType != DTYPE_INVALID ? suffixType : sym_DefTypeOfName(name.c_str());
+            var = sym_AddVariable(unique.c_str(), nullptr, dtype, nullptr, 0, 0, nullptr, 0, SYM_NEWOPT_PROCSCOPE);
+            if (!var) return nullptr;
+            return parser_VariableAccess(var, needIndex);
         }
         if (hasSuffixes()) {
             SYMBOL* other = sym_ChainFindByClass(chain, SYMBOL_CLASS_VAR);

@@ -111,7 +111,8 @@ const CallCase kEvalCalls[] = {
     // the evaluation reports its own errors; the rest of the line is dropped
     {"__ZV_EVAL__", "(v) rest", "", "call.bas(1) error 11: Expected constant, v\n"},
     {"__ZV_EVAL__", "(1 2) rest", "1", "call.bas(1) error 17: Syntax error, 1 2\n"},
-    {"__ZV_EVAL__", "(*) rest", "", "call.bas(1) error 17: Syntax error, *\n"},
+    // a dereference without an operand stands for the constant 0
+    {"__ZV_EVAL__", "(*) rest", "0 rest", "call.bas(1) error 9: Expected expression\n"},
     {"__ZV_IIF__", "(0, yes, no)", "no", ""},
     {"__ZV_IIF__", "(3, yes, no)", "yes", ""},
     {"__ZV_IIF__", "(0.0, yes, no)", "no", ""},
@@ -149,8 +150,10 @@ const CallCase kEvalCalls[] = {
     {"__ZV_IIF__", "(2 * 2 = 4, yes, no)", "yes", ""},
     {"__ZV_IIF__", "(1 > 2 orelse 0, yes, no)", "no", ""},
     {"__ZV_ARG_EXTRACT__", "(1 + 1, x,y,z)", "z", ""},
-    {"__ZV_QUERY_SYMBOL__", "(3, 1.5)", "DOUBLE", ""},
-    {"__ZV_QUERY_SYMBOL__", "(3, v + 1)", "INTEGER", ""},
+    // the data type of an expression: DOUBLE is 16, INTEGER 8
+    {"__ZV_QUERY_SYMBOL__", "(1, 1.5)", "16", ""},
+    {"__ZV_QUERY_SYMBOL__", "(1, v + 1)", "8", ""},
+    {"__ZV_QUERY_SYMBOL__", "(1, \"s\" + \"t\")", "4", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Evaluating, PpIntrinsicCall, ::testing::ValuesIn(kEvalCalls));

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"#pragma msbitfields = \n", 0, "src.bas(1) error 9: Expected expression\n"},
                       OptionCase{"#pragma msbitfields = 2 - 2\n", 0, ""},
                       OptionCase{"#pragma msbitfields = 3 > 2\n", -1, ""},
-                      OptionCase{"#define ON 1\n#pragma push(msbitfields, ON * 1)\n", -1, ""},
+                      OptionCase{"#define ONE 1\n#pragma push(msbitfields, ONE * 1)\n", -1, ""},
                       OptionCase{"#pragma msbitfields = \"x\"\n", 0, "src.bas(1) error 11: Expected constant\n"},
                       OptionCase{"#pragma push msbitfields)\n", -1,
                                  "src.bas(1) error 6: Expected '(', found 'msbitfields'\n"},
