@@ -1,5 +1,5 @@
 // Stand-ins for the constructor and destructor bodies, memory operations,
-// type initialisers, vectoriser, branches and checks, IIF, variable
+// type initialisers, vectoriser, loops and checks, IIF, variable
 // arguments, GOSUB and DATA trees until they exist: error 21 naming the
 // builder, or the least answer for the steps every procedure goes through.
 #include "ast/ast.hpp"
@@ -137,26 +137,6 @@ bool ast_TreeUsesLocal(AST_NODE*, SYM_ATTR) { return false; }
 
 void ast_Vectorize(AST_NODE*) {}
 
-
-AST_NODE* ast_NewJumpTable(SYMBOL*, const int64_t*, SYMBOL* const*, int64_t, SYMBOL*, int64_t, int64_t) {
-    notBuilt("ast_NewJumpTable");
-    return nullptr;
-}
-
-AST_NODE* ast_NewJumpTableNode(SYMBOL*, SYMBOL*, const int64_t*, SYMBOL* const*, int64_t, SYMBOL*, int64_t, int64_t) {
-    notBuilt("ast_NewJumpTableNode");
-    return nullptr;
-}
-
-int64_t ast_JumpTableBaseOffset(int64_t, DTYPE) {
-    notBuilt("ast_JumpTableBaseOffset");
-    return 0;
-}
-
-IR_VREG* ast_LoadJumpTable(AST_NODE*) {
-    notBuilt("ast_LoadJumpTable");
-    return nullptr;
-}
 
 AST_NODE* ast_NewLoop(SYMBOL*, AST_NODE*) {
     notBuilt("ast_NewLoop");
