@@ -1,6 +1,6 @@
 // Stand-ins for the constructor and destructor bodies, memory operations,
 // type initialisers, vectoriser, loops and checks, IIF, variable
-// arguments, GOSUB and DATA trees until they exist: error 21 naming the
+// arguments and DATA trees until they exist: error 21 naming the
 // builder, or the least answer for the steps every procedure goes through.
 #include "ast/ast.hpp"
 #include "ast/ast_private.hpp"
@@ -202,25 +202,6 @@ IR_VREG* ast_LoadVaMacro(AST_NODE*) {
     notBuilt("ast_LoadVaMacro");
     return nullptr;
 }
-
-void ast_GosubInitContext(SYMBOL*) {
-    notBuilt("ast_GosubInitContext");
-}
-
-void ast_BuildGosub(SYMBOL*, SYMBOL*) {
-    notBuilt("ast_BuildGosub");
-}
-
-void ast_BuildOnGosub(SYMBOL*, AST_NODE*, SYMBOL*) {
-    notBuilt("ast_BuildOnGosub");
-}
-
-bool ast_BuildGosubReturn(SYMBOL*, SYMBOL*) {
-    notBuilt("ast_BuildGosubReturn");
-    return false;
-}
-
-void ast_GosubProcExit(SYMBOL*) {}
 
 void ast_DataInit() {
     astCtx.dataDescType = nullptr;
