@@ -361,8 +361,15 @@ AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int
 
         // 12. operand types the operator needs
         switch (op) {
-            case AST_OP_DIV:
             case AST_OP_POW:
+                // ^ is computed in double: the runtime's power takes and gives
+                // doubles, so a folded power must be one too
+                if (dtype_Type(l->dtype) != DTYPE_BASE_DOUBLE && !(l = convert(DTYPE_BASE_DOUBLE, nullptr, l)))
+                    return nullptr;
+                if (dtype_Type(r->dtype) != DTYPE_BASE_DOUBLE && !(r = convert(DTYPE_BASE_DOUBLE, nullptr, r)))
+                    return nullptr;
+                break;
+            case AST_OP_DIV:
             case AST_OP_ATAN2:
                 if (classOf(l->dtype) != DTYPE_CLASS_FLOAT && !(l = convert(DTYPE_BASE_DOUBLE, nullptr, l)))
                     return nullptr;

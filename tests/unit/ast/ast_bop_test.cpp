@@ -246,6 +246,18 @@ TEST_F(OpsTest, FloatComparisonWithZeroNegatesInPreciseMode) {
     EXPECT_EQ(show(bop(AST_OP_EQ, bop(AST_OP_LT, v(a), v(b)), k(0))), "(a >= b)");
 }
 
+TEST_F(OpsTest, PowerIsComputedInDouble) {
+    AST_NODE* c = bop(AST_OP_POW, f(1.5, DTYPE_BASE_SINGLE), f(2.25, DTYPE_BASE_SINGLE));
+    ASSERT_EQ(c->cls, AST_CLASS_CONST);
+    EXPECT_EQ(dtype_Type(c->dtype), DTYPE_BASE_DOUBLE) << "as the runtime's power gives it";
+    EXPECT_EQ(c->con.val.f, std::pow(1.5, 2.25));
+    SYMBOL* s = var(DTYPE_BASE_SINGLE, "s");
+    SYMBOL* t = var(DTYPE_BASE_SINGLE, "t");
+    AST_NODE* call = bop(AST_OP_POW, v(s), v(t));
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(dtype_Type(call->dtype), DTYPE_BASE_DOUBLE);
+}
+
 TEST_F(OpsTest, SquareBecomesAProduct) {
     SYMBOL* x = var(DTYPE_BASE_INTEGER, "x");
     SYMBOL* d = var(DTYPE_BASE_DOUBLE, "d");
