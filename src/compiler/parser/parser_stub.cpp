@@ -1,6 +1,5 @@
 // Stand-ins for the statement parsers the dispatchers reach that are not
-// built yet: the declarations, the compound statements and the built-in
-// statements and functions other than PRINT and WRITE. A statement parser
+// built yet: the built-in statements and functions other than PRINT and WRITE. A statement parser
 // answers "not mine" (false, nothing consumed), so the statement falls
 // through to the assignment parser; where the dispatcher has already
 // consumed the keyword (graphics, NEW, DELETE) error 21 says what is missing.
@@ -40,49 +39,6 @@ AST_NODE* notBuiltExpr(const char* what) {
 }
 
 }  // namespace
-
-// ---- compound statements -------------------------------------------------------------------------
-
-void parser_CompoundInit() {}
-void parser_CompoundModuleInit() {}
-void parser_CompoundModuleEnd() {}
-bool parser_CompoundStatement() { return false; }
-bool parser_CompoundReportUnclosed() { return true; }
-bool parser_CheckStmtAllowed(int64_t) { return true; }
-
-COMPOUND_STMT* parser_CompoundPush(int64_t, int64_t) {
-    err_ReportEx(21, "not built: parser_CompoundPush", 0, ERR_FLAG_COMMA);
-    return nullptr;
-}
-
-COMPOUND_STMT* parser_CompoundCheckTop(int64_t, bool) { return nullptr; }
-void parser_CompoundPop(COMPOUND_STMT*) {}
-
-// ---- declarations ----------------------------------------------------------------------------------
-
-bool parser_DeclareStatement() { return false; }
-bool parser_DefTypeStatement() { return false; }
-bool parser_OptionStatement() { return false; }
-bool parser_ConstDecl(int64_t) { return false; }
-bool parser_EnumDecl(int64_t) { return false; }
-bool parser_TypeDecl(int64_t) { return false; }
-bool parser_VarDeclStatement(int64_t) { return false; }
-bool parser_ProcStatement(int64_t, int64_t) { return false; }
-bool parser_DataType(DTYPE&, SYMBOL*&, int64_t&, bool&, int64_t) { return false; }
-
-AST_NODE* parser_TypeOrExpression(int64_t, DTYPE&, SYMBOL*&, int64_t&, bool&) {
-    AST_NODE* tree = parser_ExpressionBareArrays(-1);
-    if (tree) return tree;
-    err_Report(9);
-    return parser_IntZero();
-}
-
-AST_NODE* parser_VarInitializer(SYMBOL*, int64_t, DTYPE, SYMBOL*) {
-    err_ReportEx(21, "not built: parser_VarInitializer", 0, ERR_FLAG_COMMA);
-    return nullptr;
-}
-
-void parser_CheckAbstractUdt(DTYPE, SYMBOL*) {}
 
 // ---- built-in statements ---------------------------------------------------------------------------
 

@@ -110,6 +110,7 @@ enum : SYM_PROC_FLAGS {
     SYM_PROC_FLAGS_OPERATOR = 0x10,
     SYM_PROC_FLAGS_PROPERTY = 0x20,
     SYM_PROC_FLAGS_STATICLOCALS = 0x40,
+    SYM_PROC_FLAGS_NAKED = 0x80,        // no generated prologue or epilogue code
     SYM_PROC_FLAGS_VIRTUAL = 0x100,
     SYM_PROC_FLAGS_ABSTRACT = 0x200,
     SYM_PROC_FLAGS_NOTHISCHECK = 0x400,
@@ -163,6 +164,7 @@ enum : uint32_t {
     SYM_UDTFLAGS_PROPSET = 0x100,      // ... a SET accessor
     SYM_UDTFLAGS_PROPIDXGET = 0x200,   // ... an indexed GET accessor
     SYM_UDTFLAGS_PROPIDXSET = 0x400,   // ... an indexed SET accessor
+    SYM_UDTFLAGS_KWFIELD = 0x800,      // a field is named by a keyword
     SYM_UDTFLAGS_HASFIELDINIT = 0x1000,
     SYM_UDTFLAGS_HASANONUNION = 0x2000,    // holds an anonymous union
     SYM_UDTFLAGS_STATICMEMBERS = 0x4000,   // declares static member variables
