@@ -224,7 +224,24 @@ bool ast_IsSuspiciousLogicOp(AST_NODE* l, AST_NODE* r) {
 
 // ---- the builder -----------------------------------------------------------------------------
 
+namespace {
+
+AST_NODE* buildBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64_t options);
+
+}  // namespace
+
 AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64_t options) {
+    AST_NODE* n = buildBinaryOp(op, l, r, extra, options);
+    SYMBOL* label = ast_IsRelationalOp(op) ? static_cast<SYMBOL*>(extra) : nullptr;
+    if (!n || !label || (n->cls == AST_CLASS_BOP && n->bop.label == label)) return n;
+    // a compare-and-branch folded to a constant, rewritten to another
+    // comparison or built as a call: it still jumps to its label
+    return ast_BuildCondBranch(n, label, !(options & AST_BOPOPT_NEGATE), true);
+}
+
+namespace {
+
+AST_NODE* buildBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64_t options) {
     if (!l || !r) return nullptr;
 
     // 1. a user-defined operator
@@ -478,6 +495,8 @@ AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int
     n->r = r;
     return n;
 }
+
+}  // namespace
 
 // ---- self-operators --------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/util.hpp"
+#include "symbols/sym_enum.hpp"
 
 #include "ast_ops_fixture.hpp"
 
@@ -236,6 +237,21 @@ TEST_F(OpsTest, ConstantOperandRewrites) {
     EXPECT_EQ(show(bop(AST_OP_EQ, lt2, k(0))), "(x >= y)");
     EXPECT_NE(bop(AST_OP_INTDIV, v(x), k(0)), nullptr);
     EXPECT_EQ(errors(100), 1) << "reported, still built";
+}
+
+TEST_F(OpsTest, ACompareAndBranchKeepsItsLabel) {
+    SYMBOL* label = sym_AddLabel(nullptr, 0);
+    AST_NODE* jump = ast_NewBinaryOp(AST_OP_LT, k(1), k(2), label, 0);
+    ASSERT_EQ(jump->cls, AST_CLASS_BRANCH) << "1 < 2 always jumps";
+    EXPECT_EQ(jump->br.op, AST_OP_JMP);
+    EXPECT_EQ(jump->br.label, label);
+    EXPECT_EQ(ast_NewBinaryOp(AST_OP_LT, k(2), k(1), label, 0)->cls, AST_CLASS_NOP);
+    EXPECT_EQ(ast_NewBinaryOp(AST_OP_LT, k(2), k(1), label, AST_BOPOPT_NEGATE)->cls, AST_CLASS_BRANCH);
+    SYMBOL* x = var(DTYPE_BASE_INTEGER, "x");
+    SYMBOL* y = var(DTYPE_BASE_INTEGER, "y");
+    AST_NODE* inner = ast_NewBinaryOp(AST_OP_NE, bop(AST_OP_LT, v(x), v(y)), k(0), label, 0);
+    EXPECT_EQ(show(inner), "(x < y)");
+    EXPECT_EQ(inner->bop.label, label) << "the comparison that stands for the test jumps";
 }
 
 TEST_F(OpsTest, FloatComparisonWithZeroNegatesInPreciseMode) {
