@@ -68,6 +68,19 @@ TEST_F(CgenModuleTest, AnEmptyModuleIsThePreamble) {
     EXPECT_EQ(text, want) << "every line ends in CR LF";
 }
 
+TEST_F(CgenModuleTest, NothingOfOneModuleReachesTheNext) {
+    ASSERT_TRUE(cgen_BeginModule());
+    SYMBOL* p = symtest::addProc({"FIRST"}, {});
+    cgen_OpenProc(p, nullptr);
+    cgen_Comment("first module");
+    cgen_CloseProc(p, nullptr, nullptr);
+    cgen_StaticAssert("1");
+    EXPECT_NE(finish().find("first module"), std::string::npos);
+    coreEnv.outFileName = dir + "/second.c";
+    ASSERT_TRUE(cgen_BeginModule());
+    EXPECT_EQ(finish(), kPreamble);
+}
+
 TEST_F(CgenModuleTest, ThirtyTwoBitTargetsHaveNarrowStringLengths) {
     restart(symtest::FullTarget{TARGET_OS_LINUX, TARGET_CPU_686});
     cgen_ResetSections();
