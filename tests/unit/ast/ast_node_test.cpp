@@ -220,4 +220,24 @@ TEST_F(AstNode, ADumpOutsideTheScreenIsDrawnAtColumnForty) {
     ast_DeleteTree(c);
 }
 
+TEST_F(AstNode, ADumpDrawsTheLeftOperandLeftAndTheRightOperandRight) {
+    AST_NODE* add = ast_NewNode(AST_CLASS_BOP, INT, nullptr);
+    add->bop.op = AST_OP_ADD;
+    add->l = intc(1);
+    add->r = intc(2);
+    std::string one = ast_DumpNodeText(add->l), two = ast_DumpNodeText(add->r);
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    ast_DumpTree(add, 40);
+    std::string out = testing::internal::GetCapturedStdout();
+    // "+ =-= " ends at column 40 after the depth 0; the connector starts at 38;
+    // the left operand ends at 38 (depth 1), the right one starts at 41 (depth 1);
+    // a leaf's connector is an empty line
+    std::string expect = "0" + std::string(40 - 6 - 2, ' ') + "+ =-= \n" + std::string(37, ' ') + "/ \\\n" +
+                         "1" + std::string(38 - one.size() - 2, ' ') + one + "\n\n" + "1" + std::string(41 - 2, ' ') +
+                         two + "\n\n";
+    EXPECT_EQ(out, expect);
+    ast_DeleteTree(add);
+}
+
 }  // namespace
