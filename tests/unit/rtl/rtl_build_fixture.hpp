@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ast/ast_fixture.hpp"
+#include "rtl/rtl_fixture.hpp"
 #include "rtl/rtl_table.hpp"
 #include "symbols/sym_enum.hpp"
 #include "symbols/sym_udt_fixture.hpp"
@@ -19,13 +20,20 @@ namespace rtltest {
 
 using asttest::Lines;
 
-// The recorded lines with each call and its queued arguments joined.
+// The recorded lines with each call and its queued arguments joined. A call
+// whose result register is passed on appears where it is used; one whose
+// result is not used stays in its place as "NAME(...) -> rN".
 inline Lines summarise(const Lines& recorded) {
+    struct RESULT {
+        std::string call;
+        size_t line;  // where the call stands while its result is unused
+    };
     Lines out;
+    std::vector<bool> dropped;
     std::map<int64_t, std::vector<std::string>> queued;  // by call level
-    std::map<std::string, std::string> results;          // register -> the call that set it
+    std::map<std::string, RESULT> results;               // register -> the call that set it
     auto resolve = [&](std::string text) {
-        for (const auto& [reg, call] : results) {
+        for (auto& [reg, result] : results) {
             size_t at = 0;
             while ((at = text.find(reg, at)) != std::string::npos) {
                 size_t end = at + reg.size();
@@ -35,11 +43,16 @@ inline Lines summarise(const Lines& recorded) {
                     at = end;
                     continue;
                 }
-                text.replace(at, reg.size(), call);
-                at += call.size();
+                text.replace(at, reg.size(), result.call);
+                at += result.call.size();
+                dropped[result.line] = true;
             }
         }
         return text;
+    };
+    auto emit = [&](const std::string& text) {
+        out.push_back(text);
+        dropped.push_back(false);
     };
     for (const std::string& line : recorded) {
         if (line.rfind("QueueArgument ", 0) == 0) {
@@ -64,19 +77,41 @@ inline Lines summarise(const Lines& recorded) {
             }
             text += ")";
             size_t arrow = line.find(" -> ");
-            if (arrow != std::string::npos) results[line.substr(arrow + 4)] = text;
-            else out.push_back(text);
+            if (arrow == std::string::npos) {
+                emit(text);
+                continue;
+            }
+            std::string reg = line.substr(arrow + 4);
+            emit(text + " -> " + reg);
+            results[reg] = RESULT{text, out.size() - 1};
             continue;
         }
-        out.push_back(resolve(line));
+        emit(resolve(line));
     }
-    return out;
+    Lines kept;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (!dropped[i]) kept.push_back(out[i]);
+    return kept;
 }
 
 // A started module with the recording code generator and the runtime
 // procedures declared.
 class RtlBuild : public asttest::AstTest {
 protected:
+    // the libraries callbacks add go into the module's set
+    void SetUp() override {
+        asttest::AstTest::SetUp();
+        hash_StrSetInit(&coreEnv.inclibs, 5);
+    }
+    void TearDown() override {
+        hash_StrSetEnd(&coreEnv.inclibs);
+        asttest::AstTest::TearDown();
+    }
+    static bool hasLibrary(const char* name) {
+        for (STRING_SET_NODE* n = hash_StrSetFirst(&coreEnv.inclibs); n; n = hash_StrSetNext(n))
+            if (std::string(zvstr_Text(&n->s)) == name) return true;
+        return false;
+    }
     // The summarised body of a procedure P whose statements the builders append.
     // The exit label that ends every body is left out.
     Lines body(const std::function<void()>& build) {

@@ -91,20 +91,12 @@ TEST_F(RtlBuild, PrintUsing) {
     EXPECT_FALSE(ok);
 }
 
-bool hasLibrary(const char* name) {
-    for (STRING_SET_NODE* n = hash_StrSetFirst(&coreEnv.inclibs); n; n = hash_StrSetNext(n))
-        if (std::string(zvstr_Text(&n->s)) == name) return true;
-    return false;
-}
-
 TEST_F(RtlBuild, PrinterFormsAddThePrinterLibrariesOnWindows) {
     target(TARGET_OS_WIN32, TARGET_CPU_686);
-    hash_StrSetInit(&coreEnv.inclibs, 5);
-    ++coreEnv.restartCount;
+    newBuildPass();
     EXPECT_EQ(body([&] { rtl_PrintSpcTab(intc(-1), intc(3), true, true); }), (Lines{"ZV_PRINTTAB(-1, 3)"}));
     EXPECT_TRUE(hasLibrary("winspool"));
     EXPECT_TRUE(hasLibrary("gdi32"));
-    hash_StrSetEnd(&coreEnv.inclibs);
 }
 
 TEST_F(RtlBuild, AValueWithoutPrinterIsRefused) {
