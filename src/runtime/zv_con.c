@@ -243,13 +243,62 @@ static void zv_ConNewLine(void)
     else zv_con.row++;
 }
 
-/* Cursor keeping and shadow for bytes written at the cursor. */
-static void zv_ConTrack(const char *p, int64_t n)
+/* Puts a run of printable bytes at the cursor: into the shadow, wrapping at
+   the last column on a terminal (plain text does not wrap). Bytes that
+   continue a UTF-8 character take no column. */
+static void zv_ConPut(const unsigned char *p, int64_t n)
 {
     int32_t w = zv_con.w;
-    for (int64_t i = 0; i < n; i++) {
-        unsigned char c = (unsigned char)p[i];
-        switch (c) {
+    uint8_t attr = zv_ConAttr();
+    int64_t i = 0;
+    while (i < n) {
+        if (zv_con.col > w) {
+            if (!zv_con.term) {
+                /* beyond the shadow: only count the columns */
+                for (; i < n; i++)
+                    if (p[i] < 0x80 || p[i] >= 0xC0) zv_con.col++;
+                return;
+            }
+            if (p[i] >= 0x80 && p[i] < 0xC0) {
+                i++;
+                continue;
+            }
+            zv_ConNewLine();
+        }
+        uint8_t *chars = NULL, *attrs = NULL;
+        if (zv_con.chars) {
+            size_t row = zv_ShadowIndex(zv_con.row, 1);
+            chars = zv_con.chars + row - 1;
+            attrs = zv_con.attrs + row - 1;
+        }
+        int32_t col = zv_con.col;
+        for (; i < n && col <= w; i++) {
+            unsigned char c = p[i];
+            if (c >= 0x80 && c < 0xC0) continue;
+            if (chars) {
+                chars[col] = c;
+                attrs[col] = attr;
+            }
+            col++;
+        }
+        zv_con.col = col;
+    }
+}
+
+/* Cursor keeping and shadow for bytes written at the cursor. */
+static void zv_ConTrack(const char *text, int64_t n)
+{
+    const unsigned char *p = (const unsigned char *)text;
+    int64_t i = 0;
+    while (i < n) {
+        if (p[i] >= 0x20 && p[i] != 0x7F) {
+            int64_t j = i + 1;
+            while (j < n && p[j] >= 0x20 && p[j] != 0x7F) j++;
+            zv_ConPut(p + i, j - i);
+            i = j;
+            continue;
+        }
+        switch (p[i++]) {
         case '\n': zv_ConNewLine(); break;
         case '\r': zv_con.col = 1; break;
         case '\b':
@@ -257,26 +306,10 @@ static void zv_ConTrack(const char *p, int64_t n)
             break;
         case '\t': {
             int32_t next = ((zv_con.col - 1) / 8 + 1) * 8 + 1;
-            zv_con.col = zv_con.term && next > w ? w : next;
+            zv_con.col = zv_con.term && next > zv_con.w ? zv_con.w : next;
             break;
         }
-        case '\a': break;
-        default:
-            if (c >= 0x80 && c < 0xC0) break; /* continues a UTF-8 character */
-            if (zv_con.col > w) {
-                if (zv_con.term) zv_ConNewLine();
-                else {
-                    zv_con.col++;
-                    break;
-                }
-            }
-            if (zv_con.chars) {
-                size_t k = zv_ShadowIndex(zv_con.row, zv_con.col);
-                zv_con.chars[k] = c;
-                zv_con.attrs[k] = zv_ConAttr();
-            }
-            zv_con.col++;
-            break;
+        default: break; /* BEL and other control bytes take no column */
         }
     }
 }

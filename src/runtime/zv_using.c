@@ -196,7 +196,7 @@ static int zv_FormatNumber(const ZV_NUMFIELD *nf, double v, char *out, size_t si
     double a = fabs(v);
     int k = 0;
     if (isnan(v) || isinf(v)) {
-        k = snprintf(body, sizeof body, "%s", isnan(v) ? "nan" : "inf");
+        k = (int)strlen(strcpy(body, isnan(v) ? "nan" : "inf"));
     } else if (nf->exp) {
         int sig = nf->intpos - (nf->lead_plus || nf->trail_sign ? 0 : 1);
         if (sig < 0) sig = 0;
@@ -215,18 +215,20 @@ static int zv_FormatNumber(const ZV_NUMFIELD *nf, double v, char *out, size_t si
             }
         }
         char mant[350];
-        int mn = snprintf(mant, sizeof mant, "%.*f", nf->decimals, m);
+        snprintf(mant, sizeof mant, "%.*f", nf->decimals, m);
+        int mn = (int)strlen(mant);
         const char *mp = mant;
         if (sig == 0 && mant[0] == '0') {
             mp++;
             mn--;
         }
         if (!nf->point && mn > 0 && mp[mn - 1] == '.') mn--;
-        k = snprintf(body, sizeof body, "%.*sE%c%0*d", mn, mp, e < 0 ? '-' : '+', nf->exp, e < 0 ? -e : e);
+        snprintf(body, sizeof body, "%.*sE%c%0*d", mn, mp, e < 0 ? '-' : '+', nf->exp, e < 0 ? -e : e);
+        k = (int)strlen(body);
     } else {
         char digits[350];
         int dn;
-        double scale = pow(10, nf->decimals), r = a * scale;
+        double scale = pow(10, nf->decimals > 300 ? 300 : nf->decimals), r = a * scale;
         if (nf->decimals <= 15 && r < 9007199254740992.0) {
             /* halves round away from zero, as a cash register does */
             r = round(r);
@@ -234,7 +236,8 @@ static int zv_FormatNumber(const ZV_NUMFIELD *nf, double v, char *out, size_t si
         } else {
             dn = snprintf(digits, sizeof digits, "%.*f", nf->decimals, a);
         }
-        if (dn < 0 || dn >= (int)sizeof digits) dn = snprintf(digits, sizeof digits, "%g", a);
+        if (dn < 0 || dn >= (int)sizeof digits) snprintf(digits, sizeof digits, "%g", a);
+        dn = (int)strlen(digits);
         const char *pt = strchr(digits, '.');
         int ilen = pt ? (int)(pt - digits) : dn;
         /* a zero integer part shows only where the field has a place for it */

@@ -127,8 +127,30 @@ static void testErrors(void)
     zv_ErrorSetNum(0);
 }
 
+/* Wide fields and extreme values stay inside the buffers (the sanitizer watches). */
+static void testExtremes(void)
+{
+    char fmt[1200];
+    memset(fmt, '#', 500);
+    fmt[500] = '.';
+    memset(fmt + 501, '#', 500);
+    strcpy(fmt + 1001, "^^^^");
+    char narrow[600] = "#.";
+    memset(narrow + 2, '#', 500);
+    strcpy(narrow + 502, "^^^^");
+    const char *forms[] = {fmt, fmt + 600, narrow, "##", "#.##^^^^^"};
+    const double values[] = {1e300, -1e-300, 1.0 / 0.0, -1.0 / 0.0, 0.0 / 0.0, 123.456, 0};
+    for (size_t f = 0; f < sizeof forms / sizeof forms[0]; f++)
+        for (size_t v = 0; v < sizeof values / sizeof values[0]; v++) {
+            char *got = usingNum(forms[f], values[v]);
+            ZVT_CHECK(strlen(got) < 2000, "form %zu value %g: %zu characters", f, values[v], strlen(got));
+            free(got);
+        }
+}
+
 int main(void)
 {
+    testExtremes();
     testNumbers();
     testMixed();
     testErrors();

@@ -77,6 +77,8 @@ AST_NODE* ast_NewNode(int64_t cls, DTYPE dtype, SYMBOL* subtype) {
 void ast_DelNode(AST_NODE* node) {
     if (!node || !ast_PoolStarted()) return;
     if (node->cls == AST_CLASS_VAR && isTempVar(node->sym)) ast_TempRelease(node->sym);
+    // what a node owns goes with it when it was never loaded
+    ast_FreeOwnedWords(node);
     list_DeleteNode(&astCtx.nodes, node);
 }
 

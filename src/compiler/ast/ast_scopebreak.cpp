@@ -123,14 +123,16 @@ void ast_CheckCrossedDecls(AST_NODE* jump, SYMBOL* block, int64_t from, int64_t 
     }
 }
 
-void ast_InsertDtorsBefore(SYMBOL* block, int64_t from, int64_t to, AST_NODE* stmt) {
+// Returns the last statement inserted (the given one when none).
+AST_NODE* ast_InsertDtorsBefore(SYMBOL* block, int64_t from, int64_t to, AST_NODE* stmt) {
     SYM_SYMTB* list = listOf(block);
-    if (!list) return;
+    if (!list) return stmt;
     // the last declared first, each one right after the one before
     for (SYMBOL* v = list->tail; v; v = v->prev) {
         if (!isDeclaredBetween(v, from, to) || !sym_VarNeedsDtor(v)) continue;
         if (AST_NODE* added = ast_AddStatementAfter(ast_BuildVarDtorCall(v, true), stmt)) stmt = added;
     }
+    return stmt;
 }
 
 SYMBOL* ast_CommonBlock(AST_NODE* block, SYMBOL* scope) {
@@ -163,13 +165,14 @@ void ast_BranchBackDtors(const JUMP& j) {
 }
 
 void ast_BranchOutDtors(const JUMP& j, bool lastStep) {
+    // each block's destructors follow those of the block inside it
     AST_NODE* before = statementBefore(j.brk);
     for (AST_NODE* b = j.block; b; b = b->block.parent) {
         if (rangeContains(b, j.tl)) {
             if (lastStep && j.tl <= j.tb) ast_InsertDtorsBefore(blockSymbolOf(b), j.tl, j.tb, before);
             return;
         }
-        ast_InsertDtorsBefore(blockSymbolOf(b), -1, j.tb, before);
+        before = ast_InsertDtorsBefore(blockSymbolOf(b), -1, j.tb, before);
     }
 }
 

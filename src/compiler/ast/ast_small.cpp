@@ -199,3 +199,13 @@ void ast_CloneOwnedWords(const AST_NODE* src, AST_NODE* copy) {
         copy->asm_.items = first;
     }
 }
+
+void ast_FreeOwnedWords(AST_NODE* node) {
+    if (node->cls == AST_CLASS_LIT) {
+        mem_Free(node->lit.text);
+        node->lit.text = nullptr;
+    } else if (node->cls == AST_CLASS_ASM) {
+        freeAsmItems(node->asm_.items);
+        node->asm_.items = nullptr;
+    }
+}

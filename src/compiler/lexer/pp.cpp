@@ -399,20 +399,9 @@ std::string pp_TypeOfText() {
     lex_SkipToken(PP_LEX_SUFFIXCHECK);
     if (lex_CurrentToken(0) == '(') lex_SkipToken(0);
     else err_Report(6);
-    // The operand's type text comes from the parser's TYPEOF operand reader;
-    // until it exists the operand is taken as written.
-    std::string text;
-    int64_t nesting = 0;
-    for (;;) {
-        int64_t id = lex_CurrentToken(0);
-        if (id == TOKEN_EOL || id == TOKEN_EOF || id == TOKEN_STMTSEP) break;
-        if (id == ')' && nesting == 0) break;
-        if (id == '(') ++nesting;
-        else if (id == ')') --nesting;
-        if (!text.empty() && lexCtx->head->blankBefore) text += ' ';
-        text += lex_CurrentText();
-        lex_SkipToken(0);
-    }
+    PARSER_TYPEDESC desc;
+    parser_TypeOfOperand(desc);
+    std::string text = sym_TypeToText(desc.dtype, desc.subtype, desc.length, desc.fixedLen);
     if (lex_CurrentToken(0) == ')') {
         lex_SkipToken(0);
     } else {

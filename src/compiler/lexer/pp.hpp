@@ -3,6 +3,7 @@
 // identifier reader.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct SYMBOL;
 
@@ -14,6 +15,11 @@ void pp_Check();
 // the identifier was replaced. beingExpanded: the define whose text was being
 // read when the identifier started.
 bool pp_ExpandMacro(SYMBOL* define, SYMBOL* beingExpanded);
+// The current #if nesting level (0 outside any #if).
+int64_t pp_CondLevel();
+// "TYPEOF ( operand )" at the current token: the upper-cased text of the
+// operand's type.
+std::string pp_TypeOfText();
 // Forgets which defines have expansion text pending in the current lexer
 // context (a context taken up afresh).
 void pp_ForgetExpansions();

@@ -35,10 +35,8 @@ bool nameIsDefined() {
     lex_SkipToken(PP_LEX_NAME);
     if (!isNameClass(lex_CurrentClass(LEX_FLAG_NOMACRO))) return false;
     SYMBOL* qualifier = nullptr;
-    SYMBOL* sym = parser_LookupSymbolName(&qualifier, nullptr);
-    // the last part of the name is left current
-    if (isNameClass(lex_CurrentClass(LEX_FLAG_NOMACRO))) lex_SkipToken(PP_LEX_NAME);
-    return sym != nullptr;
+    // the name's tokens are consumed
+    return parser_LookupSymbolName(&qualifier, nullptr) != nullptr;
 }
 
 // The condition of the directive whose word is current.
@@ -114,6 +112,8 @@ void pp_CondInit() {
 }
 
 void pp_CondEnd() {}
+
+int64_t pp_CondLevel() { return ppCtx.condLevel; }
 
 const PP_COND_LEVEL* pp_CondRow(int64_t level) {
     return level >= 1 && level <= PP_MAXCONDLEVELS ? &condRows[level] : nullptr;

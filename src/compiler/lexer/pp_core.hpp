@@ -104,7 +104,6 @@ std::string pp_RestOfLineText(bool multiLine);
 std::u32string pp_RestOfLineWideText(bool multiLine);
 void pp_TrimTextEnd(std::string& text);
 void pp_TrimWideTextEnd(std::u32string& text);
-std::string pp_TypeOfText();
 void pp_UndefDirective();
 void pp_Include();
 void pp_IncLib();

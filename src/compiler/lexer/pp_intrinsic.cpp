@@ -503,10 +503,12 @@ std::string def_QuerySymbol(MACRO_ARGS* args, int64_t* errorOut) {
     const std::u32string input = tbuf_Widen(*symText);
     NestedText nested(input);
     if (!nested.ok()) return {};
+    bool nameOfNothing = false;
     if (mode & DEF_QUERY_LOOKUP) {
         bool retry = false;
         if (isQueryNameClass(lex_CurrentClass(0))) {
             SYMBOL* qualifier = nullptr;
+            // the name's tokens are consumed
             SYMBOL* found = parser_LookupSymbolName(&qualifier, nullptr);
             if (found && found->cls == SYMBOL_CLASS_KEYWORD) {
                 desc.dtype = found->dtype;
@@ -514,10 +516,8 @@ std::string def_QuerySymbol(MACRO_ARGS* args, int64_t* errorOut) {
                     retry = true;
                 } else {
                     sym = found;
-                    lex_SkipToken(0);
                 }
             } else if (found && found->cls == SYMBOL_CLASS_STRUCT) {
-                lex_SkipToken(0);
                 desc.dtype = DTYPE_BASE_UDT;
                 desc.subtype = found;
                 sym = found;
@@ -527,19 +527,20 @@ std::string def_QuerySymbol(MACRO_ARGS* args, int64_t* errorOut) {
                     sym = desc.sym;
                 }
             } else if (found) {
-                lex_SkipToken(0);
                 desc.dtype = found->dtype;
                 desc.subtype = found->subtype;
                 sym = found;
             }
         }
         if (lex_CurrentToken(0) != TOKEN_EOF) retry = true;
+        // a lone name that nothing declares has no type to look for
+        else if (!sym) nameOfNothing = !retry;
         if (retry) {
             sym = nullptr;
             nested.restart(input);
         }
     }
-    if ((mode & DEF_QUERY_TYPEOF) && !sym) {
+    if ((mode & DEF_QUERY_TYPEOF) && !sym && !nameOfNothing) {
         parser_TypeOfOperand(desc);
         sym = desc.sym;
     }

@@ -57,7 +57,7 @@ enum PARSER_CALLOPT : int64_t {
     PARSER_CALLOPT_INPARENS = 0x10,     // the caller owns the brackets; recovery skips to ")"
     PARSER_CALLOPT_NOPARSE = 0x20,      // only the given arguments count
     PARSER_CALLOPT_HASINSTANCE = 0x40,  // the list's first record is the instance
-    PARSER_CALLOPT_PROPSET = 0x80,      // a property in its setter form
+    PARSER_CALLOPT_PROPGET = 0x80,      // a property read through its GET accessor
     PARSER_CALLOPT_NONVIRTUAL = 0x800,  // a method called directly, not through the virtual table
 };
 

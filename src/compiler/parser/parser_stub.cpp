@@ -1,73 +1,107 @@
-// The parser state read by other subsystems and the parser's module phases,
-// until the parser exists. The file loop only reads the tokens (or runs what
-// a test installs).
-#include "parser/parser.hpp"
+// Stand-ins for the statement parsers the dispatchers reach that are not
+// built yet: the built-in statements and functions other than PRINT and WRITE. A statement parser
+// answers "not mine" (false, nothing consumed), so the statement falls
+// through to the assignment parser; where the dispatcher has already
+// consumed the keyword (graphics, NEW, DELETE) error 21 says what is missing.
+// The reserved-word tables are plain sets until the inline-assembly parser
+// owns them.
+#include <set>
+#include <string>
 
 #include "ast/ast.hpp"
-#include "core/core.hpp"
 #include "core/error.hpp"
-#include "core/restart.hpp"
-#include "lexer/lex.hpp"
-
-PARSER_CONTEXT parserCtx;
+#include "parser/parser.hpp"
+#include "parser/parser_builtin.hpp"
+#include "parser/parser_decl.hpp"
+#include "parser/parser_expr.hpp"
 
 namespace {
 
-// Reads and leaves every token to the end of the file, the end included, so
-// that directives run and "-pp" writes the source; a comment is taken whole.
-void readTokens() {
-    for (;;) {
-        if (core_IsRestartRequested() || !core_CanContinue()) return;
-        int64_t id = lex_CurrentToken(0);
-        if (id == TOKEN_EOF) {
-            lex_SkipToken(0);
-            return;
-        }
-        if (parser_Comment(0)) continue;
-        if (id == TOKEN_EOL) ++parserCtx.stmtCount;
-        lex_SkipToken(0);
-    }
+std::set<std::string> asmWords;
+std::set<std::string> globalNames;
+
+std::string lowerCase(const char* word) {
+    std::string lower = word ? word : "";
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
 }
 
-void (*fileLoop)() = readTokens;
+bool notBuilt(const char* what) {
+    err_ReportEx(21, (std::string("not built: ") + what).c_str(), 0, ERR_FLAG_COMMA);
+    parser_SkipUntil(-1, false, 0, false);
+    return true;
+}
+
+AST_NODE* notBuiltExpr(const char* what) {
+    notBuilt(what);
+    return parser_IntZero();
+}
 
 }  // namespace
 
-void parser_Init() {
-    NODE_STACK compounds = parserCtx.compoundStack;
-    parserCtx = PARSER_CONTEXT{};
-    parserCtx.compoundStack = compounds;
-    parserCtx.exprFlags = PARSER_EXPR_NEEDINDEX;
-    parserCtx.expectedType = DTYPE_INVALID;
-}
+// ---- built-in statements ---------------------------------------------------------------------------
 
-void parser_ModuleInit() {}
-void parser_ModuleEnd() {}
+bool parser_InputStatement() { return false; }
+bool parser_LineInputStatement() { return false; }
+bool parser_FileStatement(int64_t) { return false; }
+bool parser_GotoStatement(int64_t) { return false; }
+bool parser_OnStatement() { return false; }
+bool parser_DataStatement(int64_t) { return false; }
+bool parser_EraseStatement() { return false; }
+bool parser_SwapStatement() { return false; }
+bool parser_PokeStatement() { return false; }
+AST_NODE* parser_ViewPrintStatement(bool) { return nullptr; }
+AST_NODE* parser_WidthStatement(bool) { return nullptr; }
+AST_NODE* parser_ColorStatement(bool) { return nullptr; }
+bool parser_ErrorStatement() { return false; }
+bool parser_ErrAssignStatement() { return false; }
+bool parser_MidStatement() { return false; }
+bool parser_LsetStatement(int64_t) { return false; }
+bool parser_CvaStatement(int64_t) { return false; }
+bool parser_AsmStatement() { return false; }
+bool parser_DeleteStatement() { return notBuilt("DELETE"); }
 
-void parser_ParseFile() {
-    if (fileLoop) fileLoop();
-}
+bool parser_GfxPsetStatement(bool) { return notBuilt("PSET"); }
+bool parser_GfxLineStatement() { return notBuilt("LINE"); }
+bool parser_GfxCircleStatement() { return notBuilt("CIRCLE"); }
+bool parser_GfxPaintStatement() { return notBuilt("PAINT"); }
+bool parser_GfxDrawStatement() { return notBuilt("DRAW"); }
+bool parser_GfxViewStatement(bool) { return notBuilt("VIEW"); }
+bool parser_GfxPaletteStatement() { return notBuilt("PALETTE"); }
+bool parser_GfxPutStatement() { return notBuilt("PUT"); }
+bool parser_GfxGetStatement() { return notBuilt("GET"); }
+bool parser_GfxScreenStatement(bool) { return notBuilt("SCREEN"); }
 
-AST_NODE* parser_CallArgs(SYMBOL*, SYMBOL* proc, AST_NODE* ptrExpr, CALL_ARGLIST*, int64_t) {
-    err_ReportEx(21, "not built: parser_CallArgs", 0, ERR_FLAG_COMMA);
-    return ast_NewCall(proc, ptrExpr);
-}
+// ---- built-in functions --------------------------------------------------------------------------
 
-void parser_SkipBlock(int64_t, int64_t, int64_t) { err_ReportEx(21, "not built: parser_SkipBlock", 0, ERR_FLAG_COMMA); }
+AST_NODE* parser_MkFunction(int64_t) { return nullptr; }
+AST_NODE* parser_CvFunction(int64_t) { return nullptr; }
+AST_NODE* parser_StringFunction(int64_t) { return nullptr; }
+AST_NODE* parser_MathFunction(int64_t, int64_t) { return nullptr; }
+AST_NODE* parser_IifFunction() { return nullptr; }
+AST_NODE* parser_PeekFunction() { return nullptr; }
+AST_NODE* parser_BoundFunction(int64_t) { return nullptr; }
+AST_NODE* parser_FileFunction(int64_t) { return nullptr; }
+AST_NODE* parser_ErrFunction() { return nullptr; }
+AST_NODE* parser_VaFirstFunction() { return nullptr; }
+AST_NODE* parser_CvaArgFunction() { return nullptr; }
+AST_NODE* parser_ConvFunction(int64_t, int64_t) { return nullptr; }
+AST_NODE* parser_TypeExpression() { return nullptr; }
+AST_NODE* parser_ScreenFunction() { return nullptr; }
+AST_NODE* parser_GfxPointFunction() { return notBuiltExpr("POINT"); }
+AST_NODE* parser_GfxImageCreateFunction() { return notBuiltExpr("IMAGECREATE"); }
+AST_NODE* parser_NewExpression() { return notBuiltExpr("NEW"); }
 
-bool parser_SkipBlankLines(int64_t) { return false; }
+// ---- reserved words ----------------------------------------------------------------------------------
 
-bool parser_CheckStmtAllowed(int64_t) { return true; }
-
-COMPOUND_STMT* parser_CompoundPush(int64_t, int64_t) {
-    err_ReportEx(21, "not built: parser_CompoundPush", 0, ERR_FLAG_COMMA);
-    return nullptr;
-}
-
-COMPOUND_STMT* parser_CompoundCheckTop(int64_t, bool) { return nullptr; }
-
-void parser_CompoundPop(COMPOUND_STMT*) {}
+bool parser_ReserveAsmWord(const char* word) { return asmWords.insert(lowerCase(word)).second; }
+bool parser_ReserveGlobalName(const char* word) { return globalNames.insert(lowerCase(word)).second; }
+bool parser_IsReservedGlobalName(const char* name) { return globalNames.count(lowerCase(name)) != 0; }
 
 // ---- test hooks (declared in tests/unit/stubs/parser_stub_hooks.hpp) ---------------------------
 
-void parser_SetFileLoop(void (*loop)()) { fileLoop = loop ? loop : readTokens; }
+void parser_ResetReservedWords() {
+    asmWords.clear();
+    globalNames.clear();
+}

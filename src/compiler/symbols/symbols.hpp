@@ -91,6 +91,7 @@ enum : SYM_STATE {
     SYM_STATE_UDTOPEN = 0x40000,
     SYM_STATE_CALLFREE = 0x80000,
     SYM_STATE_OVERRIDABLE = 0x100000,
+    SYM_STATE_FIXEDLEN = 0x200000,     // an explicit string length (type aliases, members)
     SYM_STATE_HASVPTR = 0x400000,
     SYM_STATE_HASSTATICDTOR = 0x800000,
     SYM_STATE_UNIONFIELD = 0x1000000,
@@ -109,6 +110,7 @@ enum : SYM_PROC_FLAGS {
     SYM_PROC_FLAGS_OPERATOR = 0x10,
     SYM_PROC_FLAGS_PROPERTY = 0x20,
     SYM_PROC_FLAGS_STATICLOCALS = 0x40,
+    SYM_PROC_FLAGS_NAKED = 0x80,        // no generated prologue or epilogue code
     SYM_PROC_FLAGS_VIRTUAL = 0x100,
     SYM_PROC_FLAGS_ABSTRACT = 0x200,
     SYM_PROC_FLAGS_NOTHISCHECK = 0x400,
@@ -158,9 +160,19 @@ enum : uint32_t {
     SYM_UDTFLAGS_NEEDSDTOR = 0x10,
     SYM_UDTFLAGS_BYVALOPEN = 0x20,
     SYM_UDTFLAGS_VALUSEOPEN = 0x40,
+    SYM_UDTFLAGS_PROPGET = 0x80,       // some property of the type has a GET accessor
+    SYM_UDTFLAGS_PROPSET = 0x100,      // ... a SET accessor
+    SYM_UDTFLAGS_PROPIDXGET = 0x200,   // ... an indexed GET accessor
+    SYM_UDTFLAGS_PROPIDXSET = 0x400,   // ... an indexed SET accessor
+    SYM_UDTFLAGS_KWFIELD = 0x800,      // a field is named by a keyword
     SYM_UDTFLAGS_HASFIELDINIT = 0x1000,
+    SYM_UDTFLAGS_HASANONUNION = 0x2000,    // holds an anonymous union
+    SYM_UDTFLAGS_STATICMEMBERS = 0x4000,   // declares static member variables
     SYM_UDTFLAGS_HASBITFIELDS = 0x8000,
+    SYM_UDTFLAGS_WSTRINGKIND = 0x10000,  // the record extends WSTRING
+    SYM_UDTFLAGS_ZSTRINGKIND = 0x20000,  // the record extends ZSTRING
     SYM_UDTFLAGS_BODYOPEN = 0x40000,   // set by the parser while it reads a type body
+    SYM_UDTFLAGS_NESTEDTYPES = 0x80000,    // declares nested types
     SYM_UDTFLAGS_VALISTSHIFT = 20,
     SYM_UDTFLAGS_VALISTMASK = 0xF00000,
 };

@@ -86,6 +86,17 @@ TEST_F(CgenStmtTest, ShiftsMaskTheirCountAndDivisionsWorkInDouble) {
     EXPECT_EQ(text(), "L$ = (int32)(L$ << (N$ & 31ll));\nQ$ = Q$ >> (N$ & 63ll);\nN$ = (int64)((double)N$ / (double)L$);\n");
 }
 
+TEST_F(CgenStmtTest, OperatorsCHasNoSignFor) {
+    SYMBOL* d = var("D", DTYPE_BASE_DOUBLE);
+    SYMBOL* l = var("L", DTYPE_BASE_LONG);
+    cgen_BinaryOp(AST_OP_POW, v(d), v(l), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_ANDALSO, v(l), v(l), nullptr, nullptr, 0);
+    EXPECT_EQ(text(), "D$ = __builtin_pow(D$, (double)L$);\nL$ = -(L$ && L$);\n");
+    EXPECT_EQ(symtest::diagnostics, "");
+    cgen_BinaryOp(AST_OP_CONCAT, v(l), v(l), nullptr, nullptr, 0);
+    EXPECT_NE(symtest::diagnostics.find("error 21"), std::string::npos) << "reported, never written as broken C";
+}
+
 TEST_F(CgenStmtTest, ConversionsRoundAndMarkTheirRoutines) {
     SYMBOL* l = var("L", DTYPE_BASE_LONG);
     SYMBOL* u = var("U", DTYPE_BASE_ULONGINT);

@@ -1,9 +1,6 @@
 // Conditional compilation: which lines reach the parser, the #if levels and
-// their rows, and the errors of the #if family. Conditions of #if, #elseif
-// and #assert come from the expression parser: without it every such
-// condition is missing (error 9, false); the second table runs with the
-// single-operand stand-in of pp_expr_fake.hpp.
-#include "pp_expr_fixture.hpp"
+// their rows, and the errors of the #if family; the conditions of #if,
+// #elseif and #assert as the expression parser reads and folds them.
 #include "pp_fixture.hpp"
 #include "symbols/sym_var.hpp"
 
@@ -55,9 +52,6 @@ const CondCase kNameConditions[] = {
     {"ElseTakenWhenNothingWas", "#ifdef NOPE\na\n#elseifdef NOPE2\nb\n#else\nc\n#endif\n", "|c||", ""},
     // a define that is the first word of a skipped line is expanded: here into the #endif
     {"DefineAtTheStartOfASkippedLineIsExpanded", "#define ENDS #endif\n#ifdef NOPE\nENDS\nx\n", "||x|", ""},
-    // without the expression parser every #if condition is missing
-    {"IfWithoutTheExpressionParser", "#if 1\na\n#else\nb\n#endif\n", "|b||",
-     "src.bas(1) error 9: Expected expression\n"},
     {"ElseWithoutIf", "#else\nx\n", "|x|", "src.bas(1) error 44: Illegal outside a compound statement, found 'else'\n"},
     {"ElseifdefWithoutIf", "#elseifdef PRINT\n", "|",
      "src.bas(1) error 44: Illegal outside a compound statement, found 'elseifdef'\n"},
@@ -180,10 +174,7 @@ TEST_F(PpCond, SkippedLinesAreNotInThePpOutput) {
 
 // ---- conditions from the expression parser ------------------------------------------------
 
-class PpCondExpr : public PpCond, public ::testing::WithParamInterface<CondCase> {
-protected:
-    ppfake::Installed parser;
-};
+class PpCondExpr : public PpCond, public ::testing::WithParamInterface<CondCase> {};
 
 TEST_P(PpCondExpr, LinesAndErrors) {
     const CondCase& c = GetParam();
@@ -211,6 +202,26 @@ const CondCase kExprConditions[] = {
     {"AssertFalse", "#assert 0\nx\n", "|x|", "src.bas(1) error 308: #ASSERT condition failed\n"},
     {"AssertInASkippedBranchIsNotRead", "#if 0\n#assert 0\n#endif\n", "|", ""},
     {"TextAfterTheCondition", "#if 1 2\na\n#endif\n", "|a||", "src.bas(1) error 3: Expected End-of-Line\n"},
+    {"Arithmetic", "#if 2 + 3 * 4 = 14\na\n#else\nb\n#endif\n", "|a||", ""},
+    {"ArithmeticFalse", "#if (2 + 3) * 4 = 14\na\n#else\nb\n#endif\n", "|b||", ""},
+    {"IntegerDivisionAndMod", "#if 17 \\ 5 = 3 and 17 mod 5 = 2\na\n#endif\n", "|a||", ""},
+    {"Comparisons", "#if 1 < 2 andalso 3 >= 3 andalso 4 <> 5\na\n#endif\n", "|a||", ""},
+    {"ComparisonFalse", "#if 2 <= 1 orelse 3 > 4\na\n#else\nb\n#endif\n", "|b||", ""},
+    {"NotAndOr", "#if not 0 and (1 or 0)\na\n#endif\n", "|a||", ""},
+    {"DefineExpandsIntoTheCondition", "#define W 6\n#if W * 7 = 42\na\n#endif\n", "||a||", ""},
+    {"DefinedOfADefine", "#define W 6\n#if defined(W)\na\n#endif\n", "||a||", ""},
+    {"DefinedOfNothing", "#if defined(NOPE)\na\n#else\nb\n#endif\n", "|b||", ""},
+    {"DefinedCombined", "#define W\n#if defined(W) and not defined(NOPE)\na\n#endif\n", "||a||", ""},
+    {"DefinedNameIsNotExpanded", "#define W NOPE\n#if defined(W)\na\n#endif\n", "||a||", ""},
+    {"StringsCompare", "#if \"abc\" < \"abd\"\na\n#endif\n", "|a||", ""},
+    {"StringsEqual", "#if \"x\" + \"y\" = \"xy\"\na\n#endif\n", "|a||", ""},
+    {"NameOfNothingIsItsUpperCasedText", "#if foo = \"FOO\"\na\n#endif\n", "|a||", ""},
+    {"DefineOfTextCompares", "#define OS \"linux\"\n#if OS = \"linux\"\na\n#endif\n", "||a||", ""},
+    {"BuiltinWordWithoutParenthesesIsItsText", "#if len = \"LEN\"\na\n#endif\n", "|a||", ""},
+    {"ElseifWithArithmetic", "#if 0\na\n#elseif 1 + 1 = 2\nb\n#endif\n", "|b||", ""},
+    {"AssertFalseExpression", "#assert 1 + 1 = 3\nx\n", "|x|", "src.bas(1) error 308: #ASSERT condition failed\n"},
+    {"MissingOperand", "#if 1 +\na\n#endif\n", "|a||", "src.bas(1) error 9: Expected expression\n"},
+    {"UnclosedParenthesis", "#if (1\na\n#endif\n", "|a||", "src.bas(1) error 7: Expected ')'\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Expressions, PpCondExpr, ::testing::ValuesIn(kExprConditions),

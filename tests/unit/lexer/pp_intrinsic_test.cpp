@@ -6,7 +6,6 @@
 #include <cstring>
 #include <regex>
 
-#include "pp_expr_fixture.hpp"
 #include "pp_fixture.hpp"
 #include "symbols/mangle.hpp"
 #include "symbols/sym_var.hpp"
@@ -58,10 +57,7 @@ struct CallCase {
 
 void PrintTo(const CallCase& c, std::ostream* os) { *os << c.macro << c.args; }
 
-class PpIntrinsicCall : public PpIntrinsic, public ::testing::WithParamInterface<CallCase> {
-protected:
-    ppfake::Installed parser;
-};
+class PpIntrinsicCall : public PpIntrinsic, public ::testing::WithParamInterface<CallCase> {};
 
 TEST_P(PpIntrinsicCall, Expands) {
     const CallCase& c = GetParam();
@@ -115,7 +111,8 @@ const CallCase kEvalCalls[] = {
     // the evaluation reports its own errors; the rest of the line is dropped
     {"__ZV_EVAL__", "(v) rest", "", "call.bas(1) error 11: Expected constant, v\n"},
     {"__ZV_EVAL__", "(1 2) rest", "1", "call.bas(1) error 17: Syntax error, 1 2\n"},
-    {"__ZV_EVAL__", "(*) rest", "", "call.bas(1) error 17: Syntax error, *\n"},
+    // a dereference without an operand stands for the constant 0
+    {"__ZV_EVAL__", "(*) rest", "0 rest", "call.bas(1) error 9: Expected expression\n"},
     {"__ZV_IIF__", "(0, yes, no)", "no", ""},
     {"__ZV_IIF__", "(3, yes, no)", "yes", ""},
     {"__ZV_IIF__", "(0.0, yes, no)", "no", ""},
@@ -144,12 +141,24 @@ const CallCase kEvalCalls[] = {
     {"__ZV_QUERY_SYMBOL__", "(7, v) rest", " rest",
      "call.bas(1) error 17: Syntax error, expanding: __ZV_QUERY_SYMBOL__\n"},
     {"__ZV_QUERY_SYMBOL__", "(6)", "", "call.bas(1) error 1: Argument count mismatch, expanding: __ZV_QUERY_SYMBOL__\n"},
+    // real expressions, folded to one constant
+    {"__ZV_EVAL__", "(1 + 2 * 3)", "7", ""},
+    {"__ZV_EVAL__", "((1 + 2) * 3)", "9", ""},
+    {"__ZV_EVAL__", "(7 \\ 2 + 7 mod 2)", "4", ""},
+    {"__ZV_EVAL__", "(2 < 3)", "-1", ""},
+    {"__ZV_EVAL__", "(\"a\" + \"b\")", "$\"ab\"", ""},
+    {"__ZV_IIF__", "(2 * 2 = 4, yes, no)", "yes", ""},
+    {"__ZV_IIF__", "(1 > 2 orelse 0, yes, no)", "no", ""},
+    {"__ZV_ARG_EXTRACT__", "(1 + 1, x,y,z)", "z", ""},
+    // the data type of an expression: DOUBLE is 16, INTEGER 8
+    {"__ZV_QUERY_SYMBOL__", "(1, 1.5)", "16", ""},
+    {"__ZV_QUERY_SYMBOL__", "(1, v + 1)", "8", ""},
+    {"__ZV_QUERY_SYMBOL__", "(1, \"s\" + \"t\")", "4", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Evaluating, PpIntrinsicCall, ::testing::ValuesIn(kEvalCalls));
 
 TEST_F(PpIntrinsic, QueryOfATypeIdAndItsEncoding) {
-    ppfake::Installed parser;
     SYMBOL* v = sym_AddVariable("PTRVAR", nullptr, dtype_Make(DTYPE_BASE_INTEGER, 1), nullptr, 0, 0, nullptr, 0, 0);
     ASSERT_NE(v, nullptr);
     std::string typeName = sym_TypeToText(v->dtype, nullptr, 0, false);
@@ -172,7 +181,6 @@ TEST_F(PpIntrinsic, QueryOfATypeIdAndItsEncoding) {
 }
 
 TEST_F(PpIntrinsic, EvaluationAtTheIncludeLimit) {
-    ppfake::Installed parser;
     coreEnv.includeDepth = CORE_MAXINCLUDEDEPTH;
     EXPECT_EQ(call("__ZV_EVAL__", "(1)"), "");
     EXPECT_EQ(call("__ZV_QUERY_SYMBOL__", "(6, v)"), "");
@@ -242,7 +250,6 @@ TEST_F(PpIntrinsic, UniqueIdStacksAreSharedWithIncludedFiles) {
 // ---- Unicode sources -----------------------------------------------------------------------------
 
 TEST_F(PpIntrinsic, WideFormsInAUnicodeSource) {
-    ppfake::Installed parser;
     // characters beyond 8 bits live in string literals
     EXPECT_EQ(wideCall("__ZV_JOIN__", "(x, \"\xE2\x82\xAC\")", true), U"x\"\u20AC\"");
     EXPECT_EQ(wideCall("__ZV_QUOTE__", "(\"\xE2\x82\xAC\")", true), U"$\"\"\"\u20AC\"\"\"");
@@ -254,17 +261,6 @@ TEST_F(PpIntrinsic, WideFormsInAUnicodeSource) {
     EXPECT_EQ(wideCall("__ZV_ARG_COUNT__", "(\"\xE2\x82\xAC\", b)", true), U"2");
     EXPECT_EQ(wideCall("__ZV_ARG_LEFTOF__", "(a \xC3\xA9 = c, =)", true), U"a \u00E9");
     EXPECT_EQ(errors(), "");
-}
-
-// ---- without the expression parser -------------------------------------------------------------
-
-TEST_F(PpIntrinsic, EvaluationWaitsForTheExpressionParser) {
-    EXPECT_EQ(call("__ZV_EVAL__", "(1) rest"), "");
-    EXPECT_EQ(call("__ZV_IIF__", "(1, yes, no)"), "no");
-    EXPECT_EQ(call("__ZV_ARG_EXTRACT__", "(0, a, b)"), "");
-    EXPECT_EQ(errors(),
-              "call.bas(1) error 17: Syntax error, 1\ncall.bas(1) error 17: Syntax error, 1\n"
-              "call.bas(1) error 17: Syntax error, 0\n");
 }
 
 TEST_F(PpIntrinsic, EveryIntrinsicIsAMacroNeedingParentheses) {
@@ -291,7 +287,6 @@ namespace {
 // Through the tokenizer: the macro's nested lexer context scans its own
 // tokens while the outer context is still scanning the macro's name.
 TEST_F(PpIntrinsic, EvaluatingMacroReadThroughTheTokenizer) {
-    ppfake::Installed parser;
     tokens().clear();
     run("x = __ZV_EVAL__(3) + __ZV_IIF__(1, yes, no)\n", "eval.bas");
     EXPECT_EQ(tokens(), "x = 3 + yes|");

@@ -1,7 +1,6 @@
 // #pragma: the settings it changes, its stacks, include-once marks, reserved
 // names, its errors and its copy in the "-pp" output. Values after "=" or ","
-// come from the expression parser (the single-operand stand-in here).
-#include "pp_expr_fixture.hpp"
+// are constant expressions.
 #include "pp_fixture.hpp"
 #include "stubs/parser_stub_hooks.hpp"
 #include "symbols/sym_var.hpp"
@@ -18,7 +17,6 @@ protected:
     }
     std::string errors() const { return diag(tempDir().string()); }
     static int64_t msbitfields() { return core_GetOption(CORE_OPT_MSBITFIELDS); }
-    ppfake::Installed parser;
 };
 
 struct OptionCase {
@@ -50,6 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"#pragma msbitfields\n#pragma pop(msbitfields)\n", 0,
                                  "src.bas(2) error 101: Cannot pop stack, underflow, found ')'\n"},
                       OptionCase{"#pragma msbitfields = \n", 0, "src.bas(1) error 9: Expected expression\n"},
+                      OptionCase{"#pragma msbitfields = 2 - 2\n", 0, ""},
+                      OptionCase{"#pragma msbitfields = 3 > 2\n", -1, ""},
+                      OptionCase{"#define ONE 1\n#pragma push(msbitfields, ONE * 1)\n", -1, ""},
+                      OptionCase{"#pragma msbitfields = \"x\"\n", 0, "src.bas(1) error 11: Expected constant\n"},
                       OptionCase{"#pragma push msbitfields)\n", -1,
                                  "src.bas(1) error 6: Expected '(', found 'msbitfields'\n"},
                       OptionCase{"#pragma push(msbitfields x\n", -1,
@@ -226,17 +228,6 @@ TEST_F(PpPragma, PpOutputCopiesThePragmasThatMatter) {
     EXPECT_EQ(readFile(ppName),
               "#pragma msbitfields = -1\r\n#pragma push(msbitfields, 0)\r\n#pragma pop(msbitfields)\r\n"
               "#pragma reserve (asm) fooop\r\n#pragma reserve plain2\r\n#pragma constness = 0\r\nx\r\n");
-}
-
-// Without the expression parser a value is missing: error 9 and the value 0.
-class PpPragmaNoParser : public PpFixture {};
-
-TEST_F(PpPragmaNoParser, ValueIsMissing) {
-    run("#pragma msbitfields = 1\n#pragma push(constness, 1)\n");
-    EXPECT_EQ(core_GetOption(CORE_OPT_MSBITFIELDS), 0);
-    EXPECT_EQ(core_GetOption(CORE_OPT_WARNFLAGS) & CORE_WARN_CONSTNESS, 0);
-    EXPECT_EQ(diag(tempDir().string()),
-              "src.bas(1) error 9: Expected expression\nsrc.bas(2) error 9: Expected expression\n");
 }
 
 }  // namespace

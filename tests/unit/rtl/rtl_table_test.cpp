@@ -228,11 +228,12 @@ TEST_F(RtlRows, DefaultDialectRows) {
 }
 
 TEST_F(RtlRows, OptionalSlotsBecomeDefaultTrees) {
-    // "cls": the full 64-bit value of 0xFFFF0000 in a const LONG constant
+    // "cls": 0xFFFF0000 in a const LONG constant (held as a LONG value is,
+    // sign-extended, so the 32 bits the call passes are 0xFFFF0000)
     SYMBOL* cls = paramAt(declared("cls"), 0);
     ASSERT_NE(cls, nullptr);
     ASSERT_NE(cls->param.defval, nullptr);
-    EXPECT_EQ(ast_ConstGetInt(cls->param.defval), 0xFFFF0000);
+    EXPECT_EQ(static_cast<uint32_t>(ast_ConstGetInt(cls->param.defval)), 0xFFFF0000u);
     EXPECT_EQ(ast_NodeDataType(cls->param.defval), kcLong);
     // a LONG PTR slot with default 0 gets a LONG PTR constant
     SYMBOL* dirNext = declaredAs("dir", "zv_DirNext");

@@ -236,7 +236,7 @@ TEST_F(SymImplicit, LetCopiesFieldByField) {
         kAssign,                                                   // i
         kMove,                                                     // the union a, b
         kAssign, kAssign, kAssign, kLabel,                         // s: dst, src, counter and label
-        kAssign, kAddTo, kAddTo, kAddTo, kLoopBack,          // *dst = *src, steps, back while <> 3
+        kCall, kAddTo, kAddTo, kAddTo, kLoopBack,            // *dst = *src (a string), steps, back while <> 3
         kCall,                                                     // d: redimension like the source
         kAssign, kAssign, kAddTo, kLabel, kExitBranch,             // d, s, e = s + size; loop; leave when s >= e
         kAssign, kAddTo, kAddTo, kJump, kLabel,                // *d = *s, steps, jump back; exit
@@ -266,14 +266,15 @@ TEST_F(SymImplicit, BodiesOfConstructorsAndDestructors) {
     SYMBOL* t = makeType("t", {{"s", S}, {"x", L}});
     SYM_UDTEXT* ext = t->udt.ext;
     ASSERT_NE(ext, nullptr);
-    // default constructor and destructor: empty; LET: two assignments; CONST
-    // copy constructor: one whole-record assignment
-    EXPECT_EQ(recordedStatements(), (std::vector<StmtShape>{kAssign, kAssign, kAssign}));
+    // default constructor and destructor: empty; LET: the string through the
+    // runtime and the LONG assigned; CONST copy constructor: one whole-record
+    // assignment, which goes through the LET operator
+    EXPECT_EQ(recordedStatements(), (std::vector<StmtShape>{kCall, kAssign, kCall}));
     EXPECT_EQ(writtenField(recordedNodes()[2]), nullptr) << "THIS = RHS as whole records";
 
     resetBodies();
     sym_BuildCtorDtorBody(t, ext->copyctorconst, true);
-    EXPECT_EQ(recordedStatements(), (std::vector<StmtShape>{kAssign}));
+    EXPECT_EQ(recordedStatements(), (std::vector<StmtShape>{kCall}));
     resetBodies();
     sym_BuildCtorDtorBody(t, ext->dtor, false);
     EXPECT_EQ(int64_t(recordedNodes().size()), 0);
@@ -285,7 +286,7 @@ TEST_F(SymImplicit, ObjectBaseIsNotCopied) {
     sym_SetBaseType(fromObject, symCtx.objectType);
     addFields(fromObject, {{"s", S}, {"x", L}});
     sym_EndStruct(fromObject, true);
-    EXPECT_EQ(letBody(fromObject), (std::vector<StmtShape>{kAssign, kAssign}));
+    EXPECT_EQ(letBody(fromObject), (std::vector<StmtShape>{kCall, kAssign}));
     EXPECT_EQ(writtenField(recordedNodes()[0]), fieldNamed(fromObject, "s"));
 
     SYMBOL* plainBase = makeType("pb", {{"y", L}});
@@ -293,7 +294,7 @@ TEST_F(SymImplicit, ObjectBaseIsNotCopied) {
     sym_SetBaseType(derived, plainBase);
     addFields(derived, {{"s", S}});
     sym_EndStruct(derived, true);
-    EXPECT_EQ(letBody(derived), (std::vector<StmtShape>{kAssign, kAssign}));
+    EXPECT_EQ(letBody(derived), (std::vector<StmtShape>{kMove, kCall}));
     EXPECT_EQ(writtenField(recordedNodes()[0]), derived->udt.base);
 }
 
@@ -307,7 +308,7 @@ TEST_F(SymImplicit, UnionRunsEndAtTheFirstOrdinaryField) {
         addFields(t, {{i == 0 ? "s" : "u", S}});
     }
     sym_EndStruct(t, true);
-    EXPECT_EQ(letBody(t), (std::vector<StmtShape>{kMove, kAssign, kMove, kAssign}));
+    EXPECT_EQ(letBody(t), (std::vector<StmtShape>{kMove, kCall, kMove, kCall}));
     EXPECT_EQ(ast_NodeMemBytes(recordedNodes()[0]), 2);
     EXPECT_EQ(writtenField(recordedNodes()[2]), fieldNamed(t, "c"));
 }

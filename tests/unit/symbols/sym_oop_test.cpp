@@ -4,6 +4,7 @@
 // and the built-in RTTI and OBJECT types.
 #include <vector>
 
+#include "rtl/rtl.hpp"
 #include "sym_proc_fixture.hpp"
 #include "sym_udt_fixture.hpp"
 #include "symbols/mangle.hpp"
@@ -26,11 +27,21 @@ constexpr DTYPE CONSTUDT = dtype_SetConstAt(DTYPE_BASE_UDT, 0);
 
 class SymOop : public ::testing::Test {
 protected:
-    void SetUp() override { startFull(FullTarget{}); }
-    void TearDown() override { endFull(); }
+    // the runtime procedures are declared: string fields are copied through
+    // runtime calls
+    void SetUp() override {
+        startFull(FullTarget{});
+        rtl_Init();
+    }
+    void TearDown() override {
+        rtl_End();
+        endFull();
+    }
     void restart(const FullTarget& t) {
+        rtl_End();
         endFull();
         startFull(t);
+        rtl_Init();
     }
 
     // TYPE name [EXTENDS base]; the body is left open.

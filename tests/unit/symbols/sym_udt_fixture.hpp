@@ -123,10 +123,17 @@ inline std::vector<AST_NODE*> recordedNodes() {
     return out;
 }
 
-// The field an assignment or block move writes: the FIELD reached from its
-// destination through addresses, dereferences and conversions; null for a
-// whole record.
+// The field an assignment, block move or string assignment call writes: the
+// FIELD reached from its destination through addresses, dereferences and
+// conversions; null for a whole record. A call's destination is its
+// destination argument, the last one of its ARG chain that reaches a field.
 inline SYMBOL* writtenField(const AST_NODE* n) {
+    if (ast_NodeClass(n) == AST_CLASS_CALL) {
+        SYMBOL* found = nullptr;
+        for (const AST_NODE* a = ast_NodeRight(n); a; a = ast_NodeRight(a))
+            if (SYMBOL* f = writtenField(a)) found = f;
+        return found;
+    }
     for (const AST_NODE* d = ast_NodeLeft(n); d; d = ast_NodeLeft(d))
         if (ast_NodeClass(d) == AST_CLASS_FIELD) return ast_NodeSymbol(d);
     return nullptr;

@@ -4,6 +4,7 @@
 // the 2 GB limit, walking fields, base types and copies.
 #include <vector>
 
+#include "rtl/rtl.hpp"
 #include "sym_udt_fixture.hpp"
 #include "symbols/sym_namespace.hpp"
 
@@ -95,12 +96,17 @@ void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.what; }
 
 class SymUdtLayout : public ::testing::TestWithParam<LayoutCase> {
 protected:
-    void TearDown() override { endFull(); }
+    void TearDown() override {
+        rtl_End();
+        endFull();
+    }
 };
 
 TEST_P(SymUdtLayout, OffsetsSizeAndAlignment) {
     const LayoutCase& c = GetParam();
     startFull(c.target);
+    // string fields are copied through runtime calls
+    rtl_Init();
     SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, "T", nullptr, c.isUnion, c.pack, true, 0, 0);
     ASSERT_NE(udt, nullptr);
     for (const FieldSpec& f : c.fields)

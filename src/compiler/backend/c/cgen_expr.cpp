@@ -29,7 +29,8 @@ int64_t sizedIndex(DTYPE dtype) { return dtype_Info(dtype).sized; }
 
 bool sameType(DTYPE a, SYMBOL* sa, DTYPE b, SYMBOL* sb) { return a == b && sa == sb; }
 
-bool isRelational(int64_t op) { return op >= AST_OP_EQ && op <= AST_OP_LE; }
+// Comparisons and the short-circuit operators: truth values of type LONG.
+bool isRelational(int64_t op) { return (op >= AST_OP_EQ && op <= AST_OP_LE) || op == AST_OP_ANDALSO || op == AST_OP_ORELSE; }
 
 // The text of a string-literal variable: the literal itself.
 void literalText(std::string& out, SYMBOL* sym) {
@@ -412,6 +413,8 @@ const char* cgen_BinaryOpText(int64_t op) {
         case AST_OP_NE: return " != ";
         case AST_OP_GE: return " >= ";
         case AST_OP_LE: return " <= ";
+        case AST_OP_ANDALSO: return " && ";
+        case AST_OP_ORELSE: return " || ";
         default: return nullptr;
     }
 }
@@ -505,8 +508,9 @@ void cgen_ExprToText(CGEN_EXPR* n, bool parens) {
             break;
         }
         case CGEN_EXPR_BOP:
-            if (n->op == AST_OP_ATAN2) {
-                out += typeOf(n->dtype) == DTYPE_BASE_SINGLE ? "__builtin_atan2f" : "__builtin_atan2";
+            if (n->op == AST_OP_ATAN2 || n->op == AST_OP_POW) {
+                if (n->op == AST_OP_POW) out += "__builtin_pow";
+                else out += typeOf(n->dtype) == DTYPE_BASE_SINGLE ? "__builtin_atan2f" : "__builtin_atan2";
                 out += "(";
                 cgen_ExprToText(n->left, false);
                 out += ", ";

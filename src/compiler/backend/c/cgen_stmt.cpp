@@ -6,6 +6,7 @@
 
 #include "backend/c/cgen_private.hpp"
 #include "core/core.hpp"
+#include "core/error.hpp"
 #include "symbols/mangle.hpp"
 #include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
@@ -91,7 +92,28 @@ void cgen_BinaryOp(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* d, SYMBOL* label
             E = cgen_BinaryExpr(AST_OP_OR, Y, R);
             break;
         }
-        default: E = cgen_BinaryExpr(op, L, R); break;
+        case AST_OP_ANDALSO:
+        case AST_OP_ORELSE:
+            // short-circuit truth values, -1 and 0 like the comparisons
+            E = cgen_BinaryExpr(op, L, R);
+            if (!isBoolean(D->dtype)) E = cgen_UnaryExpr(AST_OP_NEG, E);
+            break;
+        case AST_OP_POW:
+            E = cgen_BinaryExpr(op, cgen_CastExpr(DTYPE_BASE_DOUBLE, nullptr, L),
+                                cgen_CastExpr(DTYPE_BASE_DOUBLE, nullptr, R));
+            break;
+        default:
+            if (cgen_BinaryOpText(op) || op == AST_OP_ATAN2) {
+                E = cgen_BinaryExpr(op, L, R);
+            } else {
+                // an operator C has no text for never becomes broken C
+                err_ReportEx(21, ("the C code generator has no binary operator " + std::to_string(op)).c_str(), 0,
+                             ERR_FLAG_COMMA);
+                cgen_FreeExpr(L);
+                cgen_FreeExpr(R);
+                E = cgen_IntExpr(0, DTYPE_BASE_INTEGER);
+            }
+            break;
     }
     cgen_AssignExpr(D, E, false);
 }
@@ -99,8 +121,17 @@ void cgen_BinaryOp(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* d, SYMBOL* label
 void cgen_UnaryOp(int64_t op, IR_VREG* a, IR_VREG* d) {
     IR_VREG* D = d ? d : a;
     CGEN_EXPR* E = cgen_VregToExpr(a, false);
-    if (isBoolean(D->dtype) && op == AST_OP_NOT) E = cgen_BinaryExpr(AST_OP_EQ, E, cgen_IntExpr(0, DTYPE_BASE_INTEGER));
-    else E = cgen_UnaryExpr(op, E);
+    bool isFunction = false;
+    if (isBoolean(D->dtype) && op == AST_OP_NOT) {
+        E = cgen_BinaryExpr(AST_OP_EQ, E, cgen_IntExpr(0, DTYPE_BASE_INTEGER));
+    } else if (cgen_UnaryOpText(op, E->dtype, isFunction)) {
+        E = cgen_UnaryExpr(op, E);
+    } else {
+        err_ReportEx(21, ("the C code generator has no unary operator " + std::to_string(op)).c_str(), 0,
+                     ERR_FLAG_COMMA);
+        cgen_FreeExpr(E);
+        E = cgen_IntExpr(0, DTYPE_BASE_INTEGER);
+    }
     cgen_AssignExpr(D, E, false);
 }
 
