@@ -2,7 +2,10 @@
 // the statements a builder appends is flushed, and its recorded lines are
 // summarised as one line per runtime call, "NAME(arg, ...)" with the
 // arguments in source order and the calls nested where their results are
-// passed on. Other lines (branches, labels, stores) are kept as recorded.
+// passed on; so does a conversion's source, and a label's address as
+// "@label", where the result is used. Retyped
+// operands are left out; other lines (branches, labels, stores) are kept as
+// recorded.
 #pragma once
 #include <cctype>
 #include <functional>
@@ -55,6 +58,24 @@ inline Lines summarise(const Lines& recorded) {
         dropped.push_back(false);
     };
     for (const std::string& line : recorded) {
+        // A register seen as another type of its own size changes nothing the
+        // runtime receives.
+        if (line.rfind("RetypeOperand ", 0) == 0) continue;
+        // A conversion's result stands for its source where it is used.
+        if (line.rfind("Convert ", 0) == 0) {
+            size_t arrow = line.find(" <- ");
+            std::string reg = line.substr(8, arrow - 8);
+            emit(resolve(line));
+            results[reg] = RESULT{resolve(line.substr(arrow + 4)), out.size() - 1};
+            continue;
+        }
+        // so does a label's address, as "@label"
+        if (line.rfind("AddressOp ADDROF ", 0) == 0 && line.find(" -> ") != std::string::npos) {
+            size_t arrow = line.find(" -> ");
+            emit(resolve(line));
+            results[line.substr(arrow + 4)] = RESULT{"@" + line.substr(17, arrow - 17), out.size() - 1};
+            continue;
+        }
         if (line.rfind("QueueArgument ", 0) == 0) {
             size_t lv = line.rfind(" level ");
             std::string arg = line.substr(14, lv - 14);

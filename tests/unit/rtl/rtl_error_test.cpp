@@ -32,9 +32,8 @@ TEST_F(RtlErrors, ErrorCheckWrapping) {
     // -ex: a label before the call to resume at, and the addresses of both
     core_SetOption(CORE_OPT_RESUMEERR, -1);
     EXPECT_EQ(body(closeOne),
-              (Lines{"PlaceBlockEndLabel $L1", "BinaryOp == ZV_FILECLOSE(1) 0 goto $L2", "AddressOp ADDROF $L2 -> r1",
-                     "AddressOp ADDROF $L1 -> r2", "JumpIndirect ZV_ERRORTHROWAT(0, @{zvsc}m.bas, r2, r1)",
-                     "PlaceBlockEndLabel $L2"}));
+              (Lines{"PlaceBlockEndLabel $L1", "BinaryOp == ZV_FILECLOSE(1) 0 goto $L2",
+                     "JumpIndirect ZV_ERRORTHROWAT(0, @{zvsc}m.bas, @$L1, @$L2)", "PlaceBlockEndLabel $L2"}));
 }
 
 TEST_F(RtlErrors, ErrorStatement) {
@@ -44,8 +43,8 @@ TEST_F(RtlErrors, ErrorStatement) {
                      "PlaceBlockEndLabel $L2"}));
     core_SetOption(CORE_OPT_RESUMEERR, -1);
     EXPECT_EQ(body([] { rtl_ErrorThrow(intc(5), 10, "m.bas"); }),
-              (Lines{"PlaceBlockEndLabel $L1", "AddressOp ADDROF $L2 -> r0", "AddressOp ADDROF $L1 -> r1",
-                     "JumpIndirect ZV_ERRORTHROWEX(5, 10, @{zvsc}m.bas, r1, r0)", "PlaceBlockEndLabel $L2"}));
+              (Lines{"PlaceBlockEndLabel $L1", "JumpIndirect ZV_ERRORTHROWEX(5, 10, @{zvsc}m.bas, @$L1, @$L2)",
+                     "PlaceBlockEndLabel $L2"}));
 }
 
 TEST_F(RtlErrors, ResumeAndErr) {

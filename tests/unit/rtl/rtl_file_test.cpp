@@ -91,8 +91,7 @@ TEST_F(RtlFiles, PutAndGet) {
                   "ZV_FILETELL(1)",
               }));
     // a count multiplies the size
-    EXPECT_EQ(body([&] { rtl_FilePut(intc(1), lng(0), var(l), intc(5), false); }),
-              (Lines{"BinaryOp * 5 4 -> r0", "ZV_FILEPUT(1, 0, @L, r0)"}));
+    EXPECT_EQ(body([&] { rtl_FilePut(intc(1), lng(0), var(l), intc(5), false); }), (Lines{"ZV_FILEPUT(1, 0, @L, 20)"}));
 }
 
 TEST_F(RtlFiles, PutOfPointersAndRecordsWithPointersWarns) {

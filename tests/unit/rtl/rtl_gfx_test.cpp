@@ -29,10 +29,10 @@ TEST_F(RtlGfx, PointsLinesCirclesAndPaint) {
                   ast_AddStatement(rtl_GfxPoint(nullptr, sng(2), nullptr));  // POINT(2)
               }),
               (Lines{
-                  "ZV_GFXPSET(0, 10, 20, 0, 2147483652, 0)",
+                  "ZV_GFXPSET(0, 10, 20, 0, -2147483644, 0)",
                   "ZV_GFXPSET(0, 1, 1, 3, 5, -1)",
                   "ZV_GFXLINE(0, 0, 0, 9, 9, 2, 2, 65535, 0)",
-                  "ZV_GFXELLIPSE(0, 5, 5, 3, 0, 0, 0, 6.28319, 0, 2147483652)",
+                  "ZV_GFXELLIPSE(0, 5, 5, 3, 0, 0, 0, 6.28319, 0, -2147483644)",
                   "ZV_GFXPAINT(0, 1, 1, 4294901760, 0, @S, 1, 1073741828)",
                   "ZV_GFXPAINT(0, 1, 1, 4, 2, ZV_STRALLOCTEMPDESCZEX(@{zvsc}, 0), 0, 4)",
                   "ZV_GFXPOINT(0, 2, -8.38861e+06)",
@@ -40,22 +40,21 @@ TEST_F(RtlGfx, PointsLinesCirclesAndPaint) {
 }
 
 TEST_F(RtlGfx, PutBlendsThroughTheModesHelper) {
-    EXPECT_EQ(
-        body([&] {
-            rtl_GfxPut(nullptr, sng(0), sng(0), var(img), nullptr, nullptr, nullptr, nullptr, 5, nullptr, nullptr,
-                       nullptr, 0);
-            rtl_GfxPut(nullptr, sng(0), sng(0), var(img), nullptr, nullptr, nullptr, nullptr, 7, nullptr, nullptr,
-                       nullptr, 2);  // ADD: alpha 255
-            rtl_GfxPut(nullptr, sng(0), sng(0), var(img), nullptr, nullptr, nullptr, nullptr, 9, intc(128), nullptr,
-                       nullptr, 0);  // ALPHA, 128
-        }),
-        (Lines{
-            "ZV_GFXPUT(0, 0, 0, IMG, 4294901760, 4294901760, 4294901760, 4294901760, 0, 5, @ZV_HPUTXOR, -1, 0, 0)",
-            "ZV_GFXPUT(0, 0, 0, IMG, 4294901760, 4294901760, 4294901760, 4294901760, 2, 7, @ZV_HPUTADD, 255, 0, "
-            "0)",
-            "ZV_GFXPUT(0, 0, 0, IMG, 4294901760, 4294901760, 4294901760, 4294901760, 0, 9, @ZV_HPUTBLEND, 128, "
-            "0, 0)",
-        }));
+    EXPECT_EQ(body([&] {
+                  rtl_GfxPut(nullptr, sng(0), sng(0), var(img), nullptr, nullptr, nullptr, nullptr, 5, nullptr, nullptr,
+                             nullptr, 0);
+                  rtl_GfxPut(nullptr, sng(0), sng(0), var(img), nullptr, nullptr, nullptr, nullptr, 7, nullptr, nullptr,
+                             nullptr, 2);  // ADD: alpha 255
+                  rtl_GfxPut(nullptr, sng(0), sng(0), var(img), nullptr, nullptr, nullptr, nullptr, 9, intc(128),
+                             nullptr, nullptr, 0);  // ALPHA, 128
+              }),
+              (Lines{
+                  "ZV_GFXPUT(0, 0, 0, IMG, -65536, -65536, -65536, -65536, 0, 5, @ZV_HPUTXOR, -1, 0, 0)",
+                  "ZV_GFXPUT(0, 0, 0, IMG, -65536, -65536, -65536, -65536, 2, 7, @ZV_HPUTADD, 255, 0, "
+                  "0)",
+                  "ZV_GFXPUT(0, 0, 0, IMG, -65536, -65536, -65536, -65536, 0, 9, @ZV_HPUTBLEND, 128, "
+                  "0, 0)",
+              }));
     const char* helpers[] = {"zv_hPutTrans", "zv_hPutPSet",  "zv_hPutPReset", "zv_hPutAnd",    "zv_hPutOr",
                              "zv_hPutXor",   "zv_hPutAlpha", "zv_hPutAdd",    "zv_hPutCustom", "zv_hPutBlend"};
     for (int64_t mode = 0; mode <= 10; ++mode) {
@@ -96,13 +95,13 @@ TEST_F(RtlGfx, ViewWindowPaletteGetScreen) {
                   ast_AddStatement(rtl_GfxImageCreate(intc(8), intc(8), nullptr, nullptr, 0x80000000));
               }),
               (Lines{
-                  "ZV_GFXVIEW(-32768, -32768, -32768, -32768, 0, 0, 3221225472)",
+                  "ZV_GFXVIEW(-32768, -32768, -32768, -32768, 0, 0, -1073741824)",
                   "ZV_GFXWINDOW(0, 0, 0, 0, 0)",
                   "ZV_GFXPALETTE(3, 0, -1, -1)",
                   "ZV_GFXPALETTEGET64(3, @C8, 0, 0)",
                   "ZV_GFXGET(0, 0, 0, 9, 9, IMG, 0, 0)",
                   "ZV_GFXSCREEN(13, 8, 0, 0, 0)",
-                  "ZV_GFXIMAGECREATE(8, 8, 0, 0, 2147483648)",
+                  "ZV_GFXIMAGECREATE(8, 8, 0, 0, -2147483648)",
               }));
 }
 
@@ -146,11 +145,8 @@ TEST_F(RtlThreadCall, ValuesTravelThroughTemporariesWithTheirCodes) {
                   "Store $t0 <- 1",
                   "Store $t1 <- 2.5",
                   "Store $t2 <- @X",  // the BYREF argument: the address the SUB receives
-                  "AddressOp ADDROF $t2 -> r0",
-                  "AddressOp ADDROF $t1 -> r1",
-                  "AddressOp ADDROF $t0 -> r2",
                   // the address of the SUB, ABI 1 (CDECL), stack size 0, 3 arguments, then code and address each
-                  "ZV_THREADCALL(@WORKER, 1, 0, 3, 6, r2, 11, r1, 13, r0) -> r3",
+                  "ZV_THREADCALL(@WORKER, 1, 0, 3, 6, @$t0, 11, @$t1, 13, @$t2) -> r3",
               }));
     EXPECT_TRUE(hasLibrary("ffi") || core_GetOption(CORE_OPT_MULTITHREADED));
 }

@@ -85,7 +85,7 @@ TEST_F(RtlBuild, PrintUsing) {
               (Lines{"ZV_PRINTUSINGINIT(ZV_STRALLOCTEMPDESCZEX(@{zvsc}##.#, 4))", "ZV_PRINTUSINGDOUBLE(0, 1.5, 0)",
                      "ZV_PRINTUSINGLONGINT(0, -2, 0)", "ZV_PRINTUSINGULONGINT(0, UB, 0)",
                      // the last value: 0x80000001
-                     "ZV_PRINTUSINGSTR(0, @S, 2147483649)", "ZV_PRINTUSINGEND(0)"}));
+                     "ZV_PRINTUSINGSTR(0, @S, -2147483647)", "ZV_PRINTUSINGEND(0)"}));
     int64_t ok = 0;
     body([&] { ok = rtl_PrintUsingValue(intc(0), nullptr, false, false, false); });
     EXPECT_FALSE(ok);

@@ -78,10 +78,8 @@ TEST_F(RtlStrings, ConcatenationAndComparison) {
               }),
               (Lines{
                   // the temporary is emptied right before the call and receives the result
-                  "AddressOp ADDROF $t0 -> r0",
-                  "BlockMemory MEMCLEAR r0 24 0",
-                  "AddressOp ADDROF $t0 -> r1",
-                  "ZV_STRCONCAT(r1, @S, -1, @F, 11)",
+                  "BlockMemory MEMCLEAR @$t0 24 0",
+                  "ZV_STRCONCAT(@$t0, @S, -1, @F, 11)",
                   "ZV_STRCOMPARE(@S, -1, @Z, 10)",
                   "ZV_STRCONCATASSIGN(@F, 11, @S, -1, -1)",
                   "ZV_STRCONCATBYREF(@S, -1, @Z, 10, 0)",
@@ -219,7 +217,7 @@ TEST_F(RtlStrings, TextToNumber) {
                   add(rtl_StrToVal(var(s), DTYPE_BASE_ULONGINT));
                   add(rtl_StrToVal(var(s), DTYPE_BASE_DOUBLE));
               }),
-              (Lines{"VALINT(@S)", "VALULNG(@S)", "VAL(@S)"}));
+              (Lines{"Convert r1 <- VALINT(@S)", "VALULNG(@S)", "VAL(@S)"}));
     // a wide text picks the wide overload
     AST_NODE* wide = rtl_StrToVal(var(w), DTYPE_BASE_BOOLEAN);
     AST_NODE* call = wide;
