@@ -293,7 +293,8 @@ int32_t zv_SleepEx(int32_t ms, int32_t flag)
 
 void zv_Beep(void)
 {
-    zv__DevWrite(&zv__con_file, "\a", 1);
+    /* only a terminal can sound; a file would keep a stray control code */
+    if (zv__ConIsTerm()) zv__DevWrite(&zv__con_file, "\a", 1);
 }
 
 /* ---- directories ---- */

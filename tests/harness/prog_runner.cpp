@@ -12,6 +12,8 @@
 //                 (without it, a program must compile without any)
 //   PROGRAM.in    standard input for the program (optional)
 //   PROGRAM.exit  the program's expected exit code (optional, default 0)
+//   PROGRAM.stderr  the program's expected standard error (optional; without
+//                 it standard error is not compared)
 //   PROGRAM.opts  extra zvc options, one per line (optional)
 //
 // A diagnostics file is either the exact text zvc writes to standard error,
@@ -149,13 +151,15 @@ int main(int argc, char** argv) {
     }
     bool haveIn = false;
     const std::string input = harness::readFile(sidecar(".in").string(), &haveIn);
+    bool haveStderr = false;
+    const std::string wantStderr = harness::readFile(sidecar(".stderr").string(), &haveStderr);
     auto r = harness::run({tmp + "/prog"}, tmp, {}, input);
-    const bool ok = r.exitCode == wantExit && r.out == wantOut;
+    const bool ok = r.exitCode == wantExit && r.out == wantOut && (!haveStderr || r.err == wantStderr);
     if (!ok)
         std::cerr << "run: exit " << r.exitCode << ", expected " << wantExit << "\n--- expected\n"
                   << wantOut << "--- got\n"
                   << r.out << "--- stderr\n"
-                  << r.err;
+                  << r.err << (haveStderr ? "--- expected stderr\n" + wantStderr : std::string());
     harness::removeTree(tmp);
     return ok ? 0 : 1;
 }

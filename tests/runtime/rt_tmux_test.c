@@ -1,7 +1,9 @@
 /* The terminal driver on a real terminal: tmux_helper runs in a detached
    tmux pane of 80x25; the pane's text and colours show where LOCATE put
    the text and what COLOR did, and keys sent to the pane come back through
-   GETKEY. Skipped (77) when tmux is not installed. */
+   GETKEY. With --screen PROGRAM EXPECTED a compiled program runs there
+   instead, and the pane's lines up to its "READY" line must be the
+   expected text. Skipped (77) when tmux is not installed. */
 #include <errno.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -99,10 +101,39 @@ static const char *lineOf(const char *text, int n, size_t *len)
     return p;
 }
 
+/* The pane of a compiled program, up to and with its READY line. */
+static int checkScreen(const char *program, const char *expected)
+{
+    char *want = NULL;
+    FILE *f = fopen(expected, "r");
+    if (f) {
+        fseek(f, 0, SEEK_END);
+        long n = ftell(f);
+        rewind(f);
+        want = (char *)calloc(1, (size_t)n + 1);
+        if (fread(want, 1, (size_t)n, f) != (size_t)n) want[0] = '\0';
+        fclose(f);
+    }
+    ZVT_CHECK(want != NULL, "expected screen %s", expected);
+    const char *start[] = {"new-session", "-d", "-s", "t", "-x", "80", "-y", "25", program, NULL};
+    ZVT_CHECK(tmux(NULL, start) == 0, "tmux new-session");
+    char *text = waitFor("READY");
+    char *end = strstr(text, "READY\n");
+    if (end) end[6] = '\0';
+    ZVT_CHECK(want && strcmp(text, want) == 0, "screen of %s:\n%s--- expected\n%s", program, text, want ? want : "");
+    free(text);
+    free(want);
+    const char *quit[] = {"send-keys", "-t", "t", "q", NULL};
+    tmux(NULL, quit);
+    const char *kill[] = {"kill-server", NULL};
+    tmux(NULL, kill);
+    return zvt_Done();
+}
+
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        fprintf(stderr, "usage: rt_tmux_test HELPER\n");
+    if (argc < 2 || (strcmp(argv[1], "--screen") == 0 && argc < 4)) {
+        fprintf(stderr, "usage: rt_tmux_test HELPER | --screen PROGRAM EXPECTED\n");
         return 2;
     }
     const char *version[] = {"-V", NULL};
@@ -111,6 +142,7 @@ int main(int argc, char **argv)
         printf("tmux is not installed\n");
         return 77;
     }
+    if (strcmp(argv[1], "--screen") == 0) return checkScreen(argv[2], argv[3]);
     const char *start[] = {"new-session", "-d", "-s", "t", "-x", "80", "-y", "25", argv[1], NULL};
     ZVT_CHECK(tmux(NULL, start) == 0, "tmux new-session");
     char *text = waitFor("READY");
