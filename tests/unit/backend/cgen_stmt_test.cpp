@@ -230,6 +230,10 @@ TEST_F(CgenStmtTest, LineMarksWithDebugInformation) {
     cgen_Assign(v(x), imm(3));
     cgen_Comment("no mark");
     EXPECT_EQ(text(), "#line 12 \"dir\\\\a.bas\"\nX$ = 3ll;\n// no mark\n");
+    clear();
+    cgen_SetLineFile("odd\"na\nme.bas");
+    cgen_Assign(v(x), imm(4));
+    EXPECT_EQ(text(), "#line 12 \"odd\\\"na\\012me.bas\"\nX$ = 4ll;\n");
     core_SetOption(CORE_OPT_DEBUGINFO, 0);
 }
 

@@ -2,7 +2,6 @@
 // writer with its "#line" marks.
 #include "backend/c/cgen_private.hpp"
 #include "core/core.hpp"
-#include "core/util.hpp"
 
 CGEN_CONTEXT cgenCtx;
 
@@ -81,4 +80,23 @@ void cgen_WriteLine(const std::string& text, bool noLineInfo) {
     cgen_AppendLine(text);
 }
 
-void cgen_SetLineFile(const std::string& name) { cgenCtx.lineFile = util_ReplaceAll(name, "\\", "\\\\"); }
+void cgen_SetLineFile(const std::string& name) {
+    // backslashes doubled; a quote or a control character in a file name
+    // must not end or break the "#line" string either
+    std::string& out = cgenCtx.lineFile;
+    out.clear();
+    static const char kOctal[] = "01234567";
+    for (unsigned char c : name) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 32 || c == 127) {
+            out += '\\';
+            out += kOctal[c >> 6];
+            out += kOctal[(c >> 3) & 7];
+            out += kOctal[c & 7];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
