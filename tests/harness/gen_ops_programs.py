@@ -80,8 +80,10 @@ def int_ops(bits, signed_name):
         (">=", lambda a, b: tf(a >= b)),
     ]
 
-def write_int_program(name, lang, suffix, bits, values, shifts, opts_lines):
+def write_int_program(name, lang, suffix, bits, values, shifts, opts_lines, litsuffix=""):
     p = Printer(qb=(lang == "qb"))
+    def lit(v):
+        return "(%d%s)" % (v, litsuffix)
     src = ["' Integer operators (%d bits) on variables and on constants: each line" % bits,
            "' prints the operation, its value computed at run time and its value",
            "' folded at compile time."]
@@ -129,8 +131,23 @@ write_int_program(
     [(1, 3), (-8, 1), (-1, 63), (I64MIN, 63), (5, 0), (3, 40)],
     ["-lang", "deprecated"])
 
+# qb: INTEGER (%) has 16 bits and operands are not promoted; the constants
+# stay within 16 bits so that they are INTEGER literals too
+write_int_program(
+    "ops_qb_integer", "qb", "%", 16,
+    [(7, 2), (-7, 2), (7, -2), (-7, -2), (0, 5), (1, -1), (12, 10), (32767, 1), (32767, 2), (-32767, -2),
+     (300, 300), (32767, 32767)],
+    [], ["-lang", "qb"])
+
 I32MIN = -(1 << 31)
 I32MAX = (1 << 31) - 1
+
+# qb: LONG (&) operations in 32 bits; the smallest value divided by -1 would
+# trap in 32 bits and is left out
+write_int_program(
+    "ops_qb_long", "qb", "&", 32,
+    [(7, 2), (-7, 2), (300, 300), (I32MAX, 1), (I32MAX, I32MAX), (-I32MAX, -2), (100000, 3), (I32MIN, 1)],
+    [], ["-lang", "qb"], "&")
 
 # LONG variables are promoted to INTEGER before an operator applies: the
 # operations are the 64-bit ones, and a LONG division of the smallest

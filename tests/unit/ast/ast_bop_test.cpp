@@ -154,6 +154,19 @@ TEST_F(OpsTest, SmallIntegersArePromoted) {
     EXPECT_EQ(show(u), "(uinteger~(integer(c)) + uinteger~(d))");
 }
 
+TEST_F(OpsTest, LongintDivisionsOnA32BitTargetAreRuntimeCalls) {
+    restart(Module{TARGET_CPU_686, DIALECT_ZV, CORE_BACKEND_GCC});
+    SYMBOL* a = var(DTYPE_BASE_LONGINT, "a");
+    SYMBOL* b = var(DTYPE_BASE_LONGINT, "b");
+    AST_NODE* q = bop(AST_OP_INTDIV, v(a), v(b));
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(show(q), "zv___divdi3(a, b)");
+    EXPECT_EQ(show(bop(AST_OP_MOD, v(a), v(b))), "zv___moddi3(a, b)");
+    SYMBOL* x = var(DTYPE_BASE_INTEGER, "x");
+    EXPECT_EQ(show(bop(AST_OP_SHL, v(x), k(40))), "(x SHL 8)") << "INTEGER has 32 bits here";
+    EXPECT_EQ(warnings(33), 1);
+}
+
 TEST_F(OpsTest, QbComparesBytesAsBytes) {
     restart(Module{TARGET_CPU_X86_64, DIALECT_QB, CORE_BACKEND_GCC});
     AST_NODE* r = bop(AST_OP_LT, v(DTYPE_BASE_BYTE, "a"), v(DTYPE_BASE_BYTE, "b"));
