@@ -224,7 +224,24 @@ bool ast_IsSuspiciousLogicOp(AST_NODE* l, AST_NODE* r) {
 
 // ---- the builder -----------------------------------------------------------------------------
 
+namespace {
+
+AST_NODE* buildBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64_t options);
+
+}  // namespace
+
 AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64_t options) {
+    AST_NODE* n = buildBinaryOp(op, l, r, extra, options);
+    SYMBOL* label = ast_IsRelationalOp(op) ? static_cast<SYMBOL*>(extra) : nullptr;
+    if (!n || !label || (n->cls == AST_CLASS_BOP && n->bop.label == label)) return n;
+    // a compare-and-branch folded to a constant, rewritten to another
+    // comparison or built as a call: it still jumps to its label
+    return ast_BuildCondBranch(n, label, !(options & AST_BOPOPT_NEGATE), true);
+}
+
+namespace {
+
+AST_NODE* buildBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64_t options) {
     if (!l || !r) return nullptr;
 
     // 1. a user-defined operator
@@ -361,8 +378,15 @@ AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int
 
         // 12. operand types the operator needs
         switch (op) {
-            case AST_OP_DIV:
             case AST_OP_POW:
+                // ^ is computed in double: the runtime's power takes and gives
+                // doubles, so a folded power must be one too
+                if (dtype_Type(l->dtype) != DTYPE_BASE_DOUBLE && !(l = convert(DTYPE_BASE_DOUBLE, nullptr, l)))
+                    return nullptr;
+                if (dtype_Type(r->dtype) != DTYPE_BASE_DOUBLE && !(r = convert(DTYPE_BASE_DOUBLE, nullptr, r)))
+                    return nullptr;
+                break;
+            case AST_OP_DIV:
             case AST_OP_ATAN2:
                 if (classOf(l->dtype) != DTYPE_CLASS_FLOAT && !(l = convert(DTYPE_BASE_DOUBLE, nullptr, l)))
                     return nullptr;
@@ -471,6 +495,8 @@ AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int
     n->r = r;
     return n;
 }
+
+}  // namespace
 
 // ---- self-operators --------------------------------------------------------------------------
 

@@ -93,7 +93,10 @@ AST_NODE* ast_BuildStrDataPtr(AST_NODE* stringExpr) {
 
 AST_NODE* ast_BuildProcResultRef(SYMBOL* proc, SYMBOL* resultVar) {
     constexpr DTYPE kUdtPtr = dtype_Make(DTYPE_BASE_UDT, 1);
-    bool hidden = dtype_Type(proc->proc.realtype) == kUdtPtr && !(proc->pattrib & SYM_PROC_FLAGS_RETURNSBYREF);
+    // a procedure that returns a record pointer has the same real type, but
+    // returns it as its value
+    bool hidden = dtype_Type(proc->dtype) == DTYPE_BASE_UDT && dtype_Type(proc->proc.realtype) == kUdtPtr &&
+                  !(proc->pattrib & SYM_PROC_FLAGS_RETURNSBYREF);
     if (hidden)
         return ast_NewDeref(ast_NewVar(resultVar, 0, kUdtPtr, resultVar->subtype), DTYPE_BASE_UDT, resultVar->subtype, 0);
     return varOf(resultVar);

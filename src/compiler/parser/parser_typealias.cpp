@@ -76,11 +76,11 @@ void fwdResolve(const std::string& aliasName, ALIAS_TARGET& t, int64_t attrib) {
         t.length = 0;
         t.fixedLen = false;
     } else {
-        SYMBOL* fwd = sym_AddForwardRef(t.fwdName.c_str());
+        SYMBOL* fwd = sym_AddForwardRef(f.c_str());
         if (!fwd) fwd = sym_LookupByClass(symCtx.currNs, t.fwdName.c_str(), SYMBOL_CLASS_FWDREF, false, false);
         if (!fwd) {
             reportNamed(4, t.fwdName);
-            fwd = sym_AddForwardRef(sym_NewLabelName().c_str());
+            fwd = sym_AddForwardRef(util_UCase(sym_NewLabelName()).c_str());
         }
         if (fwd) fwd->attrib |= attrib & (SYM_ATTR_VISPRIVATE | SYM_ATTR_VISPROTECTED);
         base = DTYPE_BASE_FWDREF;

@@ -80,6 +80,7 @@ bool rtl_DataRead(AST_NODE* variable) {
         case DTYPE_BASE_POINTER: {
             int64_t id = integerReader(dt);
             if (id < 0) return false;
+            ast_SetTreeType(variable, rtl_SizedIntType(dtype_Info(dt).sized), nullptr);
             call = rtl_BuildCall(id, {variable});
             break;
         }

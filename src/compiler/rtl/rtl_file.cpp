@@ -382,6 +382,7 @@ bool rtl_InputValue(AST_NODE* dest) {
                 err_Report(24);
                 return false;
             }
+            ast_SetTreeType(dest, rtl_SizedIntType(sized), nullptr);
             call = rtl_BuildCall(kBySize[sized], {dest});
             break;
         }

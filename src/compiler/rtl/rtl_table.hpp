@@ -202,6 +202,15 @@ bool rtl_ArgInt(AST_NODE* call, int64_t value);
 AST_NODE* rtl_Drop(AST_NODE* call);
 // Appends a statement; false when it was dropped.
 bool rtl_Append(AST_NODE* tree);
+// The integer type of a sized-type index (1 BYTE to 8 ULONGINT). READ and
+// INPUT retype an integer, enum or pointer variable to it, so that the
+// reader writes the variable's own storage (not a converted temporary).
+constexpr DTYPE rtl_SizedIntType(int64_t sized) {
+    constexpr DTYPE types[] = {DTYPE_INVALID,    DTYPE_BASE_BYTE,    DTYPE_BASE_UBYTE,
+                               DTYPE_BASE_SHORT, DTYPE_BASE_USHORT,  DTYPE_BASE_LONG,
+                               DTYPE_BASE_ULONG, DTYPE_BASE_LONGINT, DTYPE_BASE_ULONGINT};
+    return sized >= 1 && sized <= 8 ? types[sized] : DTYPE_INVALID;
+}
 // The data type without its const flags (bits 0 to 8).
 constexpr DTYPE rtl_PlainType(DTYPE dt) { return dtype_Type(dt); }
 

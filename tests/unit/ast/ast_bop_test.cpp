@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/util.hpp"
+#include "symbols/sym_enum.hpp"
 
 #include "ast_ops_fixture.hpp"
 
@@ -153,6 +154,19 @@ TEST_F(OpsTest, SmallIntegersArePromoted) {
     EXPECT_EQ(show(u), "(uinteger~(integer(c)) + uinteger~(d))");
 }
 
+TEST_F(OpsTest, LongintDivisionsOnA32BitTargetAreRuntimeCalls) {
+    restart(Module{TARGET_CPU_686, DIALECT_ZV, CORE_BACKEND_GCC});
+    SYMBOL* a = var(DTYPE_BASE_LONGINT, "a");
+    SYMBOL* b = var(DTYPE_BASE_LONGINT, "b");
+    AST_NODE* q = bop(AST_OP_INTDIV, v(a), v(b));
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(show(q), "zv___divdi3(a, b)");
+    EXPECT_EQ(show(bop(AST_OP_MOD, v(a), v(b))), "zv___moddi3(a, b)");
+    SYMBOL* x = var(DTYPE_BASE_INTEGER, "x");
+    EXPECT_EQ(show(bop(AST_OP_SHL, v(x), k(40))), "(x SHL 8)") << "INTEGER has 32 bits here";
+    EXPECT_EQ(warnings(33), 1);
+}
+
 TEST_F(OpsTest, QbComparesBytesAsBytes) {
     restart(Module{TARGET_CPU_X86_64, DIALECT_QB, CORE_BACKEND_GCC});
     AST_NODE* r = bop(AST_OP_LT, v(DTYPE_BASE_BYTE, "a"), v(DTYPE_BASE_BYTE, "b"));
@@ -238,12 +252,39 @@ TEST_F(OpsTest, ConstantOperandRewrites) {
     EXPECT_EQ(errors(100), 1) << "reported, still built";
 }
 
+TEST_F(OpsTest, ACompareAndBranchKeepsItsLabel) {
+    SYMBOL* label = sym_AddLabel(nullptr, 0);
+    AST_NODE* jump = ast_NewBinaryOp(AST_OP_LT, k(1), k(2), label, 0);
+    ASSERT_EQ(jump->cls, AST_CLASS_BRANCH) << "1 < 2 always jumps";
+    EXPECT_EQ(jump->br.op, AST_OP_JMP);
+    EXPECT_EQ(jump->br.label, label);
+    EXPECT_EQ(ast_NewBinaryOp(AST_OP_LT, k(2), k(1), label, 0)->cls, AST_CLASS_NOP);
+    EXPECT_EQ(ast_NewBinaryOp(AST_OP_LT, k(2), k(1), label, AST_BOPOPT_NEGATE)->cls, AST_CLASS_BRANCH);
+    SYMBOL* x = var(DTYPE_BASE_INTEGER, "x");
+    SYMBOL* y = var(DTYPE_BASE_INTEGER, "y");
+    AST_NODE* inner = ast_NewBinaryOp(AST_OP_NE, bop(AST_OP_LT, v(x), v(y)), k(0), label, 0);
+    EXPECT_EQ(show(inner), "(x < y)");
+    EXPECT_EQ(inner->bop.label, label) << "the comparison that stands for the test jumps";
+}
+
 TEST_F(OpsTest, FloatComparisonWithZeroNegatesInPreciseMode) {
     SYMBOL* a = var(DTYPE_BASE_DOUBLE, "a");
     SYMBOL* b = var(DTYPE_BASE_DOUBLE, "b");
     EXPECT_EQ(show(bop(AST_OP_EQ, bop(AST_OP_LT, v(a), v(b)), k(0))), "!(a < b)");
     core_SetOption(CORE_OPT_FPMODE, 1);
     EXPECT_EQ(show(bop(AST_OP_EQ, bop(AST_OP_LT, v(a), v(b)), k(0))), "(a >= b)");
+}
+
+TEST_F(OpsTest, PowerIsComputedInDouble) {
+    AST_NODE* c = bop(AST_OP_POW, f(1.5, DTYPE_BASE_SINGLE), f(2.25, DTYPE_BASE_SINGLE));
+    ASSERT_EQ(c->cls, AST_CLASS_CONST);
+    EXPECT_EQ(dtype_Type(c->dtype), DTYPE_BASE_DOUBLE) << "as the runtime's power gives it";
+    EXPECT_EQ(c->con.val.f, std::pow(1.5, 2.25));
+    SYMBOL* s = var(DTYPE_BASE_SINGLE, "s");
+    SYMBOL* t = var(DTYPE_BASE_SINGLE, "t");
+    AST_NODE* call = bop(AST_OP_POW, v(s), v(t));
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(dtype_Type(call->dtype), DTYPE_BASE_DOUBLE);
 }
 
 TEST_F(OpsTest, SquareBecomesAProduct) {

@@ -158,9 +158,10 @@ inline std::string show(const AST_NODE* n) {
             return std::string(opName(n->mem.op)) + "(" + show(n->l) + ", " + show(n->r) + ", " +
                    std::to_string(n->mem.bytes) + ")";
         case AST_CLASS_CALL: {
-            std::string s = lower(n->sym ? n->sym->name : "?") + "(";
-            for (const AST_NODE* a = n->r; a; a = a->r) s += show(a->l) + (a->r ? ", " : "");
-            return s + ")";
+            // the ARG chain holds the last argument first
+            std::string args;
+            for (const AST_NODE* a = n->r; a; a = a->r) args = show(a->l) + (args.empty() ? "" : ", ") + args;
+            return lower(n->sym ? n->sym->name : "?") + "(" + args + ")";
         }
         case AST_CLASS_FIELD: return show(n->l) + "." + lower(n->sym ? n->sym->name : "?");
         default: return "<class " + std::to_string(n->cls) + ">";

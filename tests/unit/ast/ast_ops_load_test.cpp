@@ -63,6 +63,18 @@ TEST_F(OpsLoad, SelfOperationsOnTheAssemblerGenerators) {
     EXPECT_EQ(end(), (Lines{"BinaryOp + X Y", "UnaryOp NOT X", "BinaryOp + Y X -> r0", "Store X <- r0"}));
 }
 
+TEST_F(OpsLoad, ADoubleNarrowedToSingleIsRoundedForAnOperationOnTheX87) {
+    restart(symtest::Target{TARGET_OS_LINUX, TARGET_CPU_686, DIALECT_ZV, CORE_BACKEND_GAS}, 0x10300);
+    SYMBOL* d = global("D", DBL);
+    SYMBOL* s = global("S", DTYPE_BASE_SINGLE);
+    begin(proc({}));
+    assign(var(s), bop(AST_OP_ADD, ast_NewConversion(DTYPE_BASE_SINGLE, nullptr, var(d), 0, nullptr), var(s)));
+    assign(var(s), var(d));
+    // the store converts by itself, and rounds as it stores
+    EXPECT_EQ(end(), (Lines{"Convert r0 <- D", "UnaryOp CONVFD2FS r0", "BinaryOp + r0 S -> r1", "Store S <- r1",
+                            "Store S <- D"}));
+}
+
 TEST_F(OpsLoad, DivisionsByPowersOfTwoAreShifts) {
     SYMBOL* x = global("X", INT);
     SYMBOL* u = global("U", DTYPE_BASE_UINTEGER);

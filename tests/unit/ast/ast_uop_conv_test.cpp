@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ast_ops_fixture.hpp"
+#include "symbols/sym_udt.hpp"
 
 namespace {
 
@@ -159,6 +160,34 @@ TEST_F(OpsTest, PointerConversions) {
     EXPECT_EQ(err, 20);
     AST_NODE* toInt = ast_NewConversion(DTYPE_BASE_INTEGER, nullptr, v(ip, "q"), 0, &err);
     EXPECT_EQ(show(toInt), "integer~(q)");
+}
+
+TEST_F(OpsTest, DerivedRecordPointers) {
+    SYMBOL* base = sym_AddStruct(nullptr, nullptr, nullptr, "BASE", nullptr, false, 0, true, 0, 0);
+    sym_AddField(base, "a", 0, nullptr, DTYPE_BASE_INTEGER, nullptr, 0, 0, 0);
+    sym_EndStruct(base, true);
+    SYMBOL* derived = sym_AddStruct(nullptr, nullptr, nullptr, "DERIVED", nullptr, false, 0, true, 0, 0);
+    sym_SetBaseType(derived, base);
+    sym_AddField(derived, "b", 0, nullptr, DTYPE_BASE_INTEGER, nullptr, 0, 0, 0);
+    sym_EndStruct(derived, true);
+    SYMBOL* other = sym_AddStruct(nullptr, nullptr, nullptr, "OTHER", nullptr, false, 0, true, 0, 0);
+    sym_AddField(other, "c", 0, nullptr, DTYPE_BASE_INTEGER, nullptr, 0, 0, 0);
+    sym_EndStruct(other, true);
+    DTYPE up = dtype_AddrOf(DTYPE_BASE_UDT);
+    int64_t err = 0;
+    EXPECT_EQ(ast_NewConversion(up, derived, v(dtype_AddrOf(DTYPE_BASE_INTEGER), "ip"), 0, &err), nullptr);
+    EXPECT_EQ(err, 300);
+    EXPECT_EQ(ast_NewConversion(up, derived, ast_NewVar(var(up, "op", other), 0, DTYPE_INVALID, nullptr), 0, &err),
+              nullptr);
+    EXPECT_EQ(err, 301);
+    EXPECT_NE(ast_NewConversion(up, derived, v(DTYPE_ONE_PTR, "anyp"), 0, &err), nullptr);
+    EXPECT_EQ(err, 0) << "ANY PTR casts freely";
+    EXPECT_NE(ast_NewConversion(up, derived, ast_NewVar(var(up, "bp", base), 0, DTYPE_INVALID, nullptr), 0, &err),
+              nullptr);
+    EXPECT_EQ(ast_NewConversion(dtype_AddrOf(DTYPE_BASE_INTEGER), nullptr,
+                                ast_NewVar(var(up, "dp", derived), 0, DTYPE_INVALID, nullptr), 0, &err),
+              nullptr);
+    EXPECT_EQ(err, 302);
 }
 
 TEST_F(OpsTest, ConstQualifierChangesOnly) {

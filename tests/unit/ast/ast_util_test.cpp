@@ -3,6 +3,7 @@
 #include "ast_fixture.hpp"
 #include "core/core.hpp"
 #include "symbols/sym_enum.hpp"
+#include "symbols/sym_udt.hpp"
 
 using namespace asttest;
 
@@ -201,6 +202,37 @@ TEST_F(AstUtil, TheDescriptorFlagsOfStaticAndDynamicArrays) {
     EXPECT_EQ(flagsOf(di), 0x08);
     ast_DeleteTree(si);
     ast_DeleteTree(di);
+}
+
+TEST_F(AstUtil, OnlyARecordReturnedThroughTheHiddenPointerIsReachedThroughIt) {
+    SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, "REC", nullptr, false, 0, true, 0, 0);
+    for (const char* f : {"A", "B", "C", "D"}) sym_AddField(udt, f, 0, nullptr, INT, nullptr, 0, 0, 0);
+    sym_EndStruct(udt, true);
+    auto make = [&](const char* name, DTYPE result) {
+        ProcDecl d;
+        d.name = name;
+        d.result = result;
+        d.resultSub = udt;
+        d.options = SYM_ADDPROC_DEFINED;
+        return symtest::addProc(d, {});
+    };
+    SYMBOL* byValue = make("RECVALUE", DTYPE_BASE_UDT);
+    SYMBOL* pointer = make("RECPTR", dtype_AddrOf(DTYPE_BASE_UDT));
+    ASSERT_TRUE(byValue && pointer) << diagnostics();
+    // as on a target that returns records of this size in memory
+    byValue->proc.realtype = dtype_AddrOf(DTYPE_BASE_UDT);
+    ASSERT_EQ(dtype_Type(byValue->proc.realtype), dtype_Type(pointer->proc.realtype));
+    SYMBOL* result = sym_AddVariable("RESULT", nullptr, dtype_AddrOf(DTYPE_BASE_UDT), udt, 0, 0, nullptr,
+                                     SYM_ATTR_SHARED, 0);
+    ASSERT_NE(result, nullptr);
+    AST_NODE* viaHidden = ast_BuildProcResultRef(byValue, result);
+    EXPECT_EQ(viaHidden->cls, AST_CLASS_DEREF);
+    EXPECT_EQ(dtype_Type(viaHidden->dtype), DTYPE_BASE_UDT);
+    AST_NODE* itself = ast_BuildProcResultRef(pointer, result);
+    EXPECT_EQ(itself->cls, AST_CLASS_VAR) << "a record pointer is the result itself";
+    EXPECT_EQ(itself->sym, result);
+    ast_DeleteTree(viaHidden);
+    ast_DeleteTree(itself);
 }
 
 }  // namespace

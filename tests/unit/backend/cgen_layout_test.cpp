@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -104,6 +105,8 @@ const char* plainType(DTYPE t) {
         case S: return "int16";
         case L: return "int32";
         case UL: return "uint32";
+        case DTYPE_BASE_USHORT: return "uint16";
+        case DTYPE_BASE_ULONGINT: return "uint64";
         case LI:
         case I: return "int64";
         case SG: return "float";
@@ -113,7 +116,14 @@ const char* plainType(DTYPE t) {
     }
 }
 
+// The union shapes, by name (a record-typed field names its record's keyword).
+std::map<std::string, bool>& unionShapes() {
+    static std::map<std::string, bool> m;
+    return m;
+}
+
 std::string plainDecl(const SHAPE& s) {
+    unionShapes()[s.name] = s.isUnion;
     std::ostringstream out;
     if (s.pack) out << "#pragma pack(push, " << s.pack << ")\n";
     out << (s.isUnion ? "union" : "struct") << " plain_" << s.name << " {\n";
@@ -123,7 +133,7 @@ std::string plainDecl(const SHAPE& s) {
             case SPEC::OPEN_STRUCT: out << "struct {\n"; break;
             case SPEC::CLOSE: out << "};\n"; break;
             case SPEC::FIELD:
-                if (f.record) out << "struct plain_" << f.record << " " << f.name;
+                if (f.record) out << (unionShapes()[f.record] ? "union" : "struct") << " plain_" << f.record << " " << f.name;
                 else out << plainType(f.dtype) << " " << f.name;
                 if (f.count) out << "[" << f.count << "]";
                 if (f.bits) out << " : " << f.bits;
@@ -176,10 +186,15 @@ protected:
     void TearDown() override { symtest::endFull(); }
 };
 
-TEST_F(CgenLayoutTest, RecordsMatchTheSymbolTableWhereverPlainCDiffers) {
+// The records of the shapes as the symbol table lays them out, and where
+// it puts each field (and "*": the size).
+struct BUILT {
     std::map<std::string, SYMBOL*> records;
     std::map<std::string, LAYOUT> want;
-    for (const SHAPE& s : shapes()) {
+};
+
+void buildShapes(const std::vector<SHAPE>& list, BUILT& b) {
+    for (const SHAPE& s : list) {
         SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, s.name, nullptr, s.isUnion, s.pack, true, 0, 0);
         ASSERT_NE(udt, nullptr) << s.name;
         std::vector<SYMBOL*> open{udt};
@@ -200,7 +215,7 @@ TEST_F(CgenLayoutTest, RecordsMatchTheSymbolTableWhereverPlainCDiffers) {
                 }
                 case SPEC::FIELD: {
                     SYM_DIMENSION dim{0, f.count - 1};
-                    SYMBOL* sub = f.record ? records.at(f.record) : nullptr;
+                    SYMBOL* sub = f.record ? b.records.at(f.record) : nullptr;
                     ASSERT_NE(sym_AddField(into, f.name, f.count ? 1 : 0, f.count ? &dim : nullptr, f.dtype, sub, 0,
                                            f.bits, 0),
                               nullptr)
@@ -210,22 +225,33 @@ TEST_F(CgenLayoutTest, RecordsMatchTheSymbolTableWhereverPlainCDiffers) {
             }
         }
         sym_EndStruct(udt, true);
-        records[s.name] = udt;
-        LAYOUT& l = want[s.name];
+        b.records[s.name] = udt;
+        LAYOUT& l = b.want[s.name];
         l["*"] = PLACED{udt->length, 0};
         for (SYMBOL* f = sym_UdtFirstField(udt); f; f = sym_UdtNextField(f))
             l[f->name] = f->var.bitwidth > 0 ? PLACED{f->ofs * 8 + f->var.bitpos, f->var.bitwidth} : PLACED{f->ofs * 8, 0};
     }
-    ASSERT_EQ(symtest::diagnostics, "");
+}
 
+// gcc compiles the plain declarations and the backend's records of the
+// shapes; the probe's findings, or an empty map (with a test failure, or a
+// skip without gcc).
+struct PROBED {
+    std::map<std::string, LAYOUT> got;
+    std::string generated;
+    bool ran = false;
+};
+
+PROBED probeShapes(const std::vector<SHAPE>& list, BUILT& b) {
+    PROBED out;
     // the backend's records, written as into the head of a module
     cgen_InitTypeNames();
     cgen_ResetSections();
     cgenCtx.flags = 0;
     cgenCtx.udtLayouts.clear();
     cgen_OpenSection();
-    for (const SHAPE& s : shapes()) cgen_EmitUdt(records.at(s.name), false);
-    const std::string generated = cgenCtx.sections[0].text;
+    for (const SHAPE& s : list) cgen_EmitUdt(b.records.at(s.name), false);
+    out.generated = cgenCtx.sections[0].text;
     cgen_ResetSections();
 
     std::ostringstream prog;
@@ -234,42 +260,116 @@ TEST_F(CgenLayoutTest, RecordsMatchTheSymbolTableWhereverPlainCDiffers) {
          << "typedef unsigned short uint16; typedef int int32; typedef unsigned int uint32;\n"
          << "typedef long long int64; typedef unsigned long long uint64; typedef int8 boolean;\n"
          << "typedef struct { char *data; int64 len; int64 size; } ZVSTRING;\n"
-         << "static int firstBit(const void* p, size_t n) { const unsigned char* b = p;\n"
-         << "  for (size_t i = 0; i < 8 * n; ++i) if (b[i / 8] >> (i % 8) & 1) return (int)i; return -1; }\n"
-         << "static int countBits(const void* p, size_t n) { const unsigned char* b = p; int c = 0;\n"
-         << "  for (size_t i = 0; i < 8 * n; ++i) c += b[i / 8] >> (i % 8) & 1; return c; }\n";
-    for (const SHAPE& s : shapes()) prog << plainDecl(s);
-    prog << generated;
+         << "static int firstBit(const void* p, size_t n) {\n  const unsigned char* b = p;\n"
+         << "  for (size_t i = 0; i < 8 * n; ++i) {\n    if (b[i / 8] >> (i % 8) & 1) return (int)i;\n  }\n"
+         << "  return -1;\n}\n"
+         << "static int countBits(const void* p, size_t n) {\n  const unsigned char* b = p;\n  int c = 0;\n"
+         << "  for (size_t i = 0; i < 8 * n; ++i) {\n    c += b[i / 8] >> (i % 8) & 1;\n  }\n  return c;\n}\n";
+    for (const SHAPE& s : list) prog << plainDecl(s);
+    prog << out.generated;
     prog << "int main(void) {\n";
-    for (const SHAPE& s : shapes()) {
+    for (const SHAPE& s : list) {
         const std::string plainType = std::string(s.isUnion ? "union" : "struct") + " plain_" + s.name;
         prog << probe(std::string("plain.") + s.name, plainType, s.specs);
-        prog << probe(std::string("cgen.") + s.name, cgen_StructName(records.at(s.name)), s.specs);
+        prog << probe(std::string("cgen.") + s.name, cgen_StructName(b.records.at(s.name)), s.specs);
     }
     prog << "    return 0;\n}\n";
 
+    const std::string gcc = cgentest::findGcc();
+    if (gcc.empty()) return out;
     const std::string dir = harness::makeTempDir("cgenlayout");
     const std::string src = dir + "/probe.c", exe = dir + "/probe";
-    ASSERT_TRUE(harness::writeFile(src, prog.str()));
-    const std::string gcc = cgentest::findGcc();
-    if (gcc.empty()) GTEST_SKIP() << "gcc is not installed";
+    EXPECT_TRUE(harness::writeFile(src, prog.str()));
     harness::RunResult cc = harness::run({gcc, "-std=gnu11", "-O0", "-Wall", src, "-o", exe}, dir);
-    ASSERT_EQ(cc.exitCode, 0) << "gcc rejects the records:\n" << cc.err << "\n" << generated;
-    harness::RunResult run = harness::run({exe}, dir);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(cc.exitCode, 0) << "gcc rejects the records:\n" << cc.err << "\n" << out.generated;
+    if (cc.exitCode == 0) {
+        harness::RunResult run = harness::run({exe}, dir);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        out.got = parseProbe(run.out);
+        out.ran = run.exitCode == 0;
+    }
     harness::removeTree(dir);
+    return out;
+}
 
-    const auto got = parseProbe(run.out);
+TEST_F(CgenLayoutTest, RecordsMatchTheSymbolTableWhereverPlainCDiffers) {
+    if (cgentest::findGcc().empty()) GTEST_SKIP() << "gcc is not installed";
+    BUILT b;
+    buildShapes(shapes(), b);
+    ASSERT_EQ(symtest::diagnostics, "");
+    const PROBED p = probeShapes(shapes(), b);
+    ASSERT_TRUE(p.ran);
     std::string differing;
     for (const SHAPE& s : shapes()) {
-        const LAYOUT& w = want.at(s.name);
-        const bool plainDiffers = got.at(std::string("plain.") + s.name) != w;
+        const LAYOUT& w = b.want.at(s.name);
+        const bool plainDiffers = p.got.at(std::string("plain.") + s.name) != w;
         EXPECT_EQ(plainDiffers, s.plainDiffers) << s.name << ": plain C " << (plainDiffers ? "differs" : "agrees");
         if (plainDiffers) differing += std::string("  ") + s.name + ": " + s.why + "\n";
-        EXPECT_EQ(got.at(std::string("cgen.") + s.name), w) << s.name << " as the backend writes it:\n" << generated;
+        EXPECT_EQ(p.got.at(std::string("cgen.") + s.name), w) << s.name << " as the backend writes it:\n"
+                                                               << p.generated;
     }
     std::cout << "shapes whose plain C layout differs from the symbol table's:\n" << differing;
-    if (std::getenv("CGEN_LAYOUT_SHOW")) std::cout << generated;
+    if (std::getenv("CGEN_LAYOUT_SHOW")) std::cout << p.generated;
+}
+
+// Random records (a fixed seed): fields of every width, bitfields of every
+// width and type, arrays, FIELD = 1, 2 and 4, unions, anonymous blocks and
+// earlier records as fields. The backend's record must always match.
+TEST_F(CgenLayoutTest, RandomRecordsMatchTheSymbolTable) {
+    if (cgentest::findGcc().empty()) GTEST_SKIP() << "gcc is not installed";
+    std::deque<std::string> names;
+    auto keep = [&](std::string n) { return names.emplace_back(std::move(n)).c_str(); };
+    uint64_t seed = 0x5DEECE66D;
+    if (const char* e = std::getenv("CGEN_LAYOUT_SEED")) seed = std::strtoull(e, nullptr, 0);
+    auto rnd = [&](uint64_t n) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return (seed >> 33) % n;
+    };
+    static const DTYPE kTypes[] = {B, UB, S, DTYPE_BASE_USHORT, L, UL, LI, I, SG, D, BO};
+    static const DTYPE kBitTypes[] = {B, UB, S, DTYPE_BASE_USHORT, L, UL, LI, DTYPE_BASE_ULONGINT, BO};
+    std::vector<SHAPE> list;
+    for (int r = 0; r < 300; ++r) {
+        SHAPE s{keep("R" + std::to_string(r)), static_cast<int64_t>(std::vector<int>{0, 0, 0, 1, 2, 4}[rnd(6)]),
+                rnd(8) == 0, {}, false, ""};
+        const int fields = 1 + static_cast<int>(rnd(7));
+        int depth = 0;
+        for (int f = 0; f < fields; ++f) {
+            const std::string name = "F" + std::to_string(f);
+            const uint64_t k = rnd(20);
+            if (k == 0 && depth < 2) {
+                s.specs.push_back(rnd(2) ? OpenUnion() : OpenStruct());
+                ++depth;
+            } else if (k == 1 && depth > 0) {
+                s.specs.push_back(Close());
+                --depth;
+            }
+            if (k < 7) {
+                const DTYPE t = kBitTypes[rnd(std::size(kBitTypes))];
+                const int64_t width = dtypeInfo[t].size * 8;
+                s.specs.push_back(F(keep(name), t, 1 + static_cast<int64_t>(rnd(width))));
+            } else if (k < 9 && !list.empty()) {
+                const char* rec = list[rnd(list.size())].name;
+                s.specs.push_back(rnd(3) ? R(keep(name), rec) : RA(keep(name), rec, 1 + rnd(3)));
+            } else if (k < 11) {
+                s.specs.push_back(A(keep(name), kTypes[rnd(std::size(kTypes))], 1 + rnd(4)));
+            } else {
+                s.specs.push_back(F(keep(name), kTypes[rnd(std::size(kTypes))]));
+            }
+        }
+        while (depth-- > 0) s.specs.push_back(Close());
+        list.push_back(s);
+    }
+    BUILT b;
+    buildShapes(list, b);
+    const PROBED p = probeShapes(list, b);
+    ASSERT_TRUE(p.ran);
+    int plainDiffers = 0;
+    for (const SHAPE& s : list) {
+        const LAYOUT& w = b.want.at(s.name);
+        if (p.got.at(std::string("plain.") + s.name) != w) ++plainDiffers;
+        EXPECT_EQ(p.got.at(std::string("cgen.") + s.name), w) << s.name << ":\n" << plainDecl(s);
+    }
+    std::cout << plainDiffers << " of " << list.size() << " random records differ from plain C\n";
 }
 
 }  // namespace

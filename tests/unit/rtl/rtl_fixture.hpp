@@ -49,6 +49,13 @@ inline SYMBOL* paramAt(SYMBOL* proc, int64_t n) {
     return p;
 }
 
+// Starts a build pass no earlier test has seen: the once-per-pass actions of
+// the callbacks act again.
+inline void newBuildPass() {
+    static int64_t pass = 1000;
+    coreEnv.restartCount = ++pass;
+}
+
 // A test with the runtime procedures declared for a configuration.
 class RtlModuleTest : public ::testing::Test {
 protected:

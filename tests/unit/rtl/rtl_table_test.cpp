@@ -324,6 +324,7 @@ bool hasLibrary(const char* name) {
 
 TEST_F(RtlCallbacks, PrinterLibrariesOncePerBuildPass) {
     restart(Config{DIALECT_ZV, TARGET_CPU_X86_64, TARGET_OS_WIN32});
+    newBuildPass();
     EXPECT_FALSE(hasLibrary("winspool"));
     rtl_PrintCbPrinter(nullptr);
     EXPECT_TRUE(hasLibrary("winspool"));
@@ -332,13 +333,13 @@ TEST_F(RtlCallbacks, PrinterLibrariesOncePerBuildPass) {
     hash_StrSetDelete(&coreEnv.inclibs, "gdi32");
     rtl_PrintCbPrinter(nullptr);
     EXPECT_FALSE(hasLibrary("winspool")) << "a second use in the same pass adds nothing";
-    ++coreEnv.restartCount;
+    newBuildPass();
     rtl_PrintCbPrinter(nullptr);
     EXPECT_TRUE(hasLibrary("winspool")) << "a new pass adds them again";
 }
 
 TEST_F(RtlCallbacks, LinuxAddsNoWindowsLibraries) {
-    ++coreEnv.restartCount;
+    newBuildPass();
     rtl_MathCbRandom(nullptr);
     rtl_GfxCbPortIO(nullptr);
     EXPECT_FALSE(hasLibrary("advapi32"));
@@ -347,7 +348,7 @@ TEST_F(RtlCallbacks, LinuxAddsNoWindowsLibraries) {
 }
 
 TEST_F(RtlCallbacks, ThreadsRequestTheThreadSafeRuntimeOnce) {
-    ++coreEnv.restartCount;
+    newBuildPass();
     coreEnv.restartRequested = 0;
     ASSERT_EQ(core_GetOption(CORE_OPT_MULTITHREADED), 0);
     rtl_SystemCbThreadCall(nullptr);

@@ -345,7 +345,9 @@ CGEN_EXPR* cgen_VregToExpr(IR_VREG* v, bool noCast) {
             e = cgen_TakeRegister(v->reg);
             if (!e) e = cgen_TextExpr(v->dtype, v->subtype, "vr$" + std::to_string(v->reg));
             break;
-        case IR_VREGTYPE_OFS: e = cgen_AddressExpr(v->sym, v->ofs); break;
+        case IR_VREGTYPE_OFS:
+            e = v->sym ? cgen_AddressExpr(v->sym, v->ofs) : cgen_IntExpr(v->ofs, DTYPE_BASE_INTEGER);
+            break;
         default: e = cgen_IntExpr(0, DTYPE_BASE_INTEGER); break;
     }
     if (!noCast) e = cgen_CastExpr(v->dtype, v->subtype, e);

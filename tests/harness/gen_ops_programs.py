@@ -1,0 +1,338 @@
+#!/usr/bin/env python3
+# Writes the operator program tests tests/programs/ops_*.bas with their
+# expected output: each line prints a label, the operation on variables
+# (computed at run time) and on constants (folded at compile time); the
+# expected values come from a model of the language's rules written here,
+# independently of the compiler.
+#
+# usage: tests/harness/gen_ops_programs.py tests/programs
+import math, struct, sys
+
+OUT = sys.argv[1] if len(sys.argv) > 1 else "tests/programs"
+
+def wrap(v, bits, signed=True):
+    v &= (1 << bits) - 1
+    if signed and v >= 1 << (bits - 1):
+        v -= 1 << bits
+    return v
+
+def trunc_div(a, b):
+    q = abs(a) // abs(b)
+    return q if (a >= 0) == (b >= 0) else -q
+
+def mod(a, b):
+    return a - trunc_div(a, b) * b
+
+def g16(x):
+    if x == 0:
+        return "0"
+    s = "%.16g" % x
+    if "e" not in s and "." in s:
+        s = s.rstrip("0").rstrip(".")
+    return s
+
+def g7(x):
+    s = "%.7g" % x
+    if "e" not in s and "." in s:
+        s = s.rstrip("0").rstrip(".")
+    return s
+
+def f32(x):
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+class Printer:
+    def __init__(self, qb=False):
+        self.qb = qb
+    def num(self, text, negative):
+        t = ("" if negative else " ") + text
+        return t + (" " if self.qb else "")
+    def int(self, v):
+        return self.num(str(v), v < 0)
+    def dbl(self, v):
+        return self.num(g16(v), v < 0 or (v == 0 and math.copysign(1, v) < 0))
+    def sng(self, v):
+        return self.num(g7(v), v < 0)
+
+def lit(v):
+    return "(%s)" % v
+
+# ---- integers ---------------------------------------------------------------------------------
+
+def int_ops(bits, signed_name):
+    def tf(x):
+        return -1 if x else 0
+    return [
+        ("+", lambda a, b: wrap(a + b, bits)),
+        ("-", lambda a, b: wrap(a - b, bits)),
+        ("*", lambda a, b: wrap(a * b, bits)),
+        ("\\", lambda a, b: None if b == 0 or (a == -(1 << (bits - 1)) and b == -1) else wrap(trunc_div(a, b), bits)),
+        ("mod", lambda a, b: None if b == 0 or (a == -(1 << (bits - 1)) and b == -1) else wrap(mod(a, b), bits)),
+        ("and", lambda a, b: wrap(a & b, bits)),
+        ("or", lambda a, b: wrap(a | b, bits)),
+        ("xor", lambda a, b: wrap(a ^ b, bits)),
+        ("eqv", lambda a, b: wrap(~(a ^ b), bits)),
+        ("imp", lambda a, b: wrap(~a | b, bits)),
+        ("=", lambda a, b: tf(a == b)),
+        ("<>", lambda a, b: tf(a != b)),
+        ("<", lambda a, b: tf(a < b)),
+        (">", lambda a, b: tf(a > b)),
+        ("<=", lambda a, b: tf(a <= b)),
+        (">=", lambda a, b: tf(a >= b)),
+    ]
+
+def write_int_program(name, lang, suffix, bits, values, shifts, opts_lines, litsuffix=""):
+    p = Printer(qb=(lang == "qb"))
+    def lit(v):
+        return "(%d%s)" % (v, litsuffix)
+    src = ["' Integer operators (%d bits) on variables and on constants: each line" % bits,
+           "' prints the operation, its value computed at run time and its value",
+           "' folded at compile time."]
+    out = []
+    for a, b in values:
+        src.append("a%s = %d : b%s = %d" % (suffix, a, suffix, b))
+        for op, fn in int_ops(bits, suffix):
+            r = fn(a, b)
+            if r is None:
+                continue
+            label = "%d %s %d" % (a, op, b)
+            src.append('print "%s"; a%s %s b%s; %s %s %s' % (label, suffix, op, suffix, lit(a), op, lit(b)))
+            out.append(label + p.int(r) + p.int(r))
+        # division and power are computed in double
+        if b != 0:
+            label = "%d / %d" % (a, b)
+            src.append('print "%s"; a%s / b%s; %s / %s' % (label, suffix, suffix, lit(a), lit(b)))
+            out.append(label + p.dbl(a / b) + p.dbl(a / b))
+        if 0 <= b <= 4:
+            label = "%d ^ %d" % (a, b)
+            v = float(a) ** b
+            src.append('print "%s"; a%s ^ b%s; %s ^ %s' % (label, suffix, suffix, lit(a), lit(b)))
+            out.append(label + p.dbl(v) + p.dbl(v))
+        for op, fn in (("-", lambda x: wrap(-x, bits)), ("not", lambda x: wrap(~x, bits))):
+            label = "%s %d" % (op, a)
+            src.append('print "%s"; %s a%s; %s %s' % (label, op, suffix, op, lit(a)))
+            out.append(label + p.int(fn(a)) + p.int(fn(a)))
+    for a, n in shifts:
+        src.append("a%s = %d : n%s = %d" % (suffix, a, suffix, n))
+        for op in ("shl", "shr"):
+            r = wrap(a << n, bits) if op == "shl" else wrap(a, bits) >> n
+            label = "%d %s %d" % (a, op, n)
+            src.append('print "%s"; a%s %s n%s; %s %s %s' % (label, suffix, op, suffix, lit(a), op, lit(n)))
+            out.append(label + p.int(r) + p.int(r))
+    open("%s/%s.bas" % (OUT, name), "w").write("\n".join(src) + "\n")
+    open("%s/%s.out" % (OUT, name), "w").write("\n".join(out) + "\n")
+    open("%s/%s.opts" % (OUT, name), "w").write("\n".join(opts_lines) + "\n")
+
+I64MIN = -(1 << 63)
+I64MAX = (1 << 63) - 1
+write_int_program(
+    "ops_integer", "deprecated", "%", 64,
+    [(7, 2), (-7, 2), (7, -2), (-7, -2), (0, 5), (1, -1), (-1, 1), (12, 10),
+     (2147483647, 2), (-2147483648, -1), (I64MAX, 1), (I64MIN, 2), (I64MIN, -1), (I64MAX, I64MIN)],
+    [(1, 3), (-8, 1), (-1, 63), (I64MIN, 63), (5, 0), (3, 40)],
+    ["-lang", "deprecated"])
+
+# qb: INTEGER (%) has 16 bits and operands are not promoted; the constants
+# stay within 16 bits so that they are INTEGER literals too
+write_int_program(
+    "ops_qb_integer", "qb", "%", 16,
+    [(7, 2), (-7, 2), (7, -2), (-7, -2), (0, 5), (1, -1), (12, 10), (32767, 1), (32767, 2), (-32767, -2),
+     (300, 300), (32767, 32767)],
+    [], ["-lang", "qb"])
+
+I32MIN = -(1 << 31)
+I32MAX = (1 << 31) - 1
+
+# qb: LONG (&) operations in 32 bits; the smallest value divided by -1 would
+# trap in 32 bits and is left out
+write_int_program(
+    "ops_qb_long", "qb", "&", 32,
+    [(7, 2), (-7, 2), (300, 300), (I32MAX, 1), (I32MAX, I32MAX), (-I32MAX, -2), (100000, 3), (I32MIN, 1)],
+    [], ["-lang", "qb"], "&")
+
+# LONG variables are promoted to INTEGER before an operator applies: the
+# operations are the 64-bit ones, and a LONG division of the smallest
+# value by -1 gives 2147483648
+def write_long_program():
+    p = Printer()
+    src = ["' LONG operands are promoted to INTEGER: the 64-bit operation on",
+           "' variables and on constants, also for the smallest value divided by -1."]
+    out = []
+    for a, b in [(7, 2), (-7, 2), (I32MIN, -1), (I32MAX, I32MAX), (I32MIN, I32MIN), (I32MIN, 1), (-1, I32MIN)]:
+        src.append("a& = %d : b& = %d" % (a, b))
+        for op, fn in int_ops(64, "&"):
+            r = fn(a, b)
+            if r is None:
+                continue
+            label = "%d %s %d" % (a, op, b)
+            src.append('print "%s"; a& %s b&; %s %s %s' % (label, op, lit(a), op, lit(b)))
+            out.append(label + p.int(r) + p.int(r))
+    # stored back into a LONG the value wraps to 32 bits
+    src.append("a& = %d : b& = -1 : c& = a& \\ b& : print c&" % I32MIN)
+    out.append(p.int(I32MIN))
+    src.append("a& = %d : b& = 1 : c& = a& + b& : print c&" % I32MAX)
+    out.append(p.int(I32MIN))
+    open("%s/ops_long.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_long.out" % OUT, "w").write("\n".join(out) + "\n")
+    open("%s/ops_long.opts" % OUT, "w").write("-lang\ndeprecated\n")
+
+write_long_program()
+
+# ---- floating point ---------------------------------------------------------------------------
+
+def round_even(x):
+    return int(round(x))
+
+def flit(v, suffix):
+    return "(%r%s)" % (v, "!" if suffix == "!" else "")
+
+def write_float_program():
+    p = Printer()
+    src = ["' SINGLE and DOUBLE operators on variables and on constants; integer",
+           "' operators round their floating-point operands to the nearest even",
+           "' integer first."]
+    out = []
+    pairs = [(1.5, 2.25), (-3.75, 0.5), (7.5, 2.0), (6.5, 4.0), (-2.5, -1.5), (0.5, 8.0)]
+    def tf(x):
+        return -1 if x else 0
+    for suffix, show, conv in (("#", p.dbl, float), ("!", p.sng, f32)):
+        for a, b in pairs:
+            src.append("a%s = %r : b%s = %r" % (suffix, a, suffix, b))
+            ops = [("+", lambda: show(conv(a + b))), ("-", lambda: show(conv(a - b))),
+                   ("*", lambda: show(conv(a * b))), ("/", lambda: show(conv(a / b))),
+                   ("\\", lambda: p.int(trunc_div(round_even(a), round_even(b))) if round_even(b) else None),
+                   ("mod", lambda: p.int(mod(round_even(a), round_even(b))) if round_even(b) else None),
+                   ("and", lambda: p.int(round_even(a) & round_even(b))),
+                   ("or", lambda: p.int(round_even(a) | round_even(b))),
+                   ("=", lambda: p.int(tf(a == b))), ("<>", lambda: p.int(tf(a != b))),
+                   ("<", lambda: p.int(tf(a < b))), (">", lambda: p.int(tf(a > b))),
+                   ("<=", lambda: p.int(tf(a <= b))), (">=", lambda: p.int(tf(a >= b)))]
+            for op, fn in ops:
+                r = fn()
+                if r is None:
+                    continue
+                label = "%r %s %r" % (a, op, b)
+                src.append('print "%s"; a%s %s b%s; %s %s %s' % (label, suffix, op, suffix, flit(a, suffix), op, flit(b, suffix)))
+                out.append(label + r + r)
+            # ^ is computed in double
+            v = math.pow(a, b) if a > 0 or b == int(b) else None
+            if v is not None:
+                label = "%r ^ %r" % (a, b)
+                src.append('print "%s"; a%s ^ b%s; %s ^ %s' % (label, suffix, suffix, flit(a, suffix), flit(b, suffix)))
+                out.append(label + p.dbl(v) + p.dbl(v))
+            for op, r in (("-", show(conv(-a))), ("not", p.int(~round_even(a)))):
+                label = "%s %r" % (op, a)
+                src.append('print "%s"; %s a%s; %s %s' % (label, op, suffix, op, flit(a, suffix)))
+                out.append(label + r + r)
+    text = "\n".join(src) + "\n"
+    text = text.replace("'(", "(").replace(")'", ")")
+    open("%s/ops_float.bas" % OUT, "w").write(text)
+    open("%s/ops_float.out" % OUT, "w").write("\n".join(out) + "\n")
+    open("%s/ops_float.opts" % OUT, "w").write("-lang\ndeprecated\n")
+
+write_float_program()
+
+# ---- strings ------------------------------------------------------------------------------------
+
+def write_string_program():
+    p = Printer()
+    src = ["' String comparisons and concatenations on variables and on literals,",
+           "' and the assignments the compiler turns into appends."]
+    out = []
+    def tf(x):
+        return -1 if x else 0
+    pairs = [("abc", "abd"), ("ab", "abc"), ("b", "abc"), ("", ""), ("x", "x"), ("", "a"), ("Z", "a")]
+    for a, b in pairs:
+        src.append('a$ = "%s" : b$ = "%s"' % (a, b))
+        for op, fn in (("=", lambda: a == b), ("<>", lambda: a != b), ("<", lambda: a < b), (">", lambda: a > b),
+                       ("<=", lambda: a <= b), (">=", lambda: a >= b)):
+            label = '"%s" %s "%s"' % (a, op, b)
+            src.append('print "%s"; a$ %s b$; "%s" %s "%s"' % (label.replace('"', "'"), op, a, op, b))
+            out.append(label.replace('"', "'") + p.int(tf(fn())) + p.int(tf(fn())))
+        src.append('print a$ + b$ + "|"; "%s" + "%s" + "|"' % (a, b))
+        out.append(a + b + "|" + a + b + "|")
+    src += ['s$ = "ab" : t$ = "cd"',
+            's$ = s$ + "x" + t$ : print s$',
+            'u$ = s$ + "-" + t$ + "-" + s$ : print u$',
+            's$ = s$ + s$ : print s$',
+            's$ = t$ + s$ : print s$',
+            's$ = "" : s$ = s$ + t$ + t$ : print s$ + "|"',
+            'n% = 42 : print "n=" & n%; "n=" & 42; 1.5 & "!"']
+    s = "abxcd"
+    out.append(s)
+    out.append(s + "-cd-" + s)
+    s = s + s
+    out.append(s)
+    s = "cd" + s
+    out.append(s)
+    out.append("cdcd|")
+    out.append("n=42n=421.5!")
+    open("%s/ops_string.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_string.out" % OUT, "w").write("\n".join(out) + "\n")
+    open("%s/ops_string.opts" % OUT, "w").write("-lang\ndeprecated\n")
+
+write_string_program()
+
+# ---- conversions between numbers ------------------------------------------------------------------
+
+def write_conversion_program():
+    p = Printer()
+    src = ["' Conversions between numbers by assignment: from a variable at run time",
+           "' and from a constant at compile time; floating-point values round to the",
+           "' nearest integer, ties to even."]
+    out = []
+    n = 0
+    for v in [2.5, 3.5, -2.5, -3.5, 0.5, 1.5, 2.4, 2.6, -0.5, -2.6, 1000000000.5, 123456.75]:
+        for suffix in ("%", "&"):
+            src.append("d# = %r : x%s = d# : y%s = %r : print \"%r\"; x%s; y%s" % (v, suffix, suffix, v, v, suffix, suffix))
+            r = round_even(v)
+            out.append(repr(v) + p.int(r) + p.int(r))
+        src.append("s! = %r! : x& = s! : y& = %r! : print \"%r!\"; x&; y&" % (v, v, v))
+        r = round_even(f32(v))
+        out.append(repr(v) + "!" + p.int(r) + p.int(r))
+    for v in [5, -5, 2147483647, -2147483648, 16777217, 9007199254740993]:
+        src.append("a%% = %d : s! = a%% : t! = %d : d# = a%% : e# = %d : print \"%d\"; s!; t!; d#; e#" % (v, v, v, v))
+        out.append(str(v) + p.sng(f32(v)) + p.sng(f32(v)) + p.dbl(float(v)) + p.dbl(float(v)))
+    for v in [-5, 7, -2147483648]:
+        src.append("x& = %d : a%% = x& : print \"%d\"; a%%" % (v, v))
+        out.append(str(v) + p.int(v))
+    src.append('d# = 0.1 : s! = d# : t! = 0.1 : print s!; t!')
+    out.append(p.sng(f32(0.1)) + p.sng(f32(0.1)))
+    src.append('print val("12.5") + 1; val("-3.5"); val("1e3"); val(" 7x")')
+    out.append(p.dbl(13.5) + p.dbl(-3.5) + p.dbl(1000.0) + p.dbl(7.0))
+    open("%s/ops_conversion.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_conversion.out" % OUT, "w").write("\n".join(out) + "\n")
+    open("%s/ops_conversion.opts" % OUT, "w").write("-lang\ndeprecated\n")
+
+write_conversion_program()
+
+# ---- diagnostics of folding ------------------------------------------------------------------------
+
+def write_warning_program():
+    p = Printer()
+    src = ["' Warnings of constant folding and conversions, with the values they fold to."]
+    out, warn = [], []
+    def add(line, value, warning):
+        src.append(line)
+        out.append(value)
+        if warning:
+            warn.append("warning %d line %d" % (warning, len(src)))
+    add("print (-9223372036854775808) \\ (-1)", p.int(-(1 << 63)), 25)
+    add("print (-9223372036854775808) mod (-1)", p.int(0), 25)
+    add("print (1) shl (65)", p.int(2), 33)
+    add("a% = 1 : print a% shl 70", p.int(64), 33)
+    add("print -1 < 9223372036854775808", p.int(0), 35)
+    add("y& = 4294967297 : print y&", p.int(1), 25)
+    add("y& = 2147483648 : print y&", p.int(-(1 << 31)), 0)
+    add("y& = -2147483648 : print y&", p.int(-(1 << 31)), 0)
+    open("%s/ops_warnings.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_warnings.out" % OUT, "w").write("\n".join(out) + "\n")
+    open("%s/ops_warnings.warn" % OUT, "w").write("\n".join(warn) + "\n")
+    open("%s/ops_warnings.opts" % OUT, "w").write("-lang\ndeprecated\n")
+    # a constant division by zero is an error; the program does not compile
+    err = ["' A constant division by zero is error 100, also beside variables.",
+           "print 7 \\ 0", "a% = 7 : print a% mod 0"]
+    open("%s/ops_divzero.bas" % OUT, "w").write("\n".join(err) + "\n")
+    open("%s/ops_divzero.err" % OUT, "w").write("error 100 line 2\nerror 100 line 3\n")
+    open("%s/ops_divzero.opts" % OUT, "w").write("-lang\ndeprecated\n")
+
+write_warning_program()

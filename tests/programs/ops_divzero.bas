@@ -1,0 +1,3 @@
+' A constant division by zero is error 100, also beside variables.
+print 7 \ 0
+a% = 7 : print a% mod 0

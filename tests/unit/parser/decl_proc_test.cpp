@@ -1,0 +1,130 @@
+// Procedure headers, prototypes and bodies: parameters with their modes,
+// types and defaults, the matching of a definition against its DECLARE, and
+// the errors of both.
+#include <string>
+
+#include "decl_fixture.hpp"
+
+namespace {
+
+using namespace decltest;
+
+TEST_F(DeclFixture, ParameterModesAndTypes) {
+    parse("DECLARE SUB s(a AS INTEGER, b AS STRING, BYREF c AS INTEGER, BYVAL d AS DOUBLE, e() AS LONG, "
+          "f AS INTEGER = 3)\n"
+          "DECLARE FUNCTION v CDECL(BYVAL n AS INTEGER, ...) AS INTEGER\n"
+          "DECLARE SUB noParens\n");
+    EXPECT_EQ(errors(), "");
+    SYMBOL* s = proc("s");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->proc.paramcount, 6);
+    EXPECT_EQ(param(s, 0)->param.mode, SYM_PARAM_MODE_BYVAL);   // zv: by value for numbers
+    EXPECT_EQ(param(s, 1)->param.mode, SYM_PARAM_MODE_BYREF);   // ... by reference for strings
+    EXPECT_EQ(param(s, 2)->param.mode, SYM_PARAM_MODE_BYREF);
+    EXPECT_EQ(param(s, 3)->param.mode, SYM_PARAM_MODE_BYVAL);
+    EXPECT_EQ(param(s, 3)->dtype, DTYPE_BASE_DOUBLE);
+    EXPECT_EQ(param(s, 4)->param.mode, SYM_PARAM_MODE_BYDESC);
+    EXPECT_EQ(param(s, 4)->param.dims, -1);
+    EXPECT_NE(param(s, 5)->param.defval, nullptr);
+    EXPECT_EQ(s->proc.optcount, 1);
+    SYMBOL* v = proc("v");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->proc.callconv, SYM_CALLCONV_CDECL);
+    EXPECT_EQ(param(v, 1)->param.mode, SYM_PARAM_MODE_VARARG);
+    EXPECT_EQ(v->dtype, DTYPE_BASE_INTEGER);
+    EXPECT_EQ(proc("noParens")->proc.paramcount, 0);
+}
+
+TEST_F(DeclFixture, OptionByvalInTheOlderDialects) {
+    parse("DECLARE SUB a(x AS STRING)\nOPTION BYVAL\nDECLARE SUB b(x AS INTEGER)\n", DIALECT_DEPRECATED);
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(param(proc("a"), 0)->param.mode, SYM_PARAM_MODE_BYREF);
+    EXPECT_EQ(param(proc("b"), 0)->param.mode, SYM_PARAM_MODE_BYVAL);
+}
+
+TEST_F(DeclFixture, DefinitionTakesThePrototypesNames) {
+    parse("DECLARE SUB s(a AS INTEGER)\n"
+          "SUB s(b AS INTEGER)\n"
+          "END SUB\n"
+          "DECLARE FUNCTION f(x AS ANY PTR) AS INTEGER\n"
+          "FUNCTION f(y AS ANY PTR) AS INTEGER\n"
+          "  FUNCTION = 1\n"
+          "END FUNCTION\n");
+    EXPECT_EQ(errors(), "");
+    SYMBOL* s = proc("s");
+    ASSERT_NE(s, nullptr);
+    EXPECT_STREQ(param(s, 0)->name, "b");
+    EXPECT_TRUE(s->state & SYM_STATE_DEFINED);
+}
+
+struct ErrorCase {
+    const char* source;
+    const char* errors;
+    int64_t dialect = -1;
+};
+
+class DeclProcErrors : public DeclFixture, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(DeclProcErrors, Reported) {
+    parse(GetParam().source, GetParam().dialect);
+    EXPECT_EQ(errors(), GetParam().errors) << GetParam().source;
+}
+
+const ErrorCase kProcErrors[] = {
+    // prototype mismatches
+    {"DECLARE SUB s(a AS INTEGER)\nSUB s(b AS LONG)\nEND SUB\n",
+     "t.bas(2) error 58: Type mismatch, at parameter 1 (b) of S()\n"},
+    {"DECLARE FUNCTION f() AS INTEGER\nFUNCTION f() AS LONG\n  FUNCTION = 1\nEND FUNCTION\n",
+     "t.bas(2) error 40: Return type here does not match DECLARE prototype\n"},
+    {"DECLARE SUB s(a AS INTEGER)\nSUB s(a AS INTEGER, b AS INTEGER)\nEND SUB\n",
+     "t.bas(2) error 1: Argument count mismatch\n"},
+    {"DECLARE SUB s(BYVAL a AS INTEGER)\nSUB s(BYREF a AS INTEGER)\nEND SUB\n",
+     "t.bas(2) error 58: Type mismatch, at parameter 1 (a) of S()\n"},
+    // duplicates
+    {"SUB s()\nEND SUB\nSUB s()\nEND SUB\n", "t.bas(3) error 4: Duplicated definition\n"},
+    {"DECLARE SUB s()\nDECLARE SUB s()\n", "t.bas(2) error 4: Duplicated definition\n"},
+    // bodies
+    {"SUB s()\n", "t.bas(2) error 125: Expected 'END SUB'\n"},
+    {"FUNCTION f() AS INTEGER\n  FUNCTION = 1\nEND SUB\n", "t.bas(3) error 126: Expected 'END FUNCTION', found 'SUB'\n"},
+    {"FUNCTION f() AS INTEGER\nEND FUNCTION\n", "t.bas(2) warning 13(1): Function result was not explicitly set\n"},
+    {"END SUB\n", "t.bas(1) error 112: END SUB or FUNCTION without SUB or FUNCTION, found 'END'\n"},
+    {"SUB outer()\n  SUB inner()\n  END SUB\nEND SUB\n", "t.bas(2) error 61: Illegal inside functions\n"},
+    {"SUB s()\n  DECLARE SUB t()\nEND SUB\n", "t.bas(2) error 61: Illegal inside functions\n"},
+    // parameters
+    {"DECLARE SUB s(...)\n", "t.bas(1) error 313: the first parameter in a procedure may not be vararg, found ')'\n"},
+    {"DECLARE SUB s STDCALL (a AS INTEGER, ...)\n",
+     "t.bas(1) error 312: vararg parameters are only allowed in CDECL procedures, found ')'\n"},
+    {"DECLARE SUB s(BYVAL a() AS INTEGER)\n", "t.bas(1) error 59: Illegal specification, at parameter 1 (a) of s()\n"},
+    {"SUB s(BYVAL z AS ZSTRING * 4)\nEND SUB\n", "t.bas(1) error 59: Illegal specification, at parameter 1 (z) of s()\n"},
+    {"SUB s(x AS ANY)\nEND SUB\n", "t.bas(1) error 59: Illegal specification, at parameter 1 (x) of s()\n"},
+    {"SUB s(x)\nEND SUB\n", "t.bas(1) error 147: Default types or suffixes are only valid in -lang deprecated or "
+                           "zvlite or qb, found ')'\n"},
+    {"DIM SHARED g AS INTEGER\nSUB s()\n  DIM l AS INTEGER\nEND SUB\n", ""},
+    {"FUNCTION f() AS ZSTRING * 4\n  FUNCTION = \"\"\nEND FUNCTION\n",
+     "t.bas(1) error 55: Fixed-len strings cannot be returned from functions\n"},
+    {"FUNCTION f() AS STRING * 4\n  FUNCTION = \"\"\nEND FUNCTION\n",
+     "t.bas(1) error 55: Fixed-len strings cannot be returned from functions\n"},
+    {"FUNCTION f()\n  FUNCTION = 1\nEND FUNCTION\n",
+     "t.bas(1) error 147: Default types or suffixes are only valid in -lang deprecated or zvlite or qb\n"},
+    // members outside types
+    {"DECLARE CONSTRUCTOR()\n", "t.bas(1) error 17: Syntax error, found 'CONSTRUCTOR'\n"},
+    {"CONSTRUCTOR foo()\nEND CONSTRUCTOR\n", "t.bas(1) error 160: Expected class or UDT identifier, found 'foo'\n"},
+    {"DECLARE OPERATOR + (a AS INTEGER, b AS INTEGER) AS INTEGER\n",
+     "t.bas(1) error 137: At least one parameter must be a user-defined type, at parameter 2\n"},
+    // module constructors
+    {"SUB init CONSTRUCTOR 100\nEND SUB\n", "t.bas(1) error 189: Invalid priority attribute\n"},
+    {"SUB init(x AS INTEGER) CONSTRUCTOR\nEND SUB\n", "t.bas(1) error 1: Argument count mismatch, before 'CONSTRUCTOR'\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Procs, DeclProcErrors, ::testing::ValuesIn(kProcErrors));
+
+TEST_F(DeclFixture, ModuleConstructorPriority) {
+    parse("SUB init CONSTRUCTOR 101\nEND SUB\n");
+    EXPECT_EQ(errors(), "");
+    SYMBOL* init = proc("init");
+    ASSERT_NE(init, nullptr);
+    EXPECT_TRUE(init->state & SYM_STATE_MODULECTOR);
+    EXPECT_EQ(sym_ProcGetExt(init)->priority, 101);
+}
+
+}  // namespace
