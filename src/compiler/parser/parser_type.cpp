@@ -229,6 +229,9 @@ SYMBOL* parser_UdtCreate(SYMBOL* parent, const std::string& name, const std::str
     bool opened = (udt->state & SYM_STATE_UDTOPEN) != 0;
     if (scopeOpened) *scopeOpened = opened;
     sym_EndStruct(udt, opened);
+    // the bit stays the mark of a type with a scope of its own, through
+    // which its members are named (Type.member) after the body
+    if (opened) udt->state |= SYM_STATE_UDTOPEN;
 
     if (lex_Match(TOKEN_END, LEX_FLAG_SUFFIXWARN) && lex_Match(isUnion ? TOKEN_UNION : TOKEN_TYPE, LEX_FLAG_SUFFIXWARN))
         return udt;

@@ -105,4 +105,49 @@ TEST_F(AstSmall, CopiedCommentsAndAssemblyOwnTheirTexts) {
     ast_DeleteTree(asmCopy);
 }
 
+TEST_F(AstSmall, ALinkLoadsBothSidesAndGivesTheChosenSidesValue) {
+    SYMBOL* x = global("X", INT);
+    SYMBOL* y = global("Y", INT);
+    begin(proc({}));
+    // Y = (X = 1, X): the left side runs first, the right side is the value
+    AST_NODE* pair = ast_Link(ast_NewAssign(var(x), intc(1), 0), var(x), 2);
+    ast_AddStatement(ast_NewAssign(var(y), pair, 0));
+    // a link of two statements
+    ast_AddStatement(ast_Link(ast_NewAssign(var(x), intc(2), 0), ast_NewAssign(var(y), intc(3), 0), 0));
+    EXPECT_EQ(end(), (Lines{"Store X <- 1", "Store Y <- X", "Store X <- 2", "Store Y <- 3"}));
+}
+
+TEST_F(AstSmall, BlocksAreMovedAndClearedByAddressOrAsOperands) {
+    SYMBOL* a = global("A", DBL);
+    SYMBOL* b = global("B", DBL);
+    begin(proc({}));
+    // the recording generator takes no block as an operand (QueryOption 1 is 0)
+    ast_AddStatement(ast_NewMemOp(AST_OP_MEMMOVE, var(a), var(b), 8));
+    ast_AddStatement(ast_NewMemOp(AST_OP_MEMCLEAR, var(a), intc(8), 0));
+    Lines byAddress = end();
+    EXPECT_EQ(byAddress, (Lines{"BlockMemory MEMMOVE @A @B 8", "BlockMemory MEMCLEAR @A 8 0"}));
+
+    irCtx.be.QueryOption = [](int64_t option) -> int64_t { return option == 1 ? 16 : 0; };
+    SYMBOL* n = global("N", INT);
+    begin(proc({}, DTYPE_BASE_ANY, "Q"));
+    ast_AddStatement(ast_NewMemOp(AST_OP_MEMMOVE, var(a), var(b), 8));
+    ast_AddStatement(ast_NewMemOp(AST_OP_MEMCLEAR, var(a), intc(8), 0));
+    // a count known only at run time goes by address
+    ast_AddStatement(ast_NewMemOp(AST_OP_MEMCLEAR, var(a), var(n), 0));
+    EXPECT_EQ(end(), (Lines{"BlockMemory MEMMOVE A B 8", "BlockMemory MEMCLEAR A 8 0", "BlockMemory MEMCLEAR @A N 0"}));
+}
+
+TEST_F(AstSmall, AConstructorCallGivesItsObject) {
+    SYMBOL* ctor = proc({{INT, BYREF}}, DTYPE_BASE_ANY, "CTOR");
+    SYMBOL* obj = global("OBJ", INT);
+    SYMBOL* p = global("ADDR", dtype_AddrOf(INT));
+    begin(proc({}));
+    AST_NODE* call = ast_NewCall(ctor, nullptr);
+    ASSERT_NE(ast_AddArgument(call, var(obj), DTYPE_INVALID, -1), nullptr);
+    ast_AddStatement(ast_NewAssign(var(p), ast_NewAddressOf(ast_NewCtorCall(call, var(obj))), 0));
+    // the call runs, then the object's operand is the node's value
+    EXPECT_EQ(end(), (Lines{"QueueArgument @OBJ level 1", "Call CTOR level 1 args 1 pop 8", "AddressOp ADDROF OBJ -> r0",
+                            "Store ADDR <- r0"}));
+}
+
 }  // namespace

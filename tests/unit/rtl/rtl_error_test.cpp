@@ -1,4 +1,4 @@
-// Runtime-error checks with and without -e and -ex, ERROR, ON [LOCAL] ERROR
+// Runtime-error checks with and without -e, -ex and -exx, ERROR, ON [LOCAL] ERROR
 // with the saved handler, RESUME, ERR, and the program start and end.
 #include "rtl/rtl_build_fixture.hpp"
 
@@ -34,6 +34,20 @@ TEST_F(RtlErrors, ErrorCheckWrapping) {
     EXPECT_EQ(body(closeOne),
               (Lines{"PlaceBlockEndLabel $L1", "BinaryOp == ZV_FILECLOSE(1) 0 goto $L2",
                      "JumpIndirect ZV_ERRORTHROWAT(0, @{zvsc}m.bas, @$L1, @$L2)", "PlaceBlockEndLabel $L2"}));
+
+    // -exx: the same wrapping; with the error location on, the procedure's
+    // start saves the module and procedure names and its exit restores them
+    for (int64_t opt : {CORE_OPT_EXTRAERRCHECK, CORE_OPT_ERRLOCATION, CORE_OPT_ARRAYBOUNDCHECK, CORE_OPT_NULLPTRCHECK})
+        core_SetOption(opt, -1);
+    EXPECT_EQ(bodyWithExit(closeOne),
+              (Lines{"Store $t0 <- ZV_ERRORSETMODNAME(@{zvsc}m.bas)", "Store $t1 <- ZV_ERRORSETFUNCNAME(@{zvsc}P4)",
+                     "PlaceBlockEndLabel $L1", "BinaryOp == ZV_FILECLOSE(1) 0 goto $L2",
+                     "JumpIndirect ZV_ERRORTHROWAT(0, @{zvsc}m.bas, @$L1, @$L2)", "PlaceBlockEndLabel $L2",
+                     "PlaceBlockEndLabel $L3", "ZV_ERRORSETFUNCNAME($t1)", "ZV_ERRORSETMODNAME($t0)"}));
+
+    // RESUME support without the check: the label, then the call alone
+    for (int64_t opt : {CORE_OPT_ERRCHECK, CORE_OPT_ERRLOCATION}) core_SetOption(opt, 0);
+    EXPECT_EQ(body(closeOne), (Lines{"PlaceBlockEndLabel $L1", "ZV_FILECLOSE(1)"}));
 }
 
 TEST_F(RtlErrors, ErrorStatement) {

@@ -2,6 +2,7 @@
 // type and the mask encoding what follows the item.
 #include "core/module.hpp"
 #include "rtl/rtl_build_fixture.hpp"
+#include "symbols/sym_enum.hpp"
 
 namespace {
 
@@ -97,6 +98,22 @@ TEST_F(RtlBuild, PrinterFormsAddThePrinterLibrariesOnWindows) {
     EXPECT_EQ(body([&] { rtl_PrintSpcTab(intc(-1), intc(3), true, true); }), (Lines{"ZV_PRINTTAB(-1, 3)"}));
     EXPECT_TRUE(hasLibrary("winspool"));
     EXPECT_TRUE(hasLibrary("gdi32"));
+}
+
+TEST_F(RtlBuild, AnEnumPrintsAsTheIntegerOfItsSizeAndAsDoubleWithUsing) {
+    SYMBOL* colour = sym_AddEnum("COLOUR", nullptr, 0, true);
+    ASSERT_NE(colour, nullptr);
+    SYMBOL* e = local("E", DTYPE_BASE_ENUM, 0, colour);
+    EXPECT_EQ(body([&] {
+                  rtl_PrintValue(intc(0), false, false, var(e), false);
+                  rtl_WriteValue(intc(0), false, var(e));
+                  rtl_PrintUsingValue(intc(0), var(e), false, false, false);
+              }),
+              (Lines{"ZV_PRINTLONGINT(0, E, 1)", "ZV_WRITELONGINT(0, E, 1)",  // an INTEGER-sized enum
+                     // PRINT USING takes an enum as DOUBLE, and the argument warns as for any
+                     // enum passed to a float parameter
+                     "ZV_PRINTUSINGDOUBLE(0, E, -2147483647)"}));
+    EXPECT_EQ(diagnostics(), "at parameter 2() warning 5(1): Implicit conversion\n");
 }
 
 TEST_F(RtlBuild, AValueWithoutPrinterIsRefused) {
