@@ -12,60 +12,6 @@ void notBuilt(const char* name) { ast_ReportInternal(std::string("not built: ") 
 
 }  // namespace
 
-// every constructor and destructor body ends through these: nothing is added
-void ast_BuildCtorPrologue(AST_NODE*, SYMBOL*) {}
-
-void ast_BuildDtorEpilogue(SYMBOL*) {}
-
-AST_NODE* ast_BuildArrayCtorDtorLoop(bool, SYMBOL*, SYMBOL*) {
-    notBuilt("ast_BuildArrayCtorDtorLoop");
-    return nullptr;
-}
-
-AST_NODE* ast_BuildFieldInit(SYMBOL*, SYMBOL*) {
-    notBuilt("ast_BuildFieldInit");
-    return nullptr;
-}
-
-AST_NODE* ast_BuildUnionFieldsClear(SYMBOL*, SYMBOL*, SYMBOL**) {
-    notBuilt("ast_BuildUnionFieldsClear");
-    return nullptr;
-}
-
-AST_NODE* ast_BuildFieldArrayRedim(SYMBOL*, SYMBOL*) {
-    notBuilt("ast_BuildFieldArrayRedim");
-    return nullptr;
-}
-
-AST_NODE* ast_BuildCtorFieldInits(SYMBOL*, SYMBOL*) {
-    notBuilt("ast_BuildCtorFieldInits");
-    return nullptr;
-}
-
-AST_NODE* ast_BuildBaseCtorCall(SYMBOL*, SYMBOL*) {
-    notBuilt("ast_BuildBaseCtorCall");
-    return nullptr;
-}
-
-AST_NODE* ast_BuildVptrInit(SYMBOL*, SYMBOL*) { return nullptr; }
-
-void ast_BuildFieldDtor(SYMBOL*, SYMBOL*) {
-    notBuilt("ast_BuildFieldDtor");
-}
-
-void ast_BuildDtorFieldDtors(SYMBOL*, SYMBOL*) {
-    notBuilt("ast_BuildDtorFieldDtors");
-}
-
-void ast_BuildBaseDtorCall(SYMBOL*, SYMBOL*) {
-    notBuilt("ast_BuildBaseDtorCall");
-}
-
-void ast_BuildDeletingDtorTail(SYMBOL*) {
-    notBuilt("ast_BuildDeletingDtorTail");
-}
-
-
 AST_NODE* ast_BuildNew(int64_t, SYMBOL*, AST_NODE*, AST_NODE*, DTYPE, SYMBOL*, bool, AST_NODE*) {
     notBuilt("ast_BuildNew");
     return nullptr;
