@@ -650,3 +650,33 @@ def write_conversion_matrix():
     open("%s/ops_convert_all.warn" % OUT, "w").write("\n".join(warn) + "\n")
 
 write_conversion_matrix()
+
+# ---- numbers to text -----------------------------------------------------------------------------------
+
+def write_to_string_program():
+    src = ["' Numbers to text through &: the runtime's text of a variable and the",
+           "' compile-time text of a constant are the same."]
+    out = []
+    names = list(NUMERIC)
+    src.append("dim " + ", ".join("v_%s as %s" % (n, n) for n in names))
+    values = dict(SOURCE_VALUES)
+    values["single"] = [0.1, 2.5, -3.75, 16777217.0, 1e-05, 3.4e38]
+    values["double"] = [1.0 / 3, 0.1, -2.5, 2.5e20, 1e-05, 123456789012345.6]
+    for n in names:
+        for v in values[n]:
+            lit = literal_of(v, n)
+            src.append('v_%s = %s : print "" & v_%s; "|"; "" & %s' % (n, lit, n, lit))
+            kind = NUMERIC[n][0]
+            if kind == "bool":
+                text = "true" if v else "false"
+            elif n == "single":
+                text = g7(f32(v))
+            elif n == "double":
+                text = g16(v)
+            else:
+                text = str(wrap(v, NUMERIC[n][1], NUMERIC[n][2]))
+            out.append(text + "|" + text)
+    open("%s/ops_tostring.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_tostring.out" % OUT, "w").write("\n".join(out) + "\n")
+
+write_to_string_program()
