@@ -169,6 +169,9 @@ void cgen_FinishVolatileMarks(std::string& text, bool isVolatile);
 
 // ---- records (cgen_udt.cpp) -------------------------------------------------------------
 
+// Writes the definition of a record, enum or procedure-pointer type once,
+// before its first use; viaPointer: the type is reached through a pointer
+// (a record being written then gets its forward declaration).
 void cgen_EmitUdt(SYMBOL* sym, bool viaPointer);
 std::string cgen_StructKeyword(const SYMBOL* sym);
 std::string cgen_StructTag(SYMBOL* sym);
