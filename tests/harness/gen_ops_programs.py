@@ -24,8 +24,7 @@ def mod(a, b):
     return a - trunc_div(a, b) * b
 
 def g16(x):
-    if x == 0:
-        return "0"
+    # as printf's "%.16g" writes it: a negative zero is "-0"
     s = "%.16g" % x
     if "e" not in s and "." in s:
         s = s.rstrip("0").rstrip(".")
@@ -440,8 +439,12 @@ def write_boolean_program():
     for v in (5, 0, -1):
         src.append("i = %d : a = i : print a" % v)
         out.append(names[v != 0])
+    # a boolean beside a number: the boolean counts as -1 or 0, with warning 38
+    src.append("a = true : print a and 5; a or 8; true and 5")
+    out.append(" 5-1 5")
     open("%s/ops_boolean.bas" % OUT, "w").write("\n".join(src) + "\n")
     open("%s/ops_boolean.out" % OUT, "w").write("\n".join(out) + "\n")
+    open("%s/ops_boolean.warn" % OUT, "w").write("warning 38 line %d\nwarning 38 line %d\n" % (len(src), len(src)))
 
 write_boolean_program()
 
@@ -522,3 +525,203 @@ def write_assign_program():
     open("%s/ops_assign.warn" % OUT, "w").write("\n".join(warn) + "\n")
 
 write_assign_program()
+
+# ---- conversions between every pair of numeric types -----------------------------------------------
+
+NUMERIC = {
+    # name: (kind, bits, signed)
+    "byte": ("int", 8, True), "ubyte": ("int", 8, False), "short": ("int", 16, True),
+    "ushort": ("int", 16, False), "long": ("int", 32, True), "ulong": ("int", 32, False),
+    "integer": ("int", 64, True), "uinteger": ("int", 64, False), "longint": ("int", 64, True),
+    "ulongint": ("int", 64, False), "single": ("float", 32, True), "double": ("float", 64, True),
+    "boolean": ("bool", 1, True),
+}
+
+SOURCE_VALUES = {
+    "byte": [-128, -1, 0, 100, 127], "ubyte": [0, 200, 255], "short": [-32768, -300, 12345, 32767],
+    "ushort": [40000, 65535, 7], "long": [-2147483648, -70000, 2147483647], "ulong": [4294967295, 3000000000, 9],
+    "integer": [-9223372036854775808, -5, 9223372036854775807, 16777217],
+    "uinteger": [18446744073709551615, 9007199254740993, 300], "longint": [-123456789012345, 65536],
+    "ulongint": [12345678901234567890, 1], "single": [2.5, -3.5, 0.5, 100.25, 16777216.0],
+    "double": [2.5, 3.5, -2.5, 0.1, 1.5, -0.5, 1e10, 2147483647.5], "boolean": [True, False],
+}
+
+def int_range(bits, signed):
+    return (-(1 << (bits - 1)), (1 << (bits - 1)) - 1) if signed else (0, (1 << bits) - 1)
+
+def convert_value(v, src, dst):
+    """The value of v (a source value) in the destination type, or None when a
+    floating-point value is outside the destination's range (its value is
+    not defined then)."""
+    skind = NUMERIC[src][0]
+    dkind, dbits, dsigned = NUMERIC[dst]
+    if skind == "bool":
+        v = -1 if v else 0
+    if skind == "float":
+        v = float(f32(v)) if src == "single" else float(v)
+    if dkind == "bool":
+        return v != 0
+    if dkind == "float":
+        return f32(float(v)) if dst == "single" else float(v)
+    if skind == "float":
+        r = round_even(v)
+        lo, hi = int_range(dbits, dsigned)
+        if not lo <= r <= hi:
+            return None
+        return r
+    return wrap(v, dbits, dsigned)
+
+def show_value(p, v, dst):
+    kind = NUMERIC[dst][0]
+    if kind == "bool":
+        return "true" if v else "false"
+    if kind == "float":
+        return p.sng(v) if dst == "single" else p.dbl(v)
+    return p.int(v)
+
+def literal_of(v, src):
+    kind = NUMERIC[src][0]
+    if kind == "bool":
+        return "true" if v else "false"
+    if kind == "float":
+        return "cast(%s, %r)" % (src, v)
+    return "cast(%s, %d)" % (src, v)
+
+SIZED_RANGE = {8: (-128, 255), 16: (-32768, 65535), 32: (-2147483648, 4294967295)}
+
+def constant_warns(v, src, dst):
+    """Whether the constant conversion reports warning 25: the value does not
+    fit the destination, either signedness of its size accepted."""
+    skind = NUMERIC[src][0]
+    dkind, dbits, _ = NUMERIC[dst]
+    if skind == "bool":
+        v = -1 if v else 0
+    if skind == "float":
+        v = float(f32(v)) if src == "single" else float(v)
+    if dkind == "bool":
+        # the 64-bit value as a signed integer
+        iv = round_even(v) if skind == "float" else wrap(v, 64)
+        return iv not in (-1, 0, 1)
+    if dkind == "float":
+        return False
+    if dbits in SIZED_RANGE:
+        lo, hi = SIZED_RANGE[dbits]
+        if skind != "float" and not NUMERIC[src][2] and skind != "bool":
+            return v > hi
+        return not lo <= v <= hi
+    return skind == "float" and not -(2.0 ** 63) <= v <= 2.0 ** 64
+
+def write_conversion_matrix():
+    p = Printer()
+    src = ["' Conversions between every pair of numeric types by assignment: from a",
+           "' variable at run time and from a constant at compile time. Floating-point",
+           "' values round to the nearest integer, ties to even."]
+    out = []
+    names = list(NUMERIC)
+    warn = []
+    src.append("dim " + ", ".join("s_%s as %s" % (n, n) for n in names))
+    src.append("dim " + ", ".join("d_%s as %s" % (n, n) for n in names))
+    for s in names:
+        for v in SOURCE_VALUES[s]:
+            src.append("s_%s = %s" % (s, literal_of(v, s)))
+            for d in names:
+                r = convert_value(v, s, d)
+                if r is None:
+                    continue
+                label = "%s %s to %s" % (s, literal_of(v, s).replace("cast(%s, " % s, "").rstrip(")"), d)
+                src.append('d_%s = s_%s : print "%s"; d_%s; : d_%s = %s : print d_%s' %
+                           (d, s, label, d, d, literal_of(v, s), d))
+                out.append(label + show_value(p, r, d) + show_value(p, r, d))
+                if constant_warns(v, s, d):
+                    warn.append("warning 25 line %d" % len(src))
+    # text to numbers: VAL gives a double, converted like any other
+    for text, value in (("2.5", 2.5), ("-3.5", -3.5), ("1e3", 1000.0), (" 7x", 7.0), ("&h10", 16.0)):
+        for d in ("integer", "ubyte", "single", "double"):
+            r = convert_value(value, "double", d)
+            if r is None:
+                continue
+            label = 'val("%s") to %s' % (text, d)
+            src.append('d_%s = val("%s") : print "%s"; d_%s; : d_%s = %r : print d_%s' %
+                       (d, text, label.replace('"', "'"), d, d, value, d))
+            out.append(label.replace('"', "'") + show_value(p, r, d) + show_value(p, r, d))
+    open("%s/ops_convert_all.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_convert_all.out" % OUT, "w").write("\n".join(out) + "\n")
+    open("%s/ops_convert_all.warn" % OUT, "w").write("\n".join(warn) + "\n")
+
+write_conversion_matrix()
+
+# ---- numbers to text -----------------------------------------------------------------------------------
+
+def write_to_string_program():
+    src = ["' Numbers to text through &: the runtime's text of a variable and the",
+           "' compile-time text of a constant are the same."]
+    out = []
+    names = list(NUMERIC)
+    src.append("dim " + ", ".join("v_%s as %s" % (n, n) for n in names))
+    values = dict(SOURCE_VALUES)
+    values["single"] = [0.1, 2.5, -3.75, 16777217.0, 1e-05, 3.4e38]
+    values["double"] = [1.0 / 3, 0.1, -2.5, 2.5e20, 1e-05, 123456789012345.6]
+    for n in names:
+        for v in values[n]:
+            lit = literal_of(v, n)
+            src.append('v_%s = %s : print "" & v_%s; "|"; "" & %s' % (n, lit, n, lit))
+            kind = NUMERIC[n][0]
+            if kind == "bool":
+                text = "true" if v else "false"
+            elif n == "single":
+                text = g7(f32(v))
+            elif n == "double":
+                text = g16(v)
+            else:
+                text = str(wrap(v, NUMERIC[n][1], NUMERIC[n][2]))
+            out.append(text + "|" + text)
+    open("%s/ops_tostring.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_tostring.out" % OUT, "w").write("\n".join(out) + "\n")
+
+write_to_string_program()
+
+# ---- unary math operators ------------------------------------------------------------------------------
+
+def fix_of(v):
+    return math.copysign(math.floor(abs(v)), v) if abs(v) < 2.0 ** 52 else v
+
+def write_math_program():
+    p = Printer()
+    src = ["' The unary math operators on variables and on constants: INTEGER",
+           "' operands keep their type, DOUBLE and SINGLE ones are computed in their",
+           "' precision (the functions of the C library, as the runtime uses them)."]
+    out = []
+    exact = [("abs", abs), ("sgn", lambda v: float((v > 0) - (v < 0))), ("int", math.floor),
+             ("fix", fix_of), ("frac", lambda v: v - fix_of(v))]
+    inexact = [("sqr", math.sqrt), ("sin", math.sin), ("cos", math.cos), ("tan", math.tan),
+               ("atn", math.atan), ("exp", math.exp), ("log", math.log)]
+    src.append("dim d as double, s as single, i as integer")
+    for v in [-2.5, 0.5, 2.25, 10.75, -0.0625, 100.0]:
+        src.append("d = %r" % v)
+        for name, fn in exact + inexact:
+            if name in ("sqr", "log") and v <= 0:
+                continue
+            r = float(fn(v))
+            label = "%s(%r)" % (name, v)
+            src.append('print "%s"; %s(d); %s(%r)' % (label, name, name, v))
+            out.append(label + p.dbl(r) + p.dbl(r))
+    for v in [-2.5, 2.25, 0.5, 6.25]:
+        src.append("s = %r!" % v)
+        for name, fn in exact + [("sqr", math.sqrt)]:
+            if name == "sqr" and v <= 0:
+                continue
+            r = f32(float(fn(v)))
+            label = "%s(%r!)" % (name, v)
+            src.append('print "%s"; %s(s); %s(%r!)' % (label, name, name, v))
+            out.append(label + p.sng(r) + p.sng(r))
+    for v in [-7, 0, 12, 9223372036854775807]:
+        src.append("i = %d" % v)
+        for name, fn in (("abs", abs), ("sgn", lambda x: (x > 0) - (x < 0)), ("int", lambda x: x),
+                         ("fix", lambda x: x), ("frac", lambda x: 0)):
+            label = "%s(%d)" % (name, v)
+            src.append('print "%s"; %s(i); %s(%d)' % (label, name, name, v))
+            out.append(label + p.int(fn(v)) + p.int(fn(v)))
+    open("%s/ops_math.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_math.out" % OUT, "w").write("\n".join(out) + "\n")
+
+write_math_program()

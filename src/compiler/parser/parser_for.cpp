@@ -300,7 +300,9 @@ void forStep(FOR_PARSE& f) {
         step = intConst(1);
     }
     if (f.flags & FOR_UDT) {
-        loop.step = FOR_OPERAND{tempFromExpr(f.ctype, f.csub, step), 0, f.ctype};
+        // without STEP the operators get no step, so none is kept
+        if (loop.hasStep) loop.step = FOR_OPERAND{tempFromExpr(f.ctype, f.csub, step), 0, f.ctype};
+        else ast_DeleteTree(step);
         return;
     }
 
