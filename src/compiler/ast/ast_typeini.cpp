@@ -123,7 +123,10 @@ AST_NODE* ast_TypeIniBegin(DTYPE dtype, SYMBOL* subtype, bool noScope, int64_t o
     if (!noScope) {
         const SYMBOL* cur = parserCtx.currentScope;
         bool inInitialiser = cur && cur->cls == SYMBOL_CLASS_SCOPE && isTypeIni(cur->scp.node);
-        if (!inInitialiser) n->tini.scope = ast_OpenImplicitScope(n, &n->tini.savedScope);
+        if (!inInitialiser) {
+            n->tini.savedSymTb = symCtx.currSymTb;
+            n->tini.scope = ast_OpenImplicitScope(n, &n->tini.savedScope);
+        }
     }
     return n;
 }
@@ -232,7 +235,12 @@ AST_NODE* ast_TypeIniEnd(AST_NODE* tree, bool noCount) {
         ast_DelNode(e);
         e = next;
     }
-    if (tree->tini.scope) ast_CloseImplicitScope(tree->tini.scope, tree->tini.savedScope);
+    if (tree->tini.scope) {
+        ast_CloseImplicitScope(tree->tini.scope, tree->tini.savedScope);
+        // the scope symbol may have gone to another list than the current one
+        if (tree->tini.savedSymTb) symCtx.currSymTb = tree->tini.savedSymTb;
+        tree->tini.savedSymTb = nullptr;
+    }
     return tree;
 }
 
