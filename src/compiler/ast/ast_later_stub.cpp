@@ -25,21 +25,6 @@ AST_NODE* ast_BuildDelete(int64_t, AST_NODE*) {
 void ast_Vectorize(AST_NODE*) {}
 
 
-AST_NODE* ast_NewIif(AST_NODE*, AST_NODE*, AST_TEMPOWNER, AST_NODE*, AST_TEMPOWNER) {
-    notBuilt("ast_NewIif");
-    return nullptr;
-}
-
-bool ast_IifResultType(DTYPE, SYMBOL*, DTYPE, SYMBOL*, DTYPE*, SYMBOL**) {
-    notBuilt("ast_IifResultType");
-    return false;
-}
-
-IR_VREG* ast_LoadIif(AST_NODE*) {
-    notBuilt("ast_LoadIif");
-    return nullptr;
-}
-
 AST_NODE* ast_NewVaMacro(int64_t, AST_NODE*, AST_NODE*, DTYPE, SYMBOL*) {
     notBuilt("ast_NewVaMacro");
     return nullptr;
