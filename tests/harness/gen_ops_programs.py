@@ -336,3 +336,189 @@ def write_warning_program():
     open("%s/ops_divzero.opts" % OUT, "w").write("-lang\ndeprecated\n")
 
 write_warning_program()
+
+# ---- every integer size ------------------------------------------------------------------------------
+
+SIZED = [
+    # type, bits, signed, pairs
+    ("byte", 8, True, [(100, 27), (-100, 3), (-128, -1), (127, 127), (-7, 2)]),
+    ("ubyte", 8, False, [(200, 100), (255, 255), (7, 2), (0, 9)]),
+    ("short", 16, True, [(30000, 30000), (-32768, -1), (-7, 2), (1234, -56)]),
+    ("ushort", 16, False, [(65535, 2), (40000, 30000), (7, 2)]),
+    ("long", 32, True, [(2147483647, 2147483647), (-2147483648, -1), (-7, 2), (100000, -3)]),
+    ("ulong", 32, False, [(4294967295, 4294967295), (4000000000, 3), (7, 2)]),
+    ("integer", 64, True, [(9223372036854775807, 2), (-7, 2), (3037000499, 3037000499)]),
+    ("uinteger", 64, False, [(18446744073709551615, 2), (9223372036854775808, 3), (7, 2), (1, 18446744073709551615)]),
+    ("longint", 64, True, [(-9223372036854775807, -2), (7, -2), (123456789012, 1000)]),
+    ("ulongint", 64, False, [(18446744073709551614, 7), (12345678901234567890, 10), (2, 3)]),
+]
+
+def write_sized_program():
+    p = Printer()
+    src = ["' Operators on every integer size, signed and unsigned: the operands are",
+           "' promoted (to INTEGER, or to UINTEGER for the 64-bit unsigned types)",
+           "' before the operator applies, on variables and on constants alike."]
+    out, warn = [], []
+    def tf(x):
+        return -1 if x else 0
+    n = 0
+    for tname, bits, signed, pairs in SIZED:
+        unsigned64 = tname in ("uinteger", "ulongint")
+        def val(v):
+            return wrap(v, 64, not unsigned64)
+        def show(v):
+            return p.int(wrap(v, 64, not unsigned64))
+        for a, b in pairs:
+            n += 1
+            src.append("dim a%d as %s, b%d as %s" % (n, tname, n, tname))
+            src.append("a%d = %d : b%d = %d" % (n, a, n, b))
+            ca, cb = "cast(%s, %d)" % (tname, a), "cast(%s, %d)" % (tname, b)
+            A, B = val(a), val(b)
+            ua, ub = a % (1 << 64), b % (1 << 64)
+            ops = [("+", show(A + B)), ("-", show(A - B)), ("*", show(A * B)),
+                   ("and", show(A & B)), ("or", show(A | B)), ("xor", show(A ^ B)),
+                   ("=", p.int(tf(A == B))), ("<>", p.int(tf(A != B))),
+                   ("<", p.int(tf(A < B))), (">", p.int(tf(A > B))),
+                   ("<=", p.int(tf(A <= B))), (">=", p.int(tf(A >= B)))]
+            if B != 0:
+                if unsigned64:
+                    ops += [("\\", show(ua // ub)), ("mod", show(ua % ub))]
+                elif not (A == -(1 << 63) and B == -1):
+                    ops += [("\\", show(trunc_div(A, B))), ("mod", show(mod(A, B)))]
+                ops.append(("/", p.dbl(float(A) / float(B))))
+            for op, r in ops:
+                label = "%s %d %s %d" % (tname, a, op, b)
+                src.append('print "%s"; a%d %s b%d; %s %s %s' % (label, n, op, n, ca, op, cb))
+                out.append(label + r + r)
+            for op, r in (("-", p.int(wrap(-A, 64))), ("not", show(~A))):
+                label = "%s %s %d" % (tname, op, a)
+                src.append('print "%s"; %s a%d; %s %s' % (label, op, n, op, ca))
+                out.append(label + r + r)
+                # negating an unsigned constant above 2^63 changes its sign
+                if op == "-" and unsigned64 and ua > 1 << 63:
+                    warn.append("warning 5 line %d" % len(src))
+            for count in (1, 3):
+                for op in ("shl", "shr"):
+                    if op == "shl":
+                        r = show(A << count)
+                    else:
+                        r = show((A % (1 << 64)) >> count if unsigned64 else A >> count)
+                    label = "%s %d %s %d" % (tname, a, op, count)
+                    src.append('print "%s"; a%d %s %d; %s %s %d' % (label, n, op, count, ca, op, count))
+                    out.append(label + r + r)
+    open("%s/ops_sized.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_sized.out" % OUT, "w").write("\n".join(out) + "\n")
+    open("%s/ops_sized.warn" % OUT, "w").write("\n".join(warn) + "\n")
+
+write_sized_program()
+
+# ---- booleans and pointers -----------------------------------------------------------------------------
+
+def write_boolean_program():
+    src = ["' BOOLEAN operators: two booleans give a boolean, on variables and on",
+           "' constants; stored as numbers they are -1 and 0."]
+    out = []
+    names = {True: "true", False: "false"}
+    ops = [("and", lambda a, b: a and b), ("or", lambda a, b: a or b), ("xor", lambda a, b: a != b),
+           ("eqv", lambda a, b: a == b), ("imp", lambda a, b: (not a) or b), ("=", lambda a, b: a == b),
+           ("<>", lambda a, b: a != b)]
+    src.append("dim a as boolean, b as boolean, i as integer")
+    for x in (True, False):
+        for y in (True, False):
+            src.append("a = %s : b = %s" % (names[x], names[y]))
+            for op, fn in ops:
+                label = "%s %s %s " % (names[x], op, names[y])
+                src.append('print "%s"; a %s b; %s %s %s' % (label, op, names[x], op, names[y]))
+                out.append(label + names[fn(x, y)] + names[fn(x, y)])
+        label = "not %s " % names[x]
+        src.append('print "%s"; not a; not %s' % (label, names[x]))
+        out.append(label + names[not x] + names[not x])
+        src.append('i = a : print i; : i = %s : print i' % names[x])
+        v = "-1" if x else " 0"
+        out.append(v + v)
+    # integer to boolean: any value but 0 is true
+    for v in (5, 0, -1):
+        src.append("i = %d : a = i : print a" % v)
+        out.append(names[v != 0])
+    open("%s/ops_boolean.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_boolean.out" % OUT, "w").write("\n".join(out) + "\n")
+
+write_boolean_program()
+
+def write_pointer_program():
+    p = Printer()
+    src = ["' Pointer arithmetic counts in elements of the pointed-to type; the",
+           "' difference of two pointers counts elements too; on variables and on",
+           "' constant addresses alike."]
+    out = []
+    for tname, size in (("byte", 1), ("short", 2), ("long", 4), ("double", 8), ("integer", 8)):
+        src.append("dim p%s as %s ptr, q%s as %s ptr" % (tname, tname, tname, tname))
+        src.append("p%s = cast(%s ptr, 16) : q%s = cast(%s ptr, %d)" % (tname, tname, tname, tname, 16 + 6 * size))
+        cp, cq = "cast(%s ptr, 16)" % tname, "cast(%s ptr, %d)" % (tname, 16 + 6 * size)
+        for label, var, const, value in (("q - p", "q%s - p%s" % (tname, tname), "%s - %s" % (cq, cp), 6),
+                                         ("p + 1", "p%s + 1" % tname, "%s + 1" % cp, 16 + size),
+                                         ("2 + p", "2 + p%s" % tname, "2 + %s" % cp, 16 + 2 * size),
+                                         ("q - 2", "q%s - 2" % tname, "%s - 2" % cq, 16 + 4 * size),
+                                         ("p < q", "p%s < q%s" % (tname, tname), "%s < %s" % (cp, cq), -1),
+                                         ("p = q", "p%s = q%s" % (tname, tname), "%s = %s" % (cp, cq), 0)):
+            l = "%s ptr %s" % (tname, label)
+            src.append('print "%s"; %s; %s' % (l, var, const))
+            out.append(l + p.int(value) + p.int(value))
+    src += ["dim x as long, px as long ptr",
+            "x = 41 : px = @x : *px = *px + 1 : print x; px[0]; *px = 42"]
+    out.append(p.int(42) + p.int(42) + p.int(-1))
+    open("%s/ops_pointer.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_pointer.out" % OUT, "w").write("\n".join(out) + "\n")
+
+write_pointer_program()
+
+# ---- assignments -----------------------------------------------------------------------------------
+
+def write_assign_program():
+    # (source line, expected output line or None, warning number or 0)
+    rows = [
+        ("' Assignments: fixed-length and zstring destinations, self-appends and", None, 0),
+        ("' split concatenations, records, enums and pointers with their warnings.", None, 0),
+        ("dim s as string * 5, z as zstring * 8, t as string", None, 0),
+        ('s = "abcdefg" : print s; "|"', "abcde|", 0),
+        ('s = "ab" : print s; "|"', "ab|", 0),
+        ('s = s + "xyz" : print s; "|"', "abxyz|", 0),
+        ('s = "a" + "b" + s : print s; "|"', "ababx|", 0),
+        ('z = "hello world" : print z; "|"', "hello w|", 0),
+        ('z = "he" : z = z + "llo" + "!" : print z; "|"', "hello!|", 0),
+        ('z = "x" + z + "y" : print z; "|"', "xhello!|", 0),
+        ('t = z + s : print t; "|"', "xhello!ababx|", 0),
+        ("t = t + t : print t", "xhello!ababxxhello!ababx", 0),
+        ('t = s + "-" + z + "-" + s : print t', "ababx-xhello!-ababx", 0),
+        ('t = "<" + t + ">" : print t', "<ababx-xhello!-ababx>", 0),
+        ("type rec", None, 0),
+        ("  x as integer", None, 0),
+        ("  d as double", None, 0),
+        ("end type", None, 0),
+        ("dim r1 as rec, r2 as rec", None, 0),
+        ("r1.x = 3 : r1.d = 1.5 : r2 = r1 : r1.d = 2.5 : print r2.x; r2.d; r1.d", " 3 1.5 2.5", 0),
+        ("enum e", None, 0),
+        ("  a0, a1, a2", None, 0),
+        ("end enum", None, 0),
+        ("dim c as e", None, 0),
+        ("c = 2.5 : print c", " 2", 5),
+        ("c = a1 + 1 : print c", " 2", 0),
+        ("dim i as integer, j as integer, p as integer ptr, b as boolean", None, 0),
+        ("p = @i : i = 42 : print *p", " 42", 0),
+        ("j = p : p = j : print *p", " 42", 5),
+        ("b = 5 : print b", "true", 25),
+    ]
+    src, out, warn = [], [], []
+    for line, expected, w in rows:
+        src.append(line)
+        if expected is not None:
+            out.append(expected)
+        if w:
+            warn.append("warning %d line %d" % (w, len(src)))
+        if line.startswith("j = p"):
+            warn.append("warning 4 line %d" % len(src))
+    open("%s/ops_assign.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_assign.out" % OUT, "w").write("\n".join(out) + "\n")
+    open("%s/ops_assign.warn" % OUT, "w").write("\n".join(warn) + "\n")
+
+write_assign_program()

@@ -1,6 +1,6 @@
 // Stand-ins for the constructor and destructor bodies, memory operations,
-// type initialisers, vectoriser, branches and checks, IIF, variable
-// arguments, GOSUB and DATA trees until they exist: error 21 naming the
+// type initialisers, vectoriser, loops and checks, IIF, variable
+// arguments and DATA trees until they exist: error 21 naming the
 // builder, or the least answer for the steps every procedure goes through.
 #include "ast/ast.hpp"
 #include "ast/ast_private.hpp"
@@ -138,26 +138,6 @@ bool ast_TreeUsesLocal(AST_NODE*, SYM_ATTR) { return false; }
 void ast_Vectorize(AST_NODE*) {}
 
 
-AST_NODE* ast_NewJumpTable(SYMBOL*, const int64_t*, SYMBOL* const*, int64_t, SYMBOL*, int64_t, int64_t) {
-    notBuilt("ast_NewJumpTable");
-    return nullptr;
-}
-
-AST_NODE* ast_NewJumpTableNode(SYMBOL*, SYMBOL*, const int64_t*, SYMBOL* const*, int64_t, SYMBOL*, int64_t, int64_t) {
-    notBuilt("ast_NewJumpTableNode");
-    return nullptr;
-}
-
-int64_t ast_JumpTableBaseOffset(int64_t, DTYPE) {
-    notBuilt("ast_JumpTableBaseOffset");
-    return 0;
-}
-
-IR_VREG* ast_LoadJumpTable(AST_NODE*) {
-    notBuilt("ast_LoadJumpTable");
-    return nullptr;
-}
-
 AST_NODE* ast_NewLoop(SYMBOL*, AST_NODE*) {
     notBuilt("ast_NewLoop");
     return nullptr;
@@ -222,25 +202,6 @@ IR_VREG* ast_LoadVaMacro(AST_NODE*) {
     notBuilt("ast_LoadVaMacro");
     return nullptr;
 }
-
-void ast_GosubInitContext(SYMBOL*) {
-    notBuilt("ast_GosubInitContext");
-}
-
-void ast_BuildGosub(SYMBOL*, SYMBOL*) {
-    notBuilt("ast_BuildGosub");
-}
-
-void ast_BuildOnGosub(SYMBOL*, AST_NODE*, SYMBOL*) {
-    notBuilt("ast_BuildOnGosub");
-}
-
-bool ast_BuildGosubReturn(SYMBOL*, SYMBOL*) {
-    notBuilt("ast_BuildGosubReturn");
-    return false;
-}
-
-void ast_GosubProcExit(SYMBOL*) {}
 
 void ast_DataInit() {
     astCtx.dataDescType = nullptr;

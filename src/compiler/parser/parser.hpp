@@ -112,6 +112,7 @@ struct COMPOUND_STMT {
             SYMBOL* continueLabel;
             SYMBOL* exitLabel;
             int64_t hasStep;
+            int64_t guardWrap;      // NEXT exits before an increment that would wrap the counter
         } forLoop;
         struct {
             int64_t isConst;

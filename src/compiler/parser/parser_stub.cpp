@@ -1,5 +1,6 @@
 // Stand-ins for the statement parsers the dispatchers reach that are not
-// built yet: the built-in statements and functions other than PRINT and WRITE. A statement parser
+// built yet: the built-in statements and functions other than PRINT, WRITE,
+// the jump statements, DATA and ERROR. A statement parser
 // answers "not mine" (false, nothing consumed), so the statement falls
 // through to the assignment parser; where the dispatcher has already
 // consumed the keyword (graphics, NEW, DELETE) error 21 says what is missing.
@@ -45,17 +46,12 @@ AST_NODE* notBuiltExpr(const char* what) {
 bool parser_InputStatement() { return false; }
 bool parser_LineInputStatement() { return false; }
 bool parser_FileStatement(int64_t) { return false; }
-bool parser_GotoStatement(int64_t) { return false; }
-bool parser_OnStatement() { return false; }
-bool parser_DataStatement(int64_t) { return false; }
 bool parser_EraseStatement() { return false; }
 bool parser_SwapStatement() { return false; }
 bool parser_PokeStatement() { return false; }
 AST_NODE* parser_ViewPrintStatement(bool) { return nullptr; }
 AST_NODE* parser_WidthStatement(bool) { return nullptr; }
 AST_NODE* parser_ColorStatement(bool) { return nullptr; }
-bool parser_ErrorStatement() { return false; }
-bool parser_ErrAssignStatement() { return false; }
 bool parser_MidStatement() { return false; }
 bool parser_LsetStatement(int64_t) { return false; }
 bool parser_CvaStatement(int64_t) { return false; }
@@ -83,7 +79,6 @@ AST_NODE* parser_IifFunction() { return nullptr; }
 AST_NODE* parser_PeekFunction() { return nullptr; }
 AST_NODE* parser_BoundFunction(int64_t) { return nullptr; }
 AST_NODE* parser_FileFunction(int64_t) { return nullptr; }
-AST_NODE* parser_ErrFunction() { return nullptr; }
 AST_NODE* parser_VaFirstFunction() { return nullptr; }
 AST_NODE* parser_CvaArgFunction() { return nullptr; }
 AST_NODE* parser_ConvFunction(int64_t, int64_t) { return nullptr; }

@@ -184,6 +184,8 @@ void cgen_EmitModuleVar(SYMBOL* var) {
     const SYM_ATTR a = var->attrib;
     if (a & (SYM_ATTR_DYNAMIC | SYM_ATTR_PARAMBYDESC | SYM_ATTR_LITERAL)) return;
     if ((a & SYM_ATTR_EXTERN) && !(var->state & SYM_STATE_ACCESSED)) return;
+    // a block's own variable of the module-level code is declared in its block
+    if ((a & SYM_ATTR_LOCAL) && !(a & SYM_ATTR_STATIC)) return;
     const bool shared = a & (SYM_ATTR_COMMON | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC);
     if (cgenCtx.declPass == 1) {
         if (shared) cgen_DeclareVariable(true, var, nullptr);
