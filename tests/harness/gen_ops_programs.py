@@ -440,8 +440,12 @@ def write_boolean_program():
     for v in (5, 0, -1):
         src.append("i = %d : a = i : print a" % v)
         out.append(names[v != 0])
+    # a boolean beside a number: the boolean counts as -1 or 0, with warning 38
+    src.append("a = true : print a and 5; a or 8; true and 5")
+    out.append(" 5-1 5")
     open("%s/ops_boolean.bas" % OUT, "w").write("\n".join(src) + "\n")
     open("%s/ops_boolean.out" % OUT, "w").write("\n".join(out) + "\n")
+    open("%s/ops_boolean.warn" % OUT, "w").write("warning 38 line %d\nwarning 38 line %d\n" % (len(src), len(src)))
 
 write_boolean_program()
 
@@ -522,3 +526,127 @@ def write_assign_program():
     open("%s/ops_assign.warn" % OUT, "w").write("\n".join(warn) + "\n")
 
 write_assign_program()
+
+# ---- conversions between every pair of numeric types -----------------------------------------------
+
+NUMERIC = {
+    # name: (kind, bits, signed)
+    "byte": ("int", 8, True), "ubyte": ("int", 8, False), "short": ("int", 16, True),
+    "ushort": ("int", 16, False), "long": ("int", 32, True), "ulong": ("int", 32, False),
+    "integer": ("int", 64, True), "uinteger": ("int", 64, False), "longint": ("int", 64, True),
+    "ulongint": ("int", 64, False), "single": ("float", 32, True), "double": ("float", 64, True),
+    "boolean": ("bool", 1, True),
+}
+
+SOURCE_VALUES = {
+    "byte": [-128, -1, 0, 100, 127], "ubyte": [0, 200, 255], "short": [-32768, -300, 12345, 32767],
+    "ushort": [40000, 65535, 7], "long": [-2147483648, -70000, 2147483647], "ulong": [4294967295, 3000000000, 9],
+    "integer": [-9223372036854775808, -5, 9223372036854775807, 16777217],
+    "uinteger": [18446744073709551615, 9007199254740993, 300], "longint": [-123456789012345, 65536],
+    "ulongint": [12345678901234567890, 1], "single": [2.5, -3.5, 0.5, 100.25, 16777216.0],
+    "double": [2.5, 3.5, -2.5, 0.1, 1.5, -0.5, 1e10, 2147483647.5], "boolean": [True, False],
+}
+
+def int_range(bits, signed):
+    return (-(1 << (bits - 1)), (1 << (bits - 1)) - 1) if signed else (0, (1 << bits) - 1)
+
+def convert_value(v, src, dst):
+    """The value of v (a source value) in the destination type, or None when a
+    floating-point value is outside the destination's range (its value is
+    not defined then)."""
+    skind = NUMERIC[src][0]
+    dkind, dbits, dsigned = NUMERIC[dst]
+    if skind == "bool":
+        v = -1 if v else 0
+    if skind == "float":
+        v = float(f32(v)) if src == "single" else float(v)
+    if dkind == "bool":
+        return v != 0
+    if dkind == "float":
+        return f32(float(v)) if dst == "single" else float(v)
+    if skind == "float":
+        r = round_even(v)
+        lo, hi = int_range(dbits, dsigned)
+        if not lo <= r <= hi:
+            return None
+        return r
+    return wrap(v, dbits, dsigned)
+
+def show_value(p, v, dst):
+    kind = NUMERIC[dst][0]
+    if kind == "bool":
+        return "true" if v else "false"
+    if kind == "float":
+        return p.sng(v) if dst == "single" else p.dbl(v)
+    return p.int(v)
+
+def literal_of(v, src):
+    kind = NUMERIC[src][0]
+    if kind == "bool":
+        return "true" if v else "false"
+    if kind == "float":
+        return "cast(%s, %r)" % (src, v)
+    return "cast(%s, %d)" % (src, v)
+
+SIZED_RANGE = {8: (-128, 255), 16: (-32768, 65535), 32: (-2147483648, 4294967295)}
+
+def constant_warns(v, src, dst):
+    """Whether the constant conversion reports warning 25: the value does not
+    fit the destination, either signedness of its size accepted."""
+    skind = NUMERIC[src][0]
+    dkind, dbits, _ = NUMERIC[dst]
+    if skind == "bool":
+        v = -1 if v else 0
+    if skind == "float":
+        v = float(f32(v)) if src == "single" else float(v)
+    if dkind == "bool":
+        # the 64-bit value as a signed integer
+        iv = round_even(v) if skind == "float" else wrap(v, 64)
+        return iv not in (-1, 0, 1)
+    if dkind == "float":
+        return False
+    if dbits in SIZED_RANGE:
+        lo, hi = SIZED_RANGE[dbits]
+        if skind != "float" and not NUMERIC[src][2] and skind != "bool":
+            return v > hi
+        return not lo <= v <= hi
+    return skind == "float" and not -(2.0 ** 63) <= v <= 2.0 ** 64
+
+def write_conversion_matrix():
+    p = Printer()
+    src = ["' Conversions between every pair of numeric types by assignment: from a",
+           "' variable at run time and from a constant at compile time. Floating-point",
+           "' values round to the nearest integer, ties to even."]
+    out = []
+    names = list(NUMERIC)
+    warn = []
+    src.append("dim " + ", ".join("s_%s as %s" % (n, n) for n in names))
+    src.append("dim " + ", ".join("d_%s as %s" % (n, n) for n in names))
+    for s in names:
+        for v in SOURCE_VALUES[s]:
+            src.append("s_%s = %s" % (s, literal_of(v, s)))
+            for d in names:
+                r = convert_value(v, s, d)
+                if r is None:
+                    continue
+                label = "%s %s to %s" % (s, literal_of(v, s).replace("cast(%s, " % s, "").rstrip(")"), d)
+                src.append('d_%s = s_%s : print "%s"; d_%s; : d_%s = %s : print d_%s' %
+                           (d, s, label, d, d, literal_of(v, s), d))
+                out.append(label + show_value(p, r, d) + show_value(p, r, d))
+                if constant_warns(v, s, d):
+                    warn.append("warning 25 line %d" % len(src))
+    # text to numbers: VAL gives a double, converted like any other
+    for text, value in (("2.5", 2.5), ("-3.5", -3.5), ("1e3", 1000.0), (" 7x", 7.0), ("&h10", 16.0)):
+        for d in ("integer", "ubyte", "single", "double"):
+            r = convert_value(value, "double", d)
+            if r is None:
+                continue
+            label = 'val("%s") to %s' % (text, d)
+            src.append('d_%s = val("%s") : print "%s"; d_%s; : d_%s = %r : print d_%s' %
+                       (d, text, label.replace('"', "'"), d, d, value, d))
+            out.append(label.replace('"', "'") + show_value(p, r, d) + show_value(p, r, d))
+    open("%s/ops_convert_all.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_convert_all.out" % OUT, "w").write("\n".join(out) + "\n")
+    open("%s/ops_convert_all.warn" % OUT, "w").write("\n".join(warn) + "\n")
+
+write_conversion_matrix()

@@ -40,3 +40,4 @@ i = a : print i; : i = false : print i
 i = 5 : a = i : print a
 i = 0 : a = i : print a
 i = -1 : a = i : print a
+a = true : print a and 5; a or 8; true and 5

@@ -105,7 +105,8 @@ bool cgen_VarMayBeVolatile(const SYMBOL* var) {
     if (var->attrib & (SYM_ATTR_STATIC | SYM_ATTR_SHARED | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC | SYM_ATTR_COMMON |
                        SYM_ATTR_LITERAL | SYM_ATTR_IMPORT))
         return false;
-    return var->scope > 0;
+    // the module-level code's own variables are locals of its function too
+    return var->scope > 0 || (var->attrib & SYM_ATTR_LOCAL);
 }
 
 void cgen_FinishVolatileMarks(std::string& text, bool isVolatile) {
