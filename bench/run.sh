@@ -6,12 +6,12 @@
 # 1. Compile speed: generated modules of 10k and 100k lines (procedures,
 #    loops, string and arithmetic statements) compiled with "zvc -c": the
 #    time zvc itself takes (writing the C file), the time gcc takes on that
-#    file (the driver's own gcc command line, at -O 0), lines per second and
-#    zvc's peak memory.
+#    file (the driver's own gcc command line, at -O 0), in CPU seconds, lines
+#    per second and zvc's peak memory.
 # 2. Run time: each program of bench/programs/ in the language beside the
-#    same algorithm in C; the program compiled with "zvc -O 2", its twin with
-#    "gcc -O2"; the best of three runs each, the ratio per program and the
-#    geometric mean of the ratios.
+#    same algorithm in C (NAME.twin.c); the program compiled with "zvc -O 2",
+#    its twin with "gcc -O2"; the best of five runs each, the ratio per
+#    program and the geometric mean of the ratios.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -27,6 +27,13 @@ cd "$work"
 now() { date +%s.%N; }
 elapsed() { echo "$2 - $1" | bc -l; }
 fmt() { printf '%.3f' "$1"; }
+# CPU seconds (user + system) of a command; its peak memory in KB goes to mem.txt
+cputime() {
+    /usr/bin/time -f "%U %S %M" -o cpu.txt "$@" >/dev/null
+    read -r user sys peak < cpu.txt
+    echo "$peak" > mem.txt
+    echo "$user + $sys" | bc -l
+}
 
 # ---- 1. compile speed ------------------------------------------------------------
 
@@ -72,37 +79,36 @@ generate() {
     wc -l < "gen$lines.bas"
 }
 
-echo "compile speed (zvc -c, C at -O 0)"
+echo "compile speed (zvc -c, C at -O 0; CPU seconds)"
 printf '  %-8s %10s %10s %10s %10s %14s %12s\n' lines "zvc s" "gcc s" "total s" "zvc/gcc" "lines/s (zvc)" "peak MB"
-declare -A zvcTime
+declare -A zvcTime totalTime
 for size in 10000 100000; do
     n=$(generate $size)
-    # zvc alone: the C file (-r stops after the modules); its peak memory
-    t0=$(now)
-    /usr/bin/time -f %M -o mem.txt "$zvc" -r "gen$size.bas" >/dev/null
-    t1=$(now)
-    zt=$(elapsed "$t0" "$t1")
+    # zvc alone: the C file (-r stops after the modules), the mean of five
+    # runs; its peak memory
+    zt=0
+    for _ in 1 2 3 4 5; do zt=$(echo "$zt + $(cputime "$zvc" -r "gen$size.bas") / 5" | bc -l); done
     peak=$(echo "$(cat mem.txt) / 1024" | bc -l)
     # gcc on that file with the command line the driver runs
     gccline=$("$zvc" -v -c "gen$size.bas" -R | sed -n 's/^compiling C: *//p' | head -1)
     read -r -a gccargs <<< "$(echo "$gccline" | sed 's/"//g')"
-    t0=$(now)
-    "${gccargs[@]}" >/dev/null
-    t1=$(now)
-    gt=$(elapsed "$t0" "$t1")
+    gt=$(cputime "${gccargs[@]}")
     zvcTime[$size]=$zt
+    totalTime[$size]=$(echo "$zt + $gt" | bc -l)
     printf '  %-8s %10s %10s %10s %10s %14.0f %12.1f\n' "$n" "$(fmt "$zt")" "$(fmt "$gt")" \
         "$(fmt "$(echo "$zt + $gt" | bc -l)")" "$(fmt "$(echo "$zt / $gt" | bc -l)")" \
         "$(echo "$n / $zt" | bc -l)" "$peak"
 done
-printf '  zvc time of 100k lines / 10k lines: %s\n' "$(fmt "$(echo "${zvcTime[100000]} / ${zvcTime[10000]}" | bc -l)")"
+printf '  100k lines / 10k lines: zvc %s, zvc and gcc %s\n' \
+    "$(fmt "$(echo "${zvcTime[100000]} / ${zvcTime[10000]}" | bc -l)")" \
+    "$(fmt "$(echo "${totalTime[100000]} / ${totalTime[10000]}" | bc -l)")"
 echo
 
 # ---- 2. run time ------------------------------------------------------------------
 
 best() {
     local best="" t0 t1 t
-    for _ in 1 2 3; do
+    for _ in 1 2 3 4 5; do
         t0=$(now)
         "$@" > out.txt
         t1=$(now)
@@ -123,7 +129,7 @@ for bas in "$here"/programs/*.bas; do
         printf '  %-10s does not compile: %s\n' "$name" "$(head -1 "$name.err")"
         continue
     fi
-    gcc -O2 "$here/programs/$name.c" -o "$name.c.exe" -lm
+    gcc -O2 "$here/programs/$name.twin.c" -o "$name.c.exe" -lm
     tz=$(best "./$name.zv")
     outz=$(tr -d ' \r' < out.txt)
     tc=$(best "./$name.c.exe")
