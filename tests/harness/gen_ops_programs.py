@@ -24,8 +24,7 @@ def mod(a, b):
     return a - trunc_div(a, b) * b
 
 def g16(x):
-    if x == 0:
-        return "0"
+    # as printf's "%.16g" writes it: a negative zero is "-0"
     s = "%.16g" % x
     if "e" not in s and "." in s:
         s = s.rstrip("0").rstrip(".")
@@ -650,3 +649,79 @@ def write_conversion_matrix():
     open("%s/ops_convert_all.warn" % OUT, "w").write("\n".join(warn) + "\n")
 
 write_conversion_matrix()
+
+# ---- numbers to text -----------------------------------------------------------------------------------
+
+def write_to_string_program():
+    src = ["' Numbers to text through &: the runtime's text of a variable and the",
+           "' compile-time text of a constant are the same."]
+    out = []
+    names = list(NUMERIC)
+    src.append("dim " + ", ".join("v_%s as %s" % (n, n) for n in names))
+    values = dict(SOURCE_VALUES)
+    values["single"] = [0.1, 2.5, -3.75, 16777217.0, 1e-05, 3.4e38]
+    values["double"] = [1.0 / 3, 0.1, -2.5, 2.5e20, 1e-05, 123456789012345.6]
+    for n in names:
+        for v in values[n]:
+            lit = literal_of(v, n)
+            src.append('v_%s = %s : print "" & v_%s; "|"; "" & %s' % (n, lit, n, lit))
+            kind = NUMERIC[n][0]
+            if kind == "bool":
+                text = "true" if v else "false"
+            elif n == "single":
+                text = g7(f32(v))
+            elif n == "double":
+                text = g16(v)
+            else:
+                text = str(wrap(v, NUMERIC[n][1], NUMERIC[n][2]))
+            out.append(text + "|" + text)
+    open("%s/ops_tostring.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_tostring.out" % OUT, "w").write("\n".join(out) + "\n")
+
+write_to_string_program()
+
+# ---- unary math operators ------------------------------------------------------------------------------
+
+def fix_of(v):
+    return math.copysign(math.floor(abs(v)), v) if abs(v) < 2.0 ** 52 else v
+
+def write_math_program():
+    p = Printer()
+    src = ["' The unary math operators on variables and on constants: INTEGER",
+           "' operands keep their type, DOUBLE and SINGLE ones are computed in their",
+           "' precision (the functions of the C library, as the runtime uses them)."]
+    out = []
+    exact = [("abs", abs), ("sgn", lambda v: float((v > 0) - (v < 0))), ("int", math.floor),
+             ("fix", fix_of), ("frac", lambda v: v - fix_of(v))]
+    inexact = [("sqr", math.sqrt), ("sin", math.sin), ("cos", math.cos), ("tan", math.tan),
+               ("atn", math.atan), ("exp", math.exp), ("log", math.log)]
+    src.append("dim d as double, s as single, i as integer")
+    for v in [-2.5, 0.5, 2.25, 10.75, -0.0625, 100.0]:
+        src.append("d = %r" % v)
+        for name, fn in exact + inexact:
+            if name in ("sqr", "log") and v <= 0:
+                continue
+            r = float(fn(v))
+            label = "%s(%r)" % (name, v)
+            src.append('print "%s"; %s(d); %s(%r)' % (label, name, name, v))
+            out.append(label + p.dbl(r) + p.dbl(r))
+    for v in [-2.5, 2.25, 0.5, 6.25]:
+        src.append("s = %r!" % v)
+        for name, fn in exact + [("sqr", math.sqrt)]:
+            if name == "sqr" and v <= 0:
+                continue
+            r = f32(float(fn(v)))
+            label = "%s(%r!)" % (name, v)
+            src.append('print "%s"; %s(s); %s(%r!)' % (label, name, name, v))
+            out.append(label + p.sng(r) + p.sng(r))
+    for v in [-7, 0, 12, 9223372036854775807]:
+        src.append("i = %d" % v)
+        for name, fn in (("abs", abs), ("sgn", lambda x: (x > 0) - (x < 0)), ("int", lambda x: x),
+                         ("fix", lambda x: x), ("frac", lambda x: 0)):
+            label = "%s(%d)" % (name, v)
+            src.append('print "%s"; %s(i); %s(%d)' % (label, name, name, v))
+            out.append(label + p.int(fn(v)) + p.int(fn(v)))
+    open("%s/ops_math.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_math.out" % OUT, "w").write("\n".join(out) + "\n")
+
+write_math_program()

@@ -1,7 +1,19 @@
-' ERROR, ERR, ON ERROR GOTO with RESUME and RESUME NEXT, and ERR = n.
+' ERROR, ERR, ERL, ON [LOCAL] ERROR GOTO with RESUME and RESUME NEXT, and ERR = n.
 dim tries as integer
+sub risky()
+  on local error goto local_handler
+  error 11
+  print "resumed in risky"
+  exit sub
+local_handler:
+  print "local handler"; err
+  resume next
+end sub
+
 on error goto handler
 print "start"
+risky
+error 12
 error 5
 print "after resume next, err ="; err
 tries = 0
@@ -16,8 +28,8 @@ print "done"
 end
 
 handler:
-  print "caught"; err
-  if err = 5 then resume next
+  print "caught"; err; " at line"; erl
+  if err = 5 or err = 12 then resume next
   tries += 1
   if tries < 3 then resume
   resume next

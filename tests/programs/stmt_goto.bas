@@ -65,3 +65,16 @@ print firstEven(3, 9); firstEven(7, 7)
 show 0
 show 1
 print
+
+' a procedure's labels are its own, also when module-level code has the same names
+sub loops()
+  dim n as integer
+again:
+  n += 1
+  if n < 3 then goto again
+  goto forward
+  print "never"
+forward:
+  print "loops"; n
+end sub
+loops

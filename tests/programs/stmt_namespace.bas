@@ -77,3 +77,14 @@ with *pp
   end with
 end with
 print pt.x; pt.y
+
+' WITH on a function's record result keeps the result until END WITH
+function makePoint(n as integer) as Point
+  dim r as Point
+  r.x = n
+  r.y = n * 2
+  return r
+end function
+with makePoint(7)
+  print .x; .y
+end with

@@ -136,3 +136,15 @@ for i = 1 to 2
   end select
 next
 print
+' a fixed-length ZSTRING selector and a STRING expression go through a STRING
+' temporary
+dim z as zstring * 10
+z = "pear"
+select case z
+case "apple" : print "apple"
+case "pear" : print "pear"
+end select
+s = "x"
+select case s + "y"
+case "xy" : print "xy"
+end select

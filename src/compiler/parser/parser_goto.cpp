@@ -27,23 +27,9 @@ bool gosubEnabled() { return hasFeature(DIALECT_FEAT_GOSUB) && coreEnv.optGosub;
 
 void skipStatement() { parser_SkipUntil(-1, false, 0, false); }
 
-// The label the current name or number names, found or added as referenced;
-// the token is left current.
-SYMBOL* labelAtToken() {
-    int64_t cls = lex_CurrentClass(0);
-    std::string text = lex_CurrentText();
-    SYMBOL* label = nullptr;
-    if (cls == TOKEN_CLASS_NUMBER) {
-        label = sym_LookupByClass(symCtx.currNs, text.c_str(), SYMBOL_CLASS_LABEL, false, false);
-    } else {
-        SYMBOL* base = nullptr;
-        SYM_CHAIN* chain = parser_Identifier(&base, 0);
-        label = chain ? sym_ChainFindByClass(chain, SYMBOL_CLASS_LABEL) : nullptr;
-        text = lex_CurrentText();
-    }
-    if (!label) label = sym_AddLabel(text.c_str(), SYM_LABEL_UNIQUE);
-    return label;
-}
+// The label the current name or number names, found or added as referenced
+// (a procedure's labels first); the token is left current.
+SYMBOL* labelAtToken() { return sym_AddLabel(lex_CurrentText().c_str(), SYM_LABEL_UNIQUE); }
 
 bool isLabelToken(int64_t cls) { return parser_IsNameClass(cls) || cls == TOKEN_CLASS_NUMBER; }
 

@@ -70,13 +70,6 @@ SYMBOL* qualifierOf(SYMBOL* sym, int64_t options) {
     }
 }
 
-// A member other than a field: the type had a scope of its own.
-bool ownsScope(const SYMBOL* udt) {
-    for (const SYMBOL* m = udt->udt.members.head; m; m = m->next)
-        if (m->cls != SYMBOL_CLASS_FIELD) return true;
-    return false;
-}
-
 bool nextIsPeriod() { return lex_LookAhead(1, LEX_FLAG_NODOTTEDNAME) == '.'; }
 
 // The namespace a symbol's table belongs to (its owner), or null.
@@ -97,15 +90,10 @@ bool parser_TypeMayQualify(SYMBOL* udt, int64_t options) {
     if (!(options & PARSER_IDOPT_TYPEQUAL)) return false;
     if (udt->udt.udtflags & SYM_UDTFLAGS_NESTEDTYPES) return true;
     if (options & PARSER_IDOPT_ANYMEMBER) return true;
-    if (udt->state & SYM_STATE_UDTOPEN) {
-        if (options & PARSER_IDOPT_OPENTYPE) return (udt->udt.udtflags & SYM_UDTFLAGS_STATICMEMBERS) != 0;
-        return true;
-    }
-    // the end of the body clears UDTOPEN: a closed type qualifies when it
-    // has a scope of its own (Type.method bodies, Type.static), a type of
-    // plain fields does not
-    if (udt->udt.udtflags & SYM_UDTFLAGS_BODYOPEN) return false;
-    return ownsScope(udt);
+    // UDTOPEN stays set after the body on a type with a scope of its own
+    if (!(udt->state & SYM_STATE_UDTOPEN)) return false;
+    if (options & PARSER_IDOPT_OPENTYPE) return (udt->udt.udtflags & SYM_UDTFLAGS_STATICMEMBERS) != 0;
+    return true;
 }
 
 SYM_CHAIN* parser_GlobalQualifiedLookup(int64_t options, SYMBOL** base) {

@@ -18,9 +18,7 @@ bool isQb() { return core_GetOption(CORE_OPT_LANG) == DIALECT_QB; }
 
 // A line number in place of a THEN or ELSE part: the jump to its label.
 void lineNumberJump() {
-    std::string text = lex_CurrentText();
-    SYMBOL* label = sym_LookupByClass(symCtx.currNs, text.c_str(), SYMBOL_CLASS_LABEL, false, false);
-    if (!label) label = sym_AddLabel(text.c_str(), SYM_LABEL_UNIQUE);
+    SYMBOL* label = sym_AddLabel(lex_CurrentText().c_str(), SYM_LABEL_UNIQUE);
     lex_SkipToken(0);
     if (label) ast_NewScopeBreak(label);
 }
