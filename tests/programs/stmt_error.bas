@@ -1,4 +1,4 @@
-' ERROR, ERR, ON [LOCAL] ERROR GOTO with RESUME and RESUME NEXT, and ERR = n.
+' ERROR, ERR, ERL, ON [LOCAL] ERROR GOTO with RESUME and RESUME NEXT, and ERR = n.
 dim tries as integer
 sub risky()
   on local error goto local_handler
@@ -28,7 +28,7 @@ print "done"
 end
 
 handler:
-  print "caught"; err
+  print "caught"; err; " at line"; erl
   if err = 5 or err = 12 then resume next
   tries += 1
   if tries < 3 then resume

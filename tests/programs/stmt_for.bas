@@ -67,3 +67,19 @@ for q as short ptr = ws + 2 to ws step -1 : print *q; : next : print
 dim k as integer
 for k = 1 to 10 step 4 : next
 print "after"; k
+
+' a by-reference parameter counts through its caller's variable
+sub countTo(byref n as integer, last as integer)
+  for n = 1 to last step 2
+    print n;
+  next n
+  print
+end sub
+countTo k, 5
+print "k is now"; k
+' after a loop the counter is one step past the end; a step that would wrap
+' the counter around ends the loop with the counter at its last value
+dim sb as byte, ub as ubyte
+for sb = 1 to 10 step 4 : next : print sb
+for sb = 100 to 126 step 20 : next : print sb
+for ub = 100 to 10 step -40 : next : print ub

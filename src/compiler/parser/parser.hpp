@@ -113,6 +113,7 @@ struct COMPOUND_STMT {
             SYMBOL* exitLabel;
             int64_t hasStep;
             int64_t guardWrap;      // NEXT exits before an increment that would wrap the counter
+            AST_NODE* counterAccess;  // the counter read through a reference (cloned per use), or null
         } forLoop;
         struct {
             int64_t isConst;

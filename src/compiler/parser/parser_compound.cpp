@@ -326,6 +326,20 @@ void parser_CompoundPop(COMPOUND_STMT* stmt) {
     parserCtx.compoundKind = top ? top->kind : 0;
 }
 
+void parser_CompoundAbandon(COMPOUND_STMT* stmt) {
+    parser_BlockScopeEnd(stmt->scope);
+    stmt->scope = nullptr;
+    switch (stmt->kind) {
+        case TOKEN_FOR: parser_BlockScopeEnd(stmt->forLoop.outerScope); break;
+        case TOKEN_SELECT: parser_BlockScopeEnd(stmt->select.outerScope); break;
+        case TOKEN_SCOPE:
+            if (!stmt->scopeBlock.savedInScope) parserCtx.exprFlags &= ~int64_t(PARSER_EXPR_INSCOPE);
+            break;
+        default: break;
+    }
+    parser_CompoundPop(stmt);
+}
+
 bool parser_CheckStmtAllowed(int64_t mask) {
     COMPOUND_STMT* top = parser_CompoundTop();
     if (!top || (top->allowMask & mask)) return true;

@@ -53,7 +53,21 @@ AST_NODE* operandNode(const FOR_OPERAND& op, SYMBOL* subtype) {
     return ast_NewTypedConst(&op.value, op.dtype, subtype);
 }
 
-AST_NODE* counterNode(const COMPOUND_STMT* stmt) { return operandNode(stmt->forLoop.counter, nullptr); }
+AST_NODE* counterNode(const COMPOUND_STMT* stmt) {
+    if (stmt->forLoop.counterAccess) return ast_CloneTree(stmt->forLoop.counterAccess);
+    return operandNode(stmt->forLoop.counter, nullptr);
+}
+
+// The variable a counter access names: a plain variable, or a by-reference
+// parameter or reference read through its address; null for anything else.
+SYMBOL* counterVariable(const AST_NODE* tree) {
+    if (ast_NodeClass(tree) == AST_CLASS_VAR) return ast_NodeSymbol(tree);
+    if (ast_NodeClass(tree) != AST_CLASS_DEREF || tree->var.ofs != 0) return nullptr;
+    const AST_NODE* addr = ast_NodeLeft(tree);
+    SYMBOL* var = ast_NodeClass(addr) == AST_CLASS_VAR ? ast_NodeSymbol(addr) : nullptr;
+    if (!var || !(var->attrib & (SYM_ATTR_PARAMBYREF | SYM_ATTR_REF))) return nullptr;
+    return var;
+}
 
 AST_NODE* limitNode(const COMPOUND_STMT* stmt) {
     return operandNode(stmt->forLoop.limit, stmt->forLoop.counter.sym->subtype);
@@ -157,8 +171,10 @@ DTYPE varStepType(DTYPE ctype, DTYPE stepType) {
 
 SYMBOL* integerStandIn() { return sym_AddTempVar(DTYPE_BASE_INTEGER, nullptr); }
 
-// The counter variable at the current token; flags get FOR_DECLARED.
-SYMBOL* parseCounter(int64_t& flags) {
+// The counter variable at the current token; flags get FOR_DECLARED, and
+// access the tree that reads a by-reference counter.
+SYMBOL* parseCounter(int64_t& flags, AST_NODE*& access) {
+    access = nullptr;
     int64_t cls = lex_CurrentClass(0);
     bool isName = parser_IsNameClass(cls);
     SYMBOL* base = nullptr;
@@ -182,13 +198,14 @@ SYMBOL* parseCounter(int64_t& flags) {
         err_Report(14);
         return integerStandIn();
     }
-    if (ast_NodeClass(tree) != AST_CLASS_VAR || !ast_NodeSymbol(tree)) {
+    SYMBOL* var = counterVariable(tree);
+    if (!var) {
         err_Report(52);
         ast_DeleteTree(tree);
         return integerStandIn();
     }
-    SYMBOL* var = ast_NodeSymbol(tree);
-    ast_DeleteTree(tree);
+    if (ast_NodeClass(tree) == AST_CLASS_VAR) ast_DeleteTree(tree);
+    else access = tree;
     return var;
 }
 
@@ -416,20 +433,30 @@ AST_NODE* udtOpCall(SYMBOL* udt, int64_t op, AST_NODE* counter, AST_NODE* arg1, 
 
 // ---- closing one FOR ---------------------------------------------------------------------------
 
-// Leaves the loop when the counter is closer to the end than one step (the
-// distance in the counter's unsigned type), so the increment cannot wrap it.
+// Leaves the loop when the next step would carry the counter past its
+// type's range (the distance to the limit taken in the counter's unsigned
+// type), where it would wrap around; any other increment is made, so the
+// counter ends one step past the end value as usual.
 void wrapGuard(const COMPOUND_STMT* stmt, bool up) {
     const auto& loop = stmt->forLoop;
-    DTYPE utype = sym_ToUnsigned(dtype_Type(loop.counter.dtype));
+    DTYPE ctype = dtype_Type(loop.counter.dtype);
+    DTYPE utype = sym_ToUnsigned(ctype);
+    WIDE lo, hi;
+    typeRange(ctype, lo, hi);
+    // the limit's bits in the unsigned type of the counter's width
+    uint64_t bits = static_cast<uint64_t>(up ? hi : lo);
+    int64_t width = dtype_Info(utype).size * 8;
+    if (width < 64) bits &= (uint64_t(1) << width) - 1;
+    int64_t limitBits = static_cast<int64_t>(bits);
     int64_t err = 0;
     auto toType = [&err](DTYPE dtype, AST_NODE* tree) { return ast_NewConversion(dtype, nullptr, tree, 0, &err); };
     AST_NODE* counter = toType(utype, counterNode(stmt));
-    AST_NODE* end = toType(utype, limitNode(stmt));
-    AST_NODE* dist = ast_NewBinaryOp(AST_OP_SUB, up ? end : counter, up ? counter : end, nullptr, 0);
-    dist = toType(DTYPE_BASE_ULONGINT, toType(utype, dist));
+    AST_NODE* limit = ast_NewIntConst(limitBits, utype, nullptr);
+    AST_NODE* room = ast_NewBinaryOp(AST_OP_SUB, up ? limit : counter, up ? counter : limit, nullptr, 0);
+    room = toType(DTYPE_BASE_ULONGINT, toType(utype, room));
     AST_NODE* step = toType(DTYPE_BASE_ULONGINT, operandNode(loop.step, nullptr));
     if (!up) step = ast_NewBinaryOp(AST_OP_SUB, ast_NewIntConst(0, DTYPE_BASE_ULONGINT, nullptr), step, nullptr, 0);
-    AST_NODE* branch = dist && step ? ast_NewBinaryOp(AST_OP_LT, dist, step, loop.exitLabel, 0) : nullptr;
+    AST_NODE* branch = room && step ? ast_NewBinaryOp(AST_OP_LT, room, step, loop.exitLabel, 0) : nullptr;
     if (branch) ast_AddStatement(branch);
 }
 
@@ -520,6 +547,8 @@ void forClose(COMPOUND_STMT* stmt) {
     else closeLoop(stmt);
     parser_PlaceLabel(loop.exitLabel);
     parser_BlockScopeEnd(loop.outerScope);
+    ast_DeleteTree(loop.counterAccess);
+    loop.counterAccess = nullptr;
 }
 
 }  // namespace
@@ -528,7 +557,13 @@ void parser_ForStatement() {
     parser_SkipKeyword();
     AST_NODE* outerScope = parser_BlockScopeBegin();
     int64_t flags = 0;
-    SYMBOL* counter = checkCounterType(parseCounter(flags), flags);
+    AST_NODE* access = nullptr;
+    SYMBOL* parsed = parseCounter(flags, access);
+    SYMBOL* counter = checkCounterType(parsed, flags);
+    if (counter != parsed) {
+        ast_DeleteTree(access);
+        access = nullptr;
+    }
 
     COMPOUND_STMT* stmt = parser_CompoundPush(TOKEN_FOR, PARSER_STMT_CODE);
     auto& loop = stmt->forLoop;
@@ -539,6 +574,7 @@ void parser_ForStatement() {
     loop.stepSign = FOR_OPERAND{nullptr, -1, DTYPE_BASE_INTEGER};
     loop.hasStep = 0;
     loop.guardWrap = 0;
+    loop.counterAccess = access;
     loop.testLabel = loop.bodyLabel = loop.continueLabel = loop.exitLabel = nullptr;
     FOR_PARSE f{stmt, flags, 0, loop.counter.dtype, counter->subtype};
 
@@ -582,9 +618,9 @@ void parser_NextStatement() {
         if (!tree) {
             err_Report(14);
         } else {
-            if (ast_NodeSymbol(tree) != stmt->forLoop.counter.sym) err_Report(283);
+            if (counterVariable(tree) != stmt->forLoop.counter.sym) err_Report(283);
             else if (core_GetOption(CORE_OPT_WARNFLAGS) & CORE_WARN_NEXT)
-                err_ReportWarning(26, ast_NodeSymbol(tree)->name);
+                err_ReportWarning(26, stmt->forLoop.counter.sym->name);
             ast_DeleteTree(tree);
         }
         parser_CompoundPop(stmt);

@@ -230,7 +230,8 @@ bool parser_MidStatement() {
     parser_CloseParen();
     if (!parser_MatchAssignOp()) err_Report(10);
     AST_NODE* source = stringArg();
-    return rtl_StrAssignMid(target, start, length, source) != nullptr;
+    rtl_StrAssignMid(target, start, length, source);
+    return true;
 }
 
 namespace {
@@ -292,10 +293,6 @@ bool parser_LsetStatement(int64_t id) {
 
     DTYPE targetType = dtype_Type(ast_NodeDataType(target));
     AST_NODE* source = parser_ExpressionOrError(targetType == DTYPE_BASE_UDT ? DTYPE_BASE_STRING : targetType);
-    if (!source) {
-        ast_DeleteTree(target);
-        return false;
-    }
     source = lsetOperand(source);
     DTYPE sourceType = dtype_Type(ast_NodeDataType(source));
 
@@ -307,11 +304,13 @@ bool parser_LsetStatement(int64_t id) {
         } else {
             int64_t dstSize = sym_TypeLength(DTYPE_BASE_UDT, ast_NodeSubtype(target));
             int64_t srcSize = sym_TypeLength(DTYPE_BASE_UDT, ast_NodeSubtype(source));
-            return rtl_MemCopyClear(target, dstSize, source, srcSize);
+            rtl_MemCopyClear(target, dstSize, source, srcSize);
+            return true;
         }
         ast_DeleteTree(target);
         ast_DeleteTree(source);
         return true;
     }
-    return rtl_StrLRset(target, source, isRset);
+    rtl_StrLRset(target, source, isRset);
+    return true;
 }

@@ -43,15 +43,6 @@ AST_NODE* notBuiltExpr(const char* what) {
 
 // ---- built-in statements ---------------------------------------------------------------------------
 
-bool parser_InputStatement() { return false; }
-bool parser_LineInputStatement() { return false; }
-bool parser_FileStatement(int64_t) { return false; }
-bool parser_EraseStatement() { return false; }
-bool parser_SwapStatement() { return false; }
-bool parser_PokeStatement() { return false; }
-AST_NODE* parser_ViewPrintStatement(bool) { return nullptr; }
-AST_NODE* parser_WidthStatement(bool) { return nullptr; }
-AST_NODE* parser_ColorStatement(bool) { return nullptr; }
 bool parser_CvaStatement(int64_t) { return false; }
 bool parser_AsmStatement() { return false; }
 bool parser_DeleteStatement() { return notBuilt("DELETE"); }
@@ -69,12 +60,8 @@ bool parser_GfxScreenStatement(bool) { return notBuilt("SCREEN"); }
 
 // ---- built-in functions --------------------------------------------------------------------------
 
-AST_NODE* parser_PeekFunction() { return nullptr; }
-AST_NODE* parser_BoundFunction(int64_t) { return nullptr; }
-AST_NODE* parser_FileFunction(int64_t) { return nullptr; }
 AST_NODE* parser_VaFirstFunction() { return nullptr; }
 AST_NODE* parser_CvaArgFunction() { return nullptr; }
-AST_NODE* parser_ScreenFunction() { return nullptr; }
 AST_NODE* parser_GfxPointFunction() { return notBuiltExpr("POINT"); }
 AST_NODE* parser_GfxImageCreateFunction() { return notBuiltExpr("IMAGECREATE"); }
 AST_NODE* parser_NewExpression() { return notBuiltExpr("NEW"); }
