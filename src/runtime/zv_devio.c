@@ -6,6 +6,16 @@
 #include <stdint.h>
 
 #include "zv_conhooks.h"
+#include "zv_rt.h"
+
+/* ERR is kept by zv_error.c, linked with every program that reads it or is
+   error-checked. */
+int32_t zv__ErrorSet(int32_t n) __attribute__((weak));
+
+static int32_t zv_SetErr(int32_t code)
+{
+    return zv__ErrorSet ? zv__ErrorSet(code) : code;
+}
 
 #define ZV_ERR_ILLEGAL_CALL 1
 
@@ -27,12 +37,19 @@ static int zv_IsKnownPort(uint16_t port)
            port == ZV_PORT_STATUS;
 }
 
-int32_t zv_Out(uint16_t port, uint8_t value)
+static int32_t zv_OutCode(uint16_t port, uint8_t value)
 {
     const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
     if (h && h->PortOut) return h->PortOut(port, value);
     /* Without a screen the palette ports accept writes that change nothing. */
     return zv_IsKnownPort(port) ? 0 : ZV_ERR_ILLEGAL_CALL;
+}
+
+/* OUT and WAIT are error-checked: their code is ERR, which the error
+   dispatch reports. */
+int32_t zv_Out(uint16_t port, uint8_t value)
+{
+    return zv_SetErr(zv_OutCode(port, value));
 }
 
 int32_t zv_In(uint16_t port)
@@ -44,7 +61,14 @@ int32_t zv_In(uint16_t port)
     return zv_IsKnownPort(port) ? 0 : -1;
 }
 
+static int32_t zv_WaitCode(uint16_t port, int32_t and_mask, int32_t xor_mask);
+
 int32_t zv_Wait(uint16_t port, int32_t and_mask, int32_t xor_mask)
+{
+    return zv_SetErr(zv_WaitCode(port, and_mask, xor_mask));
+}
+
+static int32_t zv_WaitCode(uint16_t port, int32_t and_mask, int32_t xor_mask)
 {
     /* Only ports whose value changes by themselves can be waited on;
        anything else would wait for ever. */

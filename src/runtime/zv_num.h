@@ -7,6 +7,11 @@
 
 #include "zv_rt.h"
 
+/* The "C" locale: number text never follows a locale the program may have
+   set (the compiler folds constants to the same text). */
+#include <locale.h>
+locale_t zv__CLocale(void) ZV_HIDDEN;
+
 /* Room for any number's text, terminator included. */
 #define ZV_NUMBUF 64
 

@@ -30,9 +30,25 @@ int zv__FmtInt64(char *buf, int64_t v)
     return zv__FmtUInt64(buf, (uint64_t)v);
 }
 
+static pthread_once_t zv_clocale_once = PTHREAD_ONCE_INIT;
+static locale_t zv_clocale;
+
+static void zv_CLocaleMake(void)
+{
+    zv_clocale = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+}
+
+locale_t zv__CLocale(void)
+{
+    pthread_once(&zv_clocale_once, zv_CLocaleMake);
+    return zv_clocale;
+}
+
 static int zv_FmtFloat(char *buf, double v, int digits)
 {
+    locale_t c = zv__CLocale(), old = c ? uselocale(c) : (locale_t)0;
     int n = snprintf(buf, ZV_NUMBUF, "%.*g", digits, v);
+    if (c) uselocale(old);
     if (n < 0) n = 0;
     if (n >= ZV_NUMBUF) n = ZV_NUMBUF - 1;
     if (n > 1 && buf[n - 1] == '.') buf[--n] = '\0';

@@ -111,7 +111,8 @@ double zv__TextToDouble(const char *p, int64_t n)
     e += extra;
     if (e != 0) k += (size_t)snprintf(buf + k, sizeof buf - k, "e%ld", e);
     buf[k] = '\0';
-    double v = strtod(buf, NULL);
+    locale_t c = zv__CLocale();
+    double v = c ? strtod_l(buf, NULL, c) : strtod(buf, NULL);
     return neg ? -v : v;
 }
 

@@ -189,7 +189,18 @@ static int zv_UsingLiteral(ZV_USINGSTATE *u, ZV_FILE *f, int wrap)
 
 /* ---- formatting numbers ---- */
 
+static int zv_FormatNumberC(const ZV_NUMFIELD *nf, double v, char *out, size_t size);
+
+/* The field's text of v (in the "C" locale). */
 static int zv_FormatNumber(const ZV_NUMFIELD *nf, double v, char *out, size_t size)
+{
+    locale_t c = zv__CLocale(), old = c ? uselocale(c) : (locale_t)0;
+    int n = zv_FormatNumberC(nf, v, out, size);
+    if (c) uselocale(old);
+    return n;
+}
+
+static int zv_FormatNumberC(const ZV_NUMFIELD *nf, double v, char *out, size_t size)
 {
     char body[400];
     int neg = v < 0;

@@ -24,8 +24,7 @@ def mod(a, b):
     return a - trunc_div(a, b) * b
 
 def g16(x):
-    if x == 0:
-        return "0"
+    # as printf's "%.16g" writes it: a negative zero is "-0"
     s = "%.16g" % x
     if "e" not in s and "." in s:
         s = s.rstrip("0").rstrip(".")
@@ -336,3 +335,443 @@ def write_warning_program():
     open("%s/ops_divzero.opts" % OUT, "w").write("-lang\ndeprecated\n")
 
 write_warning_program()
+
+# ---- every integer size ------------------------------------------------------------------------------
+
+SIZED = [
+    # type, bits, signed, pairs
+    ("byte", 8, True, [(100, 27), (-100, 3), (-128, -1), (127, 127), (-7, 2)]),
+    ("ubyte", 8, False, [(200, 100), (255, 255), (7, 2), (0, 9)]),
+    ("short", 16, True, [(30000, 30000), (-32768, -1), (-7, 2), (1234, -56)]),
+    ("ushort", 16, False, [(65535, 2), (40000, 30000), (7, 2)]),
+    ("long", 32, True, [(2147483647, 2147483647), (-2147483648, -1), (-7, 2), (100000, -3)]),
+    ("ulong", 32, False, [(4294967295, 4294967295), (4000000000, 3), (7, 2)]),
+    ("integer", 64, True, [(9223372036854775807, 2), (-7, 2), (3037000499, 3037000499)]),
+    ("uinteger", 64, False, [(18446744073709551615, 2), (9223372036854775808, 3), (7, 2), (1, 18446744073709551615)]),
+    ("longint", 64, True, [(-9223372036854775807, -2), (7, -2), (123456789012, 1000)]),
+    ("ulongint", 64, False, [(18446744073709551614, 7), (12345678901234567890, 10), (2, 3)]),
+]
+
+def write_sized_program():
+    p = Printer()
+    src = ["' Operators on every integer size, signed and unsigned: the operands are",
+           "' promoted (to INTEGER, or to UINTEGER for the 64-bit unsigned types)",
+           "' before the operator applies, on variables and on constants alike."]
+    out, warn = [], []
+    def tf(x):
+        return -1 if x else 0
+    n = 0
+    for tname, bits, signed, pairs in SIZED:
+        unsigned64 = tname in ("uinteger", "ulongint")
+        def val(v):
+            return wrap(v, 64, not unsigned64)
+        def show(v):
+            return p.int(wrap(v, 64, not unsigned64))
+        for a, b in pairs:
+            n += 1
+            src.append("dim a%d as %s, b%d as %s" % (n, tname, n, tname))
+            src.append("a%d = %d : b%d = %d" % (n, a, n, b))
+            ca, cb = "cast(%s, %d)" % (tname, a), "cast(%s, %d)" % (tname, b)
+            A, B = val(a), val(b)
+            ua, ub = a % (1 << 64), b % (1 << 64)
+            ops = [("+", show(A + B)), ("-", show(A - B)), ("*", show(A * B)),
+                   ("and", show(A & B)), ("or", show(A | B)), ("xor", show(A ^ B)),
+                   ("=", p.int(tf(A == B))), ("<>", p.int(tf(A != B))),
+                   ("<", p.int(tf(A < B))), (">", p.int(tf(A > B))),
+                   ("<=", p.int(tf(A <= B))), (">=", p.int(tf(A >= B)))]
+            if B != 0:
+                if unsigned64:
+                    ops += [("\\", show(ua // ub)), ("mod", show(ua % ub))]
+                elif not (A == -(1 << 63) and B == -1):
+                    ops += [("\\", show(trunc_div(A, B))), ("mod", show(mod(A, B)))]
+                ops.append(("/", p.dbl(float(A) / float(B))))
+            for op, r in ops:
+                label = "%s %d %s %d" % (tname, a, op, b)
+                src.append('print "%s"; a%d %s b%d; %s %s %s' % (label, n, op, n, ca, op, cb))
+                out.append(label + r + r)
+            for op, r in (("-", p.int(wrap(-A, 64))), ("not", show(~A))):
+                label = "%s %s %d" % (tname, op, a)
+                src.append('print "%s"; %s a%d; %s %s' % (label, op, n, op, ca))
+                out.append(label + r + r)
+                # negating an unsigned constant above 2^63 changes its sign
+                if op == "-" and unsigned64 and ua > 1 << 63:
+                    warn.append("warning 5 line %d" % len(src))
+            for count in (1, 3):
+                for op in ("shl", "shr"):
+                    if op == "shl":
+                        r = show(A << count)
+                    else:
+                        r = show((A % (1 << 64)) >> count if unsigned64 else A >> count)
+                    label = "%s %d %s %d" % (tname, a, op, count)
+                    src.append('print "%s"; a%d %s %d; %s %s %d' % (label, n, op, count, ca, op, count))
+                    out.append(label + r + r)
+    open("%s/ops_sized.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_sized.out" % OUT, "w").write("\n".join(out) + "\n")
+    open("%s/ops_sized.warn" % OUT, "w").write("\n".join(warn) + "\n")
+
+write_sized_program()
+
+# ---- booleans and pointers -----------------------------------------------------------------------------
+
+def write_boolean_program():
+    src = ["' BOOLEAN operators: two booleans give a boolean, on variables and on",
+           "' constants; stored as numbers they are -1 and 0."]
+    out = []
+    names = {True: "true", False: "false"}
+    ops = [("and", lambda a, b: a and b), ("or", lambda a, b: a or b), ("xor", lambda a, b: a != b),
+           ("eqv", lambda a, b: a == b), ("imp", lambda a, b: (not a) or b), ("=", lambda a, b: a == b),
+           ("<>", lambda a, b: a != b)]
+    src.append("dim a as boolean, b as boolean, i as integer")
+    for x in (True, False):
+        for y in (True, False):
+            src.append("a = %s : b = %s" % (names[x], names[y]))
+            for op, fn in ops:
+                label = "%s %s %s " % (names[x], op, names[y])
+                src.append('print "%s"; a %s b; %s %s %s' % (label, op, names[x], op, names[y]))
+                out.append(label + names[fn(x, y)] + names[fn(x, y)])
+        label = "not %s " % names[x]
+        src.append('print "%s"; not a; not %s' % (label, names[x]))
+        out.append(label + names[not x] + names[not x])
+        src.append('i = a : print i; : i = %s : print i' % names[x])
+        v = "-1" if x else " 0"
+        out.append(v + v)
+    # integer to boolean: any value but 0 is true
+    for v in (5, 0, -1):
+        src.append("i = %d : a = i : print a" % v)
+        out.append(names[v != 0])
+    # a boolean beside a number: the boolean counts as -1 or 0, with warning 38
+    src.append("a = true : print a and 5; a or 8; true and 5")
+    out.append(" 5-1 5")
+    open("%s/ops_boolean.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_boolean.out" % OUT, "w").write("\n".join(out) + "\n")
+    open("%s/ops_boolean.warn" % OUT, "w").write("warning 38 line %d\nwarning 38 line %d\n" % (len(src), len(src)))
+
+write_boolean_program()
+
+def write_pointer_program():
+    p = Printer()
+    src = ["' Pointer arithmetic counts in elements of the pointed-to type; the",
+           "' difference of two pointers counts elements too; on variables and on",
+           "' constant addresses alike."]
+    out = []
+    for tname, size in (("byte", 1), ("short", 2), ("long", 4), ("double", 8), ("integer", 8)):
+        src.append("dim p%s as %s ptr, q%s as %s ptr" % (tname, tname, tname, tname))
+        src.append("p%s = cast(%s ptr, 16) : q%s = cast(%s ptr, %d)" % (tname, tname, tname, tname, 16 + 6 * size))
+        cp, cq = "cast(%s ptr, 16)" % tname, "cast(%s ptr, %d)" % (tname, 16 + 6 * size)
+        for label, var, const, value in (("q - p", "q%s - p%s" % (tname, tname), "%s - %s" % (cq, cp), 6),
+                                         ("p + 1", "p%s + 1" % tname, "%s + 1" % cp, 16 + size),
+                                         ("2 + p", "2 + p%s" % tname, "2 + %s" % cp, 16 + 2 * size),
+                                         ("q - 2", "q%s - 2" % tname, "%s - 2" % cq, 16 + 4 * size),
+                                         ("p < q", "p%s < q%s" % (tname, tname), "%s < %s" % (cp, cq), -1),
+                                         ("p = q", "p%s = q%s" % (tname, tname), "%s = %s" % (cp, cq), 0)):
+            l = "%s ptr %s" % (tname, label)
+            src.append('print "%s"; %s; %s' % (l, var, const))
+            out.append(l + p.int(value) + p.int(value))
+    src += ["dim x as long, px as long ptr",
+            "x = 41 : px = @x : *px = *px + 1 : print x; px[0]; *px = 42"]
+    out.append(p.int(42) + p.int(42) + p.int(-1))
+    open("%s/ops_pointer.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_pointer.out" % OUT, "w").write("\n".join(out) + "\n")
+
+write_pointer_program()
+
+# ---- assignments -----------------------------------------------------------------------------------
+
+def write_assign_program():
+    # (source line, expected output line or None, warning number or 0)
+    rows = [
+        ("' Assignments: fixed-length and zstring destinations, self-appends and", None, 0),
+        ("' split concatenations, records, enums and pointers with their warnings.", None, 0),
+        ("dim s as string * 5, z as zstring * 8, t as string", None, 0),
+        ('s = "abcdefg" : print s; "|"', "abcde|", 0),
+        ('s = "ab" : print s; "|"', "ab|", 0),
+        ('s = s + "xyz" : print s; "|"', "abxyz|", 0),
+        ('s = "a" + "b" + s : print s; "|"', "ababx|", 0),
+        ('z = "hello world" : print z; "|"', "hello w|", 0),
+        ('z = "he" : z = z + "llo" + "!" : print z; "|"', "hello!|", 0),
+        ('z = "x" + z + "y" : print z; "|"', "xhello!|", 0),
+        ('t = z + s : print t; "|"', "xhello!ababx|", 0),
+        ("t = t + t : print t", "xhello!ababxxhello!ababx", 0),
+        ('t = s + "-" + z + "-" + s : print t', "ababx-xhello!-ababx", 0),
+        ('t = "<" + t + ">" : print t', "<ababx-xhello!-ababx>", 0),
+        ("type rec", None, 0),
+        ("  x as integer", None, 0),
+        ("  d as double", None, 0),
+        ("end type", None, 0),
+        ("dim r1 as rec, r2 as rec", None, 0),
+        ("r1.x = 3 : r1.d = 1.5 : r2 = r1 : r1.d = 2.5 : print r2.x; r2.d; r1.d", " 3 1.5 2.5", 0),
+        ("enum e", None, 0),
+        ("  a0, a1, a2", None, 0),
+        ("end enum", None, 0),
+        ("dim c as e", None, 0),
+        ("c = 2.5 : print c", " 2", 5),
+        ("c = a1 + 1 : print c", " 2", 0),
+        ("dim i as integer, j as integer, p as integer ptr, b as boolean", None, 0),
+        ("p = @i : i = 42 : print *p", " 42", 0),
+        ("j = p : p = j : print *p", " 42", 5),
+        ("b = 5 : print b", "true", 25),
+    ]
+    src, out, warn = [], [], []
+    for line, expected, w in rows:
+        src.append(line)
+        if expected is not None:
+            out.append(expected)
+        if w:
+            warn.append("warning %d line %d" % (w, len(src)))
+        if line.startswith("j = p"):
+            warn.append("warning 4 line %d" % len(src))
+    open("%s/ops_assign.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_assign.out" % OUT, "w").write("\n".join(out) + "\n")
+    open("%s/ops_assign.warn" % OUT, "w").write("\n".join(warn) + "\n")
+
+write_assign_program()
+
+# ---- conversions between every pair of numeric types -----------------------------------------------
+
+NUMERIC = {
+    # name: (kind, bits, signed)
+    "byte": ("int", 8, True), "ubyte": ("int", 8, False), "short": ("int", 16, True),
+    "ushort": ("int", 16, False), "long": ("int", 32, True), "ulong": ("int", 32, False),
+    "integer": ("int", 64, True), "uinteger": ("int", 64, False), "longint": ("int", 64, True),
+    "ulongint": ("int", 64, False), "single": ("float", 32, True), "double": ("float", 64, True),
+    "boolean": ("bool", 1, True),
+}
+
+SOURCE_VALUES = {
+    "byte": [-128, -1, 0, 100, 127], "ubyte": [0, 200, 255], "short": [-32768, -300, 12345, 32767],
+    "ushort": [40000, 65535, 7], "long": [-2147483648, -70000, 2147483647], "ulong": [4294967295, 3000000000, 9],
+    "integer": [-9223372036854775808, -5, 9223372036854775807, 16777217],
+    "uinteger": [18446744073709551615, 9007199254740993, 300], "longint": [-123456789012345, 65536],
+    "ulongint": [12345678901234567890, 1], "single": [2.5, -3.5, 0.5, 100.25, 16777216.0],
+    "double": [2.5, 3.5, -2.5, 0.1, 1.5, -0.5, 1e10, 2147483647.5], "boolean": [True, False],
+}
+
+def int_range(bits, signed):
+    return (-(1 << (bits - 1)), (1 << (bits - 1)) - 1) if signed else (0, (1 << bits) - 1)
+
+def convert_value(v, src, dst):
+    """The value of v (a source value) in the destination type, or None when a
+    floating-point value is outside the destination's range (its value is
+    not defined then)."""
+    skind = NUMERIC[src][0]
+    dkind, dbits, dsigned = NUMERIC[dst]
+    if skind == "bool":
+        v = -1 if v else 0
+    if skind == "float":
+        v = float(f32(v)) if src == "single" else float(v)
+    if dkind == "bool":
+        return v != 0
+    if dkind == "float":
+        return f32(float(v)) if dst == "single" else float(v)
+    if skind == "float":
+        r = round_even(v)
+        lo, hi = int_range(dbits, dsigned)
+        if not lo <= r <= hi:
+            return None
+        return r
+    return wrap(v, dbits, dsigned)
+
+def show_value(p, v, dst):
+    kind = NUMERIC[dst][0]
+    if kind == "bool":
+        return "true" if v else "false"
+    if kind == "float":
+        return p.sng(v) if dst == "single" else p.dbl(v)
+    return p.int(v)
+
+def literal_of(v, src):
+    kind = NUMERIC[src][0]
+    if kind == "bool":
+        return "true" if v else "false"
+    if kind == "float":
+        return "cast(%s, %r)" % (src, v)
+    return "cast(%s, %d)" % (src, v)
+
+SIZED_RANGE = {8: (-128, 255), 16: (-32768, 65535), 32: (-2147483648, 4294967295)}
+
+def constant_warns(v, src, dst):
+    """Whether the constant conversion reports warning 25: the value does not
+    fit the destination, either signedness of its size accepted."""
+    skind = NUMERIC[src][0]
+    dkind, dbits, _ = NUMERIC[dst]
+    if skind == "bool":
+        v = -1 if v else 0
+    if skind == "float":
+        v = float(f32(v)) if src == "single" else float(v)
+    if dkind == "bool":
+        # the 64-bit value as a signed integer
+        iv = round_even(v) if skind == "float" else wrap(v, 64)
+        return iv not in (-1, 0, 1)
+    if dkind == "float":
+        return False
+    if dbits in SIZED_RANGE:
+        lo, hi = SIZED_RANGE[dbits]
+        if skind != "float" and not NUMERIC[src][2] and skind != "bool":
+            return v > hi
+        return not lo <= v <= hi
+    return skind == "float" and not -(2.0 ** 63) <= v <= 2.0 ** 64
+
+def write_conversion_matrix():
+    p = Printer()
+    src = ["' Conversions between every pair of numeric types by assignment: from a",
+           "' variable at run time and from a constant at compile time. Floating-point",
+           "' values round to the nearest integer, ties to even."]
+    out = []
+    names = list(NUMERIC)
+    warn = []
+    src.append("dim " + ", ".join("s_%s as %s" % (n, n) for n in names))
+    src.append("dim " + ", ".join("d_%s as %s" % (n, n) for n in names))
+    for s in names:
+        for v in SOURCE_VALUES[s]:
+            src.append("s_%s = %s" % (s, literal_of(v, s)))
+            for d in names:
+                r = convert_value(v, s, d)
+                if r is None:
+                    continue
+                label = "%s %s to %s" % (s, literal_of(v, s).replace("cast(%s, " % s, "").rstrip(")"), d)
+                src.append('d_%s = s_%s : print "%s"; d_%s; : d_%s = %s : print d_%s' %
+                           (d, s, label, d, d, literal_of(v, s), d))
+                out.append(label + show_value(p, r, d) + show_value(p, r, d))
+                if constant_warns(v, s, d):
+                    warn.append("warning 25 line %d" % len(src))
+    # text to numbers: VAL gives a double, converted like any other
+    for text, value in (("2.5", 2.5), ("-3.5", -3.5), ("1e3", 1000.0), (" 7x", 7.0), ("&h10", 16.0)):
+        for d in ("integer", "ubyte", "single", "double"):
+            r = convert_value(value, "double", d)
+            if r is None:
+                continue
+            label = 'val("%s") to %s' % (text, d)
+            src.append('d_%s = val("%s") : print "%s"; d_%s; : d_%s = %r : print d_%s' %
+                       (d, text, label.replace('"', "'"), d, d, value, d))
+            out.append(label.replace('"', "'") + show_value(p, r, d) + show_value(p, r, d))
+    open("%s/ops_convert_all.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_convert_all.out" % OUT, "w").write("\n".join(out) + "\n")
+    open("%s/ops_convert_all.warn" % OUT, "w").write("\n".join(warn) + "\n")
+
+write_conversion_matrix()
+
+# ---- numbers to text -----------------------------------------------------------------------------------
+
+def write_to_string_program():
+    src = ["' Numbers to text through &: the runtime's text of a variable and the",
+           "' compile-time text of a constant are the same."]
+    out = []
+    names = list(NUMERIC)
+    src.append("dim " + ", ".join("v_%s as %s" % (n, n) for n in names))
+    values = dict(SOURCE_VALUES)
+    values["single"] = [0.1, 2.5, -3.75, 16777217.0, 1e-05, 3.4e38]
+    values["double"] = [1.0 / 3, 0.1, -2.5, 2.5e20, 1e-05, 123456789012345.6]
+    for n in names:
+        for v in values[n]:
+            lit = literal_of(v, n)
+            src.append('v_%s = %s : print "" & v_%s; "|"; "" & %s' % (n, lit, n, lit))
+            kind = NUMERIC[n][0]
+            if kind == "bool":
+                text = "true" if v else "false"
+            elif n == "single":
+                text = g7(f32(v))
+            elif n == "double":
+                text = g16(v)
+            else:
+                text = str(wrap(v, NUMERIC[n][1], NUMERIC[n][2]))
+            out.append(text + "|" + text)
+    open("%s/ops_tostring.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_tostring.out" % OUT, "w").write("\n".join(out) + "\n")
+
+write_to_string_program()
+
+# ---- unary math operators ------------------------------------------------------------------------------
+
+def fix_of(v):
+    return math.copysign(math.floor(abs(v)), v) if abs(v) < 2.0 ** 52 else v
+
+def write_math_program():
+    p = Printer()
+    src = ["' The unary math operators on variables and on constants: INTEGER",
+           "' operands keep their type, DOUBLE and SINGLE ones are computed in their",
+           "' precision (the functions of the C library, as the runtime uses them)."]
+    out = []
+    exact = [("abs", abs), ("sgn", lambda v: float((v > 0) - (v < 0))), ("int", math.floor),
+             ("fix", fix_of), ("frac", lambda v: v - fix_of(v))]
+    inexact = [("sqr", math.sqrt), ("sin", math.sin), ("cos", math.cos), ("tan", math.tan),
+               ("atn", math.atan), ("exp", math.exp), ("log", math.log)]
+    src.append("dim d as double, s as single, i as integer")
+    for v in [-2.5, 0.5, 2.25, 10.75, -0.0625, 100.0]:
+        src.append("d = %r" % v)
+        for name, fn in exact + inexact:
+            if name in ("sqr", "log") and v <= 0:
+                continue
+            r = float(fn(v))
+            label = "%s(%r)" % (name, v)
+            src.append('print "%s"; %s(d); %s(%r)' % (label, name, name, v))
+            out.append(label + p.dbl(r) + p.dbl(r))
+    for v in [-2.5, 2.25, 0.5, 6.25]:
+        src.append("s = %r!" % v)
+        for name, fn in exact + [("sqr", math.sqrt)]:
+            if name == "sqr" and v <= 0:
+                continue
+            r = f32(float(fn(v)))
+            label = "%s(%r!)" % (name, v)
+            src.append('print "%s"; %s(s); %s(%r!)' % (label, name, name, v))
+            out.append(label + p.sng(r) + p.sng(r))
+    for v in [-7, 0, 12, 9223372036854775807]:
+        src.append("i = %d" % v)
+        for name, fn in (("abs", abs), ("sgn", lambda x: (x > 0) - (x < 0)), ("int", lambda x: x),
+                         ("fix", lambda x: x), ("frac", lambda x: 0)):
+            label = "%s(%d)" % (name, v)
+            src.append('print "%s"; %s(i); %s(%d)' % (label, name, name, v))
+            out.append(label + p.int(fn(v)) + p.int(fn(v)))
+    open("%s/ops_math.bas" % OUT, "w").write("\n".join(src) + "\n")
+    open("%s/ops_math.out" % OUT, "w").write("\n".join(out) + "\n")
+
+write_math_program()
+
+def write_assign_more_program():
+    src = r'''' Assignments of records with strings and with a virtual-table pointer,
+' self-appends and split concatenations into array elements, and a
+' destination whose address has a call in it, computed once.
+type rs
+  n as integer
+  s as string
+end type
+dim r1 as rs, r2 as rs
+r1.n = 5 : r1.s = "abc"
+r2 = r1 : r1.s = "changed"
+print r2.n; r2.s; " "; r1.s
+type animal extends object
+  n as integer
+  declare virtual function kind() as integer
+end type
+function animal.kind() as integer
+  return 1
+end function
+type dog extends animal
+  declare function kind() as integer override
+end type
+function dog.kind() as integer
+  return 2
+end function
+dim a as animal, d as dog
+d.n = 7
+a = d
+print a.n; a.kind(); d.kind()
+dim shared calls as integer
+function idx() as integer
+  calls += 1
+  return 2
+end function
+dim arr(3) as string, w as string = "w"
+arr(idx()) = "x" + w + "y"
+print arr(2); calls
+arr(idx()) = arr(idx()) + "!" + w
+print arr(2); calls
+arr(1) = "p" : arr(1) = arr(1) + "q" + arr(2)
+print arr(1)
+dim i as integer = 5, t as string = "init"
+t = t + t + "|" : print i; t
+'''
+    out = [" 5abc changed", " 7 1 2", "xwy 1", "xwy!w 3", "pqxwy!w", " 5initinit|"]
+    open("%s/ops_assign_more.bas" % OUT, "w").write(src)
+    open("%s/ops_assign_more.out" % OUT, "w").write("\n".join(out) + "\n")
+
+write_assign_more_program()

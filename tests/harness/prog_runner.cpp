@@ -15,6 +15,7 @@
 //   PROGRAM.stderr  the program's expected standard error (optional; without
 //                 it standard error is not compared)
 //   PROGRAM.opts  extra zvc options, one per line (optional)
+//   PROGRAM.xpm   an icon linked into the program (optional)
 //
 // A diagnostics file is either the exact text zvc writes to standard error,
 // or, when every line has the form "error N" or "warning N", optionally
@@ -123,6 +124,10 @@ int main(int argc, char** argv) {
     for (auto& o : harness::splitLines(harness::readFile(sidecar(".opts").string(), &haveOpts)))
         if (!o.empty()) args.push_back(o);
     args.push_back(prog.filename().string());
+    if (fs::exists(sidecar(".xpm"))) {
+        fs::copy_file(sidecar(".xpm"), fs::path(tmp) / sidecar(".xpm").filename());
+        args.push_back(sidecar(".xpm").filename().string());
+    }
     args.push_back("-x");
     args.push_back("prog");
     auto c = harness::run(args, tmp);

@@ -111,8 +111,19 @@ static void testHooks(void)
     ZVT_CHECK(strcmp(hooked, "to the screen        ") == 0, "PRINT through the hooks: \"%s\"", hooked);
 }
 
+/* OUT and WAIT are error-checked: the code they return is ERR as well. */
+static void testPortErr(void)
+{
+    zv_ErrorSetNum(0);
+    ZVT_CHECK(zv_Out(0x123, 1) == 1 && zv_ErrorGetNum() == 1, "OUT to a port there is not: error 1, ERR 1");
+    ZVT_CHECK(zv_Out(0x3C8, 1) == 0 && zv_ErrorGetNum() == 0, "OUT to the palette port");
+    ZVT_CHECK(zv_Wait(0x60, 1, 0) == 1 && zv_ErrorGetNum() == 1, "WAIT on a port that never changes");
+    zv_ErrorSetNum(0);
+}
+
 int main(void)
 {
+    testPortErr();
     testStatements();
     testHooks();
     return zvt_Done();

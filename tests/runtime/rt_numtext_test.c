@@ -1,5 +1,6 @@
 /* Number to text and back: STR in both dialect forms (the texts the
    compiler folds constants to), VAL and its relatives, HEX/OCT/BIN, MK/CV. */
+#include <locale.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -201,8 +202,18 @@ static void testMkCv(void)
     ZVT_CHECK(zv_CVDFROMLONGINT(zv_CVLONGINTFROMD(3.5)) == 3.5, "CVDFROMLONGINT");
 }
 
+/* A locale the program set does not change number text. */
+static void testLocale(void)
+{
+    if (!setlocale(LC_ALL, "de_DE.UTF-8") && !setlocale(LC_ALL, "fr_FR.UTF-8")) return; /* none installed */
+    checkTemp(zv_DoubleToStr(1.5), "1.5", "STR(1.5) in another locale");
+    ZVT_CHECK(zv_VAL(zv_StrAllocTempDescZ((char *)"2.25")) == 2.25, "VAL in another locale");
+    setlocale(LC_ALL, "C");
+}
+
 int main(void)
 {
+    testLocale();
     testDoubleText();
     testSingleText();
     testIntegerText();

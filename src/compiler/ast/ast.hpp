@@ -11,6 +11,7 @@
 #include "symbols/dtype.hpp"
 
 struct SYMBOL;
+struct SYM_SYMTB;
 struct AST_NODE;
 using SYM_ATTR = int64_t;
 
@@ -353,6 +354,7 @@ struct AST_TYPEINIWORDS {     // TYPEINI
     int64_t bytes;            // sum of the sizes added
     SYMBOL* scope;            // implicit scope or null
     SYMBOL* savedScope;       // the scope it replaced
+    SYM_SYMTB* savedSymTb;    // the symbol list new symbols went to before it
 };
 struct AST_TYPEINIELEMWORDS { // the TYPEINI element classes
     int64_t ofs;

@@ -87,12 +87,12 @@ AST_NODE* zeroOf(DTYPE dt, SYMBOL* st, bool asFloat) {
 
 // ANDALSO and ORELSE: the right operand is evaluated only when it decides.
 AST_NODE* buildShortCircuit(int64_t op, AST_NODE* l, AST_NODE* r, DTYPE dt, SYMBOL* st, AST_TEMPOWNER owner) {
+    // the operands have one type: both zeros are of the left operand's class
     bool fl = classOf(l->dtype) == DTYPE_CLASS_FLOAT;
     AST_NODE* cond = ast_NewBinaryOp(op == AST_OP_ANDALSO ? AST_OP_NE : AST_OP_EQ, l, zeroOf(dt, st, fl), nullptr,
                                      AST_BOPOPT_ALLOCRES);
     if (!cond) return nullptr;
-    bool fr = classOf(r->dtype) == DTYPE_CLASS_FLOAT;
-    AST_NODE* value = ast_NewBinaryOp(AST_OP_NE, r, zeroOf(dt, st, fl || fr), nullptr, AST_BOPOPT_ALLOCRES);
+    AST_NODE* value = ast_NewBinaryOp(AST_OP_NE, r, zeroOf(dt, st, fl), nullptr, AST_BOPOPT_ALLOCRES);
     if (!value) return nullptr;
     AST_NODE* other = ast_NewIntConst(op == AST_OP_ANDALSO ? 0 : -1, dt, st);
     return ast_NewIif(cond, value, owner, other, nullptr);

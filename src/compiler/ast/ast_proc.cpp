@@ -71,12 +71,7 @@ void finishAcceptedBody(AST_NODE* node, bool programEnd, bool& accepted) {
     SYMBOL* proc = node->sym;
     bool naked = isNaked(proc);
     if (!naked && (proc->pattrib & SYM_PROC_FLAGS_DESTRUCTOR)) ast_BuildDtorEpilogue(proc);
-    if (!naked && (proc->pattrib & SYM_PROC_FLAGS_DELETINGDTOR)) {
-        SYMBOL* udt = ownerUdt(proc);
-        SYMBOL* self = proc->proc.params.head ? proc->proc.params.head->param.var : nullptr;
-        if (udt && self && sym_UdtGetDtor(udt))
-            ast_AddStatement(ast_BuildDelete(AST_OP_DEL, ast_NewAddressOf(ast_NewVar(self, 0, DTYPE_INVALID, nullptr))));
-    }
+    if (!naked && (proc->pattrib & SYM_PROC_FLAGS_DELETINGDTOR)) ast_BuildDeletingDtorTail(proc);
     if (node->block.breakHead) accepted = ast_CheckScopeBranches(node);
     ast_GosubProcExit(proc);
     AST_NODE* at = node->l;

@@ -45,8 +45,12 @@ void ast_ScopeEnd(AST_NODE* node) {
     ast_AddScopeDestructors(scope->scp.locals.tail);
     sym_UnhashScope(scope);
     irCtx.be.NoteScopeClose(scope);
-    symCtx.currSymTb = scope->symtb;
     AST_NODE* parent = node->block.parent;
+    // the enclosing block's list receives the local symbols again (a scope
+    // of the module-level code is itself listed in the global namespace)
+    if (parent && parent->cls == AST_CLASS_SCOPEBEGIN && parent->sym) symCtx.currSymTb = &parent->sym->scp.locals;
+    else if (parent && parent->cls == AST_CLASS_PROC && parent->sym) symCtx.currSymTb = &parent->sym->proc.locals;
+    else symCtx.currSymTb = scope->symtb;
     astCtx.block = parent;
     parserCtx.currentScope = parent ? parent->sym : nullptr;
     --parserCtx.scopeDepth;

@@ -90,6 +90,7 @@ bool parser_TypeMayQualify(SYMBOL* udt, int64_t options) {
     if (!(options & PARSER_IDOPT_TYPEQUAL)) return false;
     if (udt->udt.udtflags & SYM_UDTFLAGS_NESTEDTYPES) return true;
     if (options & PARSER_IDOPT_ANYMEMBER) return true;
+    // UDTOPEN stays set after the body on a type with a scope of its own
     if (!(udt->state & SYM_STATE_UDTOPEN)) return false;
     if (options & PARSER_IDOPT_OPENTYPE) return (udt->udt.udtflags & SYM_UDTFLAGS_STATICMEMBERS) != 0;
     return true;
@@ -160,6 +161,7 @@ SYM_CHAIN* parser_Identifier(SYMBOL** base, int64_t options) {
         if (!chain) {
             // a single "." inside WITH is the caller's member access
             if (lex_CurrentToken(0) == '.') return nullptr;
+            if (base) *base = first;
             reportUndefined(options);
             return nullptr;
         }

@@ -29,6 +29,15 @@ bool needIndex() { return (parserCtx.exprFlags & PARSER_EXPR_NEEDINDEX) != 0; }
 
 void skipStatement() { parser_SkipUntil(-1, false, 0, false); }
 
+// A qualified name whose walk failed (it has reported) can begin no
+// statement: the statement is dropped so that the next one of the line is
+// parsed, instead of the assignment parser stopping at the rest of it.
+bool qualifiedFailed(const SYMBOL* parent, const SYM_CHAIN* chain) {
+    if (!parent || chain) return false;
+    skipStatement();
+    return true;
+}
+
 bool reportAndSkip(int64_t error) {
     err_Report(error);
     skipStatement();
@@ -61,7 +70,7 @@ bool parser_IdentStatement() {
         case TOKEN_CLASS_IDENTIFIER:
         case TOKEN_CLASS_QUIRKWORD: {
             SYM_CHAIN* chain = parser_Identifier(&parent, 0x32);
-            return parser_SymbolStatement(parent, chain, false, 0);
+            return qualifiedFailed(parent, chain) || parser_SymbolStatement(parent, chain, false, 0);
         }
         case TOKEN_CLASS_KEYWORD:
             switch (lex_CurrentToken(0)) {
@@ -126,7 +135,7 @@ bool parser_IdentStatement() {
                 return parser_AssignOrCallStatement(member);
             }
             SYM_CHAIN* chain = parser_Identifier(&parent, 0x32);
-            return parser_SymbolStatement(parent, chain, false, 0);
+            return qualifiedFailed(parent, chain) || parser_SymbolStatement(parent, chain, false, 0);
         }
         default:
             return false;

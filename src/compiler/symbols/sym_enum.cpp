@@ -66,11 +66,29 @@ void sym_DeleteEnum(SYMBOL* enm) {
 
 // ---- labels -----------------------------------------------------------------------------------
 
+namespace {
+
+// A label of the current procedure's body (its locals' table is the
+// innermost active one), or null.
+SYMBOL* procLabel(const char* name) {
+    SYMBOL* proc = parserCtx.currentProc;
+    int64_t id = 0, cls = 0;
+    for (SYM_CHAIN* c = sym_LookupId(name, id, cls); c; c = c->next)
+        for (SYMBOL* s = c->sym; s; s = s->homnext)
+            if (s->cls == SYMBOL_CLASS_LABEL && s->symtb == &proc->proc.locals) return s;
+    return nullptr;
+}
+
+}  // namespace
+
 SYMBOL* sym_AddLabel(const char* name, int64_t options) {
     bool named = name && *name;
     std::string alias;
     if (named) {
-        SYMBOL* label = sym_LookupByClass(symCtx.currNs, name, SYMBOL_CLASS_LABEL, false, true);
+        // a procedure's labels are its own; module-level code has those of the namespace
+        bool inProc = !(options & SYM_LABEL_GLOBAL) && !sym_AtModuleLevel() && parserCtx.currentProc;
+        SYMBOL* label =
+            inProc ? procLabel(name) : sym_LookupByClass(symCtx.currNs, name, SYMBOL_CLASS_LABEL, false, true);
         if (label) {
             if (!(options & SYM_LABEL_DECLARE)) return label;
             if (label->lbl.declared) return nullptr;   // defined twice

@@ -4,6 +4,7 @@
 #include "ast_fixture.hpp"
 #include "core/core.hpp"
 #include "symbols/sym_proc_fixture.hpp"
+#include "symbols/sym_udt.hpp"
 
 using namespace asttest;
 
@@ -235,6 +236,82 @@ TEST_F(AstCall, ABasePointerToADerivedPointerParameterIsRefused) {
     EXPECT_NE(warnings().find("error 24: Invalid data types"), std::string::npos) << warnings();
     ast_DeleteTree(call);
     end();
+}
+
+TEST_F(AstCall, AStringByValueIsACopyTheCallerReleases) {
+    SYMBOL* f = proc({{STR, BYVAL}}, DTYPE_BASE_ANY, "F");
+    SYMBOL* g = global("G", STR);
+    begin(proc({}));
+    callStmt(f, {var(g)});
+    // a cleared temporary descriptor gets a copy of G (ZV_StrAssign: destination,
+    // its size -1, source, its size -1, no fill), the callee gets its address,
+    // and after the call the copy is released
+    const Lines expected = {
+        "AddressOp ADDROF $t0 -> r0", "BlockMemory MEMCLEAR r0 24 0", "QueueArgument 0 level 2",
+        "QueueArgument -1 level 2", "RetypeOperand @G", "QueueArgument @G level 2", "QueueArgument -1 level 2",
+        "AddressOp ADDROF $t0 -> r1", "RetypeOperand r1", "QueueArgument r1 level 2",
+        "Call ZV_STRASSIGN level 2 args 5 pop 40", "AddressOp ADDROF $t0 -> r2", "QueueArgument r2 level 1",
+        "Call F level 1 args 1 pop 8", "AddressOp ADDROF $t0 -> r3", "RetypeOperand r3", "QueueArgument r3 level 1",
+        "Call ZV_STRDELETE level 1 args 1 pop 8",
+    };
+    EXPECT_EQ(end(), expected);
+}
+
+TEST_F(AstCall, ATrivialRecordByValueIsPushedWhole) {
+    SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, "PAIR", nullptr, false, 0, true, 0, 0);
+    sym_AddField(udt, "A", 0, nullptr, INT, nullptr, 0, 0, 0);
+    sym_AddField(udt, "B", 0, nullptr, INT, nullptr, 0, 0, 0);
+    sym_EndStruct(udt, true);
+    SYMBOL* f = proc({{DTYPE_BASE_UDT, BYVAL, udt}}, DTYPE_BASE_ANY, "F");
+    SYMBOL* r = sym_AddVariable("R", nullptr, DTYPE_BASE_UDT, udt, 0, 0, nullptr, SYM_ATTR_SHARED, 0);
+    begin(proc({}));
+    callStmt(f, {var(r)});
+    EXPECT_EQ(end(), (Lines{"QueueArgument R level 1 bytes 16", "Call F level 1 args 1 pop 16"}))
+        << "the whole record is pushed";
+}
+
+TEST_F(AstCall, ARecordResultComesBackThroughAClearedTemporary) {
+    symtest::Target t;
+    t.cpu = TARGET_CPU_386;
+    t.backend = CORE_BACKEND_GAS;
+    restart(t, 0);
+    SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, "QUAD", nullptr, false, 0, true, 0, 0);
+    for (const char* n : {"A", "B", "C", "D"}) sym_AddField(udt, n, 0, nullptr, INT, nullptr, 0, 0, 0);
+    sym_EndStruct(udt, true);
+    ProcDecl d;
+    d.name = "F";
+    d.result = DTYPE_BASE_UDT;
+    d.resultSub = udt;
+    d.options = SYM_ADDPROC_DEFINED;
+    SYMBOL* f = symtest::addProc(d, {});
+    ASSERT_TRUE(sym_ProcHasHiddenResult(f));
+    SYMBOL* r = sym_AddVariable("R", nullptr, DTYPE_BASE_UDT, udt, 0, 0, nullptr, SYM_ATTR_SHARED, 0);
+    begin(proc({}));
+    ast_AddStatement(ast_NewAssign(var(r), ast_NewCall(f, nullptr), 0));
+    // the temporary's address is the hidden argument the callee pops (the
+    // caller removes only the alignment padding); the record is then copied
+    const Lines expected = {
+        "AlignStackForCall 12",      "QueryOption 1",
+        "AddressOp ADDROF $t0 -> r0", "BlockMemory MEMCLEAR r0 16 0",
+        "AddressOp ADDROF $t0 -> r1", "QueueArgument r1 level 1 hidden",
+        "Call F level 1 args 1 pop 12", "AddressOp ADDROF $t0 -> r2",
+        "BlockMemory MEMMOVE @R r2 16",
+    };
+    EXPECT_EQ(end(), expected);
+}
+
+TEST_F(AstCall, AnArrayByDescriptorPassesItsDescriptor) {
+    SYM_DIMENSION dim{0, 9};
+    SYMBOL* a = sym_AddVariable("ARR", nullptr, INT, nullptr, 0, 1, &dim, SYM_ATTR_SHARED, 0);
+    ASSERT_NE(a, nullptr);
+    SYMBOL* f = proc({{INT, SYM_PARAM_MODE_BYDESC, nullptr, nullptr, 1}}, DTYPE_BASE_ANY, "F");
+    ASSERT_NE(f, nullptr);
+    begin(proc({}));
+    callStmt(f, {ast_NewNidxArray(var(a))});
+    EXPECT_EQ(end(), (Lines{"QueueArgument @" + std::string(a->var.descvar->name) + " level 1",
+                            "Call F level 1 args 1 pop 8"}))
+        << "the address of the array's descriptor";
+    EXPECT_EQ(warnings(), "");
 }
 
 }  // namespace

@@ -184,10 +184,13 @@ void callIndirect(SYMBOL* p, IR_VREG* ptr, IR_VREG* res, int64_t bytes, int64_t 
 void alignStackForCall(int64_t bytes) { add("AlignStackForCall " + num(bytes)); }
 void jumpIndirect(IR_VREG* v) { add("JumpIndirect " + op(v)); }
 void branch(int64_t o, SYMBOL* l) { add("Branch " + ast_OpName(o) + " " + name(l)); }
-void jumpTable(IR_VREG* sel, SYMBOL*, const int64_t*, SYMBOL* const*, int64_t count, SYMBOL* def, int64_t bias,
-               int64_t span) {
-    add("JumpTable " + op(sel) + " count " + num(count) + " default " + name(def) + " bias " + num(bias) + " span " +
-        num(span));
+void jumpTable(IR_VREG* sel, SYMBOL* table, const int64_t* values, SYMBOL* const* labels, int64_t count, SYMBOL* def,
+               int64_t bias, int64_t span) {
+    std::string line = "JumpTable " + op(sel) + " count " + num(count) + " default " + name(def) + " bias " +
+                       num(bias) + " span " + num(span);
+    if (table) line += " table";
+    for (int64_t i = 0; i < count; ++i) line += " " + num(values[i]) + ":" + name(labels[i]);
+    add(line);
 }
 void blockMemory(int64_t o, IR_VREG* d, IR_VREG* s, int64_t bytes) {
     add("BlockMemory " + ast_OpName(o) + " " + op(d) + " " + op(s) + " " + num(bytes));

@@ -68,6 +68,47 @@ TEST_F(CgenModuleTest, AnEmptyModuleIsThePreamble) {
     EXPECT_EQ(text, want) << "every line ends in CR LF";
 }
 
+TEST_F(CgenModuleTest, NothingOfOneModuleReachesTheNext) {
+    ASSERT_TRUE(cgen_BeginModule());
+    SYMBOL* p = symtest::addProc({"FIRST"}, {});
+    cgen_OpenProc(p, nullptr);
+    cgen_Comment("first module");
+    cgen_CloseProc(p, nullptr, nullptr);
+    cgen_StaticAssert("1");
+    EXPECT_NE(finish().find("first module"), std::string::npos);
+    coreEnv.outFileName = dir + "/second.c";
+    ASSERT_TRUE(cgen_BeginModule());
+    EXPECT_EQ(finish(), kPreamble);
+}
+
+TEST_F(CgenModuleTest, Win32StdcallNamesAndExports) {
+    restart(symtest::FullTarget{TARGET_OS_WIN32, TARGET_CPU_686});
+    cgen_ResetSections();
+    coreEnv.outFileName = dir + "/m.c";
+    ASSERT_TRUE(cgen_BeginModule());
+    core_SetOption(CORE_OPT_EXPORT, -1);
+    coreEnv.symbolUnderscore = true;  // as the core sets it for 32-bit win32
+    SYMBOL* p = symtest::addProc({"FOO", DTYPE_BASE_LONG, nullptr, 0, SYM_CALLCONV_STDCALL, SYM_ATTR_EXPORT},
+                                 {{DTYPE_BASE_LONG}, {DTYPE_BASE_LONG}});
+    ASSERT_NE(p, nullptr);
+    p->state |= SYM_STATE_ACCESSED;
+    const std::string n = mangle_GetName(p);
+    cgen_OpenProc(p, nullptr);
+    cgen_CloseProc(p, nullptr, nullptr);
+    const std::string text = finish();
+    const std::string proto = "int32 __stdcall " + n + "( int32, int32 ) asm(\"_" + n + "@8\");\n";
+    // the prototype with the assembler name stands in the head and before the definition
+    EXPECT_NE(text.find(proto), std::string::npos) << text;
+    EXPECT_NE(text.find("\n\n" + proto + "int32 __stdcall " + n + "( int32, int32 )\n{\n}\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n__asm__( \n\t\".section .drectve\\n\"\n\t\"\\t.ascii \\\" -export:\\\\\\\"" + n +
+                        "@8\\\\\\\"\\\"\\n\"\n);\n__asm__( \".text\" );\n"),
+              std::string::npos)
+        << text;
+    core_SetOption(CORE_OPT_EXPORT, 0);
+    coreEnv.symbolUnderscore = false;
+}
+
 TEST_F(CgenModuleTest, ThirtyTwoBitTargetsHaveNarrowStringLengths) {
     restart(symtest::FullTarget{TARGET_OS_LINUX, TARGET_CPU_686});
     cgen_ResetSections();

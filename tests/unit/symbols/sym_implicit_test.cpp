@@ -191,6 +191,7 @@ TEST_F(SymNest, ImportListsAndDetachingImporters) {
 constexpr StmtShape kAssign{AST_CLASS_ASSIGN, AST_OP_ASSIGN};
 constexpr StmtShape kAddTo{AST_CLASS_ASSIGN, AST_OP_ADD};   // x = y + n
 constexpr StmtShape kMove{AST_CLASS_MEM, AST_OP_MEMMOVE};
+constexpr StmtShape kClear{AST_CLASS_MEM, AST_OP_MEMCLEAR};
 constexpr StmtShape kLabel{AST_CLASS_LABEL, AST_OP_LABEL};
 constexpr StmtShape kLoopBack{AST_CLASS_BOP, AST_OP_NE};
 constexpr StmtShape kExitBranch{AST_CLASS_BOP, AST_OP_GE};
@@ -266,18 +267,23 @@ TEST_F(SymImplicit, BodiesOfConstructorsAndDestructors) {
     SYMBOL* t = makeType("t", {{"s", S}, {"x", L}});
     SYM_UDTEXT* ext = t->udt.ext;
     ASSERT_NE(ext, nullptr);
-    // default constructor and destructor: empty; LET: the string through the
-    // runtime and the LONG assigned; CONST copy constructor: one whole-record
-    // assignment, which goes through the LET operator
-    EXPECT_EQ(recordedStatements(), (std::vector<StmtShape>{kCall, kAssign, kCall}));
-    EXPECT_EQ(writtenField(recordedNodes()[2]), nullptr) << "THIS = RHS as whole records";
+    // default constructor: both fields cleared; LET: the string through the
+    // runtime and the LONG assigned; CONST copy constructor: the fields
+    // cleared, then one whole-record assignment through the LET operator;
+    // destructor: the string released
+    EXPECT_EQ(recordedStatements(),
+              (std::vector<StmtShape>{kClear, kClear, kCall, kAssign, kClear, kClear, kCall, kCall}));
+    EXPECT_EQ(writtenField(recordedNodes()[0]), fieldNamed(t, "s"));
+    EXPECT_EQ(writtenField(recordedNodes()[1]), fieldNamed(t, "x"));
+    EXPECT_EQ(writtenField(recordedNodes()[6]), nullptr) << "THIS = RHS as whole records";
 
     resetBodies();
     sym_BuildCtorDtorBody(t, ext->copyctorconst, true);
-    EXPECT_EQ(recordedStatements(), (std::vector<StmtShape>{kCall}));
+    EXPECT_EQ(recordedStatements(), (std::vector<StmtShape>{kCall})) << "a constructor gets its prologue once";
     resetBodies();
     sym_BuildCtorDtorBody(t, ext->dtor, false);
-    EXPECT_EQ(int64_t(recordedNodes().size()), 0);
+    EXPECT_EQ(recordedStatements(), (std::vector<StmtShape>{kCall}));
+    EXPECT_EQ(writtenField(recordedNodes()[0]), fieldNamed(t, "s")) << "the string is released";
     EXPECT_EQ(sym_NestTop(), nullptr);
 }
 

@@ -105,7 +105,8 @@ bool cgen_VarMayBeVolatile(const SYMBOL* var) {
     if (var->attrib & (SYM_ATTR_STATIC | SYM_ATTR_SHARED | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC | SYM_ATTR_COMMON |
                        SYM_ATTR_LITERAL | SYM_ATTR_IMPORT))
         return false;
-    return var->scope > 0;
+    // the module-level code's own variables are locals of its function too
+    return var->scope > 0 || (var->attrib & SYM_ATTR_LOCAL);
 }
 
 void cgen_FinishVolatileMarks(std::string& text, bool isVolatile) {
@@ -114,7 +115,7 @@ void cgen_FinishVolatileMarks(std::string& text, bool isVolatile) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == CGEN_MARK_VOLATILE) {
-            if (isVolatile) out += "volatile ";
+            if (isVolatile) out += " volatile";
         } else if (c == CGEN_MARK_CASTOPEN) {
             if (!isVolatile) {
                 const size_t close = text.find(CGEN_MARK_CASTCLOSE, i);

@@ -391,9 +391,10 @@ void emitFieldTypes(SYMBOL* r) {
     }
 }
 
-void udtBody(SYMBOL* r, bool viaPointer) {
+void udtBody(SYMBOL* r) {
     if (r->state & CGEN_STATE_INPROGRESS) {
-        // a record reached again while its body is being written: only its
+        // a record reached again while its body is being written (through a
+        // pointer, or a procedure-pointer field's parameter): only its
         // forward declaration can stand here
         if (!(r->state & CGEN_STATE_FWDDECLARED)) {
             r->state |= CGEN_STATE_FWDDECLARED;
@@ -401,7 +402,6 @@ void udtBody(SYMBOL* r, bool viaPointer) {
         }
         return;
     }
-    (void)viaPointer;
     r->state |= CGEN_STATE_INPROGRESS;
     emitFieldTypes(r);
     if (!(r->state & CGEN_STATE_EMITTED)) {
@@ -464,7 +464,7 @@ CGEN_UDTLAYOUT cgen_FieldTypeLayout(DTYPE dtype, SYMBOL* subtype) {
     }
 }
 
-void cgen_EmitUdt(SYMBOL* s, bool viaPointer) {
+void cgen_EmitUdt(SYMBOL* s, bool) {
     if (!s || (s->state & CGEN_STATE_EMITTED)) return;
     int64_t section = 0;
     if (s->attrib & SYM_ATTR_LOCAL) {
@@ -480,7 +480,7 @@ void cgen_EmitUdt(SYMBOL* s, bool viaPointer) {
             cgen_WriteLine("typedef " + cgen_TypeName(DTYPE_BASE_ENUM, nullptr) + " " + cgen_StructName(s) + ";", false);
             break;
         case SYMBOL_CLASS_STRUCT:
-        case SYMBOL_CLASS_CLASS: udtBody(s, viaPointer); break;
+        case SYMBOL_CLASS_CLASS: udtBody(s); break;
         case SYMBOL_CLASS_PROC:
             if (s->state & SYM_STATE_PROCPTRTYPE) {
                 if (s->state & CGEN_STATE_INPROGRESS) break;

@@ -1,0 +1,629 @@
+// FOR counter = start TO end [STEP step] ... NEXT [counter [, counter ...]].
+// The end value and the step are evaluated once (constants are kept as
+// such), the direction is decided at compile time when the step is known and
+// at run time otherwise, and records with FOR, STEP and NEXT operators drive
+// the loop through them. A step that does not fit the counter's signed or
+// unsigned range is kept in a type that holds it, and NEXT leaves the loop
+// before an increment that would wrap the counter around past its end.
+#include "ast/ast.hpp"
+#include "core/core.hpp"
+#include "core/error.hpp"
+#include "lexer/lex.hpp"
+#include "parser/parser.hpp"
+#include "parser/parser_compound.hpp"
+#include "parser/parser_decl.hpp"
+#include "parser/parser_expr.hpp"
+#include "parser/parser_stmt.hpp"
+#include "symbols/sym_proc.hpp"
+#include "symbols/sym_var.hpp"
+#include "symbols/symbols.hpp"
+
+#include <string>
+
+namespace {
+
+__extension__ typedef __int128 WIDE;
+
+// Counter flags kept while the statement is parsed.
+enum : int64_t {
+    FOR_UDT = 0x1,        // the counter is a record
+    FOR_CTOR = 0x2,       // ... whose type has a constructor
+    FOR_DECLARED = 0x4,   // declared in the statement with AS
+};
+
+struct FOR_PARSE {
+    COMPOUND_STMT* stmt;
+    int64_t flags;
+    int64_t constCount;
+    DTYPE ctype;          // the counter's type (base and pointers)
+    SYMBOL* csub;
+};
+
+AST_NODE* intConst(int64_t v) { return ast_NewIntConst(v, DTYPE_BASE_INTEGER, nullptr); }
+
+bool isConst(const AST_NODE* tree) { return ast_NodeClass(tree) == AST_CLASS_CONST; }
+
+bool isFloat(DTYPE dtype) { return dtype_Info(dtype).cls == DTYPE_CLASS_FLOAT; }
+
+bool isUnsigned(DTYPE dtype) { return dtype_Info(dtype).cls == DTYPE_CLASS_INTEGER && !dtype_Info(dtype).isSigned; }
+
+// The tree of an operand: its variable, or its constant.
+AST_NODE* operandNode(const FOR_OPERAND& op, SYMBOL* subtype) {
+    if (op.sym) return ast_NewVar(op.sym, 0, DTYPE_INVALID, nullptr);
+    return ast_NewTypedConst(&op.value, op.dtype, subtype);
+}
+
+AST_NODE* counterNode(const COMPOUND_STMT* stmt) {
+    if (stmt->forLoop.counterAccess) return ast_CloneTree(stmt->forLoop.counterAccess);
+    return operandNode(stmt->forLoop.counter, nullptr);
+}
+
+// The variable a counter access names: a plain variable, or a by-reference
+// parameter or reference read through its address; null for anything else.
+SYMBOL* counterVariable(const AST_NODE* tree) {
+    if (ast_NodeClass(tree) == AST_CLASS_VAR) return ast_NodeSymbol(tree);
+    if (ast_NodeClass(tree) != AST_CLASS_DEREF || tree->var.ofs != 0) return nullptr;
+    const AST_NODE* addr = ast_NodeLeft(tree);
+    SYMBOL* var = ast_NodeClass(addr) == AST_CLASS_VAR ? ast_NodeSymbol(addr) : nullptr;
+    if (!var || !(var->attrib & (SYM_ATTR_PARAMBYREF | SYM_ATTR_REF))) return nullptr;
+    return var;
+}
+
+AST_NODE* limitNode(const COMPOUND_STMT* stmt) {
+    return operandNode(stmt->forLoop.limit, stmt->forLoop.counter.sym->subtype);
+}
+
+// A temporary of the statement, declared where it stands (or at the
+// procedure's declaration point in the dialects without block scopes).
+SYMBOL* declTemp(DTYPE dtype, SYMBOL* subtype) {
+    AST_NODE* decl = nullptr;
+    SYMBOL* temp = parser_BlockTemp(dtype, subtype, &decl);
+    if (decl) ast_AddStatement(decl);
+    return temp;
+}
+
+// A temporary holding the value of tree.
+SYMBOL* tempFromExpr(DTYPE dtype, SYMBOL* subtype, AST_NODE* tree) {
+    AST_NODE* decl = nullptr;
+    SYMBOL* temp = parser_BlockTemp(dtype, subtype, &decl);
+    if (!temp) {
+        ast_DeleteTree(tree);
+        return sym_AddTempVar(dtype, subtype);
+    }
+    if (!parser_BlockTempInit(temp, decl, tree)) {
+        if (dtype_Base(dtype) == DTYPE_BASE_UDT && !dtype_IsPtr(dtype)) err_Report(24);
+        else err_Report(198, true, "let");
+    }
+    return temp;
+}
+
+// A temporary of the counter's record type constructed from the initialiser
+// at the current token.
+SYMBOL* ctorTemp(const FOR_PARSE& f) {
+    SYMBOL* temp = declTemp(f.ctype, f.csub);
+    AST_NODE* ini = temp ? parser_VarInitializer(temp, 0, DTYPE_INVALID, nullptr) : nullptr;
+    AST_NODE* code = ini ? ast_TypeIniFlushToSymbol(temp, ini, false, 0) : nullptr;
+    if (code) ast_AddStatement(code);
+    else err_Report(24);
+    return temp;
+}
+
+// A constant converted to dtype; error 24 and 0 when refused.
+AST_NODE* convertConst(AST_NODE* tree, DTYPE dtype, SYMBOL* subtype) {
+    int64_t err = 0;
+    AST_NODE* conv = ast_NewConversion(dtype, subtype, tree, 0, &err);
+    if (conv && isConst(conv)) return conv;
+    err_Report(24);
+    if (conv) ast_DeleteTree(conv);
+    return ast_NewIntConst(0, dtype, subtype);
+}
+
+// The value of an integer constant of dtype as a mathematical number.
+WIDE constValue(int64_t value, DTYPE dtype) {
+    const DTYPE_INFO& info = dtype_Info(dtype);
+    int64_t bits = info.size * 8;
+    if (info.isSigned) return value;
+    uint64_t u = static_cast<uint64_t>(value);
+    if (bits < 64) u &= (uint64_t(1) << bits) - 1;
+    return static_cast<WIDE>(u);
+}
+
+// The range of an integer type of the target (pointers as the unsigned
+// pointer-sized integer).
+void typeRange(DTYPE dtype, WIDE& lo, WIDE& hi) {
+    int64_t bits = dtype_IsPtr(dtype) ? coreEnv.pointerSize * 8 : dtype_Info(dtype).size * 8;
+    bool isSigned = !dtype_IsPtr(dtype) && dtype_Info(dtype).isSigned;
+    if (isSigned) {
+        hi = (WIDE(1) << (bits - 1)) - 1;
+        lo = -hi - 1;
+    } else {
+        hi = (WIDE(1) << bits) - 1;
+        lo = 0;
+    }
+}
+
+bool fits(WIDE v, DTYPE dtype) {
+    WIDE lo, hi;
+    typeRange(dtype, lo, hi);
+    return v >= lo && v <= hi;
+}
+
+// The type a constant integer step is kept in: the counter's (signed for a
+// negative step), or the 64-bit type of its sign when it does not fit there.
+DTYPE constStepType(DTYPE ctype, WIDE value) {
+    DTYPE stype = value < 0 ? sym_ToSigned(ctype) : ctype;
+    if (fits(value, stype)) return stype;
+    return value < 0 || dtype_Info(stype).isSigned ? DTYPE(DTYPE_BASE_LONGINT) : DTYPE(DTYPE_BASE_ULONGINT);
+}
+
+// The type a step expression is kept in: the counter's type with the step's
+// signedness, widened to the step's own integer type when that is larger.
+DTYPE varStepType(DTYPE ctype, DTYPE stepType) {
+    const DTYPE_INFO& info = dtype_Info(stepType);
+    bool stepSigned = info.cls != DTYPE_CLASS_INTEGER || info.isSigned;
+    DTYPE stype = stepSigned ? sym_ToSigned(ctype) : sym_ToUnsigned(ctype);
+    if (info.cls == DTYPE_CLASS_INTEGER && !dtype_IsPtr(stepType) && info.size > dtype_Info(stype).size)
+        stype = stepSigned ? sym_ToSigned(dtype_Type(stepType)) : sym_ToUnsigned(dtype_Type(stepType));
+    return stype;
+}
+
+// ---- the counter ---------------------------------------------------------------------------
+
+SYMBOL* integerStandIn() { return sym_AddTempVar(DTYPE_BASE_INTEGER, nullptr); }
+
+// The counter variable at the current token; flags get FOR_DECLARED, and
+// access the tree that reads a by-reference counter.
+SYMBOL* parseCounter(int64_t& flags, AST_NODE*& access) {
+    access = nullptr;
+    int64_t cls = lex_CurrentClass(0);
+    bool isName = parser_IsNameClass(cls);
+    SYMBOL* base = nullptr;
+    SYM_CHAIN* chain = isName ? parser_Identifier(&base, PARSER_IDOPT_REPORT | PARSER_IDOPT_TYPEQUAL |
+                                                          PARSER_IDOPT_STATICONLY)
+                              : nullptr;
+    int64_t next = isName ? lex_LookAhead(1, 0) : 0;
+    if (isName && next == TOKEN_AS) {
+        flags |= FOR_DECLARED;
+        SYMBOL* var = parser_VarDecl(0, false, TOKEN_FOR, true);
+        return var ? var : integerStandIn();
+    }
+    if (isName && next == '(') {
+        err_Report(52, true);
+        lex_SkipToken(0);
+        parser_SkipUntil(')', true, 0, false);
+        return integerStandIn();
+    }
+    AST_NODE* tree = parser_SimpleVariable(chain, false);
+    if (!tree) {
+        err_Report(14);
+        return integerStandIn();
+    }
+    SYMBOL* var = counterVariable(tree);
+    if (!var) {
+        err_Report(52);
+        ast_DeleteTree(tree);
+        return integerStandIn();
+    }
+    if (ast_NodeClass(tree) == AST_CLASS_VAR) ast_DeleteTree(tree);
+    else access = tree;
+    return var;
+}
+
+// The counter's type decides whether it can count; a stand-in otherwise.
+SYMBOL* checkCounterType(SYMBOL* var, int64_t& flags) {
+    DTYPE dtype = var->dtype;
+    if (dtype_IsConstAt(dtype, 0)) err_Report(119);
+    if (dtype_IsPtr(dtype)) return var;
+    switch (dtype_Base(dtype)) {
+        case DTYPE_BASE_BOOLEAN:
+            err_Report(20, true);
+            return integerStandIn();
+        case DTYPE_BASE_BYTE: case DTYPE_BASE_UBYTE: case DTYPE_BASE_ZSTRING: case DTYPE_BASE_SHORT:
+        case DTYPE_BASE_USHORT: case DTYPE_BASE_WSTRING: case DTYPE_BASE_INTEGER: case DTYPE_BASE_UINTEGER:
+        case DTYPE_BASE_ENUM: case DTYPE_BASE_LONG: case DTYPE_BASE_ULONG: case DTYPE_BASE_LONGINT:
+        case DTYPE_BASE_ULONGINT: case DTYPE_BASE_SINGLE: case DTYPE_BASE_DOUBLE:
+            return var;
+        case DTYPE_BASE_UDT:
+            flags |= FOR_UDT;
+            if (sym_SymbHasCtor(var)) flags |= FOR_CTOR;
+            return var;
+        default:
+            err_Report(52, true);
+            return integerStandIn();
+    }
+}
+
+// ---- start, end and step -------------------------------------------------------------------
+
+void forStart(FOR_PARSE& f) {
+    auto& loop = f.stmt->forLoop;
+    if (!parser_MatchAssignOp()) err_Report(10);
+    SYMBOL* counter = loop.counter.sym;
+    if ((f.flags & FOR_DECLARED) && (f.flags & FOR_CTOR)) {
+        AST_NODE* ini = parser_VarInitializer(counter, 0, DTYPE_INVALID, nullptr);
+        AST_NODE* code = ini ? ast_TypeIniFlushToSymbol(counter, ini, false, 0) : nullptr;
+        if (code) ast_AddStatement(code);
+        else err_Report(9);
+        return;
+    }
+    AST_NODE* start = parser_Expression();
+    if (!start) {
+        err_Report(9);
+        start = intConst(0);
+    }
+    if (!(f.flags & FOR_UDT) && isConst(start)) {
+        start = convertConst(start, f.ctype, f.csub);
+        loop.counter.value = start->con.val.i;
+        ++f.constCount;
+    }
+    AST_NODE* assign = ast_NewAssign(counterNode(f.stmt), start, 0);
+    if (assign) ast_AddStatement(assign);
+    else if (f.flags & FOR_UDT) err_Report(24);
+    else err_Report(198, true, "let");
+}
+
+void forLimit(FOR_PARSE& f) {
+    auto& loop = f.stmt->forLoop;
+    if (!lex_Match(TOKEN_TO, LEX_FLAG_SUFFIXWARN)) err_Report(12);
+    loop.limit = FOR_OPERAND{nullptr, 0, f.ctype};
+    if (f.flags & FOR_CTOR) {
+        loop.limit.sym = ctorTemp(f);
+        return;
+    }
+    AST_NODE* end = parser_Expression();
+    if (!end) {
+        err_Report(9);
+        end = intConst(0);
+    }
+    if (!(f.flags & FOR_UDT) && isConst(end)) {
+        end = convertConst(end, f.ctype, f.csub);
+        loop.limit.value = end->con.val.i;
+        ast_DeleteTree(end);
+        ++f.constCount;
+        return;
+    }
+    loop.limit.sym = tempFromExpr(f.ctype, f.csub, end);
+}
+
+// stepSign = (step >= 0), evaluated once at run time.
+void runtimeDirection(FOR_PARSE& f) {
+    auto& loop = f.stmt->forLoop;
+    AST_NODE* zero = ast_NewDefaultValue(loop.step.dtype, nullptr);
+    AST_NODE* test = ast_NewBinaryOp(AST_OP_GE, operandNode(loop.step, nullptr), zero, nullptr, 0);
+    if (!test) {
+        err_Report(24);
+        test = intConst(0);
+    }
+    loop.stepSign.sym = tempFromExpr(DTYPE_BASE_INTEGER, nullptr, test);
+}
+
+void forStep(FOR_PARSE& f) {
+    auto& loop = f.stmt->forLoop;
+    loop.hasStep = lex_Match(TOKEN_STEP, LEX_FLAG_SUFFIXWARN) ? -1 : 0;
+    loop.stepSign = FOR_OPERAND{nullptr, -1, DTYPE_BASE_INTEGER};
+    loop.step = FOR_OPERAND{nullptr, 1, DTYPE_BASE_INTEGER};
+    if (f.flags & FOR_CTOR) {
+        if (loop.hasStep) loop.step = FOR_OPERAND{ctorTemp(f), 0, f.ctype};
+        return;
+    }
+    AST_NODE* step = nullptr;
+    if (loop.hasStep) {
+        step = parser_Expression();
+        if (!step) {
+            err_Report(9);
+            step = intConst(1);
+        }
+    } else {
+        step = intConst(1);
+    }
+    if (f.flags & FOR_UDT) {
+        // without STEP the operators get no step, so none is kept
+        if (loop.hasStep) loop.step = FOR_OPERAND{tempFromExpr(f.ctype, f.csub, step), 0, f.ctype};
+        else ast_DeleteTree(step);
+        return;
+    }
+
+    bool isPtr = dtype_IsPtr(f.ctype);
+    if (isConst(step)) {
+        // the direction is the constant's own sign, whatever the counter's type
+        bool nonNegative = ast_ConstIsNonNegative(step);
+        DTYPE stype;
+        if (isPtr) stype = DTYPE_BASE_LONG;
+        else if (isFloat(f.ctype) || isFloat(step->dtype)) stype = f.ctype;
+        else stype = constStepType(f.ctype, constValue(step->con.val.i, step->dtype));
+        step = convertConst(step, stype, nullptr);
+        loop.step = FOR_OPERAND{nullptr, step->con.val.i, stype};
+        loop.stepSign.value = nonNegative ? -1 : 0;
+        ast_DeleteTree(step);
+        ++f.constCount;
+        return;
+    }
+    DTYPE stype = isPtr ? DTYPE(DTYPE_BASE_LONG) : isFloat(f.ctype) ? f.ctype : varStepType(f.ctype, step->dtype);
+    loop.step = FOR_OPERAND{tempFromExpr(stype, nullptr, step), 0, stype};
+    if (isUnsigned(stype)) return;
+    runtimeDirection(f);
+}
+
+// ---- checks and the first jump ---------------------------------------------------------------
+
+// Warning 45 when a constant end can never be passed by the counter's type.
+void checkLimitReachable(const FOR_PARSE& f) {
+    const auto& loop = f.stmt->forLoop;
+    if (loop.limit.sym || loop.stepSign.sym || isFloat(f.ctype)) return;
+    WIDE lo, hi;
+    typeRange(f.ctype, lo, hi);
+    DTYPE asType = dtype_IsPtr(f.ctype) ? DTYPE(DTYPE_BASE_UINTEGER) : f.ctype;
+    WIDE end = constValue(loop.limit.value, asType);
+    bool up = loop.stepSign.value != 0;
+    if (up ? end >= hi : end <= lo) err_ReportWarning(45);
+}
+
+// Whether the increment may carry an integer counter past its type's range:
+// not for steps of one (the loops that end at the type's limit are endless,
+// as warning 45 says) nor when a constant end and step leave room.
+bool needsWrapGuard(const FOR_PARSE& f) {
+    const auto& loop = f.stmt->forLoop;
+    if (dtype_IsPtr(f.ctype) || dtype_Info(f.ctype).cls != DTYPE_CLASS_INTEGER) return false;
+    if (loop.step.sym) return true;
+    WIDE step = constValue(loop.step.value, loop.step.dtype);
+    if (step >= -1 && step <= 1) return false;
+    if (loop.limit.sym) return true;
+    WIDE lo, hi;
+    typeRange(f.ctype, lo, hi);
+    WIDE next = constValue(loop.limit.value, f.ctype) + step;
+    return next < lo || next > hi;
+}
+
+// With start, end and step constant the first test is folded: a jump past
+// the loop when it fails, nothing when it holds; else a jump to the test.
+void firstJump(const FOR_PARSE& f) {
+    const auto& loop = f.stmt->forLoop;
+    if (f.constCount == 3) {
+        bool up = loop.stepSign.value != 0;
+        AST_NODE* start = ast_NewTypedConst(&loop.counter.value, f.ctype, f.csub);
+        AST_NODE* test = ast_NewBinaryOp(up ? AST_OP_LE : AST_OP_GE, start, operandNode(loop.limit, f.csub),
+                                         nullptr, 0);
+        if (test && isConst(test)) {
+            if (ast_ConstToInt(test, DTYPE_BASE_INTEGER) == 0) parser_JumpTo(loop.exitLabel);
+            return;
+        }
+        ast_DeleteTree(test);
+    }
+    parser_JumpTo(loop.testLabel);
+}
+
+// ---- overloaded FOR, STEP and NEXT -----------------------------------------------------------
+
+// The member operator call of a record counter; null (reported) when none fits.
+AST_NODE* udtOpCall(SYMBOL* udt, int64_t op, AST_NODE* counter, AST_NODE* arg1, AST_NODE* arg2) {
+    const char* opText = op == AST_OP_FOR ? "for" : op == AST_OP_STEP ? "step" : "next";
+    SYMBOL* first = sym_UdtGetOperator(udt, op);
+    if (!first) {
+        err_Report(198, true, opText);
+        ast_DeleteTree(counter);
+        ast_DeleteTree(arg1);
+        ast_DeleteTree(arg2);
+        return nullptr;
+    }
+    SYM_OVLARG args[2] = {{arg1, -1, nullptr}, {arg2, -1, nullptr}};
+    int64_t count = arg1 ? (arg2 ? 2 : 1) : 0;
+    if (count == 2) args[0].next = &args[1];
+    int64_t err = 0;
+    SYMBOL* proc = sym_FindOverload(first, count, count ? args : nullptr, err, 0);
+    if (proc && !sym_CheckAccess(proc)) {
+        err_ReportEx(202, sym_ProcDisplayName(proc), 0, ERR_FLAG_COMMA);
+        proc = nullptr;
+        err = -1;
+    }
+    if (!proc) {
+        if (err > 0) {
+            err_Report(err, true);
+        } else if (err == 0) {
+            bool withStep = op == AST_OP_NEXT ? arg2 != nullptr : arg1 != nullptr;
+            std::string detail = std::string(opText) + " (with" + (withStep ? "" : "out") + " step)";
+            err_Report(198, true, detail.c_str());
+        }
+        ast_DeleteTree(counter);
+        ast_DeleteTree(arg1);
+        ast_DeleteTree(arg2);
+        return nullptr;
+    }
+    return ast_BuildCtorCall(proc, counter, arg1, arg2);
+}
+
+// ---- closing one FOR ---------------------------------------------------------------------------
+
+// Leaves the loop when the next step would carry the counter past its
+// type's range (the distance to the limit taken in the counter's unsigned
+// type), where it would wrap around; any other increment is made, so the
+// counter ends one step past the end value as usual.
+void wrapGuard(const COMPOUND_STMT* stmt, bool up) {
+    const auto& loop = stmt->forLoop;
+    DTYPE ctype = dtype_Type(loop.counter.dtype);
+    DTYPE utype = sym_ToUnsigned(ctype);
+    WIDE lo, hi;
+    typeRange(ctype, lo, hi);
+    // the limit's bits in the unsigned type of the counter's width
+    uint64_t bits = static_cast<uint64_t>(up ? hi : lo);
+    int64_t width = dtype_Info(utype).size * 8;
+    if (width < 64) bits &= (uint64_t(1) << width) - 1;
+    int64_t limitBits = static_cast<int64_t>(bits);
+    int64_t err = 0;
+    auto toType = [&err](DTYPE dtype, AST_NODE* tree) { return ast_NewConversion(dtype, nullptr, tree, 0, &err); };
+    AST_NODE* counter = toType(utype, counterNode(stmt));
+    AST_NODE* limit = ast_NewIntConst(limitBits, utype, nullptr);
+    AST_NODE* room = ast_NewBinaryOp(AST_OP_SUB, up ? limit : counter, up ? counter : limit, nullptr, 0);
+    room = toType(DTYPE_BASE_ULONGINT, toType(utype, room));
+    AST_NODE* step = toType(DTYPE_BASE_ULONGINT, operandNode(loop.step, nullptr));
+    if (!up) step = ast_NewBinaryOp(AST_OP_SUB, ast_NewIntConst(0, DTYPE_BASE_ULONGINT, nullptr), step, nullptr, 0);
+    AST_NODE* branch = room && step ? ast_NewBinaryOp(AST_OP_LT, room, step, loop.exitLabel, 0) : nullptr;
+    if (branch) ast_AddStatement(branch);
+}
+
+void compareBranch(int64_t op, AST_NODE* left, AST_NODE* right, SYMBOL* label) {
+    AST_NODE* branch = ast_NewBinaryOp(op, left, right, label, 0);
+    if (branch) ast_AddStatement(branch);
+    else err_Report(198, true, op == AST_OP_LE ? "<=" : op == AST_OP_GE ? ">=" : "<>");
+}
+
+void closeUdtLoop(COMPOUND_STMT* stmt) {
+    auto& loop = stmt->forLoop;
+    SYMBOL* udt = loop.counter.sym->subtype;
+    auto stepTree = [&]() { return loop.hasStep ? operandNode(loop.step, nullptr) : nullptr; };
+    if (AST_NODE* call = udtOpCall(udt, AST_OP_STEP, counterNode(stmt), stepTree(), nullptr))
+        ast_AddStatement(call);
+    parser_PlaceLabel(loop.testLabel);
+    AST_NODE* call = udtOpCall(udt, AST_OP_NEXT, counterNode(stmt), limitNode(stmt), stepTree());
+    if (call) compareBranch(AST_OP_NE, call, intConst(0), loop.bodyLabel);
+}
+
+// counter += step (the step times the element size for a pointer).
+void increment(COMPOUND_STMT* stmt) {
+    auto& loop = stmt->forLoop;
+    AST_NODE* inc;
+    DTYPE ctype = loop.counter.dtype;
+    if (dtype_IsPtr(ctype)) {
+        int64_t size = sym_PointeeLength(ctype, loop.counter.sym->subtype);
+        if (size <= 0) {
+            err_Report(71);
+            size = 1;
+        }
+        if (!loop.step.sym) {
+            inc = intConst(size * constValue(loop.step.value, loop.step.dtype));
+        } else {
+            int64_t err = 0;
+            AST_NODE* step =
+                ast_NewConversion(DTYPE_BASE_INTEGER, nullptr, operandNode(loop.step, nullptr), 0, &err);
+            inc = ast_NewBinaryOp(AST_OP_MUL, step, intConst(size), nullptr, 0);
+        }
+    } else {
+        inc = operandNode(loop.step, nullptr);
+    }
+    AST_NODE* self = inc ? ast_NewSelfOp(AST_OP_ADD_SELF, counterNode(stmt), inc, nullptr, 0) : nullptr;
+    if (self) ast_AddStatement(self);
+    else err_Report(198, true, "+=");
+}
+
+void closeLoop(COMPOUND_STMT* stmt) {
+    auto& loop = stmt->forLoop;
+    bool runtime = loop.stepSign.sym != nullptr;
+    bool up = loop.stepSign.value != 0;
+    if (loop.guardWrap) {
+        if (runtime) {
+            SYMBOL* upGuard = parser_NewBlockLabel(false);
+            SYMBOL* inc = parser_NewBlockLabel(false);
+            compareBranch(AST_OP_NE, operandNode(loop.stepSign, nullptr), intConst(0), upGuard);
+            wrapGuard(stmt, false);
+            parser_JumpTo(inc);
+            parser_PlaceLabel(upGuard, false);
+            wrapGuard(stmt, true);
+            parser_PlaceLabel(inc, false);
+        } else {
+            wrapGuard(stmt, up);
+        }
+    }
+    increment(stmt);
+    parser_PlaceLabel(loop.testLabel);
+    if (runtime) {
+        SYMBOL* upTest = parser_NewBlockLabel(true);
+        compareBranch(AST_OP_NE, operandNode(loop.stepSign, nullptr), intConst(0), upTest);
+        compareBranch(AST_OP_GE, counterNode(stmt), limitNode(stmt), loop.bodyLabel);
+        parser_JumpTo(loop.exitLabel);
+        parser_PlaceLabel(upTest, false);
+        compareBranch(AST_OP_LE, counterNode(stmt), limitNode(stmt), loop.bodyLabel);
+    } else {
+        compareBranch(up ? AST_OP_LE : AST_OP_GE, counterNode(stmt), limitNode(stmt),
+                      loop.bodyLabel);
+    }
+}
+
+void forClose(COMPOUND_STMT* stmt) {
+    auto& loop = stmt->forLoop;
+    parser_BlockScopeEnd(stmt->scope);
+    stmt->scope = nullptr;
+    parser_PlaceLabel(loop.continueLabel);
+    bool udt = dtype_Base(loop.counter.dtype) == DTYPE_BASE_UDT && !dtype_IsPtr(loop.counter.dtype);
+    if (udt) closeUdtLoop(stmt);
+    else closeLoop(stmt);
+    parser_PlaceLabel(loop.exitLabel);
+    parser_BlockScopeEnd(loop.outerScope);
+    ast_DeleteTree(loop.counterAccess);
+    loop.counterAccess = nullptr;
+}
+
+}  // namespace
+
+void parser_ForStatement() {
+    parser_SkipKeyword();
+    AST_NODE* outerScope = parser_BlockScopeBegin();
+    int64_t flags = 0;
+    AST_NODE* access = nullptr;
+    SYMBOL* parsed = parseCounter(flags, access);
+    SYMBOL* counter = checkCounterType(parsed, flags);
+    if (counter != parsed) {
+        ast_DeleteTree(access);
+        access = nullptr;
+    }
+
+    COMPOUND_STMT* stmt = parser_CompoundPush(TOKEN_FOR, PARSER_STMT_CODE);
+    auto& loop = stmt->forLoop;
+    loop.outerScope = outerScope;
+    loop.counter = FOR_OPERAND{counter, 0, dtype_Type(counter->dtype)};
+    loop.limit = FOR_OPERAND{nullptr, 0, loop.counter.dtype};
+    loop.step = FOR_OPERAND{nullptr, 1, DTYPE_BASE_INTEGER};
+    loop.stepSign = FOR_OPERAND{nullptr, -1, DTYPE_BASE_INTEGER};
+    loop.hasStep = 0;
+    loop.guardWrap = 0;
+    loop.counterAccess = access;
+    loop.testLabel = loop.bodyLabel = loop.continueLabel = loop.exitLabel = nullptr;
+    FOR_PARSE f{stmt, flags, 0, loop.counter.dtype, counter->subtype};
+
+    forStart(f);
+    forLimit(f);
+    forStep(f);
+
+    loop.testLabel = parser_NewBlockLabel(false);
+    loop.continueLabel = parser_NewBlockLabel(false);
+    loop.exitLabel = parser_NewBlockLabel(false);
+
+    if (flags & FOR_UDT) {
+        AST_NODE* step = loop.hasStep ? operandNode(loop.step, nullptr) : nullptr;
+        if (AST_NODE* call = udtOpCall(counter->subtype, AST_OP_FOR, counterNode(stmt), step, nullptr))
+            ast_AddStatement(call);
+    } else {
+        checkLimitReachable(f);
+        loop.guardWrap = needsWrapGuard(f) ? -1 : 0;
+    }
+    firstJump(f);
+
+    loop.bodyLabel = parser_NewBlockLabel(true);
+    parser_PlaceLabel(loop.bodyLabel);
+    stmt->scope = parser_BlockScopeBegin();
+}
+
+void parser_NextStatement() {
+    parser_SkipKeyword();
+    for (;;) {
+        COMPOUND_STMT* stmt = parser_CompoundCheckTop(TOKEN_FOR, true);
+        if (!stmt) {
+            parser_SkipUntil(-1, false, 0, false);
+            return;
+        }
+        forClose(stmt);
+        if (lex_CurrentClass(0) != TOKEN_CLASS_IDENTIFIER) {
+            parser_CompoundPop(stmt);
+            return;
+        }
+        AST_NODE* tree = parser_SimpleVariable(nullptr, false);
+        if (!tree) {
+            err_Report(14);
+        } else {
+            if (counterVariable(tree) != stmt->forLoop.counter.sym) err_Report(283);
+            else if (core_GetOption(CORE_OPT_WARNFLAGS) & CORE_WARN_NEXT)
+                err_ReportWarning(26, stmt->forLoop.counter.sym->name);
+            ast_DeleteTree(tree);
+        }
+        parser_CompoundPop(stmt);
+        if (!lex_Match(',', 0)) return;
+    }
+}
