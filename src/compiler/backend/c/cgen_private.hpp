@@ -157,8 +157,8 @@ void cgen_ExportDirective(SYMBOL* proc);
 // Locals of a procedure that calls setjmp (GOSUB does) must keep their
 // values across the longjmp back: they are declared volatile. Whether a
 // procedure does is known only at its end, so its text carries marks that
-// cgen_FinishVolatileMarks resolves: CGEN_MARK_VOLATILE where "volatile "
-// may stand, and the cast that turns such a variable's address back into
+// cgen_FinishVolatileMarks resolves: CGEN_MARK_VOLATILE where " volatile"
+// may stand (after a declaration's type), and the cast that turns such a variable's address back into
 // its plain pointer type between CGEN_MARK_CASTOPEN and CGEN_MARK_CASTCLOSE.
 constexpr char CGEN_MARK_VOLATILE = '\x01';
 constexpr char CGEN_MARK_CASTOPEN = '\x02';
