@@ -45,10 +45,9 @@ generate() {
     awk -v procs="$procs" 'BEGIN {
         for (p = 0; p < procs; p++) {
             printf "function work%d(byval n as long, byref s as string) as double\n", p
-            printf "    dim as long i, j, k\n"
-            printf "    dim as double acc\n"
-            printf "    dim as string t\n"
-            printf "    k = %d : acc = 0.5 : t = \"w%d\"\n", p, p
+            printf "    dim as long i, j, k = %d\n", p
+            printf "    dim as double acc = 0.5\n"
+            printf "    dim as string t = \"w%d\"\n", p
             printf "    for i = 1 to n\n"
             printf "        k = (k * 31 + i) mod 1009\n"
             printf "        acc = acc * 0.99 + k / 7.0\n"
@@ -61,20 +60,20 @@ generate() {
             printf "    while j > 1000\n"
             printf "        j \\= 2\n"
             printf "    wend\n"
-            printf "    s += t + \",\"\n"
+            printf "    s += t + str(j) + \",\"\n"
             printf "    select case j mod 4\n"
             printf "    case 0: acc += 1\n"
             printf "    case 1, 2: acc -= 1\n"
             printf "    case else: acc *= 2\n"
             printf "    end select\n"
-            printf "    return acc + k\n"
+            printf "    return acc + k + len(s)\n"
             printf "end function\n"
             printf "\n"
         }
         printf "dim as string s\n"
         printf "dim as double total\n"
         for (p = 0; p < procs; p++) printf "total += work%d(10, s)\n", p
-        printf "print total\n"
+        printf "print total, len(s)\n"
     }' > "gen$lines.bas"
     wc -l < "gen$lines.bas"
 }

@@ -133,8 +133,10 @@ int main(int argc, char** argv) {
         if (!o.empty()) args.push_back(o);
     args.push_back(prog.filename().string());
     if (fs::exists(sidecar(".xpm"))) {
-        fs::copy_file(sidecar(".xpm"), fs::path(tmp) / sidecar(".xpm").filename());
-        args.push_back(sidecar(".xpm").filename().string());
+        // under a name of its own: the icon's generated module is named after it
+        const std::string icon = prog.stem().string() + "_icon.xpm";
+        fs::copy_file(sidecar(".xpm"), fs::path(tmp) / icon);
+        args.push_back(icon);
     }
     args.push_back("-x");
     args.push_back("prog");

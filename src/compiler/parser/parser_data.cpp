@@ -123,8 +123,7 @@ bool dataStatementQb() {
             if (id == TOKEN_BLANKS) {
                 text += lex_CurrentText();
             } else {
-                text += lex_CurrentClass(kRawFlags) == TOKEN_CLASS_STRING ? lex_StringLiteralSource(id)
-                                                                           : lex_CurrentText();
+                text += lex_CurrentText();
                 ++tokens;
             }
             lex_SkipToken(kRawFlags);
