@@ -69,3 +69,7 @@ for i = 1 to 2
   end if
 next
 elsewhere:
+' blocks that open and close within a part of a single-line IF
+if 1 then select case 2 : case 2 : print "two" : end select else print "no"
+if 0 then print "no" else for i = 1 to 2 : print i; : next
+print

@@ -33,6 +33,21 @@ print Outer.Inner.Deep.depth()
 using Geo
 print area(4, 5)
 
+' USING takes a list of names, qualified ones too; an ALIAS names a
+' namespace in the generated code only
+namespace Alpha.Beta
+  function f() as integer
+    return 1
+  end function
+end namespace
+namespace Gamma alias "gee"
+  function g() as integer
+    return 2
+  end function
+end namespace
+using Alpha.Beta, Gamma
+print f(); g()
+
 extern "C"
   function plain_c(n as integer) as integer
     return n + 1

@@ -122,6 +122,17 @@ static int checkScreen(const char *program, const char *expected)
     if (end) end[6] = '\0';
     ZVT_CHECK(want && strcmp(text, want) == 0, "screen of %s:\n%s--- expected\n%s", program, text, want ? want : "");
     free(text);
+    /* a line saying COLOURED is yellow (bright 3) on blue (4) */
+    char *esc = capture(1);
+    const char *hit = strstr(esc, "COLOURED");
+    if (hit) {
+        const char *bol = hit;
+        while (bol > esc && bol[-1] != '\n') bol--;
+        char line[256];
+        snprintf(line, sizeof line, "%.*s", (int)(hit - bol), bol);
+        ZVT_CHECK(strstr(line, "93") && strstr(line, "44"), "COLOR 14, 1 on the pane: \"%s\"", line);
+    }
+    free(esc);
     free(want);
     const char *quit[] = {"send-keys", "-t", "t", "q", NULL};
     tmux(NULL, quit);

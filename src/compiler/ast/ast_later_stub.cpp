@@ -1,6 +1,6 @@
 // Stand-ins for the constructor and destructor bodies, memory operations,
 // type initialisers, vectoriser, loops and checks, IIF, variable
-// arguments and DATA trees until they exist: error 21 naming the
+// arguments until they exist: error 21 naming the
 // builder, or the least answer for the steps every procedure goes through.
 #include "ast/ast.hpp"
 #include "ast/ast_private.hpp"
@@ -35,33 +35,3 @@ IR_VREG* ast_LoadVaMacro(AST_NODE*) {
     return nullptr;
 }
 
-void ast_DataInit() {
-    astCtx.dataDescType = nullptr;
-    astCtx.dataDescHead = nullptr;
-    astCtx.dataDescFirst = nullptr;
-    astCtx.dataLastLabel = nullptr;
-}
-
-AST_NODE* ast_NewDataStmt() {
-    notBuilt("ast_NewDataStmt");
-    return nullptr;
-}
-
-AST_NODE* ast_AddDataItem(AST_NODE*, AST_NODE*) {
-    notBuilt("ast_AddDataItem");
-    return nullptr;
-}
-
-void ast_NewDataStatement(AST_NODE*) {
-    notBuilt("ast_NewDataStatement");
-}
-
-SYMBOL* ast_GetDataDescSymbol(SYMBOL*, int64_t) {
-    notBuilt("ast_GetDataDescSymbol");
-    return nullptr;
-}
-
-// ---- DATA state ---------------------------------------------------------------------------
-
-SYMBOL* ast_GetDataDescType() { return astCtx.dataDescType; }
-SYMBOL* ast_GetFirstDataDesc() { return astCtx.dataDescFirst; }

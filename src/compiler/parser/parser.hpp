@@ -286,5 +286,11 @@ void parser_CompoundPop(COMPOUND_STMT* stmt);
 // global names; false when it is there already (nothing added).
 bool parser_ReserveAsmWord(const char* word);
 bool parser_ReserveGlobalName(const char* word);
-// True for a reserved global name (upper-cased text).
+// True for a reserved global name (compared lower-cased).
 bool parser_IsReservedGlobalName(const char* name);
+// True for a word (lower case) that stays text in inline assembly.
+bool parser_IsAsmKeyword(const char* word);
+// Builds the reserved global names at module start; frees both word tables
+// at its end (words reserved by #pragma apply to one module).
+void parser_AsmTablesInit();
+void parser_AsmTablesEnd();

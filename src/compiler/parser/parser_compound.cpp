@@ -195,9 +195,12 @@ SYMBOL* procExitTarget(int64_t keyword) {
         case TOKEN_CONSTRUCTOR: ok = (proc->pattrib & SYM_PROC_FLAGS_CONSTRUCTOR) != 0; break;
         default: ok = (proc->pattrib & SYM_PROC_FLAGS_DESTRUCTOR) != 0; break;
     }
-    if (ok && resultCheck) error = parser_ExitFunctionCheck();
-    if (!ok || (resultCheck && error)) {
+    if (!ok) {
         err_Report(error);
+        return nullptr;
+    }
+    if (int64_t resultError = resultCheck ? parser_ExitFunctionCheck() : 0) {
+        err_Report(resultError);
         return nullptr;
     }
     parser_SkipKeyword();
@@ -324,6 +327,20 @@ void parser_CompoundPop(COMPOUND_STMT* stmt) {
     stack_Pop(&parserCtx.compoundStack);
     COMPOUND_STMT* top = parser_CompoundTop();
     parserCtx.compoundKind = top ? top->kind : 0;
+}
+
+void parser_CompoundAbandon(COMPOUND_STMT* stmt) {
+    parser_BlockScopeEnd(stmt->scope);
+    stmt->scope = nullptr;
+    switch (stmt->kind) {
+        case TOKEN_FOR: parser_BlockScopeEnd(stmt->forLoop.outerScope); break;
+        case TOKEN_SELECT: parser_BlockScopeEnd(stmt->select.outerScope); break;
+        case TOKEN_SCOPE:
+            if (!stmt->scopeBlock.savedInScope) parserCtx.exprFlags &= ~int64_t(PARSER_EXPR_INSCOPE);
+            break;
+        default: break;
+    }
+    parser_CompoundPop(stmt);
 }
 
 bool parser_CheckStmtAllowed(int64_t mask) {

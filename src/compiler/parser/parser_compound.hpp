@@ -40,6 +40,8 @@ SYMBOL* parser_BlockTemp(DTYPE dtype, SYMBOL* subtype, AST_NODE** decl);
 // Appends the declaration (when there is one) followed by temp = value;
 // false (the declaration alone appended) when the assignment is refused.
 bool parser_BlockTempInit(SYMBOL* temp, AST_NODE* decl, AST_NODE* value);
+// Closes the scopes of a block that is given up (the innermost one) and pops it.
+void parser_CompoundAbandon(COMPOUND_STMT* stmt);
 // The end of a RETURN or END statement: end of file or line, ":", a comment,
 // REM, ELSE, ENDIF or END.
 bool parser_IsEndOfStatementWord();

@@ -32,6 +32,7 @@ void parser_Init() {
 }
 
 void parser_ModuleInit() {
+    parser_AsmTablesInit();
     parser_CompoundModuleInit();
     parser_CallArgsInit();
     parser_LetTargetsInit();
@@ -41,6 +42,7 @@ void parser_ModuleEnd() {
     parser_LetTargetsEnd();
     parser_CallArgsEnd();
     parser_CompoundModuleEnd();
+    parser_AsmTablesEnd();
 }
 
 namespace {

@@ -120,11 +120,10 @@ bool dataStatementQb() {
                 more = false;
                 break;
             }
-            if (id == ' ' || id == '\t') {
-                text += static_cast<char>(id);
+            if (id == TOKEN_BLANKS) {
+                text += lex_CurrentText();
             } else {
-                text += lex_CurrentClass(kRawFlags) == TOKEN_CLASS_STRING ? lex_StringLiteralSource(id)
-                                                                           : lex_CurrentText();
+                text += lex_CurrentText();
                 ++tokens;
             }
             lex_SkipToken(kRawFlags);

@@ -7,6 +7,7 @@
 #include "core/error.hpp"
 #include "lexer/lex.hpp"
 #include "parser/parser.hpp"
+#include "parser/parser_builtin.hpp"
 #include "parser/parser_compound.hpp"
 #include "parser/parser_stmt.hpp"
 #include "symbols/sym_enum.hpp"
@@ -28,6 +29,17 @@ void lineNumberJump() {
 void singleLinePart() {
     if (lex_CurrentClass(0) == TOKEN_CLASS_NUMBER) lineNumberJump();
     else parser_StatementList();
+}
+
+// A block opened in a part of a single-line IF must close on its line: the
+// first one left open is reported, and all of them are given up.
+void closeInnerBlocks(COMPOUND_STMT* stmt) {
+    if (parser_CompoundTop() == stmt) return;
+    parser_CompoundReportUnclosed();
+    while (COMPOUND_STMT* top = parser_CompoundTop()) {
+        if (top == stmt) break;
+        parser_CompoundAbandon(top);
+    }
 }
 
 }  // namespace
@@ -67,6 +79,7 @@ void parser_IfStatement() {
 
 void parser_IfSingleLine(COMPOUND_STMT* stmt) {
     singleLinePart();
+    closeInnerBlocks(stmt);
     bool hasElse = false;
     if (lex_CurrentToken(0) == TOKEN_ELSE) {
         hasElse = true;
@@ -80,6 +93,7 @@ void parser_IfSingleLine(COMPOUND_STMT* stmt) {
         } else {
             stmt->scope = parser_BlockScopeBegin();
             parser_StatementList();
+            closeInnerBlocks(stmt);
         }
     }
     // a single-line IF needs no END IF, but takes one

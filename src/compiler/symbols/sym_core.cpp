@@ -376,6 +376,11 @@ void sym_FreeSymbol(SYMBOL* sym) {
 
 void sym_DeleteVar(SYMBOL* sym, bool keepDesc) {
     if (!sym) return;
+    // a descriptor deleted before its array (both on one list) leaves the
+    // array without it, so the array's deletion does not free it again
+    if ((sym->attrib & SYM_ATTR_DESCRIPTOR) && sym->var.descof && sym->var.descof->cls == SYMBOL_CLASS_VAR &&
+        sym->var.descof->var.descvar == sym)
+        sym->var.descof->var.descvar = nullptr;
     mem_Free(sym->var.dimtb);
     sym->var.dimtb = nullptr;
     // a descriptor deleted before its array (a list is deleted from its

@@ -58,6 +58,7 @@ TEST_F(CgenProcTest, NakedProceduresAreAssemblerWithTheirLabelsByName) {
     cgen_OpenProc(p, nullptr);
     SYMBOL* label = sym_AddLabel(nullptr, 0);
     SYMBOL* x = var("X", DTYPE_BASE_LONG);
+    cgen_Label(label);
     item("jmp ");
     item(label);
     item("; mov eax, ");
@@ -67,7 +68,7 @@ TEST_F(CgenProcTest, NakedProceduresAreAssemblerWithTheirLabelsByName) {
     // outside a function no operands exist: a label is its assembler name,
     // never an asm goto without a label list
     EXPECT_EQ(text(), "\n__asm__( \".text\" );\n__asm__( \".globl " + n + "\" );\n__asm__( \"" + n +
-                          ":\" );\n__asm__( \"jmp " + mangle_GetName(label) + "; mov eax, X$\" );\n__asm__( \".size " +
+                          ":\" );\n__asm__( \"" + mangle_GetName(label) + ":\" );\n__asm__( \"jmp " + mangle_GetName(label) + "; mov eax, X$\" );\n__asm__( \".size " +
                           n + ", .-" + n + "\" );\n");
 }
 
@@ -115,6 +116,10 @@ TEST_F(CgenProcTest, LocalsOfAProcedureThatCallsSetjmpAreVolatile) {
         ASSERT_NE(n, nullptr);
         n->scope = 1;
         cgen_DeclareLocal(n);
+        SYMBOL* ptr = sym_AddVariable("PV", nullptr, dtype_Make(DTYPE_BASE_INTEGER, 1), nullptr, 0, 0, nullptr, 0, 0);
+        ASSERT_NE(ptr, nullptr);
+        ptr->scope = 1;
+        cgen_DeclareLocal(ptr);
         IR_VREG* r = reg(dtype_Make(DTYPE_BASE_INTEGER, 1));
         cgen_AddrOp(AST_OP_ADDROF, v(n), r);
         ir_PushArg(user->proc.params.head, r, 0, 1, nullptr);
@@ -128,7 +133,9 @@ TEST_F(CgenProcTest, LocalsOfAProcedureThatCallsSetjmpAreVolatile) {
         const std::string t = text();
         const std::string u = mangle_GetName(user);
         if (callsSetjmp) {
-            EXPECT_NE(t.find("\tvolatile int64 " + mangle_GetName(n) + ";\n"), std::string::npos) << t;
+            EXPECT_NE(t.find("\tint64 volatile " + mangle_GetName(n) + ";\n"), std::string::npos) << t;
+            // the pointer itself is volatile, not what it points at
+            EXPECT_NE(t.find("\tint64* volatile " + mangle_GetName(ptr) + ";\n"), std::string::npos) << t;
             // its address keeps the plain pointer type the parameter has
             EXPECT_NE(t.find(u + "( (int64*)&" + mangle_GetName(n) + " );"), std::string::npos) << t;
         } else {

@@ -72,8 +72,8 @@ TEST_F(CgenStmtTest, SelfOperationsAndComparisons) {
     cgen_Assign(v(flag), rb);
     SYMBOL* label = sym_AddLabel(nullptr, 0);
     cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, label, 1);
-    EXPECT_EQ(text(), "X$ = X$ + 1ll;\nX$ = (int64)-(A$ > B$);\nF$ = (boolean)(A$ > B$);\nif( !(A$ < B$)) goto " +
-                          mangle_GetName(label) + ";\n");
+    EXPECT_EQ(text(), "X$ = X$ + 1ll;\nX$ = (int64)-(A$ > B$);\nF$ = (boolean)(A$ > B$);\nif( !(A$ < B$)) { goto " +
+                          mangle_GetName(label) + "; }\n");
 }
 
 TEST_F(CgenStmtTest, ShiftsMaskTheirCountAndDivisionsWorkInDouble) {
@@ -199,11 +199,11 @@ TEST_F(CgenStmtTest, JumpTables) {
     cgen_JumpTable(v(sel), nullptr, values, labels, 2, def, 0, 2);
     const std::string t = text();
     EXPECT_NE(t.find("] = {\n\t&&" + n1 + ",\n\t&&" + nd + ",\n\t&&" + n2 + ",\n};\n"), std::string::npos) << t;
-    EXPECT_NE(t.find("if( SEL$ > 2ull ) goto " + nd + ";\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("if( SEL$ > 2ull ) { goto " + nd + "; }\n"), std::string::npos) << t;
     EXPECT_NE(t.find("[SEL$ - 0ull];\n"), std::string::npos) << "a bias of 0 is still subtracted: " << t;
     clear();
     cgen_JumpTable(v(sel), nullptr, values, labels, 2, def, 5, 2);
-    EXPECT_NE(text().find("if( (SEL$ - 5ull) > 2ull ) goto"), std::string::npos) << text();
+    EXPECT_NE(text().find("if( (SEL$ - 5ull) > 2ull ) { goto"), std::string::npos) << text();
 }
 
 TEST_F(CgenStmtTest, MemoryBlocksCommentsAndLabels) {

@@ -44,7 +44,8 @@ std::string paramText(SYMBOL* param, bool definition, bool isVolatile) {
         text = cgen_TypeName(dtype, subtype);
     }
     if (definition) {
-        if (isVolatile) text = CGEN_MARK_VOLATILE + text;
+        // after the type, so that a pointer itself is volatile
+        if (isVolatile) text += CGEN_MARK_VOLATILE;
         text += " ";
         text += mangle_GetName(param->param.var);
     }
@@ -152,11 +153,12 @@ void cgen_DeclareVariable(bool isExtern, SYMBOL* var, const std::string* init) {
     const SYM_ATTR a = var->attrib;
     if (isExtern) text = "extern ";
     else if ((a & SYM_ATTR_STATIC) && !(a & (SYM_ATTR_COMMON | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC))) text = "static ";
-    if (!isExtern && cgen_VarMayBeVolatile(var)) text += CGEN_MARK_VOLATILE;
     DTYPE dtype;
     SYMBOL* subtype;
     sym_VarRealType(var, dtype, subtype);
     text += cgen_TypeName(dtype, var->subtype);
+    // after the type, so that a pointer itself is volatile
+    if (!isExtern && cgen_VarMayBeVolatile(var)) text += CGEN_MARK_VOLATILE;
     text += " " + mangle_GetName(var) + cgen_ArraySuffix(var);
     if ((a & SYM_ATTR_COMMON) && !isExtern) text += " __attribute__((common))";
     if (init) text += " = " + *init;

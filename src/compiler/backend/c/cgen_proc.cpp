@@ -115,7 +115,7 @@ void cgen_FinishVolatileMarks(std::string& text, bool isVolatile) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == CGEN_MARK_VOLATILE) {
-            if (isVolatile) out += "volatile ";
+            if (isVolatile) out += " volatile";
         } else if (c == CGEN_MARK_CASTOPEN) {
             if (!isVolatile) {
                 const size_t close = text.find(CGEN_MARK_CASTCLOSE, i);

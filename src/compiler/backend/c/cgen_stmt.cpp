@@ -51,7 +51,9 @@ void cgen_BinaryOp(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* d, SYMBOL* label
         if (negate) text += "!(";
         text += cgen_ExprString(cgen_BinaryExpr(op, L, R), false);
         if (negate) text += ")";
-        cgen_WriteLine(text + ") goto " + mangle_GetName(label) + ";", false);
+        // the jump stands in braces: gcc's check of the indentation of
+        // unbraced bodies grows faster than the file does
+        cgen_WriteLine(text + ") { goto " + mangle_GetName(label) + "; }", false);
         return;
     }
     IR_VREG* D = d ? d : l;
@@ -289,7 +291,7 @@ void cgen_JumpTable(IR_VREG* v, SYMBOL*, const int64_t* values, SYMBOL* const* l
     CGEN_EXPR* x = cgen_TextExpr(v->dtype, v->subtype, T);
     if (bias != 0) x = cgen_BinaryExpr(AST_OP_SUB, x, cgen_IntExpr(bias, v->dtype));
     cgen_WriteLine("if( " + cgen_ExprString(cgen_BinaryExpr(AST_OP_GT, x, cgen_IntExpr(span, v->dtype)), false) +
-                       " ) goto " + def + ";",
+                       " ) { goto " + def + "; }",
                    true);
     CGEN_EXPR* idx = cgen_BinaryExpr(AST_OP_SUB, cgen_TextExpr(v->dtype, v->subtype, T), cgen_IntExpr(bias, v->dtype));
     cgen_WriteLine("goto *" + N + "[" + cgen_ExprString(idx, false) + "];", true);
@@ -332,7 +334,13 @@ void cgen_VaOp(int64_t op, IR_VREG* a, IR_VREG* b, IR_VREG* d) {
 }
 
 void cgen_Label(SYMBOL* label) {
-    if (cgen_InProc()) cgen_WriteLine(mangle_GetName(label) + ":;", false);
+    if (cgen_InProc()) {
+        cgen_WriteLine(mangle_GetName(label) + ":;", false);
+    } else if (cgenCtx.currentProc && (cgenCtx.currentProc->pattrib & 0x80)) {
+        // a NAKED procedure is assembler text: its labels are assembler
+        // labels, under the name its ASM blocks use for them
+        cgen_WriteLine("__asm__( \"" + cgen_AsmName(label, true) + ":\" );", false);
+    }
 }
 
 void cgen_Comment(const char* text) {
