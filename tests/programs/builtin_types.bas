@@ -28,3 +28,13 @@ print len(K.NAME); sizeof(K.NAME); len(K); sizeof(P)
 dim arr(1 to 4) as short
 print len(arr); sizeof(arr); len(arr(1))
 print len(type<P>(1,2))
+' LEN of a record with a LEN operator calls it; SIZEOF does not
+type L
+  n as integer
+end type
+operator len(byref x as L) as integer
+  return x.n * 2
+end operator
+dim lv as L
+lv.n = 21
+print len(lv); sizeof(lv)

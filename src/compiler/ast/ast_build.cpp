@@ -7,6 +7,7 @@
 #include "core/error.hpp"
 #include "rtl/rtl.hpp"
 #include "symbols/sym_proc.hpp"
+#include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {
@@ -139,7 +140,19 @@ AST_NODE* ast_BuildDerefs(int64_t count, AST_NODE* expr, DTYPE dtype, SYMBOL* su
 
 AST_NODE* ast_BuildWstrTempCopy(SYMBOL* ptrVar, AST_NODE* value, int64_t options) {
     AST_NODE* chain = nullptr;
-    if (ast_TreeHasCall(value)) chain = ast_SpillToTemp(&value);
+    if (value && value->cls == AST_CLASS_CALL && dtype_Type(value->dtype) == DTYPE_BASE_WSTRING) {
+        // the wide string a function returns is freed once it is copied
+        constexpr DTYPE kWstrPtr = dtype_Make(DTYPE_BASE_WSTRING, 1);
+        if (SYMBOL* result = sym_AddTempVar(kWstrPtr, nullptr)) {
+            result->state |= AST_VARSTATE_OWNSWSTR;
+            ast_TempRegister(result);
+            ast_SetTreeType(value, kWstrPtr, nullptr);
+            chain = ast_BuildVarAssign(result, value, AST_ASSIGNOPT_INIT);
+            value = ast_BuildDerefOfVar(result);
+        }
+    } else if (ast_TreeHasCall(value)) {
+        chain = ast_SpillToTemp(&value);
+    }
     AST_NODE* alloc = ast_BuildVarAssign(ptrVar, rtl_WstrAlloc(rtl_WstrLen(ast_CloneTree(value))), options);
     AST_NODE* copy = ast_NewAssign(ast_BuildDerefOfVar(ptrVar), value, options);
     return ast_Link(ast_Link(chain, alloc, 0), copy, 2);
