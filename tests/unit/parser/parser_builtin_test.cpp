@@ -59,3 +59,17 @@ const FOLD_CASE kFoldCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, ParserBuiltinFold, ::testing::ValuesIn(kFoldCases));
 
 }  // namespace
+
+namespace {
+
+// CV of a literal reads its bytes in the target's byte order, as the
+// runtime does with a variable's
+TEST_F(ParserTest, CvOfALiteralFoldsInTheTargetsByteOrder) {
+    core_SetOption(CORE_OPT_CPU, core_FindCpu("powerpc64"));
+    parse("dim shared as long i\ni = cvl(\"abcd\")\ni = cvshort(\"AB\")\n");
+    core_SetOption(CORE_OPT_CPU, core_FindCpu("x86_64"));
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(statements(), (std::vector<std::string>{"I = 1633837924", "I = 16706"}));
+}
+
+}  // namespace
