@@ -167,7 +167,8 @@ AST_NODE* ast_BuildCountedLoopBegin(AST_NODE* chain, SYMBOL* counter, SYMBOL* lo
     chain = ast_Link(chain, ast_BuildVarAssign(counter, countExpr, 0), 0);
     chain = ast_Link(chain, ast_NewLabel(loopLabel, labelFlag), 0);
     AST_NODE* isZero = ast_NewBinaryOp(AST_OP_EQ, varOf(counter), intConst(0), nullptr, AST_BOPOPT_ALLOCRES);
-    return ast_Link(chain, ast_BuildCondBranch(isZero, exitLabel, true, false), 0);
+    // the statement's temporaries outlive the loop: none is destroyed at its branches
+    return ast_Link(chain, ast_BuildCondBranch(isZero, exitLabel, true, true), 0);
 }
 
 AST_NODE* ast_BuildCountedLoopEnd(AST_NODE* chain, SYMBOL* counter, SYMBOL* loopLabel, SYMBOL* exitLabel,
@@ -185,5 +186,5 @@ AST_NODE* ast_BuildCounterInit(AST_NODE* chain, SYMBOL* counter, SYMBOL* loopLab
 AST_NODE* ast_BuildCounterLoopEnd(AST_NODE* chain, SYMBOL* counter, SYMBOL* loopLabel, AST_NODE* endExpr) {
     chain = ast_Link(chain, ast_BuildVarAddConst(counter, 1), 0);
     AST_NODE* same = ast_NewBinaryOp(AST_OP_EQ, varOf(counter), endExpr, nullptr, AST_BOPOPT_ALLOCRES);
-    return ast_Link(chain, ast_BuildCondBranch(same, loopLabel, false, false), 0);
+    return ast_Link(chain, ast_BuildCondBranch(same, loopLabel, false, true), 0);
 }

@@ -12,16 +12,6 @@ void notBuilt(const char* name) { ast_ReportInternal(std::string("not built: ") 
 
 }  // namespace
 
-AST_NODE* ast_BuildNew(int64_t, SYMBOL*, AST_NODE*, AST_NODE*, DTYPE, SYMBOL*, bool, AST_NODE*) {
-    notBuilt("ast_BuildNew");
-    return nullptr;
-}
-
-AST_NODE* ast_BuildDelete(int64_t, AST_NODE*) {
-    notBuilt("ast_BuildDelete");
-    return nullptr;
-}
-
 void ast_Vectorize(AST_NODE*) {}
 
 
