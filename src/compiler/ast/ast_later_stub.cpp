@@ -12,73 +12,8 @@ void notBuilt(const char* name) { ast_ReportInternal(std::string("not built: ") 
 
 }  // namespace
 
-AST_NODE* ast_BuildNew(int64_t, SYMBOL*, AST_NODE*, AST_NODE*, DTYPE, SYMBOL*, bool, AST_NODE*) {
-    notBuilt("ast_BuildNew");
-    return nullptr;
-}
-
-AST_NODE* ast_BuildDelete(int64_t, AST_NODE*) {
-    notBuilt("ast_BuildDelete");
-    return nullptr;
-}
-
 void ast_Vectorize(AST_NODE*) {}
 
-
-AST_NODE* ast_NewLoop(SYMBOL*, AST_NODE*) {
-    notBuilt("ast_NewLoop");
-    return nullptr;
-}
-
-IR_VREG* ast_LoadLoop(AST_NODE*) {
-    notBuilt("ast_LoadLoop");
-    return nullptr;
-}
-
-AST_NODE* ast_NewBoundCheck(AST_NODE*, AST_NODE*, AST_NODE*) {
-    notBuilt("ast_NewBoundCheck");
-    return nullptr;
-}
-
-AST_NODE* ast_NewBoundCheckAt(AST_NODE*, AST_NODE*, AST_NODE*, int64_t, const char*) {
-    notBuilt("ast_NewBoundCheckAt");
-    return nullptr;
-}
-
-IR_VREG* ast_LoadBoundCheck(AST_NODE*) {
-    notBuilt("ast_LoadBoundCheck");
-    return nullptr;
-}
-
-AST_NODE* ast_NewNullPtrCheck(AST_NODE*) {
-    notBuilt("ast_NewNullPtrCheck");
-    return nullptr;
-}
-
-AST_NODE* ast_NewNullPtrCheckAt(AST_NODE*, int64_t, const char*) {
-    notBuilt("ast_NewNullPtrCheckAt");
-    return nullptr;
-}
-
-IR_VREG* ast_LoadPtrCheck(AST_NODE*) {
-    notBuilt("ast_LoadPtrCheck");
-    return nullptr;
-}
-
-AST_NODE* ast_NewIif(AST_NODE*, AST_NODE*, AST_TEMPOWNER, AST_NODE*, AST_TEMPOWNER) {
-    notBuilt("ast_NewIif");
-    return nullptr;
-}
-
-bool ast_IifResultType(DTYPE, SYMBOL*, DTYPE, SYMBOL*, DTYPE*, SYMBOL**) {
-    notBuilt("ast_IifResultType");
-    return false;
-}
-
-IR_VREG* ast_LoadIif(AST_NODE*) {
-    notBuilt("ast_LoadIif");
-    return nullptr;
-}
 
 AST_NODE* ast_NewVaMacro(int64_t, AST_NODE*, AST_NODE*, DTYPE, SYMBOL*) {
     notBuilt("ast_NewVaMacro");
