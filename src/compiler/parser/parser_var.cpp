@@ -155,7 +155,7 @@ AST_NODE* parser_VariableAccess(SYMBOL* var, bool needIndex) {
             }
             closeIndexList();
         }
-    } else if (parenIndex && !isFunctionPtr(var->dtype) && lex_LookAhead(1, 0) != ')') {
+    } else if (parenIndex && !isFunctionPtr(var->dtype)) {
         err_Report(72, true);
         lex_SkipToken(0);
         parser_SkipUntil(')', true, 0, false);
