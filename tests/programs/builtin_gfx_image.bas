@@ -30,3 +30,13 @@ print point(12, 47); point(14, 10, a); point(8, 8, b); point(0, 0, a)
 palette 4, 63, 0, 63
 palette 1, &h3F00
 print screen(1, 1)
+' a CUSTOM blender: a ulong function of the source and destination pixels
+' and the parameter pointer
+function blend(byval src as ulong, byval dst as ulong, byval p as any ptr) as ulong
+  return src + *cast(long ptr, p)
+end function
+dim k as long = 2
+dim c as any ptr
+c = imagecreate(8, 8, 3)
+put (250, 80), c, custom, @blend, @k
+print point(252, 82)
