@@ -45,3 +45,30 @@ for i as integer = 1 to 2
     print i * 10 + j;
 next j, i
 print
+' a counter declared with AS whose type has a constructor is constructed
+' from the start value; the end value is a constructed temporary
+type Cnt
+  v as integer
+  declare constructor()
+  declare constructor(n as integer)
+  declare operator for()
+  declare operator step()
+  declare operator next(byref e as Cnt) as integer
+end type
+constructor Cnt()
+end constructor
+constructor Cnt(n as integer)
+  v = n
+end constructor
+operator Cnt.for()
+end operator
+operator Cnt.step()
+  v += 1
+end operator
+operator Cnt.next(byref e as Cnt) as integer
+  return v <= e.v
+end operator
+for k as Cnt = Cnt(2) to Cnt(4)
+  print k.v;
+next
+print

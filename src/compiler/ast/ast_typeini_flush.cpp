@@ -181,8 +181,9 @@ AST_NODE* expandWalk(AST_NODE** place) {
     if (isTypeIni(n)) {
         SYMBOL* temp = sym_AddTempVar(n->dtype, n->subtype);
         if (!temp) return nullptr;
-        *place = ast_NewVar(temp, 0, DTYPE_INVALID, nullptr);
+        // registered before any node names it, so that its uses are counted
         ast_TempRegister(temp);
+        *place = ast_NewVar(temp, 0, DTYPE_INVALID, nullptr);
         return ast_ExpandTypeInis(ast_TypeIniFlushToSymbol(temp, n, true, AST_ASSIGNOPT_INIT));
     }
     AST_NODE* right = expandWalk(&n->r);

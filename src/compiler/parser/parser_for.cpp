@@ -101,8 +101,8 @@ SYMBOL* tempFromExpr(DTYPE dtype, SYMBOL* subtype, AST_NODE* tree) {
 // at the current token.
 SYMBOL* ctorTemp(const FOR_PARSE& f) {
     SYMBOL* temp = declTemp(f.ctype, f.csub);
-    AST_NODE* ini = temp ? parser_VarInitializer(temp, 0, DTYPE_INVALID, nullptr) : nullptr;
-    AST_NODE* code = ini ? ast_TypeIniFlushToSymbol(temp, ini, false, 0) : nullptr;
+    AST_NODE* ini = temp ? parser_VarInitializer(temp, INIT_OPT_TOPLEVEL, DTYPE_INVALID, nullptr) : nullptr;
+    AST_NODE* code = ini ? ast_TypeIniFlushToSymbol(temp, ini, false, AST_ASSIGNOPT_INIT) : nullptr;
     if (code) ast_AddStatement(code);
     else err_Report(24);
     return temp;
@@ -240,8 +240,8 @@ void forStart(FOR_PARSE& f) {
     if (!parser_MatchAssignOp()) err_Report(10);
     SYMBOL* counter = loop.counter.sym;
     if ((f.flags & FOR_DECLARED) && (f.flags & FOR_CTOR)) {
-        AST_NODE* ini = parser_VarInitializer(counter, 0, DTYPE_INVALID, nullptr);
-        AST_NODE* code = ini ? ast_TypeIniFlushToSymbol(counter, ini, false, 0) : nullptr;
+        AST_NODE* ini = parser_VarInitializer(counter, INIT_OPT_TOPLEVEL, DTYPE_INVALID, nullptr);
+        AST_NODE* code = ini ? ast_TypeIniFlushToSymbol(counter, ini, false, AST_ASSIGNOPT_INIT) : nullptr;
         if (code) ast_AddStatement(code);
         else err_Report(9);
         return;

@@ -61,8 +61,9 @@ void anonymousType(SYMBOL* parent, int64_t access, bool isUnion) {
     lex_SkipToken(LEX_FLAG_SUFFIXWARN);
     int64_t align = parent->udt.pack;
     if (lex_CurrentToken(0) == TOKEN_FIELD) align = parser_UdtFieldAlign();
-    std::string name = sym_NewTempName();
-    SYMBOL* anon = parser_UdtCreate(parent, name, std::string(), isUnion, align, nullptr, 0, nullptr);
+    // nameless: the block is only a part of its parent's layout and is
+    // entered in no table
+    SYMBOL* anon = parser_UdtCreate(parent, std::string(), std::string(), isUnion, align, nullptr, 0, nullptr);
     if (!anon) return;
     if (isUnion) parent->udt.udtflags |= SYM_UDTFLAGS_HASANONUNION;
     for (SYMBOL* s = anon->udt.members.head; s; s = s->next) s->attrib |= access;
@@ -205,7 +206,8 @@ SYMBOL* parser_UdtCreate(SYMBOL* parent, const std::string& name, const std::str
     const char* aliasText = alias.empty() ? nullptr : alias.c_str();
     bool open = base != nullptr;
     SYM_SYMTB* symtb = parent ? &parent->udt.members : nullptr;
-    SYMBOL* udt = sym_AddStruct(symtb, nullptr, parent, name.c_str(), aliasText, isUnion, align, open, 0, 0);
+    SYMBOL* udt = sym_AddStruct(symtb, nullptr, parent, name.empty() ? nullptr : name.c_str(), aliasText, isUnion,
+                                align, open, 0, 0);
     if (!udt) {
         reportNamed(4, name.c_str());
         udt = sym_AddStruct(symtb, nullptr, parent, sym_NewLabelName().c_str(), nullptr, isUnion, align, open, 0, 0);

@@ -21,10 +21,13 @@ SYMBOL* tableOwner(const SYMBOL* sym) { return sym && sym->hashtb ? sym->hashtb-
 
 // The chain of namespaces that enclose sym, from its owner outwards, up to
 // (not including) stop; never the global namespace, whose table is always
-// the outermost of the active chain.
+// the outermost of the active chain. The walk ends at an owner that is no
+// namespace, type or enum (the locals of a procedure a type is declared in).
 template <typename Fn>
 void forEachEnclosing(SYMBOL* sym, SYMBOL* stop, Fn fn) {
-    for (SYMBOL* ns = tableOwner(sym); ns && ns != stop && ns != sym_GlobalNamespace(); ns = tableOwner(ns)) fn(ns);
+    for (SYMBOL* ns = tableOwner(sym); ns && ns != stop && ns != sym_GlobalNamespace() && sym_OwnHashTb(ns);
+         ns = tableOwner(ns))
+        fn(ns);
 }
 
 // One more open scope needs ns: while it is open its symbols are found

@@ -259,4 +259,30 @@ TEST_F(CgenModuleTest, RecordsComeBeforeTheirUsersWithTheirChecks) {
     expectGccAccepts(coreEnv.outFileName);
 }
 
+TEST_F(CgenModuleTest, BitfieldRecordsCloseTheirUnitsWhereTheSymbolTableDoes) {
+    ASSERT_TRUE(cgen_BeginModule());
+    SYMBOL* f = sym_AddStruct(nullptr, nullptr, nullptr, "FLAGS", nullptr, false, 0, true, 0, 0);
+    symtest::addFields(f, {{"A", DTYPE_BASE_ULONG, 3}, {"B", DTYPE_BASE_ULONG, 5}, {"C", DTYPE_BASE_BYTE}});
+    sym_EndStruct(f, true);
+    SYMBOL* p = sym_AddStruct(nullptr, nullptr, nullptr, "PACKED", nullptr, false, 1, true, 0, 0);
+    symtest::addFields(p, {{"X", DTYPE_BASE_BYTE}, {"Y", DTYPE_BASE_LONG, 20}, {"Z", DTYPE_BASE_SHORT}});
+    sym_EndStruct(p, true);
+    var("F", DTYPE_BASE_UDT, f);
+    var("P", DTYPE_BASE_UDT, p);
+    const std::string text = finish();
+    const std::string tf = "struct $" + mangle_GetName(f), tp = "struct $" + mangle_GetName(p);
+    const std::string want =
+        tf + " {\n\tuint32 A : 3;\n\tuint32 B : 5;\n\tuint32 : 24;\n\tint8 C;\n};\n"
+        "#define __ZV_STATIC_ASSERT( expr ) _Static_assert( expr, \"record layout: \" #expr )\n"
+        "__ZV_STATIC_ASSERT( sizeof( " + tf + " ) == 8 );\n"
+        "__ZV_STATIC_ASSERT( __builtin_offsetof( " + tf + ", C ) == 4 );\n" + tf + " F$;\n" +
+        tp + " {\n\tint8 X;\n\tint32 Y : 20 __attribute__((packed));\n\tint32 : 12 __attribute__((packed));\n"
+        "\tint16 Z __attribute__((packed, aligned(1)));\n};\n"
+        "__ZV_STATIC_ASSERT( sizeof( " + tp + " ) == 7 );\n"
+        "__ZV_STATIC_ASSERT( __builtin_offsetof( " + tp + ", X ) == 0 );\n"
+        "__ZV_STATIC_ASSERT( __builtin_offsetof( " + tp + ", Z ) == 5 );\n" + tp + " P$;\n";
+    EXPECT_NE(text.find(want), std::string::npos) << text;
+    expectGccAccepts(coreEnv.outFileName);
+}
+
 }  // namespace

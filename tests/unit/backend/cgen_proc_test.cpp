@@ -58,6 +58,7 @@ TEST_F(CgenProcTest, NakedProceduresAreAssemblerWithTheirLabelsByName) {
     cgen_OpenProc(p, nullptr);
     SYMBOL* label = sym_AddLabel(nullptr, 0);
     SYMBOL* x = var("X", DTYPE_BASE_LONG);
+    cgen_Label(label);
     item("jmp ");
     item(label);
     item("; mov eax, ");
@@ -67,7 +68,7 @@ TEST_F(CgenProcTest, NakedProceduresAreAssemblerWithTheirLabelsByName) {
     // outside a function no operands exist: a label is its assembler name,
     // never an asm goto without a label list
     EXPECT_EQ(text(), "\n__asm__( \".text\" );\n__asm__( \".globl " + n + "\" );\n__asm__( \"" + n +
-                          ":\" );\n__asm__( \"jmp " + mangle_GetName(label) + "; mov eax, X$\" );\n__asm__( \".size " +
+                          ":\" );\n__asm__( \"" + mangle_GetName(label) + ":\" );\n__asm__( \"jmp " + mangle_GetName(label) + "; mov eax, X$\" );\n__asm__( \".size " +
                           n + ", .-" + n + "\" );\n");
 }
 

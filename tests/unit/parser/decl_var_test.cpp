@@ -1,5 +1,6 @@
 // Variable declarations: the DIM family's attributes, dimensions and
 // re-declaration rules, DEFxxx and OPTION, and their errors.
+#include <set>
 #include <string>
 
 #include "decl_fixture.hpp"
@@ -118,5 +119,39 @@ const ErrorCase kVarErrors[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Vars, DeclVarErrors, ::testing::ValuesIn(kVarErrors));
+
+}  // namespace
+
+namespace {
+
+using namespace decltest;
+
+// The records of a discarded procedure body are given back once each: two
+// symbols made afterwards are two records.
+TEST_F(DeclFixture, DiscardedBodiesFreeTheirSymbolsOnce) {
+    parse("SUB f()\n"
+          "  DIM q(5) AS INTEGER\n"
+          "  DIM r() AS STRING\n"
+          "  TYPE Local\n"
+          "    a AS INTEGER\n"
+          "    UNION\n"
+          "      b AS INTEGER\n"
+          "      c AS LONG\n"
+          "    END UNION\n"
+          "  END TYPE\n"
+          "  PRINT (\n"
+          "END SUB\n");
+    EXPECT_NE(errors().find("error 9"), std::string::npos) << errors();
+    std::set<SYMBOL*> made;
+    for (int i = 0; i < 200; ++i) made.insert(sym_PreAddProc(nullptr));
+    EXPECT_EQ(made.size(), 200u);
+}
+
+TEST_F(DeclFixture, TypeWithImplicitMembersInsideAProcedure) {
+    parse("SUB s()\n  TYPE T\n    a AS STRING\n  END TYPE\nEND SUB\n");
+    EXPECT_EQ(errors(),
+              "t.bas(4) error 263: Objects with default [con|de]structors or methods are only allowed in the module "
+              "level, S.T.constructor\n");
+}
 
 }  // namespace

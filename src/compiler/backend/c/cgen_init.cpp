@@ -22,7 +22,45 @@ DTYPE elementType(const SYMBOL* s) {
     return t;
 }
 
-void appendValue(const SYMBOL* s, CGEN_EXPR* e) {
+void openBrace() {
+    ++cgenCtx.initDepth;
+    cgenCtx.init += "{ ";
+}
+
+void closeBrace() {
+    std::string& t = cgenCtx.init;
+    if (t.size() >= 2 && t.compare(t.size() - 2, 2, ", ") == 0) t.resize(t.size() - 2);
+    t += " }";
+    --cgenCtx.initDepth;
+    separator();
+}
+
+// An element of a field inside anonymous unions or structs stands inside
+// their braces, so gcc sees the initialiser's shape (no brace elision).
+void enterBlocks(SYMBOL* s) {
+    if (cgenCtx.initBlocks.empty()) cgenCtx.initBlocks.emplace_back();
+    std::vector<SYMBOL*>& open = cgenCtx.initBlocks.back();
+    const std::vector<SYMBOL*> chain = cgen_AnonChain(s);
+    size_t common = 0;
+    while (common < open.size() && common < chain.size() && open[common] == chain[common]) ++common;
+    while (open.size() > common) {
+        closeBrace();
+        open.pop_back();
+    }
+    for (size_t i = common; i < chain.size(); ++i) {
+        openBrace();
+        open.push_back(chain[i]);
+    }
+}
+
+void leaveBlocks() {
+    if (cgenCtx.initBlocks.empty()) return;
+    for (size_t n = cgenCtx.initBlocks.back().size(); n > 0; --n) closeBrace();
+    cgenCtx.initBlocks.back().clear();
+}
+
+void appendValue(SYMBOL* s, CGEN_EXPR* e) {
+    enterBlocks(s);
     cgenCtx.init += cgen_ExprString(cgen_CastExpr(elementType(s), s->subtype, e), false);
     separator();
 }
@@ -32,9 +70,11 @@ void appendValue(const SYMBOL* s, CGEN_EXPR* e) {
 void cgen_InitBegin(SYMBOL*) {
     cgenCtx.init.clear();
     cgenCtx.initDepth = 0;
+    cgenCtx.initBlocks.assign(1, {});
 }
 
 void cgen_InitEnd(SYMBOL* var) {
+    leaveBlocks();
     const std::string text = cgenCtx.init;
     cgenCtx.init.clear();
     cgen_DeclareVariable(false, var, &text);
@@ -86,17 +126,16 @@ void cgen_InitWString(int64_t room, const char32_t* literal, int64_t length) {
 
 void cgen_InitPad(int64_t) {}
 
-void cgen_InitGroupOpen(SYMBOL*, int64_t) {
-    ++cgenCtx.initDepth;
-    cgenCtx.init += "{ ";
+void cgen_InitGroupOpen(SYMBOL* elem, int64_t) {
+    enterBlocks(elem);
+    openBrace();
+    cgenCtx.initBlocks.emplace_back();
 }
 
 void cgen_InitGroupClose() {
-    std::string& t = cgenCtx.init;
-    if (t.size() >= 2 && t.compare(t.size() - 2, 2, ", ") == 0) t.resize(t.size() - 2);
-    t += " }";
-    --cgenCtx.initDepth;
-    separator();
+    leaveBlocks();
+    if (cgenCtx.initBlocks.size() > 1) cgenCtx.initBlocks.pop_back();
+    closeBrace();
 }
 
 void cgen_CtInfoBegin() {

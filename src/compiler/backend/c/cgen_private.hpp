@@ -96,6 +96,9 @@ struct CGEN_CONTEXT {
     int64_t flags = 0;             // CGEN_FLAG
     std::string init;              // static initialiser text
     int64_t initDepth = 0;
+    // per open brace level of the initialiser, the anonymous blocks whose
+    // braces are open in it
+    std::vector<std::vector<SYMBOL*>> initBlocks;
     std::string ctinfo;            // compile-time information line
     bool ctinfoSeparator = false;  // a text was added: the next one follows a NUL
     std::string exports;           // export lines
@@ -177,6 +180,8 @@ std::string cgen_StructKeyword(const SYMBOL* sym);
 std::string cgen_StructTag(SYMBOL* sym);
 std::string cgen_StructName(SYMBOL* sym);
 void cgen_StaticAssert(const std::string& expr);
+// The anonymous unions and structs a field lies in, outermost first.
+std::vector<SYMBOL*> cgen_AnonChain(SYMBOL* field);
 // The C layout of a type as a field: size and alignment in bytes.
 CGEN_UDTLAYOUT cgen_FieldTypeLayout(DTYPE dtype, SYMBOL* subtype);
 

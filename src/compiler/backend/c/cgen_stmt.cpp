@@ -334,7 +334,13 @@ void cgen_VaOp(int64_t op, IR_VREG* a, IR_VREG* b, IR_VREG* d) {
 }
 
 void cgen_Label(SYMBOL* label) {
-    if (cgen_InProc()) cgen_WriteLine(mangle_GetName(label) + ":;", false);
+    if (cgen_InProc()) {
+        cgen_WriteLine(mangle_GetName(label) + ":;", false);
+    } else if (cgenCtx.currentProc && (cgenCtx.currentProc->pattrib & 0x80)) {
+        // a NAKED procedure is assembler text: its labels are assembler
+        // labels, under the name its ASM blocks use for them
+        cgen_WriteLine("__asm__( \"" + cgen_AsmName(label, true) + ":\" );", false);
+    }
 }
 
 void cgen_Comment(const char* text) {
