@@ -103,7 +103,6 @@ AST_NODE* ast_BuildCtorCallFromValue(SYMBOL* udt, AST_NODE* value, int64_t argMo
     }
     if (!sym_CheckAccess(ctor)) err_Report(205);
     AST_NODE* call = ast_NewCall(ctor, nullptr);
-    // the placeholder is an address already: passed as it is
     if (!attach(call, ast_NullInstanceOf(udt), SYM_PARAM_MODE_BYVAL) || !attach(call, value, argMode)) {
         ast_DeleteTree(call);
         if (isCtor) *isCtor = false;

@@ -576,7 +576,7 @@ AST_NODE* parser_BaseAccess() {
         return parser_IntZero();
     };
     if (!proc || !(proc->pattrib & SYM_PROC_FLAGS_METHOD)) return fail(294);
-    SYMBOL* udt = proc->parent;
+    SYMBOL* udt = parser_ProcUdt(proc);
     SYMBOL* baseField = nullptr;
     for (;;) {
         baseField = udt && sym_IsUdtClass(udt) ? udt->udt.base : nullptr;
