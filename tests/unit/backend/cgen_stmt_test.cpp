@@ -86,6 +86,50 @@ TEST_F(CgenStmtTest, ShiftsMaskTheirCountAndDivisionsWorkInDouble) {
     EXPECT_EQ(text(), "L$ = (int32)(L$ << (N$ & 31ll));\nQ$ = Q$ >> (N$ & 63ll);\nN$ = (int64)((double)N$ / (double)L$);\n");
 }
 
+TEST_F(CgenStmtTest, SignedDivisionsOfVariablesCannotTrap) {
+    SYMBOL* q = var("Q", DTYPE_BASE_LONGINT);
+    SYMBOL* r = var("R", DTYPE_BASE_LONGINT);
+    SYMBOL* l = var("L", DTYPE_BASE_LONG);
+    SYMBOL* m = var("M", DTYPE_BASE_LONG);
+    SYMBOL* u = var("U", DTYPE_BASE_ULONGINT);
+    SYMBOL* s = var("S", DTYPE_BASE_SHORT);
+    cgen_BinaryOp(AST_OP_INTDIV, v(q), v(r), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_MOD, v(q), v(r), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_INTDIV, v(l), v(m), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_MOD, v(l), v(m), nullptr, nullptr, 0);
+    EXPECT_EQ(text(), "Q$ = zv_SDIV64( Q$, R$ );\nQ$ = zv_SMOD64( Q$, R$ );\nL$ = zv_SDIV32( L$, M$ );\n"
+                      "L$ = zv_SMOD32( L$, M$ );\n");
+    EXPECT_EQ(cgenCtx.flags & (CGEN_FLAG_SDIV32 | CGEN_FLAG_SDIV64 | CGEN_FLAG_SMOD32 | CGEN_FLAG_SMOD64),
+              CGEN_FLAG_SDIV32 | CGEN_FLAG_SDIV64 | CGEN_FLAG_SMOD32 | CGEN_FLAG_SMOD64);
+    clear();
+    cgenCtx.flags = 0;
+    // operands that cannot be the most negative value over -1 divide plainly
+    cgen_BinaryOp(AST_OP_INTDIV, v(q), imm(7, DTYPE_BASE_LONGINT), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_MOD, imm(100, DTYPE_BASE_LONGINT), v(q), reg(DTYPE_BASE_LONGINT), nullptr, 0);
+    cgen_BinaryOp(AST_OP_INTDIV, v(u), v(u), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_MOD, v(s), v(s), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_INTDIV, v(l), imm(4294967295LL, DTYPE_BASE_ULONG), nullptr, nullptr, 0);
+    EXPECT_EQ(text(), "Q$ = Q$ / 7ll;\nU$ = U$ / U$;\nS$ = (int16)(S$ % S$);\nL$ = (int32)(L$ / 4294967295u);\n");
+    EXPECT_EQ(cgenCtx.flags, 0);
+    clear();
+    // a constant divisor of -1 and a constant most negative dividend go through the routine
+    cgen_BinaryOp(AST_OP_INTDIV, v(q), imm(-1, DTYPE_BASE_LONGINT), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_MOD, imm(INT32_MIN, DTYPE_BASE_LONG), v(m), v(l), nullptr, 0);
+    EXPECT_EQ(text(), "Q$ = zv_SDIV64( Q$, -1ll );\nL$ = zv_SMOD32( (-2147483647-1), M$ );\n");
+    // and the module defines the routines it used, before the prototypes
+    const int64_t was = cgen_SwitchSection(0);
+    cgen_EmitDivisionHelpers(cgenCtx.flags);
+    cgen_RestoreSection(was);
+    EXPECT_NE(head().find("static inline int64 zv_SDIV64( int64 a, int64 b ) { return b == -1 ? (int64)(0ull - "
+                          "(uint64)a) : a / b; }\n"),
+              std::string::npos)
+        << head();
+    EXPECT_NE(head().find("static inline int32 zv_SMOD32( int32 a, int32 b ) { return b == -1 ? 0 : a % b; }\n"),
+              std::string::npos)
+        << head();
+    EXPECT_EQ(head().find("SMOD64"), std::string::npos);
+}
+
 TEST_F(CgenStmtTest, OperatorsCHasNoSignFor) {
     SYMBOL* d = var("D", DTYPE_BASE_DOUBLE);
     SYMBOL* l = var("L", DTYPE_BASE_LONG);

@@ -31,6 +31,12 @@ enum CGEN_FLAG : int64_t {
     CGEN_FLAG_D2L = 0x10,
     CGEN_FLAG_D2UL = 0x20,
     CGEN_FLAG_STATICASSERT = 0x40,
+    // signed integer division and MOD routines that do not trap on the
+    // most negative value divided by -1
+    CGEN_FLAG_SDIV32 = 0x80,
+    CGEN_FLAG_SDIV64 = 0x100,
+    CGEN_FLAG_SMOD32 = 0x200,
+    CGEN_FLAG_SMOD64 = 0x400,
 };
 
 // Symbol state bits this backend sets on the module's symbols.
@@ -156,6 +162,8 @@ void cgen_ModuleVarCallback(SYMBOL* var);
 void cgen_EmitModuleVarDef(SYMBOL* var);
 void cgen_EmitPrototype(SYMBOL* proc);
 void cgen_EmitFloatToIntHelper(const char* name, DTYPE result, DTYPE source);
+// The definitions of the signed division and MOD routines whose flag bits are set.
+void cgen_EmitDivisionHelpers(int64_t flags);
 void cgen_ExportDirective(SYMBOL* proc);
 // Locals of a procedure that calls setjmp (GOSUB does) must keep their
 // values across the longjmp back: they are declared volatile. Whether a
