@@ -87,6 +87,15 @@ struct CGEN_UDTLAYOUT {
     int64_t align;
 };
 
+// One brace level of a static initialiser: the symbol that opened it (the
+// variable, a record field or an array), the last field it received a value
+// for, and the anonymous unions and structs whose braces are open in it.
+struct CGEN_INITLEVEL {
+    SYMBOL* opener = nullptr;
+    SYMBOL* last = nullptr;
+    std::vector<SYMBOL*> open;
+};
+
 // What the parser noted about a procedure while it read the body.
 struct CGEN_PROCINFO {
     int64_t firstLine = 0;
@@ -102,9 +111,7 @@ struct CGEN_CONTEXT {
     int64_t flags = 0;             // CGEN_FLAG
     std::string init;              // static initialiser text
     int64_t initDepth = 0;
-    // per open brace level of the initialiser, the anonymous blocks whose
-    // braces are open in it
-    std::vector<std::vector<SYMBOL*>> initBlocks;
+    std::vector<CGEN_INITLEVEL> initLevels;  // the open brace levels, outermost first
     std::string ctinfo;            // compile-time information line
     bool ctinfoSeparator = false;  // a text was added: the next one follows a NUL
     std::string exports;           // export lines
