@@ -1,6 +1,8 @@
 // The C text of operations inside a procedure: expression trees bound to
 // registers and written into the statement that consumes them, operand
 // texts, conversions, calls, jumps, jump tables, memory blocks and comments.
+#include <algorithm>
+
 #include "cgen_fixture.hpp"
 
 namespace {
@@ -139,6 +141,33 @@ TEST_F(CgenStmtTest, OperatorsCHasNoSignFor) {
     EXPECT_EQ(symtest::diagnostics, "");
     cgen_BinaryOp(AST_OP_CONCAT, v(l), v(l), nullptr, nullptr, 0);
     EXPECT_NE(symtest::diagnostics.find("error 21"), std::string::npos) << "reported, never written as broken C";
+}
+
+TEST_F(CgenStmtTest, TheTreeLayerIsToldWhichUnaryOperatorsCWrites) {
+    const DTYPE types[] = {DTYPE_BASE_BOOLEAN, DTYPE_BASE_LONG,   DTYPE_BASE_ULONG, DTYPE_BASE_INTEGER,
+                           DTYPE_BASE_SINGLE,  DTYPE_BASE_DOUBLE, dtype_Make(DTYPE_BASE_LONG, 1)};
+    // the runtime does these; every other operator is answered yes, whatever the type
+    const int64_t byRuntime[] = {AST_OP_SGN, AST_OP_RSQRT, AST_OP_RCP, AST_OP_FIX, AST_OP_FRAC};
+    for (int64_t op = 0; op < AST_OP_COUNT; ++op) {
+        const bool runtime = std::find(std::begin(byRuntime), std::end(byRuntime), op) != std::end(byRuntime);
+        for (DTYPE t : types) EXPECT_EQ(cgen_QueryOpSupport(op, t), !runtime) << ast_OpName(op) << " " << t;
+    }
+    // and what it is told yes for, the backend writes
+    const int64_t written[] = {AST_OP_NOT,  AST_OP_BOOLNOT, AST_OP_NEG,  AST_OP_ABS, AST_OP_SIN,  AST_OP_ASIN,
+                               AST_OP_COS,  AST_OP_ACOS,    AST_OP_TAN,  AST_OP_ATAN, AST_OP_SQRT, AST_OP_LOG,
+                               AST_OP_EXP,  AST_OP_FLOOR,   AST_OP_ADDROF, AST_OP_DEREF};
+    for (int64_t op : written) {
+        bool isFunction = false;
+        EXPECT_NE(cgen_UnaryOpText(op, DTYPE_BASE_DOUBLE, isFunction), nullptr) << ast_OpName(op);
+        EXPECT_TRUE(cgen_QueryOpSupport(op, DTYPE_BASE_DOUBLE)) << ast_OpName(op);
+    }
+    SYMBOL* x = var("X", DTYPE_BASE_INTEGER);
+    SYMBOL* b = var("B", DTYPE_BASE_BOOLEAN);
+    cgen_UnaryOp(AST_OP_NOT, v(x), nullptr);
+    cgen_UnaryOp(AST_OP_NEG, v(x), nullptr);
+    cgen_UnaryOp(AST_OP_NOT, v(b), nullptr);
+    EXPECT_EQ(text(), "X$ = ~X$;\nX$ = -X$;\nB$ = (boolean)(B$ == 0ll);\n");
+    EXPECT_EQ(symtest::diagnostics, "");
 }
 
 TEST_F(CgenStmtTest, ConversionsRoundAndMarkTheirRoutines) {
