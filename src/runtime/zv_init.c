@@ -3,6 +3,7 @@
    constructors and global initialisers run before the main module starts. */
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "zv_str.h"
 
@@ -114,6 +115,7 @@ void zv__Shutdown(void)
 __attribute__((destructor(100))) static void zv_RtDestructor(void)
 {
     zv__Shutdown();
+    if (zv_rtctx.lostdata) _exit(1);
 }
 
 /* Without the start-up object the C library still hands the command line

@@ -52,6 +52,7 @@ typedef struct ZV_RTCTX {
     int32_t lang;          /* dialect the main module was compiled in */
     int32_t initialized;   /* zv_Init has run */
     int32_t shutdown;      /* the runtime's own shutdown has run */
+    int32_t lostdata;      /* a file could not be written at the end: exit status 1 */
 } ZV_RTCTX;
 
 extern ZV_RTCTX zv_rtctx ZV_HIDDEN;
