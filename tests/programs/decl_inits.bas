@@ -2,7 +2,8 @@
 ' a record from another record, arrays in braces with missing elements left
 ' zero, "..." upper bounds resolved from the values, SHARED and STATIC
 ' variables initialised as data, locals initialised where they are
-' declared, a record built by its constructor, and ANY.
+' declared, a record built by its constructor (called explicitly or from a
+' plain value), and ANY.
 TYPE Pt
     x AS INTEGER
     y AS INTEGER
@@ -59,6 +60,18 @@ counter
 
 DIM b AS Boxed = Boxed(1.25)
 PRINT b.v
+' a plain value is passed to the constructor: in a declaration, a RETURN
+' and a BYVAL argument
+DIM c AS Boxed = 1.5
+FUNCTION boxedOf(BYVAL n AS DOUBLE) AS Boxed
+    RETURN n + 1
+END FUNCTION
+SUB showBoxed(BYVAL x AS Boxed)
+    PRINT x.v;
+END SUB
+PRINT c.v; boxedOf(2).v;
+showBoxed 4.5
+PRINT
 DIM untouched AS INTEGER = ANY
 untouched = 3
 PRINT untouched

@@ -287,7 +287,10 @@ bool ast_ArgDimsMatch(const SYMBOL* param, const SYMBOL* array) {
 AST_NODE* ast_ArgArrayDescTemp(AST_NODE* field) {
     SYMBOL* array = field->sym;
     SYMBOL* desctype = sym_ArrayDescType(array->var.dims, array->dtype, array->subtype);
-    SYMBOL* desc = sym_AddTempVar(DTYPE_BASE_UDT, desctype);
+    // declared by its DECL alone: not one of the temporaries every block
+    // declares for itself
+    int64_t options = (coreEnv.dialectFeatures & DIALECT_FEAT_SCOPE) ? SYM_NEWOPT_NONE : SYM_NEWOPT_PROCSCOPE;
+    SYMBOL* desc = sym_AddTempVarEx(DTYPE_BASE_UDT, desctype, options);
     if (!desc) return nullptr;
     AST_NODE* decl = ast_NewDeclaration(desc, false);
     AST_NODE* ini = ast_BuildArrayDescIni(desc, array, field);

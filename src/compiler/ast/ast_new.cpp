@@ -198,7 +198,7 @@ AST_NODE* ast_BuildNew(int64_t op, SYMBOL* ptrVar, AST_NODE* count, AST_NODE* in
 
     switch (kind) {
         case NEW_TYPEINI:
-            chain = ast_Link(chain, ast_TypeIniFlush(ast_BuildDerefOfVar(ptrVar), init, false, AST_ASSIGNOPT_INIT), 0);
+            chain = ast_Link(chain, ast_TypeIniFlush(ast_BuildDerefOfVar(ptrVar), init, true, AST_ASSIGNOPT_INIT), 0);
             break;
         case NEW_CTORCALL:
             chain = ast_Link(chain, ast_CallSetInstance(init, ast_BuildDerefOfVar(ptrVar)), 0);

@@ -99,10 +99,8 @@ AST_NODE* stringPointer() {
 // ---- primary --------------------------------------------------------------------------------
 
 AST_NODE* parser_Primary(SYMBOL* parent, SYM_CHAIN* chain) {
-    if (chain) {
-        clearOptional();
-        return parser_Atom(parent, chain);
-    }
+    // by the current token, also when a name's chain is pending: "@CAST(...)"
+    // comes here with the keyword's chain
     int64_t token = lex_CurrentToken(0);
     switch (token) {
         case '@':
@@ -138,7 +136,7 @@ AST_NODE* parser_Primary(SYMBOL* parent, SYM_CHAIN* chain) {
             break;
     }
     clearOptional();
-    return parser_Atom(parent, nullptr);
+    return parser_Atom(chain ? parent : nullptr, chain);
 }
 
 AST_NODE* parser_ParenExpression() {

@@ -270,4 +270,25 @@ TEST_F(AstTypeIni, UsesOfLocalsAreFoundThroughTheElements) {
     end();
 }
 
+int64_t depthOf(const AST_NODE* n) {
+    if (!n) return 0;
+    return 1 + std::max(depthOf(n->l), depthOf(n->r));
+}
+
+TEST_F(AstTypeIni, ALargeInitialiserStaysShallowWhenFlushedAndIsCopiedAndFreedInALoop) {
+    constexpr int64_t kCount = 200000;
+    SYMBOL* p = proc({});
+    begin(p);
+    SYM_DIMENSION d{0, kCount - 1};
+    SYMBOL* v = sym_AddVariable("V", nullptr, INT, nullptr, 0, 1, &d, 0, 0);
+    AST_NODE* ini = ast_TypeIniBegin(INT, nullptr, true, 0);
+    for (int64_t k = 0; k < kCount; ++k) ast_TypeIniAddAssign(ini, intc(k), v, DTYPE_INVALID, nullptr, false);
+    ini = ast_TypeIniEnd(ini, true);
+    ast_TypeIniDelete(ast_TypeIniClone(ini));
+    AST_NODE* code = ast_TypeIniFlushToSymbol(v, ini, false, AST_ASSIGNOPT_INIT);
+    EXPECT_LT(depthOf(code), 64);
+    ast_DeleteTree(code);
+    end();
+}
+
 }  // namespace

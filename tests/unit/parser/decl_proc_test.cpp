@@ -97,6 +97,11 @@ const ErrorCase kProcErrors[] = {
     {"DECLARE SUB s(BYVAL a() AS INTEGER)\n", "t.bas(1) error 59: Illegal specification, at parameter 1 (a) of s()\n"},
     {"SUB s(BYVAL z AS ZSTRING * 4)\nEND SUB\n", "t.bas(1) error 59: Illegal specification, at parameter 1 (z) of s()\n"},
     {"SUB s(x AS ANY)\nEND SUB\n", "t.bas(1) error 59: Illegal specification, at parameter 1 (x) of s()\n"},
+    // a record whose name has a dot in it: refused in definitions, not in prototypes or behind a pointer
+    {"TYPE my.rec\n  x AS INTEGER\nEND TYPE\nDECLARE SUB p(r AS my.rec)\nSUB p(r AS my.rec)\nEND SUB\n"
+     "SUB q(r AS my.rec __PTR)\nEND SUB\n",
+     "t.bas(5) error 59: Illegal specification, at parameter 1 (r) of p()\n", DIALECT_QB},
+    {"NAMESPACE ns\n  TYPE T\n    x AS INTEGER\n  END TYPE\nEND NAMESPACE\nSUB p(r AS ns.T)\nEND SUB\n", ""},
     {"SUB s(x)\nEND SUB\n", "t.bas(1) error 147: Default types or suffixes are only valid in -lang deprecated or "
                            "zvlite or qb, found ')'\n"},
     {"DIM SHARED g AS INTEGER\nSUB s()\n  DIM l AS INTEGER\nEND SUB\n", ""},
