@@ -87,7 +87,9 @@ AST_NODE* paramDefault(SYMBOL* proc, const std::string& name, SYMBOL* param) {
     AST_NODE* tree = parser_VarInitializer(param, 0, param->dtype, param->subtype);
     if (!tree) return nullptr;
     ast_UncountBitfields(tree);
-    if (ast_TreeUsesLocal(tree, 0)) {
+    // the temporaries the value's own construction made are part of it and
+    // are made again wherever the default is used
+    if (ast_TreeUsesLocal(tree, SYM_ATTR_TEMPVAR | SYM_ATTR_DESCRIPTOR)) {
         err_Report(272);
         ast_TypeIniDelete(tree);
         return nullptr;
