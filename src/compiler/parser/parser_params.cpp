@@ -197,8 +197,10 @@ SYMBOL* oneParam(SYMBOL* proc, int64_t callconv, bool proto) {
         paramNames.pop_back();
     }
 
-    if (core_GetOption(CORE_OPT_LANG) == DIALECT_ZV && !modeWritten && dtype != DTYPE_INVALID)
-        mode = sym_DefaultParamMode(dtype, subtype);
+    if (core_GetOption(CORE_OPT_LANG) == DIALECT_ZV && !modeWritten && dtype != DTYPE_INVALID) {
+        // ANY has no value to pass: a prototype's AS ANY takes any variable by reference
+        mode = dtype_Type(dtype) == DTYPE_BASE_ANY ? int64_t(SYM_PARAM_MODE_BYREF) : sym_DefaultParamMode(dtype, subtype);
+    }
     if (dtype == DTYPE_INVALID) {
         dtype = sym_DefTypeOfName(name.c_str());
         subtype = nullptr;
