@@ -77,7 +77,8 @@ void ast_ArgPassAddress(SYMBOL* param, AST_NODE* arg) {
 void ast_ArgPassByrefAddress(SYMBOL*, SYMBOL* param, AST_NODE* arg, bool warn) {
     const AST_NODE* c = skipRetype(arg->l);
     if (isCallNode(c) && isStringBase(c->dtype)) return;
-    if (!ast_IsAddressable(arg->l)) {
+    // a variable only retyped to the parameter's type is passed itself
+    if (!ast_IsAddressable(const_cast<AST_NODE*>(c))) {
         if (warn && arg->l->cls != AST_CLASS_CONST) err_ReportWarning(50);
         arg->l = storeInTemp(arg->l, AST_ASSIGNOPT_INIT | AST_ASSIGNOPT_NOCHECK);
     }
