@@ -1,7 +1,7 @@
 ' BINARY files: PUT and GET of every kind of value, fixed and variable
 ' strings, records and arrays, at the current position and at byte
 ' positions; LOF, LOC and SEEK; GET past the end with the bytes read;
-' positions beyond 4 GiB.
+' positions beyond 4 GiB; whole arrays.
 type Rec
     id as long
     value as double
@@ -86,3 +86,17 @@ print "far"; b2; ", seek"; seek(2)
 close #2
 kill "data.bin"
 print "killed"; kill("data.bin")
+
+' whole arrays, fixed and dynamic, with the bytes read
+redim dyn(0 to 2) as double
+dyn(0) = 1.5 : dyn(2) = -3
+open "arrays.bin" for binary as #3
+put #3, , arr()
+put #3, , dyn()
+redim dyn2(0 to 2) as double
+dim arr3(1 to 4) as long
+dim n as uinteger
+get #3, 1, arr3()
+get #3, , dyn2(), , n
+print "arrays"; lof(3); arr3(1); arr3(4); dyn2(0); dyn2(1); dyn2(2); ", bytes"; n
+close #3

@@ -31,6 +31,18 @@ open "/dev/full" for output as #3
 print #3, "lost"
 close #3
 
+' NAME: the C library's rename gives no error number; ERR is what the
+' handler sees (cleared by the RESUME NEXT before)
+open "text.txt" for output as #4
+print #4, "moved"
+close #4
+name "text.txt" as "renamed.txt"
+open "renamed.txt" for input as #4
+line input #4, s
+print "renamed: "; s
+close #4
+name "missing.txt" as "other.txt"
+
 print "function forms:"; open("missing.txt" for input as #4); close(4); kill("missing.txt")
 print "end"
 end

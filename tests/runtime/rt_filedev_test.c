@@ -213,6 +213,30 @@ static void testSerial(void)
     ZVT_CHECK(zv_FileFree() == 1, "and leaves the number free");
 }
 
+static void resetProgram(void *arg)
+{
+    ZV_UNUSED(arg);
+    zv_FileResetEx(5);
+    int32_t bad = zv_ErrorGetNum();
+    /* without a terminal standard input stays what it was */
+    zv_ErrorSetNum(0);
+    if (access("/dev/tty", R_OK) != 0) zv_FileResetEx(0);
+    else zv_ErrorSetNum(-1);
+    int32_t notty = zv_ErrorGetNum();
+    ZVSTRING s = {NULL, 0, 0};
+    zv_FileLineInput(0, &s, -1, 0);
+    printf("%d %d %s", bad, notty != 0, s.data ? s.data : "");
+    zv_StrDelete(&s);
+}
+
+static void testReset(void)
+{
+    char *out = NULL;
+    int rc = zvt_RunChild(resetProgram, NULL, "still here\n", &out, NULL);
+    ZVT_CHECK(rc == 0 && strcmp(out, "1 1 still here") == 0, "RESET(n): \"%s\"", out);
+    free(out);
+}
+
 int main(void)
 {
     if (!mkdtemp(dir)) {
@@ -224,6 +248,7 @@ int main(void)
     testQbNames();
     testPrinter();
     testSerial();
+    testReset();
     char cmd[128];
     snprintf(cmd, sizeof cmd, "rm -rf %s", dir);
     if (system(cmd) != 0) fprintf(stderr, "could not remove %s\n", dir);

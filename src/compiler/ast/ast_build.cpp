@@ -104,6 +104,8 @@ AST_NODE* ast_BuildProcResultRef(SYMBOL* proc, SYMBOL* resultVar) {
 }
 
 AST_NODE* ast_BuildDerefs(int64_t count, AST_NODE* expr, DTYPE dtype, SYMBOL* subtype) {
+    // the messages name the token after the operand ("before")
+    constexpr bool kBefore = true;
     bool nullCheck = core_GetOption(CORE_OPT_NULLPTRCHECK) != 0;
     for (; count > 0 && expr; --count) {
         if (dtype_IsPtr(dtype)) {
@@ -111,10 +113,10 @@ AST_NODE* ast_BuildDerefs(int64_t count, AST_NODE* expr, DTYPE dtype, SYMBOL* su
             if (!dtype_IsPtr(target)) {
                 int64_t base = dtype_Base(target);
                 if (base == DTYPE_BASE_ANY || base == DTYPE_BASE_FWDREF) {
-                    err_Report(71);
+                    err_Report(71, kBefore);
                     target = (target & ~DTYPE(DTYPE_MASK_TYPE)) | DTYPE_BASE_BYTE;
                 } else if (base == DTYPE_BASE_FUNCTION) {
-                    err_Report(20);
+                    err_Report(20, kBefore);
                     target = (target & ~DTYPE(DTYPE_MASK_TYPE)) | DTYPE_BASE_BYTE;
                 }
             }
@@ -126,7 +128,7 @@ AST_NODE* ast_BuildDerefs(int64_t count, AST_NODE* expr, DTYPE dtype, SYMBOL* su
         int64_t err = 0;
         SYMBOL* op = symCtx.globalOps[AST_OP_DEREF] ? sym_FindUopOverload(AST_OP_DEREF, expr, err) : nullptr;
         if (!op) {
-            err_Report(28);
+            err_Report(28, kBefore);
             return expr;
         }
         AST_NODE* call = ast_BuildCtorCall(op, expr);

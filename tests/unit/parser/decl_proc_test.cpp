@@ -140,6 +140,14 @@ using namespace decltest;
 
 const ErrorCase kMemberErrors[] = {
     // operator declarations
+    // CAST operators are told apart by their result: each definition joins its own declaration
+    {"TYPE V\n  x AS DOUBLE\n  DECLARE OPERATOR CAST() AS INTEGER\n  DECLARE OPERATOR CAST() AS STRING\n"
+     "  DECLARE OPERATOR CAST() AS STRING\nEND TYPE\n"
+     "OPERATOR V.CAST() AS INTEGER\n  RETURN 4\nEND OPERATOR\nOPERATOR V.CAST() AS STRING\n  RETURN \"s\"\nEND OPERATOR\n"
+     "OPERATOR V.CAST() AS DOUBLE\n  RETURN 1\nEND OPERATOR\nOPERATOR V.CAST() AS STRING\n  RETURN \"t\"\nEND OPERATOR\n",
+     "t.bas(5) error 4: Duplicated definition\n"
+     "t.bas(13) error 158: Declaration outside the original namespace or class\n"
+     "t.bas(16) error 4: Duplicated definition\n"},
     {"TYPE T\n  a AS INTEGER\n  DECLARE OPERATOR CAST() AS T\nEND TYPE\n",
      "t.bas(3) error 140: Parameter and result can't be of the same type\n"},
     {"TYPE T\n  a AS INTEGER\n  DECLARE OPERATOR NEXT(BYREF c AS T) AS LONG\nEND TYPE\n",
