@@ -42,6 +42,10 @@ AST_NODE* parser_TypeOrExpression(int64_t keyword, DTYPE& dtype, SYMBOL*& subtyp
                                   bool& fixedLen);
 // An initialiser of sym (dtype DTYPE_INVALID: sym's type) as a type-initialiser tree.
 AST_NODE* parser_VarInitializer(SYMBOL* sym, int64_t options, DTYPE dtype, SYMBOL* subtype);
+// True for a record whose constructors are all generated ones that only build
+// its fields (no field initialisers, no virtual table, no descriptors): its
+// initialiser may list the field values instead of passing one value to them.
+bool parser_UdtInitByFields(DTYPE dtype, const SYMBOL* subtype);
 // Error 306 when the type is a record with unimplemented abstract methods.
 void parser_CheckAbstractUdt(DTYPE dtype, SYMBOL* subtype);
 
@@ -60,6 +64,8 @@ DTYPE parser_IntTypeFromBits(int64_t bits, bool isUnsigned);
 bool parser_ProcPtrType(bool isFunction, DTYPE& dtype, SYMBOL*& subtype);
 // Adds one pointer level, reporting error 274 beyond eight (the level is then not added).
 DTYPE parser_AddPointerLevel(DTYPE dtype, bool isConst);
+// Reads PTR, POINTER and CONST PTR suffixes, adding a pointer level for each.
+void parser_PointerSuffixes(DTYPE& dtype);
 // A type that is accessible here; a private record type is error 202 and INTEGER.
 void parser_CheckTypeAccess(DTYPE& dtype, SYMBOL*& subtype);
 
