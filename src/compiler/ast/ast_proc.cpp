@@ -138,6 +138,7 @@ AST_NODE* ast_PrepareStatement(AST_NODE* tree) {
     tree = ast_OptimizeTree(tree);
     tree = ast_OptimizeAssign(tree);
     tree = ast_LowerStringConcat(tree);
+    tree = ast_AddCheckResumePoints(tree);
     if (tree && astCtx.flushTemps) tree = ast_Link(tree, ast_BuildTempDtors(nullptr), 0);
     return tree;
 }

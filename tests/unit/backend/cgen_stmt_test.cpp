@@ -188,6 +188,19 @@ TEST_F(CgenStmtTest, ConversionsRoundAndMarkTheirRoutines) {
     EXPECT_EQ(cgenCtx.flags & (CGEN_FLAG_F2I | CGEN_FLAG_D2L | CGEN_FLAG_F2L | CGEN_FLAG_D2UL), 0);
 }
 
+TEST_F(CgenStmtTest, AFloatBecomesAPointerThroughTheUnsignedRoutine) {
+    SYMBOL* d = var("D", DTYPE_BASE_DOUBLE);
+    SYMBOL* p = var("P", dtype_Make(DTYPE_BASE_ANY, 1));
+    cgen_Convert(v(p), v(d));
+    EXPECT_EQ(text(), "P$ = (void*)zv_D2UL( D$ );\n");
+    EXPECT_EQ(cgenCtx.flags & CGEN_FLAG_D2UL, CGEN_FLAG_D2UL);
+    restart(symtest::FullTarget{TARGET_OS_LINUX, TARGET_CPU_686});
+    SYMBOL* s = var("S", DTYPE_BASE_SINGLE);
+    SYMBOL* q = var("Q", dtype_Make(DTYPE_BASE_LONG, 1));
+    cgen_Convert(v(q), v(s));
+    EXPECT_EQ(text(), "Q$ = (int32*)zv_F2L( S$ );\n") << "a 32-bit pointer is between LONG and LONGINT";
+}
+
 TEST_F(CgenStmtTest, OperandTexts) {
     SYMBOL* rec = symtest::makeUdt("R", nullptr, 16);
     SYMBOL* r = var("R", DTYPE_BASE_UDT, rec);

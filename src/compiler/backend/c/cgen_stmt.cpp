@@ -225,8 +225,9 @@ void cgen_Convert(IR_VREG* d, IR_VREG* s) {
         } else {
             E = cgen_BinaryExpr(AST_OP_NE, E, cgen_IntExpr(0, DTYPE_BASE_INTEGER));
         }
-    } else if (isFloatClass(E->dtype) && !dtype_IsPtr(d->dtype) && dtype_Info(d->dtype).cls == DTYPE_CLASS_INTEGER) {
-        // floating values are rounded to the nearest integer, where a C cast would truncate
+    } else if (isFloatClass(E->dtype) && dtype_Info(d->dtype).cls == DTYPE_CLASS_INTEGER) {
+        // floating values are rounded to the nearest integer, where a C cast
+        // would truncate (and C has no cast from a float to a pointer)
         const bool single = dtype_Type(E->dtype) == DTYPE_BASE_SINGLE;
         const int64_t sized = dtype_Info(d->dtype).sized;
         const int64_t longIdx = dtypeInfo[DTYPE_BASE_LONG].sized;
