@@ -107,3 +107,5 @@ DIM hd AS Holder
 PRINT hd.p.x; hd.p.y;
 byvalP
 byrefP
+DIM emptyP AS P = TYPE<P>()
+show emptyP
