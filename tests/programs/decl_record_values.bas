@@ -109,3 +109,12 @@ byvalP
 byrefP
 DIM emptyP AS P = TYPE<P>()
 show emptyP
+DIM SHARED sharedP AS P = (13, "shared")
+SUB keepP()
+    STATIC kept AS P = (14, "static")
+    kept.x += 1
+    show sharedP
+    show kept
+END SUB
+keepP
+keepP
