@@ -345,6 +345,20 @@ void sym_Unhash(SYMBOL* sym) {
     sym->homprev = sym->homnext = nullptr;
 }
 
+void sym_DetachHashTable(SYM_HASHTB* table) {
+    HASH_TABLE& tb = table->tb;
+    for (uint64_t i = 0; tb.buckets && i < tb.bucketCount; ++i) {
+        for (HASH_ITEM* item = tb.buckets[i].first; item; item = item->next) {
+            for (auto* sym = static_cast<SYMBOL*>(item->data); sym;) {
+                SYMBOL* next = sym->homnext;
+                if (sym->hashitem == item) sym->hashitem = nullptr;
+                sym->homprev = sym->homnext = nullptr;
+                sym = next;
+            }
+        }
+    }
+}
+
 void sym_UnlinkFromList(SYMBOL* sym) {
     SYM_SYMTB* list = sym->symtb;
     if (!list) return;
