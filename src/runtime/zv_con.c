@@ -64,8 +64,8 @@ static int32_t zv_ConFileFlush(ZV_FILE *f)
     return 0;
 }
 
-static const ZV_DEVOPS zv_con_ops = {zv_ConFileWrite, NULL, NULL, zv_ConFileFlush, NULL};
-ZV_FILE zv__con_file = {&zv_con_ops, NULL, 0, 0, ZV_FNUM_CONSOLE, 0};
+static const ZV_DEVOPS zv_con_ops = {zv_ConFileWrite, NULL, NULL, zv_ConFileFlush, NULL, NULL, NULL};
+ZV_FILE zv__con_file = {&zv_con_ops, NULL, 0, 0, ZV_FNUM_CONSOLE, 0, 0};
 
 /* ---- shadow ---- */
 

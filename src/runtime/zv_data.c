@@ -9,6 +9,7 @@
 
 #include "zv_num.h"
 #include "zv_str.h"
+#include "zv_wstr.h"
 
 #define ZV_DATA_WIDE 0x8000u
 #define ZV_DATA_ADDRESS 0xFFFEu
@@ -110,6 +111,23 @@ void zv_DataReadStr(void *dst, int64_t dstlen, int32_t fixflag)
     int64_t n;
     const char *p = zv_DataText(&it, buf, sizeof buf, &n);
     zv__StrStoreTo(dst, dstlen, fixflag, p, n);
+}
+
+void zv_DataReadWstr(uint32_t *dst, int64_t dstlen)
+{
+    ZV_DATAITEM it;
+    if (!zv_DataNext(&it)) {
+        zv__WStoreTo(dst, dstlen, NULL, 0);
+        return;
+    }
+    if (it.kind == ZV_DATA_WIDE) {
+        zv__WStoreTo(dst, dstlen, (const uint32_t *)it.node, it.node ? it.n : 0);
+        return;
+    }
+    char buf[ZV_NUMBUF + 1];
+    int64_t n;
+    const char *p = zv_DataText(&it, buf, sizeof buf, &n);
+    zv__WStoreBytes(dst, dstlen, p, n);
 }
 
 /* Short texts of a numeric item: enough for any number's text. */

@@ -25,6 +25,11 @@ typedef struct ZV_DEVOPS {
     void (*UnreadByte)(ZV_FILE *f, int c);
     int32_t (*Flush)(ZV_FILE *f);
     int32_t (*Close)(ZV_FILE *f);
+    /* Writes len wide characters: 0 or an error number (without it a
+       device gets 8-bit text, "?" above 255). */
+    int32_t (*WriteWide)(ZV_FILE *f, const uint32_t *buf, int64_t len);
+    /* The next character as a code point, -1 at the end (without it: ReadByte). */
+    int32_t (*ReadChar)(ZV_FILE *f);
 } ZV_DEVOPS;
 
 struct ZV_FILE {
@@ -34,6 +39,7 @@ struct ZV_FILE {
     int32_t width;    /* line width of zones and TAB; 0 none */
     int32_t fnum;
     int32_t mode;     /* OPEN mode */
+    int32_t console;  /* writes to the console: its cursor gives the column */
 };
 
 /* The device of a file number, or NULL (ERR set) when none is open there. */
@@ -46,6 +52,10 @@ int32_t zv__DevWrite(ZV_FILE *f, const char *p, int64_t n) ZV_HIDDEN;
 int64_t zv__DevColumn(ZV_FILE *f) ZV_HIDDEN;
 /* The line width of zones and TAB on the device, 0 when lines have no limit. */
 int32_t zv__DevWidth(ZV_FILE *f) ZV_HIDDEN;
+/* Writes wide characters to a device, keeping its column. 0 or an error number (also ERR). */
+int32_t zv__DevWriteWide(ZV_FILE *f, const uint32_t *p, int64_t n) ZV_HIDDEN;
+/* Takes the device out of the table at fnum (1 to ZV_MAXFILES), or NULL. */
+ZV_FILE *zv__FileTake(int32_t fnum) ZV_HIDDEN;
 
 /* The console device (zv_con.c). */
 extern ZV_FILE zv__con_file ZV_HIDDEN;

@@ -59,7 +59,7 @@ static int32_t zv_PrinterClose(ZV_FILE *f)
 }
 
 static const ZV_DEVOPS zv_printer_ops = {
-    zv_PrinterWrite, NULL, NULL, zv_PrinterFlush, zv_PrinterClose,
+    zv_PrinterWrite, NULL, NULL, zv_PrinterFlush, zv_PrinterClose, NULL, NULL,
 };
 
 static FILE *zv_SpawnSpooler(pid_t *pid)
@@ -132,12 +132,38 @@ int32_t zv__FileSetSlot(int32_t fnum, ZV_FILE *f)
     return 0;
 }
 
+ZV_FILE *zv__FileTake(int32_t fnum)
+{
+    if (fnum < 1 || fnum > ZV_MAXFILES) return NULL;
+    pthread_mutex_lock(&zv_files_lock);
+    ZV_FILE *f = zv_files[fnum];
+    zv_files[fnum] = NULL;
+    pthread_mutex_unlock(&zv_files_lock);
+    return f;
+}
+
+int32_t zv_FileFree(void)
+{
+    int32_t r = 0;
+    pthread_mutex_lock(&zv_files_lock);
+    for (int32_t i = 1; i <= ZV_MAXFILES && !r; i++)
+        if (!zv_files[i]) r = i;
+    pthread_mutex_unlock(&zv_files_lock);
+    return r;
+}
+
+/* True when the device's column is the console cursor's. */
+static int zv_OnConsole(const ZV_FILE *f)
+{
+    return f == &zv__con_file || f->console;
+}
+
 int32_t zv__DevWrite(ZV_FILE *f, const char *p, int64_t n)
 {
     if (n <= 0) return 0;
     if (!f->ops || !f->ops->Write) return zv__ErrorSet(ZV_ERR_ILLEGALCALL);
     int32_t r = f->ops->Write(f, p, n);
-    if (f != &zv__con_file) {
+    if (!zv_OnConsole(f)) {
         int64_t i = n;
         while (i > 0 && p[i - 1] != '\n' && p[i - 1] != '\r') i--;
         f->col = i > 0 ? n - i : f->col + n;
@@ -148,12 +174,36 @@ int32_t zv__DevWrite(ZV_FILE *f, const char *p, int64_t n)
 
 int64_t zv__DevColumn(ZV_FILE *f)
 {
-    return f == &zv__con_file ? zv__ConColumn() - 1 : f->col;
+    return zv_OnConsole(f) ? zv__ConColumn() - 1 : f->col;
 }
 
 int32_t zv__DevWidth(ZV_FILE *f)
 {
-    return f == &zv__con_file ? zv__ConLineWidth() : f->width;
+    return zv_OnConsole(f) ? zv__ConLineWidth() : f->width;
+}
+
+int32_t zv__DevWriteWide(ZV_FILE *f, const uint32_t *p, int64_t n)
+{
+    if (n <= 0) return 0;
+    if (!f->ops || !f->ops->WriteWide) {
+        /* 8-bit text: one byte per character, "?" above 255 */
+        char buf[512];
+        int32_t r = 0;
+        for (int64_t i = 0; i < n && r == 0;) {
+            int64_t k = 0;
+            for (; i < n && k < (int64_t)sizeof buf; i++) buf[k++] = p[i] <= 255 ? (char)p[i] : '?';
+            r = zv__DevWrite(f, buf, k);
+        }
+        return r;
+    }
+    int32_t r = f->ops->WriteWide(f, p, n);
+    if (!zv_OnConsole(f)) {
+        int64_t i = n;
+        while (i > 0 && p[i - 1] != '\n' && p[i - 1] != '\r') i--;
+        f->col = i > 0 ? n - i : f->col + n;
+    }
+    if (r) zv__ErrorSet(r);
+    return r;
 }
 
 int32_t zv_LPos(int32_t printer)
@@ -173,16 +223,23 @@ int32_t zv_WidthFile(int32_t fnum, int32_t width)
     return zv__ErrorSet(0);
 }
 
-/* Closes every open file and the printer (at the end of the program). */
+/* Closes every open file and the printer (at the end of the program). A
+   file whose data cannot be written is reported, and the program's exit
+   status says so. */
 void zv__FileShutdown(void) ZV_HIDDEN;
 void zv__FileShutdown(void)
 {
     for (int32_t i = 1; i <= ZV_MAXFILES; i++) {
-        pthread_mutex_lock(&zv_files_lock);
-        ZV_FILE *f = zv_files[i];
-        zv_files[i] = NULL;
-        pthread_mutex_unlock(&zv_files_lock);
-        if (f && f->ops && f->ops->Close) f->ops->Close(f);
+        ZV_FILE *f = zv__FileTake(i);
+        int32_t r = f && f->ops && f->ops->Close ? f->ops->Close(f) : 0;
+        if (r) {
+            char msg[160];
+            const char *text = zv__ErrorText(r);
+            snprintf(msg, sizeof msg, "Aborting due to runtime error %d (%s) while closing file #%d\n", (int)r,
+                     text ? text : "", (int)i);
+            zv__ErrorWrite(msg);
+            zv_rtctx.lostdata = 1;
+        }
     }
     if (zv_printer_state == 1) zv_PrinterClose(&zv_printer_file);
     zv_printer_state = 0;

@@ -3,6 +3,7 @@
    constructors and global initialisers run before the main module starts. */
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "zv_str.h"
 
@@ -19,6 +20,7 @@ static pthread_once_t zv_init_once = PTHREAD_ONCE_INIT;
 void zv__StrPoolFree(ZV_TLS *t) ZV_HIDDEN;
 void zv__InputStateFree(ZV_TLS *t) ZV_HIDDEN __attribute__((weak));
 void zv__UsingStateFree(ZV_TLS *t) ZV_HIDDEN __attribute__((weak));
+void zv__DirStateFree(ZV_TLS *t) ZV_HIDDEN __attribute__((weak));
 void zv__ConInit(void) ZV_HIDDEN __attribute__((weak));
 void zv__ConShutdown(void) ZV_HIDDEN __attribute__((weak));
 void zv__FileShutdown(void) ZV_HIDDEN __attribute__((weak));
@@ -27,6 +29,7 @@ static void zv_TlsFree(ZV_TLS *t)
 {
     if (zv__InputStateFree) zv__InputStateFree(t);
     if (zv__UsingStateFree) zv__UsingStateFree(t);
+    if (zv__DirStateFree) zv__DirStateFree(t);
     zv__StrPoolFree(t);
 }
 
@@ -114,6 +117,7 @@ void zv__Shutdown(void)
 __attribute__((destructor(100))) static void zv_RtDestructor(void)
 {
     zv__Shutdown();
+    if (zv_rtctx.lostdata) _exit(1);
 }
 
 /* Without the start-up object the C library still hands the command line

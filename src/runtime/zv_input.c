@@ -11,12 +11,14 @@
 #include "zv_dev.h"
 #include "zv_num.h"
 #include "zv_str.h"
+#include "zv_wstr.h"
 
 struct ZV_INPUTSTATE {
     ZV_FILE *file;   /* INPUT #: the file; NULL: the console line below */
     ZVSTRING line;
     int64_t pos;
     int atend;       /* the source ended before the statement's items */
+    int wide;        /* the item is read for a wide string: characters as UTF-8 */
 };
 
 static ZV_INPUTSTATE *zv_InputState(void)
@@ -85,7 +87,10 @@ int32_t zv_FileInput(int32_t fnum)
 /* The source's next byte, -1 at its end; line ends end an item only in files. */
 static int zv_InGet(ZV_INPUTSTATE *st)
 {
-    if (st->file) return st->file->ops->ReadByte(st->file);
+    if (st->file) {
+        if (st->wide && st->file->ops->ReadChar) return st->file->ops->ReadChar(st->file);
+        return st->file->ops->ReadByte(st->file);
+    }
     if (st->pos < st->line.len) return (unsigned char)st->line.data[st->pos++];
     return -1;
 }
@@ -122,13 +127,14 @@ static int zv_InputItem(ZVSTRING *item)
     if (quoted) c = zv_InGet(st);
     for (; c >= 0; c = zv_InGet(st)) {
         if (quoted ? c == '"' : (c == ',' || c == '\n' || c == '\r')) break;
-        if (n == (int64_t)sizeof buf) {
+        if (n > (int64_t)sizeof buf - 4) {
             if (zv__StrReserve(item, item->len + n, item->len, 1) != 0) return 0;
-            memcpy(item->data + item->len, buf, sizeof buf);
+            memcpy(item->data + item->len, buf, (size_t)n);
             item->len += n;
             n = 0;
         }
-        buf[n++] = (char)c;
+        if (c < 0x80 || !st->wide) buf[n++] = (char)c;
+        else n += zv__Utf8Put((uint32_t)c, buf + n);
         if (quoted || (c != ' ' && c != '\t')) keep = item->len + n;
     }
     if (n > 0) {
@@ -157,6 +163,20 @@ int32_t zv_InputString(void *dst, int64_t dstlen, int32_t fixflag)
     ZVSTRING item = {NULL, 0, 0};
     zv_InputItem(&item);
     zv__StrStoreTo(dst, dstlen, fixflag, item.data ? item.data : "", item.len);
+    zv_StrDelete(&item);
+    return 0;
+}
+
+int32_t zv_InputWstr(uint32_t *dst, int64_t dstlen)
+{
+    ZV_INPUTSTATE *st = zv_InputState();
+    ZVSTRING item = {NULL, 0, 0};
+    if (st) st->wide = 1;
+    zv_InputItem(&item);
+    if (st) st->wide = 0;
+    uint32_t *w = zv__WFromUtf8(item.data ? item.data : "", item.len);
+    zv__WStoreTo(dst, dstlen, w, zv__WLen(w));
+    free(w);
     zv_StrDelete(&item);
     return 0;
 }

@@ -339,6 +339,45 @@ ZVSTRING *zv__KbdReadChars(int64_t n)
     return t;
 }
 
+/* ---- the byte source of OPEN CONS and KYBD: standard input line by line ---- */
+
+int zv__KbdReadByte(void) ZV_HIDDEN;
+int zv__KbdReadByte(void)
+{
+    fflush(stdout);
+    pthread_mutex_lock(&zv_kbd_lock);
+    zv_KbdCheck();
+    zv_KbdRaw(0);
+    int c = -1;
+    if (zv_KbdAvail() > 0 || zv_KbdFill(-1) > 0) c = zv_kbd.buf[zv_kbd.beg++];
+    pthread_mutex_unlock(&zv_kbd_lock);
+    return c;
+}
+
+int zv__KbdAtEnd(void) ZV_HIDDEN;
+int zv__KbdAtEnd(void)
+{
+    fflush(stdout);
+    pthread_mutex_lock(&zv_kbd_lock);
+    zv_KbdCheck();
+    zv_KbdRaw(0);
+    int end = zv_KbdAvail() == 0 && zv_KbdFill(-1) <= 0;
+    pthread_mutex_unlock(&zv_kbd_lock);
+    return end;
+}
+
+/* After standard input was given the terminal again (RESET 0). */
+void zv__KbdReset(void) ZV_HIDDEN;
+void zv__KbdReset(void)
+{
+    pthread_mutex_lock(&zv_kbd_lock);
+    zv_KbdRaw(0);
+    zv_kbd.checked = 0;
+    zv_kbd.eof = 0;
+    zv_kbd.beg = zv_kbd.end = 0;
+    pthread_mutex_unlock(&zv_kbd_lock);
+}
+
 int zv__KbdCursorReport(int32_t *row, int32_t *col) ZV_HIDDEN;
 int zv__KbdCursorReport(int32_t *row, int32_t *col)
 {

@@ -49,6 +49,13 @@ static void zv_PrintEnd(ZV_FILE *f, int32_t mask)
     if (mask & ZV_PRINT_NEWLINE) zv_NewLine(f);
 }
 
+/* What follows a value by its mask (shared with the wide printers). */
+void zv__PrintEnd(ZV_FILE *f, int32_t mask) ZV_HIDDEN;
+void zv__PrintEnd(ZV_FILE *f, int32_t mask)
+{
+    zv_PrintEnd(f, mask);
+}
+
 /* The device of a PRINT; LPRINT always writes to the printer. */
 static ZV_FILE *zv_PrintDev(int32_t fnum, int lprint)
 {

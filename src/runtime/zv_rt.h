@@ -52,6 +52,7 @@ typedef struct ZV_RTCTX {
     int32_t lang;          /* dialect the main module was compiled in */
     int32_t initialized;   /* zv_Init has run */
     int32_t shutdown;      /* the runtime's own shutdown has run */
+    int32_t lostdata;      /* a file could not be written at the end: exit status 1 */
 } ZV_RTCTX;
 
 extern ZV_RTCTX zv_rtctx ZV_HIDDEN;
@@ -76,6 +77,7 @@ typedef struct ZV_ERRSTATE {
 typedef struct ZV_TEMPDESC ZV_TEMPDESC;
 typedef struct ZV_INPUTSTATE ZV_INPUTSTATE;
 typedef struct ZV_USINGSTATE ZV_USINGSTATE;
+typedef struct ZV_DIRSTATE ZV_DIRSTATE;
 
 /* Runtime state of one thread, made on first use and freed when the thread ends. */
 typedef struct ZV_TLS {
@@ -84,6 +86,7 @@ typedef struct ZV_TLS {
     ZV_ERRSTATE err;
     ZV_INPUTSTATE *input;   /* the INPUT statement being read */
     ZV_USINGSTATE *pusing;  /* the PRINT USING statement being printed */
+    ZV_DIRSTATE *dir;       /* the matches of the last DIR */
 } ZV_TLS;
 
 ZV_TLS *zv__TlsSlow(void) ZV_HIDDEN;

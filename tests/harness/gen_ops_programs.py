@@ -77,6 +77,8 @@ def int_ops(bits, signed_name):
         (">", lambda a, b: tf(a > b)),
         ("<=", lambda a, b: tf(a <= b)),
         (">=", lambda a, b: tf(a >= b)),
+        ("andalso", lambda a, b: tf(a != 0 and b != 0)),
+        ("orelse", lambda a, b: tf(a != 0 or b != 0)),
     ]
 
 def write_int_program(name, lang, suffix, bits, values, shifts, opts_lines, litsuffix=""):
@@ -204,7 +206,8 @@ def write_float_program():
                    ("or", lambda: p.int(round_even(a) | round_even(b))),
                    ("=", lambda: p.int(tf(a == b))), ("<>", lambda: p.int(tf(a != b))),
                    ("<", lambda: p.int(tf(a < b))), (">", lambda: p.int(tf(a > b))),
-                   ("<=", lambda: p.int(tf(a <= b))), (">=", lambda: p.int(tf(a >= b)))]
+                   ("<=", lambda: p.int(tf(a <= b))), (">=", lambda: p.int(tf(a >= b))),
+                   ("andalso", lambda: p.int(tf(a != 0 and b != 0))), ("orelse", lambda: p.int(tf(a != 0 or b != 0)))]
             for op, fn in ops:
                 r = fn()
                 if r is None:
@@ -378,7 +381,8 @@ def write_sized_program():
                    ("and", show(A & B)), ("or", show(A | B)), ("xor", show(A ^ B)),
                    ("=", p.int(tf(A == B))), ("<>", p.int(tf(A != B))),
                    ("<", p.int(tf(A < B))), (">", p.int(tf(A > B))),
-                   ("<=", p.int(tf(A <= B))), (">=", p.int(tf(A >= B)))]
+                   ("<=", p.int(tf(A <= B))), (">=", p.int(tf(A >= B))),
+                   ("andalso", p.int(tf(A != 0 and B != 0))), ("orelse", p.int(tf(A != 0 or B != 0)))]
             if B != 0:
                 if unsigned64:
                     ops += [("\\", show(ua // ub)), ("mod", show(ua % ub))]
@@ -420,7 +424,7 @@ def write_boolean_program():
     names = {True: "true", False: "false"}
     ops = [("and", lambda a, b: a and b), ("or", lambda a, b: a or b), ("xor", lambda a, b: a != b),
            ("eqv", lambda a, b: a == b), ("imp", lambda a, b: (not a) or b), ("=", lambda a, b: a == b),
-           ("<>", lambda a, b: a != b)]
+           ("<>", lambda a, b: a != b), ("andalso", lambda a, b: a and b), ("orelse", lambda a, b: a or b)]
     src.append("dim a as boolean, b as boolean, i as integer")
     for x in (True, False):
         for y in (True, False):
@@ -775,3 +779,29 @@ t = t + t + "|" : print i; t
     open("%s/ops_assign_more.out" % OUT, "w").write("\n".join(out) + "\n")
 
 write_assign_more_program()
+
+def write_short_circuit_program():
+    src = r'''' ANDALSO and ORELSE evaluate their right operand only when the left one
+' does not decide, with variables and with constants on the left.
+dim shared calls as integer
+function t1(v as integer) as integer
+  calls += 1
+  return v
+end function
+dim z as integer = 0, x as integer = 1
+print z andalso t1(1); calls
+print 0 andalso t1(1); calls
+print x andalso t1(5); calls
+print x andalso t1(0); calls
+print x orelse t1(5); calls
+print 1 orelse t1(5); calls
+print z orelse t1(0); calls
+print z orelse t1(3); calls
+dim d as double = 0.5
+print d andalso t1(2); calls
+'''
+    out = [" 0 0", " 0 0", "-1 1", " 0 2", "-1 2", "-1 2", " 0 3", "-1 4", "-1 5"]
+    open("%s/ops_shortcircuit.bas" % OUT, "w").write(src)
+    open("%s/ops_shortcircuit.out" % OUT, "w").write("\n".join(out) + "\n")
+
+write_short_circuit_program()

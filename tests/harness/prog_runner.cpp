@@ -15,6 +15,11 @@
 //   PROGRAM.stderr  the program's expected standard error (optional; without
 //                 it standard error is not compared)
 //   PROGRAM.opts  extra zvc options, one per line (optional)
+//   PROGRAM.ppm.sha256  the program runs with the headless graphics driver
+//                 and the SHA-256 of the visible page it leaves (a binary
+//                 PPM) must be this digest; without a .out its standard
+//                 output must be empty
+//   PROGRAM.events  input events for the headless driver (optional)
 //   PROGRAM.xpm   an icon linked into the program (optional)
 //
 // A diagnostics file is either the exact text zvc writes to standard error,
@@ -27,6 +32,7 @@
 #include <sstream>
 
 #include "proc.hpp"
+#include "sha256.hpp"
 
 namespace fs = std::filesystem;
 
@@ -102,12 +108,14 @@ int main(int argc, char** argv) {
         p.replace_extension(ext);
         return p;
     };
-    bool haveOut = false, haveErr = false, haveWarn = false, haveExit = false;
+    bool haveOut = false, haveErr = false, haveWarn = false, haveExit = false, haveDump = false;
     const std::string wantOut = harness::readFile(sidecar(".out").string(), &haveOut);
+    std::string wantDump = harness::readFile(sidecar(".ppm.sha256").string(), &haveDump);
+    wantDump = wantDump.substr(0, wantDump.find_first_of(" \t\r\n"));
     const std::string wantErr = harness::readFile(sidecar(".err").string(), &haveErr);
     const std::string wantWarn = harness::readFile(sidecar(".warn").string(), &haveWarn);
     const std::string exitText = harness::readFile(sidecar(".exit").string(), &haveExit);
-    if (!haveOut && !haveErr) {
+    if (!haveOut && !haveErr && !haveDump) {
         std::cerr << "no .out or .err file for " << prog << "\n";
         return 2;
     }
@@ -160,13 +168,32 @@ int main(int argc, char** argv) {
     const std::string input = harness::readFile(sidecar(".in").string(), &haveIn);
     bool haveStderr = false;
     const std::string wantStderr = harness::readFile(sidecar(".stderr").string(), &haveStderr);
-    auto r = harness::run({tmp + "/prog"}, tmp, {}, input);
-    const bool ok = r.exitCode == wantExit && r.out == wantOut && (!haveStderr || r.err == wantStderr);
+    std::vector<std::string> env;
+    const std::string dumpPath = tmp + "/screen.ppm";
+    if (haveDump) {
+        env = {"ZVGFX_DRIVER=null", "ZVGFX_DUMP=" + dumpPath};
+        const fs::path events = sidecar(".events");
+        if (fs::exists(events)) env.push_back("ZVGFX_EVENTS=" + events.string());
+    }
+    auto r = harness::run({tmp + "/prog"}, tmp, env, input);
+    bool ok = r.exitCode == wantExit && r.out == wantOut && (!haveStderr || r.err == wantStderr);
     if (!ok)
         std::cerr << "run: exit " << r.exitCode << ", expected " << wantExit << "\n--- expected\n"
                   << wantOut << "--- got\n"
                   << r.out << "--- stderr\n"
                   << r.err << (haveStderr ? "--- expected stderr\n" + wantStderr : std::string());
+    if (ok && haveDump) {
+        bool haveScreen = false;
+        const std::string screen = harness::readFile(dumpPath, &haveScreen);
+        const std::string got = haveScreen ? harness::sha256Hex(screen) : std::string("(no screen dump)");
+        if (got != wantDump) {
+            std::cerr << "screen: sha256 " << got << ", expected " << wantDump << "\n";
+            // keep the picture for a look
+            const fs::path keep = fs::temp_directory_path() / (prog.stem().string() + ".screen.ppm");
+            if (haveScreen && harness::writeFile(keep.string(), screen)) std::cerr << "screen kept in " << keep << "\n";
+            ok = false;
+        }
+    }
     harness::removeTree(tmp);
     return ok ? 0 : 1;
 }

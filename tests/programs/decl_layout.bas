@@ -1,6 +1,7 @@
 ' Field offsets and record sizes of a table of layouts: natural padding,
 ' FIELD = 1, 2, 4 and 3 (taken as 2), nested records, an anonymous union
-' and a union of records.
+' and a union of records, by addresses and by OFFSETOF and SIZEOF, and
+' bitfields beside a plain field.
 TYPE Natural
     b AS BYTE
     d AS DOUBLE
@@ -87,3 +88,18 @@ PRINT "union"; CPTR(BYTE PTR, @e.n.d) - origin; CPTR(BYTE PTR, ep + 1) - origin
 e.a = 0
 e.n.b = 7
 PRINT "shared"; e.a
+
+' OFFSETOF and SIZEOF agree with the addresses above
+PRINT "offsets"; OFFSETOF(Natural, d); OFFSETOF(Natural, s); OFFSETOF(Packed1, l); OFFSETOF(Packed1, s); OFFSETOF(Packed2, l); OFFSETOF(Packed3, l); OFFSETOF(Packed4, d); OFFSETOF(Outer, inner); OFFSETOF(Outer, last); OFFSETOF(Variant, f); OFFSETOF(Variant, tail); OFFSETOF(Either, n)
+PRINT "sizes"; SIZEOF(Natural); SIZEOF(Packed1); SIZEOF(Packed2); SIZEOF(Packed3); SIZEOF(Packed4); SIZEOF(Outer); SIZEOF(Variant); SIZEOF(Either)
+
+' bitfields share one container; a plain field after them starts past it
+TYPE Bits
+    a : 3 AS INTEGER
+    b : 5 AS INTEGER
+    c AS BYTE
+END TYPE
+DIM bt AS Bits
+origin = CPTR(BYTE PTR, @bt)
+bt.a = 5 : bt.b = 17 : bt.c = 3
+PRINT "bits"; CPTR(BYTE PTR, @bt.c) - origin; OFFSETOF(Bits, c); SIZEOF(Bits); bt.a; bt.b; bt.c; bt.a + bt.b * 8 = PEEK(INTEGER, @bt)

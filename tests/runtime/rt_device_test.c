@@ -40,7 +40,7 @@ static int32_t memClose(ZV_FILE *f)
     ((MEMDEV *)f->handle)->closed = 1;
     return 0;
 }
-static const ZV_DEVOPS mem_ops = {memWrite, memRead, memUnread, NULL, memClose};
+static const ZV_DEVOPS mem_ops = {memWrite, memRead, memUnread, NULL, memClose, NULL, NULL};
 
 static ZVSTRING *lit(const char *s) { return zv_StrAllocTempDescZEx((char *)s, (int64_t)strlen(s)); }
 
@@ -48,7 +48,7 @@ static void testOutput(void)
 {
     MEMDEV m;
     memset(&m, 0, sizeof m);
-    ZV_FILE f = {&mem_ops, &m, 0, 20, 3, 0};
+    ZV_FILE f = {&mem_ops, &m, 0, 20, 3, 0, 0};
     ZVT_CHECK(zv__FileSetSlot(3, &f) == 0, "slot 3");
     zv_PrintString(3, lit("a"), 2);
     zv_PrintInt(3, 12, 2);  /* the next zone would start at 28, past the width 20 */
@@ -74,7 +74,7 @@ static void testInput(void)
     memset(&m, 0, sizeof m);
     m.in = "  12, \"two, items\"\r\n3.5\n\nlast line\nrest of it\nxyz";
     m.inlen = strlen(m.in);
-    ZV_FILE f = {&mem_ops, &m, 0, 0, 4, 0};
+    ZV_FILE f = {&mem_ops, &m, 0, 0, 4, 0, 0};
     zv__FileSetSlot(4, &f);
     int32_t i = 0;
     ZVSTRING s = {NULL, 0, 0}, l = {NULL, 0, 0};

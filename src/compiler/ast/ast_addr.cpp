@@ -154,7 +154,9 @@ AST_NODE* ast_NewDeref(AST_NODE* ptr, DTYPE dtype, SYMBOL* subtype, int64_t ofs)
                 c = inner;
             }
         }
-        if (c->cls == AST_CLASS_ADDROF || (c->cls == AST_CLASS_OFFSET && c->var.ofs == 0)) {
+        // an initialiser keeps its own type: it becomes a temporary of that type
+        bool ofInitialiser = c->cls == AST_CLASS_ADDROF && c->l && c->l->cls == AST_CLASS_TYPEINI;
+        if ((c->cls == AST_CLASS_ADDROF && !ofInitialiser) || (c->cls == AST_CLASS_OFFSET && c->var.ofs == 0)) {
             // the dereference cancels the address
             AST_NODE* operand = c->l;
             c->l = nullptr;

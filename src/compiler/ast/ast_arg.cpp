@@ -77,7 +77,8 @@ void ast_ArgPassAddress(SYMBOL* param, AST_NODE* arg) {
 void ast_ArgPassByrefAddress(SYMBOL*, SYMBOL* param, AST_NODE* arg, bool warn) {
     const AST_NODE* c = skipRetype(arg->l);
     if (isCallNode(c) && isStringBase(c->dtype)) return;
-    if (!ast_IsAddressable(arg->l)) {
+    // a variable only retyped to the parameter's type is passed itself
+    if (!ast_IsAddressable(const_cast<AST_NODE*>(c))) {
         if (warn && arg->l->cls != AST_CLASS_CONST) err_ReportWarning(50);
         arg->l = storeInTemp(arg->l, AST_ASSIGNOPT_INIT | AST_ASSIGNOPT_NOCHECK);
     }
@@ -287,7 +288,10 @@ bool ast_ArgDimsMatch(const SYMBOL* param, const SYMBOL* array) {
 AST_NODE* ast_ArgArrayDescTemp(AST_NODE* field) {
     SYMBOL* array = field->sym;
     SYMBOL* desctype = sym_ArrayDescType(array->var.dims, array->dtype, array->subtype);
-    SYMBOL* desc = sym_AddTempVar(DTYPE_BASE_UDT, desctype);
+    // declared by its DECL alone: not one of the temporaries every block
+    // declares for itself
+    int64_t options = (coreEnv.dialectFeatures & DIALECT_FEAT_SCOPE) ? SYM_NEWOPT_NONE : SYM_NEWOPT_PROCSCOPE;
+    SYMBOL* desc = sym_AddTempVarEx(DTYPE_BASE_UDT, desctype, options);
     if (!desc) return nullptr;
     AST_NODE* decl = ast_NewDeclaration(desc, false);
     AST_NODE* ini = ast_BuildArrayDescIni(desc, array, field);

@@ -7,6 +7,7 @@
 #include "core/error.hpp"
 #include "rtl/rtl.hpp"
 #include "symbols/sym_proc.hpp"
+#include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {
@@ -103,6 +104,8 @@ AST_NODE* ast_BuildProcResultRef(SYMBOL* proc, SYMBOL* resultVar) {
 }
 
 AST_NODE* ast_BuildDerefs(int64_t count, AST_NODE* expr, DTYPE dtype, SYMBOL* subtype) {
+    // the messages name the token after the operand ("before")
+    constexpr bool kBefore = true;
     bool nullCheck = core_GetOption(CORE_OPT_NULLPTRCHECK) != 0;
     for (; count > 0 && expr; --count) {
         if (dtype_IsPtr(dtype)) {
@@ -110,10 +113,10 @@ AST_NODE* ast_BuildDerefs(int64_t count, AST_NODE* expr, DTYPE dtype, SYMBOL* su
             if (!dtype_IsPtr(target)) {
                 int64_t base = dtype_Base(target);
                 if (base == DTYPE_BASE_ANY || base == DTYPE_BASE_FWDREF) {
-                    err_Report(71);
+                    err_Report(71, kBefore);
                     target = (target & ~DTYPE(DTYPE_MASK_TYPE)) | DTYPE_BASE_BYTE;
                 } else if (base == DTYPE_BASE_FUNCTION) {
-                    err_Report(20);
+                    err_Report(20, kBefore);
                     target = (target & ~DTYPE(DTYPE_MASK_TYPE)) | DTYPE_BASE_BYTE;
                 }
             }
@@ -125,7 +128,7 @@ AST_NODE* ast_BuildDerefs(int64_t count, AST_NODE* expr, DTYPE dtype, SYMBOL* su
         int64_t err = 0;
         SYMBOL* op = symCtx.globalOps[AST_OP_DEREF] ? sym_FindUopOverload(AST_OP_DEREF, expr, err) : nullptr;
         if (!op) {
-            err_Report(28);
+            err_Report(28, kBefore);
             return expr;
         }
         AST_NODE* call = ast_BuildCtorCall(op, expr);
@@ -139,7 +142,19 @@ AST_NODE* ast_BuildDerefs(int64_t count, AST_NODE* expr, DTYPE dtype, SYMBOL* su
 
 AST_NODE* ast_BuildWstrTempCopy(SYMBOL* ptrVar, AST_NODE* value, int64_t options) {
     AST_NODE* chain = nullptr;
-    if (ast_TreeHasCall(value)) chain = ast_SpillToTemp(&value);
+    if (value && value->cls == AST_CLASS_CALL && dtype_Type(value->dtype) == DTYPE_BASE_WSTRING) {
+        // the wide string a function returns is freed once it is copied
+        constexpr DTYPE kWstrPtr = dtype_Make(DTYPE_BASE_WSTRING, 1);
+        if (SYMBOL* result = sym_AddTempVar(kWstrPtr, nullptr)) {
+            result->state |= AST_VARSTATE_OWNSWSTR;
+            ast_TempRegister(result);
+            ast_SetTreeType(value, kWstrPtr, nullptr);
+            chain = ast_BuildVarAssign(result, value, AST_ASSIGNOPT_INIT);
+            value = ast_BuildDerefOfVar(result);
+        }
+    } else if (ast_TreeHasCall(value)) {
+        chain = ast_SpillToTemp(&value);
+    }
     AST_NODE* alloc = ast_BuildVarAssign(ptrVar, rtl_WstrAlloc(rtl_WstrLen(ast_CloneTree(value))), options);
     AST_NODE* copy = ast_NewAssign(ast_BuildDerefOfVar(ptrVar), value, options);
     return ast_Link(ast_Link(chain, alloc, 0), copy, 2);
@@ -154,7 +169,8 @@ AST_NODE* ast_BuildCountedLoopBegin(AST_NODE* chain, SYMBOL* counter, SYMBOL* lo
     chain = ast_Link(chain, ast_BuildVarAssign(counter, countExpr, 0), 0);
     chain = ast_Link(chain, ast_NewLabel(loopLabel, labelFlag), 0);
     AST_NODE* isZero = ast_NewBinaryOp(AST_OP_EQ, varOf(counter), intConst(0), nullptr, AST_BOPOPT_ALLOCRES);
-    return ast_Link(chain, ast_BuildCondBranch(isZero, exitLabel, true, false), 0);
+    // the statement's temporaries outlive the loop: none is destroyed at its branches
+    return ast_Link(chain, ast_BuildCondBranch(isZero, exitLabel, true, true), 0);
 }
 
 AST_NODE* ast_BuildCountedLoopEnd(AST_NODE* chain, SYMBOL* counter, SYMBOL* loopLabel, SYMBOL* exitLabel,
@@ -172,5 +188,5 @@ AST_NODE* ast_BuildCounterInit(AST_NODE* chain, SYMBOL* counter, SYMBOL* loopLab
 AST_NODE* ast_BuildCounterLoopEnd(AST_NODE* chain, SYMBOL* counter, SYMBOL* loopLabel, AST_NODE* endExpr) {
     chain = ast_Link(chain, ast_BuildVarAddConst(counter, 1), 0);
     AST_NODE* same = ast_NewBinaryOp(AST_OP_EQ, varOf(counter), endExpr, nullptr, AST_BOPOPT_ALLOCRES);
-    return ast_Link(chain, ast_BuildCondBranch(same, loopLabel, false, false), 0);
+    return ast_Link(chain, ast_BuildCondBranch(same, loopLabel, false, true), 0);
 }

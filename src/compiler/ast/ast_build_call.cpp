@@ -103,7 +103,7 @@ AST_NODE* ast_BuildCtorCallFromValue(SYMBOL* udt, AST_NODE* value, int64_t argMo
     }
     if (!sym_CheckAccess(ctor)) err_Report(205);
     AST_NODE* call = ast_NewCall(ctor, nullptr);
-    if (!attach(call, ast_NullInstanceOf(udt)) || !attach(call, value, argMode)) {
+    if (!attach(call, ast_NullInstanceOf(udt), SYM_PARAM_MODE_BYVAL) || !attach(call, value, argMode)) {
         ast_DeleteTree(call);
         if (isCtor) *isCtor = false;
         return nullptr;

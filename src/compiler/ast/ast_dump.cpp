@@ -139,8 +139,9 @@ void ast_DumpTreeRec(const AST_NODE* node, int64_t column, int64_t alignment, in
     else if (node->l) ast_DumpPrintAligned("/", column - 2, 0, -1);
     else if (node->r) ast_DumpPrintAligned("  \\", column - 2, 0, -1);
     else ast_DumpPrintAligned("", 0, 0, -1);
-    if (node->l) ast_DumpTreeRec(node->l, column - 2, -1, depth + 1);
-    if (node->r) ast_DumpTreeRec(node->r, column + 2, 1, depth + 1);
+    // both sides are drawn: a missing operand shows as <NULL>
+    ast_DumpTreeRec(node->l, column - 2, -1, depth + 1);
+    ast_DumpTreeRec(node->r, column + 2, 1, depth + 1);
 }
 
 void ast_DumpTree(const AST_NODE* tree, int64_t column) { ast_DumpTreeRec(tree, column, -1, 0); }

@@ -92,7 +92,7 @@ void ast_BuildGlobalInitProcs() {
 }
 
 void ast_BuildGlobalInit(SYMBOL* var, AST_NODE* init) {
-    ast_AddStatement(ast_TypeIniFlushToSymbol(var, ast_TypeIniClone(init), false, AST_ASSIGNOPT_INIT));
+    ast_AddStatement(ast_TypeIniFlushToSymbol(var, ast_TypeIniClone(init), true, AST_ASSIGNOPT_INIT));
     ast_DeleteTree(init);
 }
 

@@ -1,7 +1,10 @@
-// GOSUB and RETURN inside one procedure. Natively (the assembler generators)
-// a GOSUB is a CALL of its label with a per-procedure counter of active
-// calls; otherwise each GOSUB pushes a jump buffer on the runtime's stack of
-// the procedure and setjmp brings RETURN back to the statement after it.
+// GOSUB and RETURN inside one procedure. Natively (the 32-bit assembler
+// generator) a GOSUB is a CALL of its label with a per-procedure counter of
+// active calls; otherwise each GOSUB pushes a jump buffer on the runtime's
+// stack of the procedure and setjmp brings RETURN back to the statement
+// after it. The 64-bit generator has no stack push and pop, which ON ...
+// GOSUB and RETURN to a label need natively, so it uses the setjmp form for
+// the whole module (one procedure cannot mix the two kinds of frames).
 // ON ... GOSUB makes its frame only on the paths that reach a target, so a
 // selector out of range leaves nothing behind for a later RETURN.
 #include <vector>
@@ -19,9 +22,7 @@
 namespace {
 
 bool nativeMode() {
-    int64_t backend = core_GetOption(CORE_OPT_BACKEND);
-    return (backend == CORE_BACKEND_GAS || backend == CORE_BACKEND_GAS64) &&
-           !core_GetOption(CORE_OPT_GOSUBSETJMP);
+    return core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GAS && !core_GetOption(CORE_OPT_GOSUBSETJMP);
 }
 
 SYMBOL* contextOf(SYMBOL* proc) {

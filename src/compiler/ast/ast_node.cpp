@@ -2,6 +2,8 @@
 // of a LINK chain, the addressability test, evaluation once into a
 // temporary) and the load dispatch.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "ast/ast.hpp"
 #include "ast/ast_private.hpp"
@@ -84,19 +86,31 @@ void ast_DelNode(AST_NODE* node) {
 
 void ast_DeleteTree(AST_NODE* tree) {
     // trees still held by symbols at the module's end went with the pool
-    if (!tree || !ast_PoolStarted()) return;
-    if (tree->cls == AST_CLASS_CALL) ast_DeleteCopyBacks(tree);
-    ast_DeleteTree(tree->l);
-    ast_DeleteTree(tree->r);
-    ast_DelNode(tree);
+    if (!ast_PoolStarted()) return;
+    // along the right links (initialiser elements, arguments) without recursion
+    while (tree) {
+        if (tree->cls == AST_CLASS_CALL) ast_DeleteCopyBacks(tree);
+        ast_DeleteTree(tree->l);
+        AST_NODE* right = tree->r;
+        tree->r = nullptr;
+        ast_DelNode(tree);
+        tree = right;
+    }
 }
 
-AST_NODE* ast_CloneTree(AST_NODE* tree) {
-    if (!tree) return nullptr;
+namespace {
+
+// The copy of one node with its left subtree; the right link still names
+// the source's right operand.
+AST_NODE* cloneNode(AST_NODE* tree) {
     AST_NODE* n = ast_NewNode(tree->cls, tree->dtype, tree->subtype);
     *n = *tree;
     n->l = ast_CloneTree(tree->l);
-    n->r = ast_CloneTree(tree->r);
+    return n;
+}
+
+// What a copy of each class needs once its operands are copied.
+void finishClone(AST_NODE* tree, AST_NODE* n) {
     switch (n->cls) {
         case AST_CLASS_CALL: {
             n->call.copyBacks = nullptr;
@@ -127,7 +141,27 @@ AST_NODE* ast_CloneTree(AST_NODE* tree) {
         case AST_CLASS_ASM: ast_CloneOwnedWords(tree, n); break;
         default: break;
     }
-    return n;
+}
+
+}  // namespace
+
+AST_NODE* ast_CloneTree(AST_NODE* tree) {
+    if (!tree) return nullptr;
+    // the right links (initialiser elements, arguments) are copied in a
+    // loop; each node is finished after everything below it, last first
+    std::vector<std::pair<AST_NODE*, AST_NODE*>> spine;
+    AST_NODE* root = nullptr;
+    AST_NODE* prev = nullptr;
+    for (AST_NODE* src = tree; src; src = src->r) {
+        AST_NODE* n = cloneNode(src);
+        n->r = nullptr;
+        if (prev) prev->r = n;
+        else root = n;
+        prev = n;
+        spine.emplace_back(src, n);
+    }
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it) finishClone(it->first, it->second);
+    return root;
 }
 
 // ---- LINK chains --------------------------------------------------------------------------

@@ -4,24 +4,25 @@
 #include "symbols/symbols.hpp"
 
 void ast_ReplaceSymbol(AST_NODE* tree, SYMBOL* from, SYMBOL* to) {
-    if (!tree) return;
-    if (tree->sym == from) tree->sym = to;
-    switch (tree->cls) {
-        case AST_CLASS_BOP:
-            if (tree->bop.label == from) tree->bop.label = to;
-            break;
-        case AST_CLASS_BRANCH:
-        case AST_CLASS_LOOP:
-            if (tree->br.label == from) tree->br.label = to;
-            break;
-        case AST_CLASS_IIF:
-            if (tree->iif.falseLabel == from) tree->iif.falseLabel = to;
-            break;
-        case AST_CLASS_CALL: ast_CallReplaceSymbol(tree, from, to); break;
-        default: break;
+    // along the right links without recursion
+    for (; tree; tree = tree->r) {
+        if (tree->sym == from) tree->sym = to;
+        switch (tree->cls) {
+            case AST_CLASS_BOP:
+                if (tree->bop.label == from) tree->bop.label = to;
+                break;
+            case AST_CLASS_BRANCH:
+            case AST_CLASS_LOOP:
+                if (tree->br.label == from) tree->br.label = to;
+                break;
+            case AST_CLASS_IIF:
+                if (tree->iif.falseLabel == from) tree->iif.falseLabel = to;
+                break;
+            case AST_CLASS_CALL: ast_CallReplaceSymbol(tree, from, to); break;
+            default: break;
+        }
+        ast_ReplaceSymbol(tree->l, from, to);
     }
-    ast_ReplaceSymbol(tree->l, from, to);
-    ast_ReplaceSymbol(tree->r, from, to);
 }
 
 void ast_ReplaceFwdRefType(AST_NODE* tree, SYMBOL* fwdRef, DTYPE dtype, SYMBOL* subtype) {

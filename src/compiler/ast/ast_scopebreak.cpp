@@ -117,7 +117,8 @@ void ast_CheckCrossedDecls(AST_NODE* jump, SYMBOL* block, int64_t from, int64_t 
         if (sym_VarNeedsInit(v)) {
             ast_ReportBranchError(105, jump, v);
         } else if (!(v->attrib & (SYM_ATTR_SHARED | SYM_ATTR_STATIC | SYM_ATTR_TEMPVAR)) &&
-                   !(v->state & SYM_STATE_ANYINIT)) {
+                   !(v->state & (SYM_STATE_ANYINIT | SYM_STATE_TEMP))) {
+            // (a temporary declared by a DECL of its own is no user's variable either)
             ast_ReportBranchWarning(14, jump, v);
         }
     }

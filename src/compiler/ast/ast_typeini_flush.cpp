@@ -3,6 +3,7 @@
 // static-initialiser operations; and the replacement of initialisers that
 // still stand inside an expression by temporaries filled first.
 #include <string>
+#include <vector>
 
 #include "ast/ast.hpp"
 #include "ast/ast_private.hpp"
@@ -173,6 +174,14 @@ bool elementIsConstant(const AST_NODE* e) {
     return false;
 }
 
+// The statements from first to last joined in order, as a balanced tree.
+AST_NODE* linkBalanced(const std::vector<AST_NODE*>& pieces, size_t from, size_t to) {
+    if (from >= to) return nullptr;
+    if (to - from == 1) return pieces[from];
+    size_t mid = from + (to - from) / 2;
+    return ast_Link(linkBalanced(pieces, from, mid), linkBalanced(pieces, mid, to), 0);
+}
+
 // Replaces each initialiser in the tree below *place by a temporary filled
 // first; the fills of the left operand come before those of the right.
 AST_NODE* expandWalk(AST_NODE** place) {
@@ -181,8 +190,9 @@ AST_NODE* expandWalk(AST_NODE** place) {
     if (isTypeIni(n)) {
         SYMBOL* temp = sym_AddTempVar(n->dtype, n->subtype);
         if (!temp) return nullptr;
-        *place = ast_NewVar(temp, 0, DTYPE_INVALID, nullptr);
+        // registered before any node names it, so that its uses are counted
         ast_TempRegister(temp);
+        *place = ast_NewVar(temp, 0, DTYPE_INVALID, nullptr);
         return ast_ExpandTypeInis(ast_TypeIniFlushToSymbol(temp, n, true, AST_ASSIGNOPT_INIT));
     }
     AST_NODE* right = expandWalk(&n->r);
@@ -207,33 +217,33 @@ AST_NODE* ast_TypeIniFlush(AST_NODE* target, AST_NODE* ini, bool counted, int64_
     int64_t limit = 0;
     if ((target->cls == AST_CLASS_VAR || target->cls == AST_CLASS_FIELD) && target->sym)
         limit = sym_ElementsLength(target->sym);
-    AST_NODE* chain = nullptr;
-    if (ini->l && ini->l->r && ast_TreeHasCall(target)) chain = ast_SpillToTemp(&target);
+    AST_NODE* spill = nullptr;
+    if (ini->l && ini->l->r && ast_TreeHasCall(target)) spill = ast_SpillToTemp(&target);
 
+    std::vector<AST_NODE*> pieces;
     for (AST_NODE* e = ini->l; e;) {
         AST_NODE* next = e->r;
         e->r = nullptr;
         switch (e->cls) {
             case AST_CLASS_TYPEINI_PAD:
                 if (elementFits(e, limit)) {
-                    AST_NODE* e8 = e;
-                    e8->dtype = DTYPE_BASE_UBYTE;
-                    e8->subtype = nullptr;
-                    chain = ast_Link(chain, ast_NewMemOp(AST_OP_MEMCLEAR, accessOf(target, e8, nullptr),
-                                                         intConst(e->telem.bytes), 0), 0);
+                    e->dtype = DTYPE_BASE_UBYTE;
+                    e->subtype = nullptr;
+                    pieces.push_back(
+                        ast_NewMemOp(AST_OP_MEMCLEAR, accessOf(target, e, nullptr), intConst(e->telem.bytes), 0));
                 }
                 break;
             case AST_CLASS_TYPEINI_ASSIGN:
-                if (elementFits(e, limit)) chain = flushAssign(chain, e, target, options);
+                if (elementFits(e, limit)) pieces.push_back(flushAssign(nullptr, e, target, options));
                 break;
             case AST_CLASS_TYPEINI_CTORCALL:
                 if (elementFits(e, limit)) {
                     AST_NODE* call = e->l;
                     e->l = nullptr;
-                    chain = ast_Link(chain, ast_CallSetInstance(call, accessOf(target, e, fieldOf(e))), 0);
+                    pieces.push_back(ast_CallSetInstance(call, accessOf(target, e, fieldOf(e))));
                 }
                 break;
-            case AST_CLASS_TYPEINI_CTORLIST: chain = flushCtorList(chain, e, target); break;
+            case AST_CLASS_TYPEINI_CTORLIST: pieces.push_back(flushCtorList(nullptr, e, target)); break;
             default: break;
         }
         ast_DeleteTree(e);
@@ -242,7 +252,8 @@ AST_NODE* ast_TypeIniFlush(AST_NODE* target, AST_NODE* ini, bool counted, int64_
     ini->l = ini->r = nullptr;
     ast_DelNode(ini);
     ast_DeleteTree(target);
-    return chain;
+    // a balanced chain: the trees of a large initialiser stay shallow
+    return ast_Link(spill, linkBalanced(pieces, 0, pieces.size()), 0);
 }
 
 AST_NODE* ast_TypeIniFlushToSymbol(SYMBOL* sym, AST_NODE* ini, bool counted, int64_t options) {

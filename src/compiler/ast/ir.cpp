@@ -143,7 +143,8 @@ void ir_Init() {
         std::string name = backend == CORE_BACKEND_LLVM    ? "llvm"
                            : backend == CORE_BACKEND_GAS64 ? "gas64"
                                                             : "gas";
-        std::string detail = "the -gen " + name + " code generator is not part of this build";
+        std::string detail =
+            "the code generator -gen " + name + " is not available in this build (available: -gen gcc)";
         err_ReportEx(21, detail.c_str(), -1, ERR_FLAG_COMMA);
         table = &inertBackend;
     }

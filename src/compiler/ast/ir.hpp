@@ -129,7 +129,9 @@ struct IR_BACKEND {
     void (*StaticInitZText)(int64_t roomMinus1, const char* text, int64_t lenMinus1);
     void (*StaticInitWText)(int64_t roomMinus1, const char32_t* text, int64_t lenMinus1);
     void (*StaticInitPadding)(int64_t bytes);
-    void (*StaticInitNestOpen)(SYMBOL* elem, int64_t ofs);
+    // a nested record or array level of the initialiser opens; isArray is
+    // true for an array level
+    void (*StaticInitNestOpen)(SYMBOL* elem, int64_t isArray);
     void (*StaticInitNestClose)();
     void (*CompileInfoBegin)();
     void (*CompileInfoText)(const char* text);

@@ -5,10 +5,14 @@
 #include <fstream>
 
 #include "core/core.hpp"
+#include "core/error.hpp"
 #include "core/util.hpp"
 #include "driver/drv_steps.hpp"
 
 namespace {
+
+// The generated module's first piece; it starts every file this driver writes for an icon.
+constexpr const char kIconHead[] = "\ndim shared as zstring ptr zv_program_icon_data(0 to ...) = _\n{ _\n";
 
 std::string upper(std::string text) {
     for (char& c : text)
@@ -16,10 +20,25 @@ std::string upper(std::string text) {
     return text;
 }
 
+// True unless a file of that name exists that is not a module generated for
+// an icon (a program's own source must not be overwritten, and then deleted
+// as a temporary file).
+bool mayWriteIconModule(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return true;
+    std::string head(sizeof kIconHead - 1, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    if (in.gcount() == static_cast<std::streamsize>(head.size()) && head == kIconHead) return true;
+    if (!err_IsHidden()) drvCtx.errorReported = true;
+    err_ReportEx(26, name.c_str(), -1, ERR_FLAG_COMMA | ERR_FLAG_QUOTE,
+                 " (a file that is no generated icon module would be overwritten)");
+    return false;
+}
+
 }  // namespace
 
 bool drv_XpmToBas(const std::string& pixmap, std::string& text) {
-    text = "\ndim shared as zstring ptr zv_program_icon_data(0 to ...) = _\n{ _\n";
+    text = kIconHead;
     std::ifstream in(pixmap, std::ios::binary);
     if (!in) return false;
     std::string line;
@@ -54,7 +73,7 @@ bool drv_CompileIcon() {
     }
     std::string text;
     if (!drv_XpmToBas(icon.srcName, text)) return false;
-    if (!drv_CheckOutputFile(basName)) return false;
+    if (!drv_CheckOutputFile(basName) || !mayWriteIconModule(basName)) return false;
     {
         std::ofstream out(basName, std::ios::binary | std::ios::trunc);
         if (!out) return false;

@@ -71,21 +71,40 @@ void langMeta() {
 
 }  // namespace
 
-bool parser_Comment(int64_t flags) {
+namespace {
+
+bool atComment(int64_t flags) {
     int64_t id = lex_CurrentToken(flags);
     if (id != TOKEN_COMMENT && id != TOKEN_REM) return false;
     // in qb a REM with a type suffix is a name
-    if (id == TOKEN_REM && core_GetOption(CORE_OPT_LANG) == DIALECT_QB && lex_CurrentTokenRecord()->suffix != 0)
-        return false;
+    return !(id == TOKEN_REM && core_GetOption(CORE_OPT_LANG) == DIALECT_QB && lex_CurrentTokenRecord()->suffix != 0);
+}
+
+// With the current token on a comment start: the comment up to the end of
+// the line, as raw text; meta: a "$" after the start runs a meta-command.
+void skipComment(bool meta) {
     LEX_CONTEXT* ctx = lexCtx;
     ++ctx->directiveDepth;
     lex_SkipToken(RAW_FLAGS);
-    if (lex_CurrentToken(RAW_FLAGS) == '$') {
+    if (meta && lex_CurrentToken(RAW_FLAGS) == '$') {
         lex_SkipToken(RAW_FLAGS);
         parser_MetaCommand();
     }
     if (lex_CurrentToken(RAW_FLAGS) != TOKEN_EOL && lex_CurrentToken(RAW_FLAGS) != TOKEN_EOF) lex_SkipLine();
     --ctx->directiveDepth;
+}
+
+}  // namespace
+
+bool parser_Comment(int64_t flags) {
+    if (!atComment(flags)) return false;
+    skipComment(true);
+    return true;
+}
+
+bool parser_SkipCommentText(int64_t flags) {
+    if (!atComment(flags)) return false;
+    skipComment(false);
     return true;
 }
 

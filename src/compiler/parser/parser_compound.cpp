@@ -195,9 +195,12 @@ SYMBOL* procExitTarget(int64_t keyword) {
         case TOKEN_CONSTRUCTOR: ok = (proc->pattrib & SYM_PROC_FLAGS_CONSTRUCTOR) != 0; break;
         default: ok = (proc->pattrib & SYM_PROC_FLAGS_DESTRUCTOR) != 0; break;
     }
-    if (ok && resultCheck) error = parser_ExitFunctionCheck();
-    if (!ok || (resultCheck && error)) {
+    if (!ok) {
         err_Report(error);
+        return nullptr;
+    }
+    if (int64_t resultError = resultCheck ? parser_ExitFunctionCheck() : 0) {
+        err_Report(resultError);
         return nullptr;
     }
     parser_SkipKeyword();

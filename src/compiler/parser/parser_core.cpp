@@ -143,6 +143,8 @@ void parser_SkipUntil(int64_t stop, bool consume, int64_t flags, bool comma) {
             stopHere = true;
         } else if (id == TOKEN_STMTSEP || id == TOKEN_COMMENT || id == TOKEN_REM) {
             stopHere = stop != TOKEN_EOL;
+            // the rest of the line is skipped: a comment's text is no code
+            if (!stopHere && parser_SkipCommentText(flags)) continue;
         } else if (id == '(') {
             if (stop == '(') stopHere = true;
             else ++nesting;
@@ -167,15 +169,13 @@ void parser_SkipUntil(int64_t stop, bool consume, int64_t flags, bool comma) {
 void parser_SkipBlock(int64_t open, int64_t close, int64_t flags) {
     if (close == -1) close = open;
     int64_t level = 0;
-    bool inComment = false;
     for (;;) {
         int64_t id = lex_CurrentToken(flags);
         if (id == TOKEN_EOF) return;
-        if (id == TOKEN_EOL) {
-            inComment = false;
-        } else if (id == TOKEN_COMMENT || id == TOKEN_REM) {
-            inComment = true;
-        } else if (!inComment && id == TOKEN_END) {
+        // a comment's text is not lexed: its keywords do not count, and a
+        // "_" at its end joins no line
+        if ((id == TOKEN_COMMENT || id == TOKEN_REM) && parser_SkipCommentText(flags)) continue;
+        if (id == TOKEN_END) {
             if (lex_LookAhead(1, flags) == close && close != -1) {
                 lex_SkipToken(flags);
                 if (level > 0) --level;
@@ -183,12 +183,12 @@ void parser_SkipBlock(int64_t open, int64_t close, int64_t flags) {
                 if (level == 0) return;
                 continue;
             }
-        } else if (!inComment && id == close && close != open) {
+        } else if (id == close && close != open) {
             if (level > 0) --level;
             lex_SkipToken(flags);
             if (level == 0) return;
             continue;
-        } else if (!inComment && id == open && open != -1) {
+        } else if (id == open && open != -1) {
             ++level;
         }
         lex_SkipToken(flags);

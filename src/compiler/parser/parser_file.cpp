@@ -246,14 +246,13 @@ enum class ARRAYFORM { NONE, ARRAY, REFUSED };
 
 ARRAYFORM wholeArray(AST_NODE*& data) {
     bool whole = ast_NodeClass(data) == AST_CLASS_NIDXARRAY;
-    if (!whole && lex_CurrentToken(0) == '(' && lex_LookAhead(1, 0) == ')') {
-        SYMBOL* sym = ast_NodeSymbol(data);
-        if (sym && sym_IsArray(sym) && ast_NodeClass(data) == AST_CLASS_VAR) {
-            lex_SkipToken(0);
-            lex_SkipToken(0);
-            data = ast_NewNidxArray(data);
-            whole = true;
-        }
+    SYMBOL* sym = ast_NodeSymbol(data);
+    bool arrayName = whole || (sym && sym_IsArray(sym) && ast_NodeClass(data) == AST_CLASS_VAR);
+    if (arrayName && lex_CurrentToken(0) == '(' && lex_LookAhead(1, 0) == ')') {
+        lex_SkipToken(0);
+        lex_SkipToken(0);
+        if (!whole) data = ast_NewNidxArray(data);
+        whole = true;
     }
     if (!whole) return ARRAYFORM::NONE;
     if (dtype_Type(ast_NodeDataType(data)) == DTYPE_BASE_STRING) {
@@ -279,7 +278,12 @@ AST_NODE* putFileStatement(bool isFunc) {
     parser_ExpectComma();
     AST_NODE* position = parser_Expression();
     parser_ExpectComma();
-    AST_NODE* data = parser_ExpressionOrError(DTYPE_BASE_INTEGER);
+    // an array named without index is the whole array
+    AST_NODE* data = parser_ExpressionBareArrays(-1);
+    if (!data) {
+        err_Report(9);
+        data = parser_IntConst(0);
+    }
     int64_t cls = ast_NodeClass(data);
     ARRAYFORM form = ARRAYFORM::NONE;
     if (cls == AST_CLASS_CONST || cls == AST_CLASS_OFFSET) {
@@ -314,7 +318,7 @@ AST_NODE* getFileStatement(bool isFunc) {
     parser_ExpectComma();
     AST_NODE* position = parser_Expression();
     parser_ExpectComma();
-    AST_NODE* target = parser_VarOrDeref(0);
+    AST_NODE* target = parser_VarOrDeref(PARSER_VAROPT_BAREARRAY);
     ARRAYFORM form = target ? wholeArray(target) : ARRAYFORM::NONE;
     if (!target || form == ARRAYFORM::REFUSED) {
         if (!target) err_Report(14);

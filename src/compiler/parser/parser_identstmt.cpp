@@ -340,7 +340,6 @@ bool parser_ResultAssignment(bool isReturn) {
     if (!value) return reportAndSkip(9);
     result->state |= SYM_STATE_ACCESSED;
 
-    int64_t options = 0;
     if (isReturn && !byref && sym_TypeHasCtor(proc->dtype, proc->subtype)) {
         bool isCtor = false;
         value = ast_BuildCtorFromValue(result, value, parser_CtorArgMode(value), &isCtor);
@@ -349,9 +348,9 @@ bool parser_ResultAssignment(bool isReturn) {
             ast_AddStatement(ast_CallSetInstance(value, ast_BuildProcResultRef(proc, result)));
             return true;
         }
-    } else if (isReturn) {
-        options = AST_ASSIGNOPT_INIT;
     }
+    // RETURN leaves the result unconstructed: the value initialises it
+    int64_t options = isReturn ? int64_t{AST_ASSIGNOPT_INIT} : 0;
     AST_NODE* assign = ast_NewAssign(ast_BuildProcResultRef(proc, result), value, options);
     if (!assign) {
         ast_DeleteTree(value);

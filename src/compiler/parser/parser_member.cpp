@@ -325,7 +325,11 @@ AST_NODE* parser_UdtMember(DTYPE dtype, SYMBOL* subtype, AST_NODE* tree, bool ne
             case SYMBOL_CLASS_ENUM: {
                 lex_SkipToken(LEX_FLAG_SUFFIXWARN);
                 ast_DeleteTree(tree);
-                if (!lex_Match('.', LEX_FLAG_SUFFIXWARN | LEX_FLAG_NODOTTEDNAME)) return nullptr;
+                // an enum is no value: only its members are
+                if (!lex_Match('.', LEX_FLAG_SUFFIXWARN | LEX_FLAG_NODOTTEDNAME)) {
+                    err_Report(120);
+                    return nullptr;
+                }
                 SYMBOL* next = parser_MemberId(subtype, false);
                 if (!next) return nullptr;
                 if (next->cls == SYMBOL_CLASS_CONST) {

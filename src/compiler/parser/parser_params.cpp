@@ -2,6 +2,7 @@
 // types: passing modes (BYVAL, BYREF, by descriptor for arrays, "..."),
 // names (optional in prototypes), types from AS, a suffix or the DEFxxx
 // letter, array dimensions, defaults, and the size the arguments take.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,9 @@ SYMBOL* oneParam(SYMBOL* proc, int64_t callconv, bool proto) {
             paramError(proc, name, 59, 1);
             if (base == DTYPE_BASE_FIXSTRING) dtype = (dtype & ~DTYPE_MASK_BASE) | DTYPE_BASE_ZSTRING;
             dtype = parser_AddPointerLevel(dtype, false);
+        } else if (base == DTYPE_BASE_UDT && !proto && subtype && subtype->name && std::strchr(subtype->name, '.')) {
+            // a record whose own name has a dot in it (a QB-style name)
+            paramError(proc, name, 59, 1);
         }
     }
 

@@ -99,10 +99,8 @@ AST_NODE* stringPointer() {
 // ---- primary --------------------------------------------------------------------------------
 
 AST_NODE* parser_Primary(SYMBOL* parent, SYM_CHAIN* chain) {
-    if (chain) {
-        clearOptional();
-        return parser_Atom(parent, chain);
-    }
+    // by the current token, also when a name's chain is pending: "@CAST(...)"
+    // comes here with the keyword's chain
     int64_t token = lex_CurrentToken(0);
     switch (token) {
         case '@':
@@ -138,7 +136,7 @@ AST_NODE* parser_Primary(SYMBOL* parent, SYM_CHAIN* chain) {
             break;
     }
     clearOptional();
-    return parser_Atom(parent, nullptr);
+    return parser_Atom(chain ? parent : nullptr, chain);
 }
 
 AST_NODE* parser_ParenExpression() {
@@ -576,7 +574,7 @@ AST_NODE* parser_BaseAccess() {
         return parser_IntZero();
     };
     if (!proc || !(proc->pattrib & SYM_PROC_FLAGS_METHOD)) return fail(294);
-    SYMBOL* udt = proc->parent;
+    SYMBOL* udt = parser_ProcUdt(proc);
     SYMBOL* baseField = nullptr;
     for (;;) {
         baseField = udt && sym_IsUdtClass(udt) ? udt->udt.base : nullptr;

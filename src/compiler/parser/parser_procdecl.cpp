@@ -226,8 +226,12 @@ SYMBOL* defineProc(SYMBOL* proc, PROC_HEADER& h) {
         if (earlier->pattrib & SYM_PROC_FLAGS_OVERLOADED) {
             if (h.keyword == TOKEN_CONSTRUCTOR)
                 match = sym_FindDeclaration(earlier, proc);
-            else if (h.keyword == TOKEN_OPERATOR)
+            else if (h.keyword == TOKEN_OPERATOR) {
+                // CAST operators differ by their result: the header's goes on the symbol first
+                proc->dtype = h.dtype;
+                proc->subtype = h.subtype;
                 match = sym_FindOverloadBySignature(h.op, earlier, proc);
+            }
             else
                 match = sym_FindOverloadByParams(earlier, proc, h.isGet ? int64_t(SYM_FINDOPT_GETTER) : int64_t(0));
             proc->pattrib |= SYM_PROC_FLAGS_OVERLOADED;

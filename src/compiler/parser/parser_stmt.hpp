@@ -24,6 +24,11 @@ bool parser_IsNameClass(int64_t cls);
 // ---- comments and labels ----------------------------------------------------------------------
 // With the current token after the "$" of a comment: the meta-command.
 void parser_MetaCommand();
+// A comment at the current token skipped up to (not including) the end of
+// the line as raw text, so that nothing in it is lexed (no line
+// continuation, no macro, no literal); a "$" runs no meta-command. False,
+// with nothing consumed, when no comment starts here.
+bool parser_SkipCommentText(int64_t flags);
 // Defines the label or line number at the start of a line; true when one was.
 bool parser_LineLabel();
 

@@ -155,7 +155,7 @@ AST_NODE* parser_VariableAccess(SYMBOL* var, bool needIndex) {
             }
             closeIndexList();
         }
-    } else if (parenIndex && !isFunctionPtr(var->dtype) && lex_LookAhead(1, 0) != ')') {
+    } else if (parenIndex && !isFunctionPtr(var->dtype)) {
         err_Report(72, true);
         lex_SkipToken(0);
         parser_SkipUntil(')', true, 0, false);
@@ -298,11 +298,11 @@ AST_NODE* parser_FixedIndexList(SYMBOL* array) {
         if (!offset) offset = index;
         else offset = intOp(AST_OP_ADD, intOp(AST_OP_MUL, offset, intConst(upper - lower + 1)), index);
         if (lex_CurrentToken(0) != ',') {
-            if (d + 1 < dims) sym_CheckArrayDimCount(array, d + 1);
+            if (d + 1 < dims) err_Report(36);
             break;
         }
         if (d + 1 >= dims) {
-            sym_CheckArrayDimCount(array, d + 2);
+            err_Report(36);
             ast_DeleteTree(offset);
             return intConst(0);
         }

@@ -107,9 +107,15 @@ void addRow(const RTL_PROC_ENTRY& row) {
     if (row.options & RTL_OPT_CALLFREE) proc->state |= SYM_STATE_CALLFREE;
 }
 
+// The runtime procedure declared under a name in the global namespace. A
+// symbol of the program's own is never taken for it: in the qb dialect a
+// program may declare a procedure under the plain name of a row that is
+// declared under "__" + name, and the runtime call must not reach it.
 SYMBOL* lookupGlobal(const std::string& name) {
     SYM_CHAIN* chain = sym_LookupInNamespace(sym_GlobalNamespace(), name.c_str(), false, false);
-    return chain ? chain->sym : nullptr;
+    for (SYMBOL* sym = chain ? chain->sym : nullptr; sym; sym = sym->homnext)
+        if (sym->cls == SYMBOL_CLASS_PROC && (sym->state & SYM_STATE_RTLPROC)) return sym;
+    return nullptr;
 }
 
 }  // namespace

@@ -152,14 +152,26 @@ void rtl_ErrorSetHandler(AST_NODE* address, bool local) {
     AST_NODE* call = rtl_BuildCall(RTL_PROC_ERRORSETHANDLER, {address});
     if (!call) return;
     SYMBOL* proc = parserCtx.currentProc;
-    if (local && proc && proc != coreEnv.mainProc && !sym_ProcGetExt(proc)->savedErrHandler) {
-        if (SYMBOL* temp = newSavedHandler()) {
-            sym_ProcGetExt(proc)->savedErrHandler = temp;
-            rtl_Append(ast_NewAssign(ast_NewVar(temp, 0, DTYPE_INVALID, nullptr), call, 0));
-            return;
-        }
+    if (!local || !proc || proc == coreEnv.mainProc) {
+        rtl_Append(call);
+        return;
     }
-    rtl_Append(call);
+    SYMBOL*& temp = sym_ProcGetExt(proc)->savedErrHandler;
+    if (!temp) temp = newSavedHandler();
+    SYMBOL* previous = temp ? sym_AddTempVar(kAnyPtr, nullptr) : nullptr;
+    SYMBOL* done = sym_AddLabel(nullptr, 0);
+    if (!previous || !done) {
+        rtl_Append(call);
+        return;
+    }
+    // whichever ON LOCAL ERROR of the procedure runs first saves the handler
+    // in force before it, once: a later one, or the same one run again in a
+    // loop, would save the procedure's own handler
+    rtl_Append(ast_NewAssign(ast_NewVar(previous, 0, DTYPE_INVALID, nullptr), call, 0));
+    rtl_Append(ast_NewBinaryOp(AST_OP_NE, ast_NewVar(temp, 0, DTYPE_INVALID, nullptr), unsavedMark(), done, 0));
+    rtl_Append(ast_NewAssign(ast_NewVar(temp, 0, DTYPE_INVALID, nullptr),
+                             ast_NewVar(previous, 0, DTYPE_INVALID, nullptr), 0));
+    rtl_Append(ast_NewLabel(done, true));
 }
 
 AST_NODE* rtl_ErrorGetNum() { return rtl_BuildCall(RTL_PROC_ERRORGETNUM, {}); }

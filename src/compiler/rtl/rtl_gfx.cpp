@@ -173,7 +173,7 @@ bool rtl_GfxCbPortIO(SYMBOL*) {
 
 namespace {
 
-AST_NODE* uintConst(int64_t value) { return ast_NewIntConst(value, kULong, nullptr); }
+AST_NODE* uintConst(int64_t value) { return ast_NewIntConst(value, kUInt, nullptr); }
 AST_NODE* singleConst(double value) { return ast_NewFloatConst(value, kSingle); }
 // A colour that was not given: the coordinate type says so, the value is 0.
 AST_NODE* colourOrZero(AST_NODE* colour) { return colour ? colour : ast_NewIntConst(0, kUInt, nullptr); }

@@ -43,6 +43,27 @@ int64_t fieldCount(SYMBOL* record) {
 
 bool isPascal(const SYMBOL* proc) { return proc->proc.callconv == SYM_CALLCONV_PASCAL; }
 
+// True when the storage a by-reference argument points to is a temporary
+// that the statement destroys right after the call (a string made from a
+// literal or an expression, a record returned by a function): the new thread
+// would get its address.
+bool addressesStatementTemp(AST_NODE* tree) {
+    while (tree) {
+        switch (ast_NodeClass(tree)) {
+            case AST_CLASS_LINK: tree = ast_LinkValueNode(tree); break;
+            case AST_CLASS_ADDROF:
+            case AST_CLASS_CONV:
+            case AST_CLASS_FIELD: tree = ast_NodeLeft(tree); break;
+            case AST_CLASS_VAR: {
+                SYMBOL* sym = ast_NodeSymbol(tree);
+                return sym && (sym->attrib & SYM_ATTR_TEMPVAR) && ast_TempNeedsDtor(sym);
+            }
+            default: return false;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int64_t rtl_ThreadCallTypeCode(SYMBOL* sym, bool inRecord) {
@@ -159,6 +180,7 @@ AST_NODE* rtl_ThreadCall(AST_NODE* call) {
         int64_t mode = param ? param->param.mode : SYM_PARAM_MODE_VARARG;
         if (mode == SYM_PARAM_MODE_BYREF || mode == SYM_PARAM_MODE_BYDESC) {
             if (code != kCodeUnsupported) code = kCodePointer;
+            if (addressesStatementTemp(args[i].expr)) code = kCodeUnsupported;
         } else if (mode == SYM_PARAM_MODE_VARARG) {
             code = kCodeUnsupported;
         } else if (dtype_Type(param->dtype) == DTYPE_BASE_STRING) {

@@ -397,10 +397,19 @@ void sym_DeleteVar(SYMBOL* sym, bool keepDesc) {
         sym->var.descof->var.descvar = nullptr;
     mem_Free(sym->var.dimtb);
     sym->var.dimtb = nullptr;
-    if (!keepDesc && sym->var.descvar) {
+    // a descriptor deleted before its array (a list is deleted from its
+    // tail) is not deleted again with the array, nor a kept one left
+    // pointing at it
+    if ((sym->attrib & SYM_ATTR_DESCRIPTOR) && sym->cls == SYMBOL_CLASS_VAR && sym->var.descof &&
+        sym->var.descof->var.descvar == sym)
+        sym->var.descof->var.descvar = nullptr;
+    if (sym->var.descvar) {
         SYMBOL* desc = sym->var.descvar;
         sym->var.descvar = nullptr;
-        sym_DeleteSymbol(desc, false);
+        if (keepDesc)
+            desc->var.descof = nullptr;
+        else
+            sym_DeleteSymbol(desc, false);
     }
     if (sym->attrib & SYM_ATTR_LITERAL) {
         mem_Free(sym->var.text);

@@ -39,8 +39,8 @@ protected:
     static bool has(const Lines& lines, const std::string& prefix) {
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     }
-    static size_t indexOf(const Lines& lines, const std::string& prefix) {
-        for (size_t i = 0; i < lines.size(); ++i)
+    static size_t indexOf(const Lines& lines, const std::string& prefix, size_t from = 0) {
+        for (size_t i = from; i < lines.size(); ++i)
             if (lines[i].rfind(prefix, 0) == 0) return i;
         return lines.size();
     }
@@ -114,6 +114,41 @@ TEST_F(AstJumpTable, NativeGosubCallsItsLabelAndReturnsWithRet) {
     EXPECT_TRUE(has(body, "GosubReturn")) << irrec::text();
     EXPECT_FALSE(has(body, "Call ZV_GOSUBPUSH")) << irrec::text();
     EXPECT_TRUE(sub->lbl.gosub);
+}
+
+TEST_F(AstJumpTable, The64BitGeneratorWithoutStackOperationsUsesSetjmpFrames) {
+    useBackend(CORE_BACKEND_GAS64, DIALECT_QB);
+    // its table leaves the operation empty
+    irrec::clearSlot("StackPushPop");
+    SYMBOL* p = proc({}, DTYPE_BASE_ANY, "P");
+    begin(p);
+    SYMBOL* sel = selector();
+    SYMBOL* targets[1] = {label("A")};
+    int64_t values[1] = {0};
+    SYMBOL* after = sym_AddLabel(nullptr, SYM_LABEL_DECLARE);
+    SYMBOL* back = label("BACK");
+    ast_BuildOnGosub(p, ast_NewJumpTable(sel, values, targets, 1, after, 1, 0), after);
+    ast_AddStatement(ast_NewLabel(after, true));
+    ast_AddStatement(ast_NewLabel(targets[0], false));
+    EXPECT_TRUE(ast_BuildGosubReturn(p, back));
+    ast_AddStatement(ast_NewLabel(back, false));
+    Lines body = end();
+    EXPECT_FALSE(has(body, "StackPushPop")) << irrec::text();
+    EXPECT_TRUE(has(body, "Call ZV_GOSUBPUSH")) << irrec::text();
+    EXPECT_TRUE(has(body, "Call ZV_GOSUBPOP")) << irrec::text();
+    EXPECT_EQ(symtest::diagnostics.find("error 21"), std::string::npos) << symtest::diagnostics;
+}
+
+TEST_F(AstJumpTable, ANativeReturnWithoutAGosubSetsError16) {
+    useBackend(CORE_BACKEND_GAS, DIALECT_QB);
+    SYMBOL* p = proc({}, DTYPE_BASE_ANY, "P");
+    begin(p);
+    EXPECT_TRUE(ast_BuildGosubReturn(p, nullptr));
+    Lines body = end();
+    size_t test = indexOf(body, "BinaryOp ==");
+    size_t ret = indexOf(body, "GosubReturn", test);
+    size_t error = indexOf(body, "QueueArgument 16", ret);
+    EXPECT_LT(error, body.size()) << "no active GOSUB: the counter is 0 and the path sets error 16\n" << irrec::text();
 }
 
 }  // namespace

@@ -232,10 +232,10 @@ TEST_F(AstNode, ADumpDrawsTheLeftOperandLeftAndTheRightOperandRight) {
     std::string out = testing::internal::GetCapturedStdout();
     // "+ =-= " ends at column 40 after the depth 0; the connector starts at 38;
     // the left operand ends at 38 (depth 1), the right one starts at 41 (depth 1);
-    // a leaf's connector is an empty line
+    // a leaf's connector is an empty line, and its two missing operands show as <NULL>
     std::string expect = "0" + std::string(40 - 6 - 2, ' ') + "+ =-= \n" + std::string(37, ' ') + "/ \\\n" +
-                         "1" + std::string(38 - one.size() - 2, ' ') + one + "\n\n" + "1" + std::string(41 - 2, ' ') +
-                         two + "\n\n";
+                         "1" + std::string(38 - one.size() - 2, ' ') + one + "\n\n<NULL>\n<NULL>\n" + "1" +
+                         std::string(41 - 2, ' ') + two + "\n\n<NULL>\n<NULL>\n";
     EXPECT_EQ(out, expect);
     ast_DeleteTree(add);
 }

@@ -217,7 +217,9 @@ void staticInitZText(int64_t room, const char* t, int64_t len) {
 }
 void staticInitWText(int64_t room, const char32_t*, int64_t len) { add("StaticInitWText " + num(room) + " " + num(len)); }
 void staticInitPadding(int64_t b) { add("StaticInitPadding " + num(b)); }
-void staticInitNestOpen(SYMBOL* e, int64_t ofs) { add("StaticInitNestOpen " + name(e) + plusOfs(ofs)); }
+void staticInitNestOpen(SYMBOL* e, int64_t isArray) {
+    add("StaticInitNestOpen " + name(e) + (isArray ? " array" : ""));
+}
 void staticInitNestClose() { add("StaticInitNestClose"); }
 void compileInfoBegin() { add("CompileInfoBegin"); }
 void compileInfoText(const char* t) { add(std::string("CompileInfoText ") + (t ? t : "")); }

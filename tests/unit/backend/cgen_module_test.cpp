@@ -226,6 +226,50 @@ TEST_F(CgenModuleTest, StaticInitialisers) {
     expectGccAccepts(coreEnv.outFileName);
 }
 
+// A record with a field of each kind around an anonymous union.
+SYMBOL* recordWithAnonUnion(const char* name, bool textFirst) {
+    SYMBOL* rec = sym_AddStruct(nullptr, nullptr, nullptr, name, nullptr, false, 0, true, 0, 0);
+    SYMBOL* u = sym_AddStruct(&rec->udt.members, nullptr, rec, nullptr, nullptr, true, 0, false, 0, 0);
+    SYM_DIMENSION three{0, 2};
+    if (textFirst) sym_AddField(u, "S", 0, nullptr, DTYPE_BASE_ZSTRING, nullptr, 8, 0, 0);
+    sym_AddField(u, "A", 1, &three, DTYPE_BASE_LONG, nullptr, 0, 0, 0);
+    sym_AddField(u, "D", 0, nullptr, DTYPE_BASE_DOUBLE, nullptr, 0, 0, 0);
+    sym_EndStruct(u, false);
+    sym_InsertAnonUdt(rec, u);
+    if (!textFirst) sym_AddField(rec, "S", 0, nullptr, DTYPE_BASE_ZSTRING, nullptr, 8, 0, 0);
+    sym_EndStruct(rec, true);
+    return rec;
+}
+
+TEST_F(CgenModuleTest, StaticInitialisersBraceAnonymousBlocks) {
+    ASSERT_TRUE(cgen_BeginModule());
+    // an array in the union, then a text after it: the union's braces close
+    // before the text, and the array's elements open none of their own
+    SYMBOL* after = recordWithAnonUnion("AFTER", false);
+    SYMBOL* a = symtest::fieldNamed(after, "A");
+    SYMBOL* t1 = var("T1", DTYPE_BASE_UDT, after);
+    cgen_InitBegin(t1);
+    cgen_InitGroupOpen(t1, 0);
+    cgen_InitGroupOpen(a, 1);
+    for (int64_t i = 1; i <= 3; ++i) cgen_InitInt(a, i);
+    cgen_InitGroupClose();
+    cgen_InitZString(7, "hi", 2);
+    cgen_InitGroupClose();
+    cgen_InitEnd(t1);
+    // a text as the union's first member stands in the union's braces
+    SYMBOL* first = recordWithAnonUnion("FIRST", true);
+    SYMBOL* t2 = var("T2", DTYPE_BASE_UDT, first);
+    cgen_InitBegin(t2);
+    cgen_InitGroupOpen(t2, 0);
+    cgen_InitZString(7, "yo", 2);
+    cgen_InitGroupClose();
+    cgen_InitEnd(t2);
+    const std::string text = finish();
+    EXPECT_NE(text.find("struct $5AFTER T1$ = { { { 1, 2, 3 } }, \"hi\" };\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("struct $5FIRST T2$ = { { \"yo\" } };\n"), std::string::npos) << text;
+    expectGccAccepts(coreEnv.outFileName);
+}
+
 TEST_F(CgenModuleTest, CompileTimeInformationIsOneArrayInItsSection) {
     ASSERT_TRUE(cgen_BeginModule());
     cgen_CtInfoBegin();
@@ -255,6 +299,32 @@ TEST_F(CgenModuleTest, RecordsComeBeforeTheirUsersWithTheirChecks) {
                              "__ZV_STATIC_ASSERT( __builtin_offsetof( struct " + tag + ", V ) == 0 );\n"
                              "__ZV_STATIC_ASSERT( __builtin_offsetof( struct " + tag + ", NEXT ) == 8 );\n"
                              "struct " + tag + " HEAD$;\n";
+    EXPECT_NE(text.find(want), std::string::npos) << text;
+    expectGccAccepts(coreEnv.outFileName);
+}
+
+TEST_F(CgenModuleTest, BitfieldRecordsCloseTheirUnitsWhereTheSymbolTableDoes) {
+    ASSERT_TRUE(cgen_BeginModule());
+    SYMBOL* f = sym_AddStruct(nullptr, nullptr, nullptr, "FLAGS", nullptr, false, 0, true, 0, 0);
+    symtest::addFields(f, {{"A", DTYPE_BASE_ULONG, 3}, {"B", DTYPE_BASE_ULONG, 5}, {"C", DTYPE_BASE_BYTE}});
+    sym_EndStruct(f, true);
+    SYMBOL* p = sym_AddStruct(nullptr, nullptr, nullptr, "PACKED", nullptr, false, 1, true, 0, 0);
+    symtest::addFields(p, {{"X", DTYPE_BASE_BYTE}, {"Y", DTYPE_BASE_LONG, 20}, {"Z", DTYPE_BASE_SHORT}});
+    sym_EndStruct(p, true);
+    var("F", DTYPE_BASE_UDT, f);
+    var("P", DTYPE_BASE_UDT, p);
+    const std::string text = finish();
+    const std::string tf = "struct $" + mangle_GetName(f), tp = "struct $" + mangle_GetName(p);
+    const std::string want =
+        tf + " {\n\tuint32 A : 3;\n\tuint32 B : 5;\n\tuint32 : 24;\n\tint8 C;\n};\n"
+        "#define __ZV_STATIC_ASSERT( expr ) _Static_assert( expr, \"record layout: \" #expr )\n"
+        "__ZV_STATIC_ASSERT( sizeof( " + tf + " ) == 8 );\n"
+        "__ZV_STATIC_ASSERT( __builtin_offsetof( " + tf + ", C ) == 4 );\n" + tf + " F$;\n" +
+        tp + " {\n\tint8 X;\n\tint32 Y : 20 __attribute__((packed));\n\tint32 : 12 __attribute__((packed));\n"
+        "\tint16 Z __attribute__((packed, aligned(1)));\n};\n"
+        "__ZV_STATIC_ASSERT( sizeof( " + tp + " ) == 7 );\n"
+        "__ZV_STATIC_ASSERT( __builtin_offsetof( " + tp + ", X ) == 0 );\n"
+        "__ZV_STATIC_ASSERT( __builtin_offsetof( " + tp + ", Z ) == 5 );\n" + tp + " P$;\n";
     EXPECT_NE(text.find(want), std::string::npos) << text;
     expectGccAccepts(coreEnv.outFileName);
 }

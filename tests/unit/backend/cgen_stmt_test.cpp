@@ -1,6 +1,8 @@
 // The C text of operations inside a procedure: expression trees bound to
 // registers and written into the statement that consumes them, operand
 // texts, conversions, calls, jumps, jump tables, memory blocks and comments.
+#include <algorithm>
+
 #include "cgen_fixture.hpp"
 
 namespace {
@@ -86,6 +88,50 @@ TEST_F(CgenStmtTest, ShiftsMaskTheirCountAndDivisionsWorkInDouble) {
     EXPECT_EQ(text(), "L$ = (int32)(L$ << (N$ & 31ll));\nQ$ = Q$ >> (N$ & 63ll);\nN$ = (int64)((double)N$ / (double)L$);\n");
 }
 
+TEST_F(CgenStmtTest, SignedDivisionsOfVariablesCannotTrap) {
+    SYMBOL* q = var("Q", DTYPE_BASE_LONGINT);
+    SYMBOL* r = var("R", DTYPE_BASE_LONGINT);
+    SYMBOL* l = var("L", DTYPE_BASE_LONG);
+    SYMBOL* m = var("M", DTYPE_BASE_LONG);
+    SYMBOL* u = var("U", DTYPE_BASE_ULONGINT);
+    SYMBOL* s = var("S", DTYPE_BASE_SHORT);
+    cgen_BinaryOp(AST_OP_INTDIV, v(q), v(r), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_MOD, v(q), v(r), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_INTDIV, v(l), v(m), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_MOD, v(l), v(m), nullptr, nullptr, 0);
+    EXPECT_EQ(text(), "Q$ = zv_SDIV64( Q$, R$ );\nQ$ = zv_SMOD64( Q$, R$ );\nL$ = zv_SDIV32( L$, M$ );\n"
+                      "L$ = zv_SMOD32( L$, M$ );\n");
+    EXPECT_EQ(cgenCtx.flags & (CGEN_FLAG_SDIV32 | CGEN_FLAG_SDIV64 | CGEN_FLAG_SMOD32 | CGEN_FLAG_SMOD64),
+              CGEN_FLAG_SDIV32 | CGEN_FLAG_SDIV64 | CGEN_FLAG_SMOD32 | CGEN_FLAG_SMOD64);
+    clear();
+    cgenCtx.flags = 0;
+    // operands that cannot be the most negative value over -1 divide plainly
+    cgen_BinaryOp(AST_OP_INTDIV, v(q), imm(7, DTYPE_BASE_LONGINT), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_MOD, imm(100, DTYPE_BASE_LONGINT), v(q), reg(DTYPE_BASE_LONGINT), nullptr, 0);
+    cgen_BinaryOp(AST_OP_INTDIV, v(u), v(u), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_MOD, v(s), v(s), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_INTDIV, v(l), imm(4294967295LL, DTYPE_BASE_ULONG), nullptr, nullptr, 0);
+    EXPECT_EQ(text(), "Q$ = Q$ / 7ll;\nU$ = U$ / U$;\nS$ = (int16)(S$ % S$);\nL$ = (int32)(L$ / 4294967295u);\n");
+    EXPECT_EQ(cgenCtx.flags, 0);
+    clear();
+    // a constant divisor of -1 and a constant most negative dividend go through the routine
+    cgen_BinaryOp(AST_OP_INTDIV, v(q), imm(-1, DTYPE_BASE_LONGINT), nullptr, nullptr, 0);
+    cgen_BinaryOp(AST_OP_MOD, imm(INT32_MIN, DTYPE_BASE_LONG), v(m), v(l), nullptr, 0);
+    EXPECT_EQ(text(), "Q$ = zv_SDIV64( Q$, -1ll );\nL$ = zv_SMOD32( (-2147483647-1), M$ );\n");
+    // and the module defines the routines it used, before the prototypes
+    const int64_t was = cgen_SwitchSection(0);
+    cgen_EmitDivisionHelpers(cgenCtx.flags);
+    cgen_RestoreSection(was);
+    EXPECT_NE(head().find("static inline int64 zv_SDIV64( int64 a, int64 b ) { return b == -1 ? (int64)(0ull - "
+                          "(uint64)a) : a / b; }\n"),
+              std::string::npos)
+        << head();
+    EXPECT_NE(head().find("static inline int32 zv_SMOD32( int32 a, int32 b ) { return b == -1 ? 0 : a % b; }\n"),
+              std::string::npos)
+        << head();
+    EXPECT_EQ(head().find("SMOD64"), std::string::npos);
+}
+
 TEST_F(CgenStmtTest, OperatorsCHasNoSignFor) {
     SYMBOL* d = var("D", DTYPE_BASE_DOUBLE);
     SYMBOL* l = var("L", DTYPE_BASE_LONG);
@@ -95,6 +141,33 @@ TEST_F(CgenStmtTest, OperatorsCHasNoSignFor) {
     EXPECT_EQ(symtest::diagnostics, "");
     cgen_BinaryOp(AST_OP_CONCAT, v(l), v(l), nullptr, nullptr, 0);
     EXPECT_NE(symtest::diagnostics.find("error 21"), std::string::npos) << "reported, never written as broken C";
+}
+
+TEST_F(CgenStmtTest, TheTreeLayerIsToldWhichUnaryOperatorsCWrites) {
+    const DTYPE types[] = {DTYPE_BASE_BOOLEAN, DTYPE_BASE_LONG,   DTYPE_BASE_ULONG, DTYPE_BASE_INTEGER,
+                           DTYPE_BASE_SINGLE,  DTYPE_BASE_DOUBLE, dtype_Make(DTYPE_BASE_LONG, 1)};
+    // the runtime does these; every other operator is answered yes, whatever the type
+    const int64_t byRuntime[] = {AST_OP_SGN, AST_OP_RSQRT, AST_OP_RCP, AST_OP_FIX, AST_OP_FRAC};
+    for (int64_t op = 0; op < AST_OP_COUNT; ++op) {
+        const bool runtime = std::find(std::begin(byRuntime), std::end(byRuntime), op) != std::end(byRuntime);
+        for (DTYPE t : types) EXPECT_EQ(cgen_QueryOpSupport(op, t), !runtime) << ast_OpName(op) << " " << t;
+    }
+    // and what it is told yes for, the backend writes
+    const int64_t written[] = {AST_OP_NOT,  AST_OP_BOOLNOT, AST_OP_NEG,  AST_OP_ABS, AST_OP_SIN,  AST_OP_ASIN,
+                               AST_OP_COS,  AST_OP_ACOS,    AST_OP_TAN,  AST_OP_ATAN, AST_OP_SQRT, AST_OP_LOG,
+                               AST_OP_EXP,  AST_OP_FLOOR,   AST_OP_ADDROF, AST_OP_DEREF};
+    for (int64_t op : written) {
+        bool isFunction = false;
+        EXPECT_NE(cgen_UnaryOpText(op, DTYPE_BASE_DOUBLE, isFunction), nullptr) << ast_OpName(op);
+        EXPECT_TRUE(cgen_QueryOpSupport(op, DTYPE_BASE_DOUBLE)) << ast_OpName(op);
+    }
+    SYMBOL* x = var("X", DTYPE_BASE_INTEGER);
+    SYMBOL* b = var("B", DTYPE_BASE_BOOLEAN);
+    cgen_UnaryOp(AST_OP_NOT, v(x), nullptr);
+    cgen_UnaryOp(AST_OP_NEG, v(x), nullptr);
+    cgen_UnaryOp(AST_OP_NOT, v(b), nullptr);
+    EXPECT_EQ(text(), "X$ = ~X$;\nX$ = -X$;\nB$ = (boolean)(B$ == 0ll);\n");
+    EXPECT_EQ(symtest::diagnostics, "");
 }
 
 TEST_F(CgenStmtTest, ConversionsRoundAndMarkTheirRoutines) {
@@ -113,6 +186,19 @@ TEST_F(CgenStmtTest, ConversionsRoundAndMarkTheirRoutines) {
     EXPECT_EQ(text(), "L$ = zv_D2I( D$ );\nU$ = zv_F2UL( S$ );\nD$ = (double)L$;\nL$ = -1;\nBO$ = (boolean)(L$ != 0ll);\n");
     EXPECT_EQ(cgenCtx.flags & (CGEN_FLAG_D2I | CGEN_FLAG_F2UL), CGEN_FLAG_D2I | CGEN_FLAG_F2UL);
     EXPECT_EQ(cgenCtx.flags & (CGEN_FLAG_F2I | CGEN_FLAG_D2L | CGEN_FLAG_F2L | CGEN_FLAG_D2UL), 0);
+}
+
+TEST_F(CgenStmtTest, AFloatBecomesAPointerThroughTheUnsignedRoutine) {
+    SYMBOL* d = var("D", DTYPE_BASE_DOUBLE);
+    SYMBOL* p = var("P", dtype_Make(DTYPE_BASE_ANY, 1));
+    cgen_Convert(v(p), v(d));
+    EXPECT_EQ(text(), "P$ = (void*)zv_D2UL( D$ );\n");
+    EXPECT_EQ(cgenCtx.flags & CGEN_FLAG_D2UL, CGEN_FLAG_D2UL);
+    restart(symtest::FullTarget{TARGET_OS_LINUX, TARGET_CPU_686});
+    SYMBOL* s = var("S", DTYPE_BASE_SINGLE);
+    SYMBOL* q = var("Q", dtype_Make(DTYPE_BASE_LONG, 1));
+    cgen_Convert(v(q), v(s));
+    EXPECT_EQ(text(), "Q$ = (int32*)zv_F2L( S$ );\n") << "a 32-bit pointer is between LONG and LONGINT";
 }
 
 TEST_F(CgenStmtTest, OperandTexts) {

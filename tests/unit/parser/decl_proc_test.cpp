@@ -97,6 +97,11 @@ const ErrorCase kProcErrors[] = {
     {"DECLARE SUB s(BYVAL a() AS INTEGER)\n", "t.bas(1) error 59: Illegal specification, at parameter 1 (a) of s()\n"},
     {"SUB s(BYVAL z AS ZSTRING * 4)\nEND SUB\n", "t.bas(1) error 59: Illegal specification, at parameter 1 (z) of s()\n"},
     {"SUB s(x AS ANY)\nEND SUB\n", "t.bas(1) error 59: Illegal specification, at parameter 1 (x) of s()\n"},
+    // a record whose name has a dot in it: refused in definitions, not in prototypes or behind a pointer
+    {"TYPE my.rec\n  x AS INTEGER\nEND TYPE\nDECLARE SUB p(r AS my.rec)\nSUB p(r AS my.rec)\nEND SUB\n"
+     "SUB q(r AS my.rec __PTR)\nEND SUB\n",
+     "t.bas(5) error 59: Illegal specification, at parameter 1 (r) of p()\n", DIALECT_QB},
+    {"NAMESPACE ns\n  TYPE T\n    x AS INTEGER\n  END TYPE\nEND NAMESPACE\nSUB p(r AS ns.T)\nEND SUB\n", ""},
     {"SUB s(x)\nEND SUB\n", "t.bas(1) error 147: Default types or suffixes are only valid in -lang deprecated or "
                            "zvlite or qb, found ')'\n"},
     {"DIM SHARED g AS INTEGER\nSUB s()\n  DIM l AS INTEGER\nEND SUB\n", ""},
@@ -125,6 +130,92 @@ TEST_F(DeclFixture, ModuleConstructorPriority) {
     ASSERT_NE(init, nullptr);
     EXPECT_TRUE(init->state & SYM_STATE_MODULECTOR);
     EXPECT_EQ(sym_ProcGetExt(init)->priority, 101);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace decltest;
+
+const ErrorCase kMemberErrors[] = {
+    // operator declarations
+    // CAST operators are told apart by their result: each definition joins its own declaration
+    {"TYPE V\n  x AS DOUBLE\n  DECLARE OPERATOR CAST() AS INTEGER\n  DECLARE OPERATOR CAST() AS STRING\n"
+     "  DECLARE OPERATOR CAST() AS STRING\nEND TYPE\n"
+     "OPERATOR V.CAST() AS INTEGER\n  RETURN 4\nEND OPERATOR\nOPERATOR V.CAST() AS STRING\n  RETURN \"s\"\nEND OPERATOR\n"
+     "OPERATOR V.CAST() AS DOUBLE\n  RETURN 1\nEND OPERATOR\nOPERATOR V.CAST() AS STRING\n  RETURN \"t\"\nEND OPERATOR\n",
+     "t.bas(5) error 4: Duplicated definition\n"
+     "t.bas(13) error 158: Declaration outside the original namespace or class\n"
+     "t.bas(16) error 4: Duplicated definition\n"},
+    {"TYPE T\n  a AS INTEGER\n  DECLARE OPERATOR CAST() AS T\nEND TYPE\n",
+     "t.bas(3) error 140: Parameter and result can't be of the same type\n"},
+    {"TYPE T\n  a AS INTEGER\n  DECLARE OPERATOR NEXT(BYREF c AS T) AS LONG\nEND TYPE\n",
+     "t.bas(3) error 141: Invalid result type for this operator\n"},
+    {"TYPE T\n  a AS INTEGER\n  DECLARE OPERATOR NEXT(BYREF c AS T) AS INTEGER\nEND TYPE\n", ""},
+    // an operator-assignment has no result: AS is left over
+    {"TYPE T\n  a AS INTEGER\n  DECLARE OPERATOR += (BYVAL v AS INTEGER) AS INTEGER\nEND TYPE\n",
+     "t.bas(3) error 3: Expected End-of-Line, found 'AS'\n"},
+    {"TYPE T\n  a AS INTEGER\n  DECLARE OPERATOR LET(BYVAL v AS T)\nEND TYPE\n",
+     "t.bas(3) error 271: Cloning operators (LET, Copy constructors) can't take a byval arg of the parent's type\n"},
+    {"TYPE T\n  a AS INTEGER\nEND TYPE\nDECLARE OPERATOR + (a AS T, b AS T)\n",
+     "t.bas(4) error 68: Expected explicit result type\n"},
+    {"DECLARE OPERATOR ANDALSO (a AS INTEGER, b AS INTEGER) AS INTEGER\n",
+     "t.bas(1) error 157: Expected operator, found '('\n"},
+    // properties
+    {"TYPE T\n  a AS INTEGER\n  DECLARE PROPERTY p(BYVAL i AS INTEGER, BYVAL j AS INTEGER) AS INTEGER\nEND TYPE\n",
+     "t.bas(3) error 190: PROPERTY GET should have no parameter, or just one if indexed\n"},
+    {"TYPE T\n  a AS INTEGER\n  DECLARE PROPERTY p()\nEND TYPE\n",
+     "t.bas(3) error 191: PROPERTY SET should have one parameter, or just two if indexed\n"},
+    // a definition against its declaration
+    {"TYPE T\n  a AS INTEGER\n  DECLARE SUB m()\nEND TYPE\nSTATIC SUB T.m()\nEND SUB\n",
+     "t.bas(5) error 217: STATIC used here, but not the in the DECLARE statement\n"},
+    {"DECLARE SUB s CDECL()\nSUB s STDCALL()\nEND SUB\n",
+     "t.bas(2) error 41: Calling convention does not match DECLARE prototype\n"},
+    {"DECLARE SUB s ALIAS \"one\"()\nSUB s ALIAS \"two\"()\nEND SUB\n",
+     "t.bas(2) error 311: ALIAS name here does not match ALIAS given in DECLARE prototype \"two\"\n"},
+    {"TYPE S EXTENDS OBJECT\n  DECLARE ABSTRACT SUB a()\nEND TYPE\nSUB S.a()\nEND SUB\n",
+     "t.bas(4) error 224: Implemented body for an ABSTRACT method\n"},
+    {"TYPE T\n  a AS INTEGER\n  DECLARE SUB m()\nEND TYPE\nSUB T.other()\nEND SUB\n",
+     "t.bas(5) error 158: Declaration outside the original namespace or class\n"},
+    // headers
+    {"SUB s ALIAS \"\"()\nEND SUB\n", "t.bas(1) error 304: ALIAS name string is empty, found '('\n"},
+    {"DECLARE SUB s LIB \"\"()\n", "t.bas(1) error 305: LIB name string is empty\n"},
+    {"DECLARE SUB s(BYVAL f AS SUB(BYVAL g AS SUB(BYVAL h AS SUB(BYVAL i AS SUB(BYVAL j AS SUB(BYVAL k AS "
+     "SUB(BYVAL l AS SUB(BYVAL m AS SUB(BYVAL n AS SUB())))))))))\n",
+     "t.bas(1) error 27: Recursion level too deep, found 'n'\n"},
+    {"DECLARE SUB s(BYREF x AS INTEGER)\nSUB s(BYREF x AS INTEGER)\nEND SUB\nSUB t EXPORT\nEND SUB\n", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Members, DeclProcErrors, ::testing::ValuesIn(kMemberErrors));
+
+TEST_F(DeclFixture, ManyLargeParametersWarn) {
+    std::string list;
+    for (int i = 0; i < 65; ++i) list += (i ? ", BYVAL p" : "BYVAL p") + std::to_string(i) + " AS LONGINT";
+    parse("DECLARE SUB s(" + list + ")\n");
+    EXPECT_EQ(errors(),
+              "t.bas(1) warning 18(2): The length of the parameters list is too large, consider passing UDT's BYREF, "
+              "s\n");
+}
+
+TEST_F(DeclFixture, QualifiedMembersOfANamespacedType) {
+    parse("NAMESPACE N\n"
+          "  TYPE T\n"
+          "    v AS INTEGER\n"
+          "    DECLARE FUNCTION get() AS INTEGER\n"
+          "  END TYPE\n"
+          "END NAMESPACE\n"
+          "FUNCTION N.T.get() AS INTEGER\n"
+          "  FUNCTION = v\n"
+          "END FUNCTION\n");
+    EXPECT_EQ(errors(), "");
+    SYMBOL* n = find("N", SYMBOL_CLASS_NAMESPACE);
+    ASSERT_NE(n, nullptr);
+    SYMBOL* t = find("T", SYMBOL_CLASS_STRUCT, n);
+    ASSERT_NE(t, nullptr);
+    SYMBOL* get = find("get", SYMBOL_CLASS_PROC, t);
+    ASSERT_NE(get, nullptr);
+    EXPECT_TRUE(get->state & SYM_STATE_DEFINED);
 }
 
 }  // namespace

@@ -73,9 +73,10 @@ TEST_F(RtlErrors, ResumeAndErr) {
 }
 
 // ON LOCAL ERROR inside a procedure saves the previous handler once; the
-// saved-handler temporary is marked unsaved when the procedure is entered,
-// and its exit restores the handler only when the save ran, so a LOCAL
-// handler set in a branch that did not run never installs an unset one.
+// saved-handler temporary is marked unsaved when the procedure is entered;
+// whichever ON LOCAL ERROR runs first saves the handler before it, and the
+// exit restores the handler only when a save ran, so a LOCAL handler set in a
+// branch that did not run never installs an unset one.
 TEST_F(RtlErrors, OnLocalErrorRestoresOnlyASavedHandler) {
     SYMBOL* handler = sym_AddLabel("HANDLER", 0);
     auto address = [&] { return ast_NewAddressOf(ast_NewVar(handler, 0, DTYPE_INVALID, nullptr)); };
@@ -87,12 +88,19 @@ TEST_F(RtlErrors, OnLocalErrorRestoresOnlyASavedHandler) {
               (Lines{
                   "Store $t0 <- -1",  // at entry
                   "PlaceLabel HANDLER",
-                  "Store $t0 <- ZV_ERRORSETHANDLER(@HANDLER)",  // the first one saves
-                  "ZV_ERRORSETHANDLER(@HANDLER)",
-                  "PlaceBlockEndLabel $L1",  // the exit
-                  "BinaryOp == $t0 -1 goto $L2",
-                  "ZV_ERRORSETHANDLER($t0)",
+                  // each one saves the previous handler unless one has run before
+                  "Store $t1 <- ZV_ERRORSETHANDLER(@HANDLER)",
+                  "BinaryOp <> $t0 -1 goto $L1",
+                  "Store $t0 <- $t1",
+                  "PlaceBlockEndLabel $L1",
+                  "Store $t2 <- ZV_ERRORSETHANDLER(@HANDLER)",
+                  "BinaryOp <> $t0 -1 goto $L2",
+                  "Store $t0 <- $t2",
                   "PlaceBlockEndLabel $L2",
+                  "PlaceBlockEndLabel $L3",  // the exit
+                  "BinaryOp == $t0 -1 goto $L4",
+                  "ZV_ERRORSETHANDLER($t0)",
+                  "PlaceBlockEndLabel $L4",
               }));
 }
 

@@ -188,6 +188,11 @@ TEST_F(RtlThreadCall, UnsupportedParametersAndConventions) {
     EXPECT_NE(ok, nullptr);
     EXPECT_EQ(diagnostics(), "");
     ast_DeleteTree(ok);
+    // but a literal reaches the parameter as a temporary string that the
+    // statement destroys right after the call: refused
+    symtest::nextStatement();
+    EXPECT_EQ(rtl_ThreadCall(callOf(byref, {str("hello")})), nullptr);
+    EXPECT_NE(diagnostics().find("error 288: Unsupported function"), std::string::npos);
 }
 
 }  // namespace

@@ -242,6 +242,25 @@ void cgen_EmitFloatToIntHelper(const char* name, DTYPE result, DTYPE source) {
                    true);
 }
 
+void cgen_EmitDivisionHelpers(int64_t flags) {
+    // x86's division traps on the most negative value divided by -1; the
+    // language wraps it (to itself, MOD to 0), as constant folding does
+    struct ROUTINE {
+        int64_t flag;
+        const char* text;
+    };
+    static const ROUTINE kRoutines[] = {
+        {CGEN_FLAG_SDIV32,
+         "static inline int32 zv_SDIV32( int32 a, int32 b ) { return b == -1 ? (int32)(0u - (uint32)a) : a / b; }"},
+        {CGEN_FLAG_SDIV64,
+         "static inline int64 zv_SDIV64( int64 a, int64 b ) { return b == -1 ? (int64)(0ull - (uint64)a) : a / b; }"},
+        {CGEN_FLAG_SMOD32, "static inline int32 zv_SMOD32( int32 a, int32 b ) { return b == -1 ? 0 : a % b; }"},
+        {CGEN_FLAG_SMOD64, "static inline int64 zv_SMOD64( int64 a, int64 b ) { return b == -1 ? 0 : a % b; }"},
+    };
+    for (const ROUTINE& r : kRoutines)
+        if (flags & r.flag) cgen_WriteLine(r.text, true);
+}
+
 void cgen_ExportDirective(SYMBOL* proc) {
     if (!(proc->attrib & SYM_ATTR_EXPORT)) return;
     cgenCtx.exports += "\t\"";

@@ -101,6 +101,7 @@ void cgen_EndModule() {
     };
     for (const HELPER& h : kHelpers)
         if (cgenCtx.flags & h.flag) cgen_EmitFloatToIntHelper(h.name, h.result, h.source);
+    cgen_EmitDivisionHelpers(cgenCtx.flags);
     sym_ForEachGlobal(SYMBOL_CLASS_PROC, emitProcPrototype);
     moduleVarPass(1);
     moduleVarPass(2);

@@ -31,6 +31,12 @@ enum CGEN_FLAG : int64_t {
     CGEN_FLAG_D2L = 0x10,
     CGEN_FLAG_D2UL = 0x20,
     CGEN_FLAG_STATICASSERT = 0x40,
+    // signed integer division and MOD routines that do not trap on the
+    // most negative value divided by -1
+    CGEN_FLAG_SDIV32 = 0x80,
+    CGEN_FLAG_SDIV64 = 0x100,
+    CGEN_FLAG_SMOD32 = 0x200,
+    CGEN_FLAG_SMOD64 = 0x400,
 };
 
 // Symbol state bits this backend sets on the module's symbols.
@@ -81,6 +87,15 @@ struct CGEN_UDTLAYOUT {
     int64_t align;
 };
 
+// One brace level of a static initialiser: the symbol that opened it (the
+// variable, a record field or an array), the last field it received a value
+// for, and the anonymous unions and structs whose braces are open in it.
+struct CGEN_INITLEVEL {
+    SYMBOL* opener = nullptr;
+    SYMBOL* last = nullptr;
+    std::vector<SYMBOL*> open;
+};
+
 // What the parser noted about a procedure while it read the body.
 struct CGEN_PROCINFO {
     int64_t firstLine = 0;
@@ -96,6 +111,7 @@ struct CGEN_CONTEXT {
     int64_t flags = 0;             // CGEN_FLAG
     std::string init;              // static initialiser text
     int64_t initDepth = 0;
+    std::vector<CGEN_INITLEVEL> initLevels;  // the open brace levels, outermost first
     std::string ctinfo;            // compile-time information line
     bool ctinfoSeparator = false;  // a text was added: the next one follows a NUL
     std::string exports;           // export lines
@@ -153,6 +169,8 @@ void cgen_ModuleVarCallback(SYMBOL* var);
 void cgen_EmitModuleVarDef(SYMBOL* var);
 void cgen_EmitPrototype(SYMBOL* proc);
 void cgen_EmitFloatToIntHelper(const char* name, DTYPE result, DTYPE source);
+// The definitions of the signed division and MOD routines whose flag bits are set.
+void cgen_EmitDivisionHelpers(int64_t flags);
 void cgen_ExportDirective(SYMBOL* proc);
 // Locals of a procedure that calls setjmp (GOSUB does) must keep their
 // values across the longjmp back: they are declared volatile. Whether a
@@ -177,6 +195,8 @@ std::string cgen_StructKeyword(const SYMBOL* sym);
 std::string cgen_StructTag(SYMBOL* sym);
 std::string cgen_StructName(SYMBOL* sym);
 void cgen_StaticAssert(const std::string& expr);
+// The anonymous unions and structs a field lies in, outermost first.
+std::vector<SYMBOL*> cgen_AnonChain(SYMBOL* field);
 // The C layout of a type as a field: size and alignment in bytes.
 CGEN_UDTLAYOUT cgen_FieldTypeLayout(DTYPE dtype, SYMBOL* subtype);
 

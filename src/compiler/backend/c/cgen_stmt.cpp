@@ -38,6 +38,63 @@ std::string trim(const std::string& text) {
     return text.substr(b, e - b + 1);
 }
 
+// An integer value as a C value of type t has it: cut to t's width and
+// extended by t's sign.
+int64_t valueAs(int64_t v, DTYPE t) {
+    const DTYPE_INFO& info = dtype_Info(t);
+    if (info.size <= 0 || info.size >= 8) return v;
+    const int bits = static_cast<int>(info.size * 8);
+    const uint64_t mask = (uint64_t{1} << bits) - 1;
+    uint64_t u = static_cast<uint64_t>(v) & mask;
+    if (info.isSigned && ((u >> (bits - 1)) & 1)) u |= ~mask;
+    return static_cast<int64_t>(u);
+}
+
+// The value of an integer constant tree (an immediate under integer casts).
+bool constantValue(const CGEN_EXPR* e, int64_t& value) {
+    if (!e || e->dtype == DTYPE_INVALID || dtype_IsPtr(e->dtype) || dtype_Info(e->dtype).cls != DTYPE_CLASS_INTEGER)
+        return false;
+    int64_t v;
+    if (e->kind == CGEN_EXPR_IMM) {
+        // a signed literal is written with all its bits, an unsigned one with its type's
+        v = dtype_Info(e->dtype).isSigned ? e->ival : valueAs(e->ival, e->dtype);
+    } else if (e->kind == CGEN_EXPR_CAST) {
+        if (!constantValue(e->left, v)) return false;
+        v = valueAs(v, e->dtype);
+    } else {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+// Signed INTDIV and MOD: the most negative value divided by -1 traps in
+// the processor, where the language wraps it (MOD gives 0), so such a
+// division goes through a routine that tests the divisor, unless the
+// operands show that it cannot occur.
+CGEN_EXPR* signedDivision(int64_t op, CGEN_EXPR* left, CGEN_EXPR* right) {
+    CGEN_EXPR* e = cgen_BinaryExpr(op, left, right);
+    const DTYPE t = e->dtype;
+    const bool is64 = t == DTYPE_BASE_LONGINT;
+    if (!is64 && t != DTYPE_BASE_LONG) return e;
+    // operands of two bytes or fewer are widened and cannot overflow
+    if (dtype_Info(left->dtype).size <= 2 && dtype_Info(right->dtype).size <= 2) return e;
+    // a constant operand (its value as C reads the literal) may rule it out
+    int64_t c;
+    if (constantValue(right, c) && c != -1) return e;
+    if (constantValue(left, c) && c != (is64 ? INT64_MIN : INT32_MIN)) return e;
+    e->left = e->right = nullptr;
+    cgen_FreeExprNode(e);
+    const bool div = op == AST_OP_INTDIV;
+    cgenCtx.flags |= div ? (is64 ? CGEN_FLAG_SDIV64 : CGEN_FLAG_SDIV32) : (is64 ? CGEN_FLAG_SMOD64 : CGEN_FLAG_SMOD32);
+    std::string text = div ? (is64 ? "zv_SDIV64( " : "zv_SDIV32( ") : (is64 ? "zv_SMOD64( " : "zv_SMOD32( ");
+    text += cgen_ExprString(cgen_CastExpr(t, nullptr, left), false);
+    text += ", ";
+    text += cgen_ExprString(cgen_CastExpr(t, nullptr, right), false);
+    text += " )";
+    return cgen_TextExpr(t, nullptr, text);
+}
+
 }  // namespace
 
 bool cgen_IsStaticWithDtor(const SYMBOL* var) { return isStaticWithDtor(var); }
@@ -75,6 +132,8 @@ void cgen_BinaryOp(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* d, SYMBOL* label
             E = cgen_BinaryExpr(op, cgen_CastExpr(DTYPE_BASE_DOUBLE, nullptr, L),
                                 cgen_CastExpr(DTYPE_BASE_DOUBLE, nullptr, R));
             break;
+        case AST_OP_INTDIV:
+        case AST_OP_MOD: E = signedDivision(op, L, R); break;
         case AST_OP_SHL:
         case AST_OP_SHR: {
             const int64_t bits = 8 * dtype_Info(L->dtype == DTYPE_INVALID ? DTYPE_BASE_INTEGER : L->dtype).size - 1;
@@ -166,8 +225,9 @@ void cgen_Convert(IR_VREG* d, IR_VREG* s) {
         } else {
             E = cgen_BinaryExpr(AST_OP_NE, E, cgen_IntExpr(0, DTYPE_BASE_INTEGER));
         }
-    } else if (isFloatClass(E->dtype) && !dtype_IsPtr(d->dtype) && dtype_Info(d->dtype).cls == DTYPE_CLASS_INTEGER) {
-        // floating values are rounded to the nearest integer, where a C cast would truncate
+    } else if (isFloatClass(E->dtype) && dtype_Info(d->dtype).cls == DTYPE_CLASS_INTEGER) {
+        // floating values are rounded to the nearest integer, where a C cast
+        // would truncate (and C has no cast from a float to a pointer)
         const bool single = dtype_Type(E->dtype) == DTYPE_BASE_SINGLE;
         const int64_t sized = dtype_Info(d->dtype).sized;
         const int64_t longIdx = dtypeInfo[DTYPE_BASE_LONG].sized;

@@ -36,6 +36,19 @@ struct MEMBER {
 
 bool isBitfield(const SYMBOL* f) { return f->var.bitwidth > 0; }
 
+}  // namespace
+
+std::vector<SYMBOL*> cgen_AnonChain(SYMBOL* field) {
+    std::vector<SYMBOL*> chain;
+    if (!field || field->cls != SYMBOL_CLASS_FIELD) return chain;
+    for (SYMBOL* p = field->parent; p && sym_IsUdtClass(p) && (p->udt.udtflags & SYM_UDTFLAGS_ANON); p = p->parent)
+        chain.push_back(p);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+namespace {
+
 // The chain of anonymous records from the record r down to the field's parent.
 std::vector<SYMBOL*> wrapperChain(SYMBOL* r, SYMBOL* f) {
     std::vector<SYMBOL*> chain;

@@ -1,0 +1,110 @@
+// Run-time checks of an array index against its bounds and of a pointer
+// against null: the guarded value is stored once into a temporary, the
+// runtime check is called with it, and a non-zero answer is the address
+// at which the runtime's error handling continues.
+#include "ast/ast.hpp"
+#include "ast/ast_private.hpp"
+#include "core/core.hpp"
+#include "lexer/lex.hpp"
+#include "rtl/rtl.hpp"
+#include "symbols/sym_enum.hpp"
+#include "symbols/sym_var.hpp"
+#include "symbols/symbols.hpp"
+
+namespace {
+
+bool isIntConst(const AST_NODE* n) {
+    return n && n->cls == AST_CLASS_CONST && dtype_Info(n->dtype).cls == DTYPE_CLASS_INTEGER;
+}
+
+AST_NODE* tempVar(SYMBOL* temp) { return ast_NewVar(temp, 0, DTYPE_INVALID, nullptr); }
+
+// One node of the guarded value's type; null (with the check dropped)
+// when the runtime call cannot be built.
+AST_NODE* newCheck(int64_t cls, AST_NODE* guarded, SYMBOL* temp, AST_NODE* call) {
+    if (!call) return nullptr;
+    AST_NODE* n = ast_NewNode(cls, guarded->dtype, guarded->subtype);
+    n->sym = temp;
+    n->l = guarded;
+    n->r = call;
+    return n;
+}
+
+IR_VREG* loadCheck(AST_NODE* node, int64_t assignOptions) {
+    if (!node->l || !node->r || !node->sym) return nullptr;
+    // the guarded value is evaluated once, into the temporary
+    AST_NODE* store = ast_NewAssign(tempVar(node->sym), node->l, assignOptions);
+    node->l = nullptr;
+    ast_LoadAndFree(store);
+    IR_VREG* answer = ast_LoadAndFree(node->r);
+    node->r = nullptr;
+    if (ast_Emitting()) {
+        SYMBOL* passed = sym_AddLabel(nullptr, SYM_LABEL_DECLARE);
+        IR_VREG* zero = irCtx.be.MakeIntegerOperand(DTYPE_BASE_INTEGER, nullptr, 0);
+        irCtx.be.BinaryOp(AST_OP_EQ, answer, zero, nullptr, passed, 0);
+        irCtx.be.JumpIndirect(answer);
+        irCtx.be.PlaceLabel(passed);
+    }
+    return ast_LoadAndFree(tempVar(node->sym));
+}
+
+}  // namespace
+
+AST_NODE* ast_NewBoundCheck(AST_NODE* index, AST_NODE* lower, AST_NODE* upper) {
+    return ast_NewBoundCheckAt(index, lower, upper, lex_LineNum(), coreEnv.fileName.c_str());
+}
+
+AST_NODE* ast_NewBoundCheckAt(AST_NODE* index, AST_NODE* lower, AST_NODE* upper, int64_t line,
+                              const char* fileName) {
+    if (!index) {
+        ast_DeleteTree(lower);
+        ast_DeleteTree(upper);
+        return nullptr;
+    }
+    if (isIntConst(lower)) {
+        if (isIntConst(index) && isIntConst(upper)) {
+            int64_t i = ast_ConstGetInt(index);
+            bool inside = i >= ast_ConstGetInt(lower) && i <= ast_ConstGetInt(upper);
+            ast_DeleteTree(lower);
+            ast_DeleteTree(upper);
+            if (inside) return index;
+            // the caller reports the constant index out of bounds
+            ast_DeleteTree(index);
+            return nullptr;
+        }
+        if (ast_ConstGetInt(lower) == 0) {
+            // bounds 0 to upper: the single-bound check
+            ast_DeleteTree(lower);
+            lower = nullptr;
+        }
+    }
+    SYMBOL* temp = sym_AddTempVar(index->dtype, index->subtype);
+    if (!temp) {
+        ast_DeleteTree(lower);
+        ast_DeleteTree(upper);
+        return index;
+    }
+    AST_NODE* call = rtl_ArrayBoundCheck(tempVar(temp), lower, upper, line, fileName);
+    AST_NODE* check = newCheck(AST_CLASS_BOUNDCHK, index, temp, call);
+    return check ? check : index;
+}
+
+IR_VREG* ast_LoadBoundCheck(AST_NODE* node) { return loadCheck(node, AST_ASSIGNOPT_INIT); }
+
+AST_NODE* ast_NewNullPtrCheck(AST_NODE* ptr) {
+    return ast_NewNullPtrCheckAt(ptr, lex_LineNum(), coreEnv.fileName.c_str());
+}
+
+AST_NODE* ast_NewNullPtrCheckAt(AST_NODE* ptr, int64_t line, const char* fileName) {
+    if (!ptr) return nullptr;
+    // a constant address other than 0 needs no check; a literal null
+    // dereference raises the runtime error rather than crashing
+    if (ptr->cls == AST_CLASS_CONST && !ast_IsZeroConst(ptr)) return ptr;
+    SYMBOL* temp = sym_AddTempVar(ptr->dtype, ptr->subtype);
+    if (!temp) return ptr;
+    AST_NODE* call = rtl_NullPtrCheck(tempVar(temp), line, fileName);
+    AST_NODE* check = newCheck(AST_CLASS_PTRCHK, ptr, temp, call);
+    return check ? check : ptr;
+}
+
+IR_VREG* ast_LoadPtrCheck(AST_NODE* node) { return loadCheck(node, AST_ASSIGNOPT_INIT | AST_ASSIGNOPT_NOCHECK); }
