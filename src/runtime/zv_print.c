@@ -16,12 +16,13 @@
 #define ZV_PRINT_QB 0x10
 #define ZV_ZONE_WIDTH 14
 
-static const char zv_blanks[64] = "                                                               ";
+static const char zv_blanks[] = "                                                                ";
+#define ZV_BLANKS_CHUNK ((int64_t)sizeof zv_blanks - 1)
 
 static void zv_Blanks(ZV_FILE *f, int64_t n)
 {
     while (n > 0) {
-        int64_t k = n < 64 ? n : 64;
+        int64_t k = n < ZV_BLANKS_CHUNK ? n : ZV_BLANKS_CHUNK;
         if (zv__DevWrite(f, zv_blanks, k)) return;
         n -= k;
     }

@@ -333,9 +333,17 @@ static int32_t zv_UsingValue(int32_t fnum, int isstr, const char *sp, int64_t sn
             /* the format's start holds a number's field (after starting over) */
             err = ZV_ERR_ILLEGALCALL;
         } else {
-            char out[512];
+            /* room for the widest text of the field: its padding plus the
+               longest number text and signs */
+            char sbuf[512];
+            size_t need = (size_t)nf.width + 480;
+            char *out = need <= sizeof sbuf ? sbuf : (char *)malloc(need);
             int n;
-            if (exact && !nf.exp && nf.decimals == 0 && !nf.comma) {
+            if (!out) {
+                err = ZV_ERR_OUTOFMEM;
+                n = 0;
+                out = sbuf;
+            } else if (exact && !nf.exp && nf.decimals == 0 && !nf.comma) {
                 /* integers keep every digit */
                 ZV_NUMFIELD g = nf;
                 char body[ZV_NUMBUF + 4];
@@ -359,9 +367,10 @@ static int32_t zv_UsingValue(int32_t fnum, int isstr, const char *sp, int64_t sn
                 memcpy(out + o, body, (size_t)k);
                 n = o + k;
             } else {
-                n = zv_FormatNumber(&nf, v, out, sizeof out);
+                n = zv_FormatNumber(&nf, v, out, need <= sizeof sbuf ? sizeof sbuf : need);
             }
             zv__DevWrite(f, out, n);
+            if (out != sbuf) free(out);
         }
         u->pos += nlen;
     }

@@ -776,6 +776,9 @@ IR_VREG* ast_LoadBoundCheck(AST_NODE* node);
 AST_NODE* ast_NewNullPtrCheck(AST_NODE* ptr);
 AST_NODE* ast_NewNullPtrCheckAt(AST_NODE* ptr, int64_t line, const char* fileName);
 IR_VREG* ast_LoadPtrCheck(AST_NODE* node);
+// With RESUME support: a statement holding checks gets a resume label before
+// it and a resume-next label after it, which a failed check passes on.
+AST_NODE* ast_AddCheckResumePoints(AST_NODE* tree);
 AST_NODE* ast_NewIif(AST_NODE* cond, AST_NODE* trueValue, AST_TEMPOWNER trueOwner, AST_NODE* falseValue,
                      AST_TEMPOWNER falseOwner);
 bool ast_IifResultType(DTYPE dtypeA, SYMBOL* subtypeA, DTYPE dtypeB, SYMBOL* subtypeB, DTYPE* dtype,

@@ -30,8 +30,51 @@ AST_NODE* newCheck(int64_t cls, AST_NODE* guarded, SYMBOL* temp, AST_NODE* call)
     return n;
 }
 
+// With RESUME support the check call is paired with the call that hands
+// the statement's resume addresses to the runtime (see
+// ast_AddCheckResumePoints); the pair is taken apart here.
+AST_NODE* takeResumeCall(AST_NODE* node) {
+    AST_NODE* pair = node->r;
+    if (!pair || pair->cls != AST_CLASS_LINK) return nullptr;
+    AST_NODE* rethrow = pair->r;
+    node->r = pair->l;
+    pair->l = pair->r = nullptr;
+    ast_DelNode(pair);
+    return rethrow;
+}
+
+bool isCheck(const AST_NODE* n) { return n->cls == AST_CLASS_BOUNDCHK || n->cls == AST_CLASS_PTRCHK; }
+
+bool hasCheckWithoutResume(const AST_NODE* n) {
+    for (; n; n = n->r) {
+        if (isCheck(n) && n->r && n->r->cls != AST_CLASS_LINK) return true;
+        if (hasCheckWithoutResume(n->l)) return true;
+    }
+    return false;
+}
+
+void pairWithResumeCall(AST_NODE* n, SYMBOL* resume, SYMBOL* next) {
+    for (; n; n = n->r) {
+        pairWithResumeCall(n->l, resume, next);
+        if (!isCheck(n) || !n->r || n->r->cls == AST_CLASS_LINK) continue;
+        AST_NODE* rethrow = rtl_ErrorThrowAt(resume, next);
+        if (!rethrow) continue;
+        AST_NODE* pair = ast_NewNode(AST_CLASS_LINK, DTYPE_BASE_ANY, nullptr);
+        pair->link.side = 0;
+        pair->l = n->r;
+        pair->r = rethrow;
+        n->r = pair;
+        // the right operand is now the pair: go on below it, not into it
+        n = pair;
+    }
+}
+
 IR_VREG* loadCheck(AST_NODE* node, int64_t assignOptions) {
-    if (!node->l || !node->r || !node->sym) return nullptr;
+    AST_NODE* rethrow = takeResumeCall(node);
+    if (!node->l || !node->r || !node->sym) {
+        ast_DeleteTree(rethrow);
+        return nullptr;
+    }
     // the guarded value is evaluated once, into the temporary
     AST_NODE* store = ast_NewAssign(tempVar(node->sym), node->l, assignOptions);
     node->l = nullptr;
@@ -42,8 +85,13 @@ IR_VREG* loadCheck(AST_NODE* node, int64_t assignOptions) {
         SYMBOL* passed = sym_AddLabel(nullptr, SYM_LABEL_DECLARE);
         IR_VREG* zero = irCtx.be.MakeIntegerOperand(DTYPE_BASE_INTEGER, nullptr, 0);
         irCtx.be.BinaryOp(AST_OP_EQ, answer, zero, nullptr, passed, 0);
-        irCtx.be.JumpIndirect(answer);
+        // the failed check is raised again with the statement's resume
+        // addresses; the runtime answers with the same handler
+        IR_VREG* handler = rethrow ? ast_LoadAndFree(rethrow) : answer;
+        irCtx.be.JumpIndirect(handler ? handler : answer);
         irCtx.be.PlaceLabel(passed);
+    } else if (rethrow) {
+        ast_LoadAndFree(rethrow);
     }
     return ast_LoadAndFree(tempVar(node->sym));
 }
@@ -105,6 +153,17 @@ AST_NODE* ast_NewNullPtrCheckAt(AST_NODE* ptr, int64_t line, const char* fileNam
     AST_NODE* call = rtl_NullPtrCheck(tempVar(temp), line, fileName);
     AST_NODE* check = newCheck(AST_CLASS_PTRCHK, ptr, temp, call);
     return check ? check : ptr;
+}
+
+AST_NODE* ast_AddCheckResumePoints(AST_NODE* tree) {
+    if (!tree || !core_GetOption(CORE_OPT_RESUMEERR) || !hasCheckWithoutResume(tree)) return tree;
+    // RESUME runs the statement again, RESUME NEXT goes on after it
+    SYMBOL* resume = sym_AddLabel(nullptr, 0);
+    SYMBOL* next = sym_AddLabel(nullptr, 0);
+    if (!resume || !next) return tree;
+    pairWithResumeCall(tree, resume, next);
+    tree = ast_Link(ast_NewLabel(resume, true), tree, 0);
+    return ast_Link(tree, ast_NewLabel(next, true), 0);
 }
 
 IR_VREG* ast_LoadPtrCheck(AST_NODE* node) { return loadCheck(node, AST_ASSIGNOPT_INIT | AST_ASSIGNOPT_NOCHECK); }

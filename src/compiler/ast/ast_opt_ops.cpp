@@ -163,9 +163,16 @@ AST_NODE* narrowOperand(AST_NODE* n, DTYPE type32) {
 
 // Whether the operation may be done on the 32-bit values: a signed
 // division traps on MIN \ -1 in 32 bits where the 64-bit one gives
-// 2147483648, so it is narrowed only when a constant rules that out.
+// 2147483648, so it is narrowed only when a constant rules that out; a
+// 32-bit shift takes its count modulo 32, so only a constant count below
+// 32 keeps the low bits of the wide shift.
 bool narrowingSafe(const AST_NODE* bop, bool isSigned) {
     int64_t op = ast_BopOp(bop);
+    if (op == AST_OP_SHL) {
+        if (!isConst(bop->r)) return false;
+        int64_t count = ast_NodeConstInt(bop->r);
+        return count >= 0 && count < 32;
+    }
     if (!isSigned || (op != AST_OP_INTDIV && op != AST_OP_MOD)) return true;
     if (isConst(bop->r) && ast_NodeConstInt(bop->r) != -1) return true;
     return isConst(bop->l) && ast_NodeConstInt(bop->l) != INT32_MIN;

@@ -138,6 +138,7 @@ AST_NODE* ast_PrepareStatement(AST_NODE* tree) {
     tree = ast_OptimizeTree(tree);
     tree = ast_OptimizeAssign(tree);
     tree = ast_LowerStringConcat(tree);
+    tree = ast_AddCheckResumePoints(tree);
     if (tree && astCtx.flushTemps) tree = ast_Link(tree, ast_BuildTempDtors(nullptr), 0);
     return tree;
 }
@@ -198,20 +199,7 @@ AST_NODE* ast_FirstRealStatement(AST_NODE* proc) {
 
 // ---- begin and end of a body --------------------------------------------------------------------
 
-bool ast_DeclareParamVars(SYMBOL* proc) {
-    if (dtype_Base(proc->dtype) == DTYPE_BASE_UDT && !dtype_IsPtr(proc->dtype)) sym_AddHiddenResultParam(proc);
-    bool reversed = proc->proc.callconv == SYM_CALLCONV_PASCAL;
-    int64_t number = 0;
-    for (SYMBOL* p = reversed ? proc->proc.params.tail : proc->proc.params.head; p; p = reversed ? p->prev : p->next) {
-        ++number;
-        if (p->param.mode == SYM_PARAM_MODE_VARARG) continue;
-        if (!sym_AddParamVar(p)) {
-            err_ReportParamError(proc, number, p->name, 4);
-            return false;
-        }
-    }
-    return true;
-}
+bool ast_DeclareParamVars(SYMBOL* proc) { return sym_ProcBodyAddParamVars(proc); }
 
 void ast_ProcBegin(SYMBOL* proc, bool isModLevel) {
     AST_NODE* n = ast_NewProcNode();

@@ -269,6 +269,6 @@ bool parser_AsmStatement() {
     return true;
 }
 
-// ---- test hook (declared in tests/unit/stubs/parser_stub_hooks.hpp) ---------------------------
+// ---- test hook (declared in tests/unit/seams/parser_seams.hpp) ---------------------------
 
 void parser_ResetReservedWords() { parser_AsmTablesEnd(); }

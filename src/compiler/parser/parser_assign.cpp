@@ -306,7 +306,11 @@ void parser_AssignToLValue(AST_NODE* target) {
         tree = ast_NewAssign(target, source, 0);
         if (!tree) err_Report(181);
     } else {
-        tree = ast_NewSelfOp(selfOp, target, source, nullptr, 0);
+        // p += n steps a pointer by elements, as p = p + n does
+        int64_t opts = selfOp == AST_OP_ADD_SELF || selfOp == AST_OP_SUB_SELF
+                           ? AST_BOPOPT_LPTRARITH | AST_BOPOPT_RPTRARITH
+                           : 0;
+        tree = ast_NewSelfOp(selfOp, target, source, nullptr, opts);
         if (!tree) err_Report(20);
     }
     if (!tree) {

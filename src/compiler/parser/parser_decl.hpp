@@ -60,6 +60,8 @@ DTYPE parser_IntTypeFromBits(int64_t bits, bool isUnsigned);
 bool parser_ProcPtrType(bool isFunction, DTYPE& dtype, SYMBOL*& subtype);
 // Adds one pointer level, reporting error 274 beyond eight (the level is then not added).
 DTYPE parser_AddPointerLevel(DTYPE dtype, bool isConst);
+// Reads PTR, POINTER and CONST PTR suffixes, adding a pointer level for each.
+void parser_PointerSuffixes(DTYPE& dtype);
 // A type that is accessible here; a private record type is error 202 and INTEGER.
 void parser_CheckTypeAccess(DTYPE& dtype, SYMBOL*& subtype);
 

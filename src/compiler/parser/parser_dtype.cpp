@@ -224,26 +224,6 @@ void fixedSize(DTYPE& dtype, int64_t& length, bool& fixedLen, int64_t options) {
     if (options & TYPE_OPT_BYREF) err_Report(324);
 }
 
-// PTR, POINTER and CONST PTR after the base.
-void pointerSuffixes(DTYPE& dtype) {
-    for (;;) {
-        int64_t id = lex_CurrentToken(0);
-        bool isConst = false;
-        if (id == TOKEN_CONST) {
-            int64_t next = lex_LookAhead(1, 0);
-            if (next != TOKEN_PTR && next != TOKEN_POINTER) {
-                err_Report(273);
-                return;
-            }
-            lex_SkipToken(LEX_FLAG_SUFFIXWARN);
-            isConst = true;
-        } else if (id != TOKEN_PTR && id != TOKEN_POINTER) {
-            return;
-        }
-        lex_SkipToken(LEX_FLAG_SUFFIXWARN);
-        dtype = parser_AddPointerLevel(dtype, isConst);
-    }
-}
 
 // The ambiguity of a TYPEOF, SIZEOF or LEN operand named by one identifier:
 // its first type-like and first value-like symbol.
@@ -299,6 +279,27 @@ bool mayBeType(int64_t keyword) {
 }
 
 }  // namespace
+
+// PTR, POINTER and CONST PTR after the base.
+void parser_PointerSuffixes(DTYPE& dtype) {
+    for (;;) {
+        int64_t id = lex_CurrentToken(0);
+        bool isConst = false;
+        if (id == TOKEN_CONST) {
+            int64_t next = lex_LookAhead(1, 0);
+            if (next != TOKEN_PTR && next != TOKEN_POINTER) {
+                err_Report(273);
+                return;
+            }
+            lex_SkipToken(LEX_FLAG_SUFFIXWARN);
+            isConst = true;
+        } else if (id != TOKEN_PTR && id != TOKEN_POINTER) {
+            return;
+        }
+        lex_SkipToken(LEX_FLAG_SUFFIXWARN);
+        dtype = parser_AddPointerLevel(dtype, isConst);
+    }
+}
 
 DTYPE parser_AddPointerLevel(DTYPE dtype, bool isConst) {
     if (dtype_Ptrs(dtype) >= DTYPE_MAX_PTRS) {
@@ -429,7 +430,7 @@ bool parser_DataType(DTYPE& dtype, SYMBOL*& subtype, int64_t& length, bool& fixe
         if (isConst) dtype = dtype_SetConstAt(dtype, 0);
     } else {
         if (isConst) dtype = dtype_SetConstAt(dtype, 0);
-        pointerSuffixes(dtype);
+        parser_PointerSuffixes(dtype);
     }
 
     if (dtype_IsPtr(dtype)) {

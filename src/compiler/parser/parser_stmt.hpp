@@ -99,6 +99,6 @@ int64_t parser_ArrayArgMode(AST_NODE* value);
 
 // ---- test seam --------------------------------------------------------------------------------
 // Tests of the lexer, the preprocessor and the core run a loop of their own in
-// place of the file loop (set through tests/unit/stubs/parser_stub_hooks.hpp;
+// place of the file loop (set through tests/unit/seams/parser_seams.hpp;
 // null: the parser's own).
 extern void (*parserFileLoopSeam)();

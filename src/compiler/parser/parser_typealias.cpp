@@ -28,26 +28,6 @@ struct ALIAS_TARGET {
 
 void reportNamed(int64_t number, const std::string& name) { err_ReportEx(number, name.c_str(), 0, ERR_FLAG_COMMA); }
 
-void fwdPointers(DTYPE& dtype) {
-    for (;;) {
-        int64_t id = lex_CurrentToken(0);
-        bool isConst = false;
-        if (id == TOKEN_CONST) {
-            int64_t next = lex_LookAhead(1, 0);
-            if (next != TOKEN_PTR && next != TOKEN_POINTER) {
-                err_Report(273);
-                return;
-            }
-            lex_SkipToken(LEX_FLAG_SUFFIXWARN);
-            isConst = true;
-        } else if (id != TOKEN_PTR && id != TOKEN_POINTER) {
-            return;
-        }
-        lex_SkipToken(LEX_FLAG_SUFFIXWARN);
-        dtype = parser_AddPointerLevel(dtype, isConst);
-    }
-}
-
 // The target of an alias; false when the statement has to be dropped.
 bool aliasTarget(ALIAS_TARGET& t) {
     if (parser_DataType(t.dtype, t.subtype, t.length, t.fixedLen, TYPE_OPT_ALLOWFWD)) return true;
@@ -62,7 +42,7 @@ bool aliasTarget(ALIAS_TARGET& t) {
     t.fwdName = lex_CurrentText();
     lex_SkipToken(LEX_FLAG_SUFFIXWARN);
     t.fwdPtrs = constFlag;
-    fwdPointers(t.fwdPtrs);
+    parser_PointerSuffixes(t.fwdPtrs);
     return true;
 }
 

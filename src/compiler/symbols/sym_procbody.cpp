@@ -85,7 +85,7 @@ void sym_ProcBodyBegin(SYMBOL* proc) {
     sym_PushHashTable(&frame->locals);
 }
 
-bool sym_ProcBodyAddVars(SYMBOL* proc) {
+bool sym_ProcBodyAddParamVars(SYMBOL* proc) {
     sym_AddHiddenResultParam(proc);
     bool reversed = proc->proc.callconv == SYM_CALLCONV_PASCAL;
     int64_t number = 0;
@@ -97,6 +97,11 @@ bool sym_ProcBodyAddVars(SYMBOL* proc) {
             return false;
         }
     }
+    return true;
+}
+
+bool sym_ProcBodyAddVars(SYMBOL* proc) {
+    if (!sym_ProcBodyAddParamVars(proc)) return false;
     if (sym_ProcHasResult(proc)) sym_AddResultVar(proc);
     return true;
 }

@@ -596,9 +596,11 @@ bool sym_AtModuleLevel();
 // becomes the place of new symbols on the nesting stack, and the locals get a
 // hash table of their own, innermost on the active chain.
 void sym_ProcBodyBegin(SYMBOL* proc);
-// The body's variables: the hidden result pointer, one variable per
-// parameter (PASCAL: from the last to the first) and the result variable.
+// The body's parameter variables: the hidden result pointer, then one
+// variable per parameter but VARARG (PASCAL: from the last to the first).
 // A parameter whose variable clashes is error 4 and stops the walk: false.
+bool sym_ProcBodyAddParamVars(SYMBOL* proc);
+// sym_ProcBodyAddParamVars, then the result variable.
 bool sym_ProcBodyAddVars(SYMBOL* proc);
 // Closes the innermost body (proc's): its locals leave the hash tables and,
 // unless keep, are deleted; the nesting stack is left.

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "../lexer/lex_fixture.hpp"
-#include "stubs/parser_stub_hooks.hpp"
+#include "seams/parser_seams.hpp"
 #include "symbols/sym_enum.hpp"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "core/restart.hpp"
 #include "lexer/lex.hpp"
 #include "parser/parser.hpp"
-#include "stubs/parser_stub_hooks.hpp"
+#include "seams/parser_seams.hpp"
 
 namespace lextest {
 

@@ -2,7 +2,7 @@
 // names, its errors and its copy in the "-pp" output. Values after "=" or ","
 // are constant expressions.
 #include "pp_fixture.hpp"
-#include "stubs/parser_stub_hooks.hpp"
+#include "seams/parser_seams.hpp"
 #include "symbols/sym_var.hpp"
 
 namespace {

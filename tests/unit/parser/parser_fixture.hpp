@@ -14,7 +14,7 @@
 #include "core/mainproc.hpp"
 #include "lexer/lex_fixture.hpp"
 #include "parser/parser.hpp"
-#include "stubs/parser_stub_hooks.hpp"
+#include "seams/parser_seams.hpp"
 
 namespace parsertest {
 
