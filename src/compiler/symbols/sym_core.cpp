@@ -233,6 +233,10 @@ void sym_End() {
     list_DeleteNode(&symCtx.nsextPool, symCtx.globalNs.ns.nsext);
     symCtx.globalNs.ns.nsext = nullptr;
     list_End(&symCtx.nsextPool);
+    // records left in the pool by trees that went with theirs (the hidden
+    // scope of an initialiser, the labels and temporaries in it) release
+    // their texts with it
+    for (void* p = list_Head(&symCtx.symbolPool); p; p = list_Next(p)) releaseTexts(static_cast<SYMBOL*>(p));
     pool_End(&symCtx.namePool);
     list_End(&symCtx.symbolPool);
     for (SYM_CHAINCHUNK* c = symCtx.chainFirst; c;) {
