@@ -7,6 +7,7 @@
    CLS ends the current line and starts a new page of the shadow, LOCATE
    moves forward with line ends and blanks and cannot move back, COLOR is
    only remembered. */
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -422,7 +423,16 @@ void zv__ConShutdown(void)
             if (zv_con.rowknown) zv_EmitCup(zv_con.row, zv_con.col > zv_con.w ? zv_con.w : zv_con.col);
         }
     }
-    fflush(stdout);
+    /* output the console could not take (a full disk, a closed stream) is
+       lost: reported, and the exit status says so; a reader that went away
+       is no fault of the program */
+    if ((fflush(stdout) != 0 || ferror(stdout)) && errno != EPIPE) {
+        char msg[160];
+        snprintf(msg, sizeof msg, "Aborting due to runtime error %d (%s) while writing to the console\n",
+                 (int)ZV_ERR_FILEIO, zv__ErrorText(ZV_ERR_FILEIO));
+        zv__ErrorWrite(msg);
+        zv_rtctx.lostdata = 1;
+    }
     zv__KbdRestore();
     pthread_mutex_lock(&zv_con_lock);
     free(zv_con.chars);

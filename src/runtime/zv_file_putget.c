@@ -156,6 +156,23 @@ int32_t zv_FilePutStr(int32_t fnum, int32_t pos, void *s, int64_t len)
     return zv_FilePutStrLarge(fnum, pos, s, len);
 }
 
+/* A wide text as its characters: a fixed-length one takes its whole room
+   (len - 1 characters, zeros after the text), else up to its terminator. */
+int32_t zv_FilePutWstrLarge(int32_t fnum, int64_t pos, uint32_t *s, int64_t len)
+{
+    int64_t room = len > 0 ? len - 1 : -1;
+    int64_t n = 0;
+    if (s)
+        while ((room < 0 || n < room) && s[n]) n++;
+    int64_t fill = room > n ? room - n : 0;
+    return zv_Put(fnum, pos, s, n * (int64_t)sizeof *s, fill * (int64_t)sizeof *s, 1);
+}
+
+int32_t zv_FilePutWstr(int32_t fnum, int32_t pos, uint32_t *s, int64_t len)
+{
+    return zv_FilePutWstrLarge(fnum, pos, s, len);
+}
+
 int32_t zv_FileGetStrLargeIOB(int32_t fnum, int64_t pos, void *dst, int64_t len, uint64_t *bytes_read)
 {
     int64_t got = 0;

@@ -29,6 +29,7 @@ struct ZV_USINGSTATE {
     int64_t pos;
     int active;
     int tailed;   /* the text after the last field was printed */
+    int32_t err;  /* the first error of the statement, which its end returns */
 };
 
 typedef struct ZV_NUMFIELD {
@@ -66,6 +67,7 @@ int32_t zv_PrintUsingInit(ZVSTRING *fmt)
     u->pos = 0;
     u->active = 1;
     u->tailed = 0;
+    u->err = 0;
     return zv__ErrorSet(0);
 }
 
@@ -145,13 +147,19 @@ static int zv_StrFieldLen(const ZV_USINGSTATE *u, int64_t i)
     return 0;
 }
 
-/* True when the format has a field at all. */
-static int zv_HasField(const ZV_USINGSTATE *u)
+/* Position of the next field from the current one, starting over at the
+   format's end; -1 when the format has none. */
+static int64_t zv_NextField(const ZV_USINGSTATE *u)
 {
     ZV_NUMFIELD nf;
-    for (int64_t i = 0; i < u->fmt.len; i += zv_At(u, i) == '_' ? 2 : 1)
-        if (zv_NumFieldLen(u, i, &nf) || zv_StrFieldLen(u, i)) return 1;
-    return 0;
+    for (int pass = 0; pass < 2; pass++) {
+        int64_t i = pass ? 0 : u->pos;
+        while (i < u->fmt.len) {
+            if (zv_StrFieldLen(u, i) || zv_NumFieldLen(u, i, &nf)) return i;
+            i += zv_At(u, i) == '_' ? 2 : 1;
+        }
+    }
+    return -1;
 }
 
 /* Prints the literal text from the current position up to the next field;
@@ -300,24 +308,20 @@ static int32_t zv_UsingValue(int32_t fnum, int isstr, const char *sp, int64_t sn
     ZV_USINGSTATE *u = zv_UsingState();
     ZV_FILE *f = zv__FileGet(fnum);
     if (!u || !f) return zv__ErrorSet(u ? ZV_ERR_ILLEGALCALL : ZV_ERR_OUTOFMEM);
-    if (!u->active || !zv_HasField(u)) {
-        /* the statement prints nothing more */
-        u->tailed = 1;
-        return zv__ErrorSet(ZV_ERR_ILLEGALCALL);
-    }
+    if (!u->active) return zv__ErrorSet(ZV_ERR_ILLEGALCALL);
     ZV_NUMFIELD nf;
-    int64_t at = u->pos;
-    while (at < u->fmt.len && !zv_StrFieldLen(u, at) && !zv_NumFieldLen(u, at, &nf))
-        at += zv_At(u, at) == '_' ? 2 : 1;
-    int slen = at < u->fmt.len ? zv_StrFieldLen(u, at) : 0;
-    if (at < u->fmt.len && (slen != 0) != (isstr != 0)) {
-        /* a string for a number's field or the other way round */
+    int64_t at = zv_NextField(u);
+    if (at < 0 || (zv_StrFieldLen(u, at) != 0) != (isstr != 0)) {
+        /* no field for the value (none at all, or, also after starting
+           over, a string for a number's field or the other way round): the
+           statement prints nothing more, and its end reports the error */
         u->tailed = 1;
+        if (!u->err) u->err = ZV_ERR_ILLEGALCALL;
         return zv__ErrorSet(ZV_ERR_ILLEGALCALL);
     }
     zv_UsingLiteral(u, f, 1);
     int32_t err = 0;
-    slen = zv_StrFieldLen(u, u->pos);
+    int slen = zv_StrFieldLen(u, u->pos);
     if (slen) {
         if (slen == 1 && zv_At(u, u->pos) == '&') {
             zv__DevWrite(f, sp, sn);
@@ -329,49 +333,44 @@ static int32_t zv_UsingValue(int32_t fnum, int isstr, const char *sp, int64_t sn
         u->pos += slen;
     } else {
         int nlen = zv_NumFieldLen(u, u->pos, &nf);
-        if (isstr) {
-            /* the format's start holds a number's field (after starting over) */
-            err = ZV_ERR_ILLEGALCALL;
-        } else {
-            /* room for the widest text of the field: its padding plus the
-               longest number text and signs */
-            char sbuf[512];
-            size_t need = (size_t)nf.width + 480;
-            char *out = need <= sizeof sbuf ? sbuf : (char *)malloc(need);
-            int n;
-            if (!out) {
-                err = ZV_ERR_OUTOFMEM;
-                n = 0;
-                out = sbuf;
-            } else if (exact && !nf.exp && nf.decimals == 0 && !nf.comma) {
-                /* integers keep every digit */
-                ZV_NUMFIELD g = nf;
-                char body[ZV_NUMBUF + 4];
-                int neg = exact[0] == '-';
-                const char *digits = neg ? exact + 1 : exact;
-                int k = 0;
-                if (g.lead_plus) body[k++] = neg ? '-' : '+';
-                else if (!g.trail_sign && neg) body[k++] = '-';
-                if (g.dollar) body[k++] = '$';
-                size_t dl = strlen(digits);
-                memcpy(body + k, digits, dl);
-                k += (int)dl;
-                if (g.point) body[k++] = '.';
-                if (g.trail_sign) body[k++] = neg ? '-' : (g.trail_sign == '+' ? '+' : ' ');
-                int pad = g.width - k, o = 0;
-                if (pad < 0) {
-                    out[o++] = '%';
-                    pad = 0;
-                }
-                for (int i = 0; i < pad; i++) out[o++] = g.stars ? '*' : ' ';
-                memcpy(out + o, body, (size_t)k);
-                n = o + k;
-            } else {
-                n = zv_FormatNumber(&nf, v, out, need <= sizeof sbuf ? sizeof sbuf : need);
+        /* room for the widest text of the field: its padding plus the
+           longest number text and signs */
+        char sbuf[512];
+        size_t need = (size_t)nf.width + 480;
+        char *out = need <= sizeof sbuf ? sbuf : (char *)malloc(need);
+        int n;
+        if (!out) {
+            err = ZV_ERR_OUTOFMEM;
+            n = 0;
+            out = sbuf;
+        } else if (exact && !nf.exp && nf.decimals == 0 && !nf.comma) {
+            /* integers keep every digit */
+            ZV_NUMFIELD g = nf;
+            char body[ZV_NUMBUF + 4];
+            int neg = exact[0] == '-';
+            const char *digits = neg ? exact + 1 : exact;
+            int k = 0;
+            if (g.lead_plus) body[k++] = neg ? '-' : '+';
+            else if (!g.trail_sign && neg) body[k++] = '-';
+            if (g.dollar) body[k++] = '$';
+            size_t dl = strlen(digits);
+            memcpy(body + k, digits, dl);
+            k += (int)dl;
+            if (g.point) body[k++] = '.';
+            if (g.trail_sign) body[k++] = neg ? '-' : (g.trail_sign == '+' ? '+' : ' ');
+            int pad = g.width - k, o = 0;
+            if (pad < 0) {
+                out[o++] = '%';
+                pad = 0;
             }
-            zv__DevWrite(f, out, n);
-            if (out != sbuf) free(out);
+            for (int i = 0; i < pad; i++) out[o++] = g.stars ? '*' : ' ';
+            memcpy(out + o, body, (size_t)k);
+            n = o + k;
+        } else {
+            n = zv_FormatNumber(&nf, v, out, need <= sizeof sbuf ? sizeof sbuf : need);
         }
+        zv__DevWrite(f, out, n);
+        if (out != sbuf) free(out);
         u->pos += nlen;
     }
     if ((uint32_t)mask & ZV_USING_LAST) {
@@ -379,6 +378,7 @@ static int32_t zv_UsingValue(int32_t fnum, int isstr, const char *sp, int64_t sn
         u->tailed = 1;
     }
     if ((uint32_t)mask & ZV_USING_NEWLINE) zv__DevWrite(f, "\n", 1);
+    if (err && !u->err) u->err = err;
     return zv__ErrorSet(err);
 }
 
@@ -423,11 +423,8 @@ int32_t zv_PrintUsingBoolean(int32_t fnum, int8_t val, int32_t mask)
         ZV_FILE *f = zv__FileGet(fnum);
         if (f) {
             /* look for the next field without printing */
-            ZV_NUMFIELD nf;
-            int64_t i = u->pos;
-            while (i < u->fmt.len && !zv_StrFieldLen(u, i) && !zv_NumFieldLen(u, i, &nf))
-                i += zv_At(u, i) == '_' ? 2 : 1;
-            if (i < u->fmt.len && zv_StrFieldLen(u, i)) {
+            int64_t i = zv_NextField(u);
+            if (i >= 0 && zv_StrFieldLen(u, i)) {
                 u->pos = save;
                 return zv_UsingValue(fnum, 1, val ? "true" : "false", val ? 4 : 5, 0, NULL, mask);
             }
@@ -447,5 +444,5 @@ int32_t zv_PrintUsingEnd(int32_t fnum)
     }
     u->active = 0;
     zv_StrDelete(&u->fmt);
-    return zv__ErrorSet(0);
+    return zv__ErrorSet(u->err);
 }

@@ -1,8 +1,10 @@
 /* The console statements on a console that is not a terminal: results of
    COLOR, LOCATE, WIDTH, VIEW PRINT, the page calls, SCREEN() from the
    shadow of the screen, and graphics hooks taking the console over. */
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "zv_conhooks.h"
 #include "zv_str.h"
@@ -121,10 +123,34 @@ static void testPortErr(void)
     zv_ErrorSetNum(0);
 }
 
+/* Console output that cannot be written (a full disk) is reported at the
+   end and the exit status says so; output that was written ends with 0. */
+static void printToFull(void *arg)
+{
+    int fd = open((const char *)arg, O_WRONLY);
+    if (fd >= 0) dup2(fd, 1);
+    zv_Init(0, NULL, 0);
+    for (int i = 0; i < 2000; i++) zv_PrintString(0, lit("a line of console output"), 1);
+    zv_End(0);
+}
+
+static void testLostOutput(void)
+{
+    char *err = NULL;
+    int rc = zvt_RunChild(printToFull, (void *)"/dev/full", NULL, NULL, &err);
+    ZVT_CHECK(rc == 1, "console output lost on a full disk: exit status %d", rc);
+    ZVT_CHECK(strstr(err, "runtime error 3") != NULL, "console output lost: report \"%s\"", err);
+    free(err);
+    rc = zvt_RunChild(printToFull, (void *)"/dev/null", NULL, NULL, &err);
+    ZVT_CHECK(rc == 0 && err[0] == '\0', "console output written: exit status %d, \"%s\"", rc, err);
+    free(err);
+}
+
 int main(void)
 {
     testPortErr();
     testStatements();
     testHooks();
+    testLostOutput();
     return zvt_Done();
 }

@@ -207,18 +207,30 @@ AST_NODE* ast_FoldWstrLiteralConcat(AST_NODE* l, AST_NODE* r) {
     return ast_NewVar(lit, 0, DTYPE_INVALID, nullptr);
 }
 
+namespace {
+
+// A literal compares as the runtime reads it: up to its first NUL.
+template <typename S>
+S upToNul(S text) {
+    typename S::size_type end = text.find(typename S::value_type(0));
+    if (end != S::npos) text.resize(end);
+    return text;
+}
+
+}  // namespace
+
 AST_NODE* ast_FoldZstrLiteralCompare(int64_t op, AST_NODE* l, AST_NODE* r) {
     // two separate copies: each text is unescaped into its own storage
-    std::string a = util_UnescapeZ(narrowText(ast_LiteralSymbolOf(l)));
-    std::string b = util_UnescapeZ(narrowText(ast_LiteralSymbolOf(r)));
+    std::string a = upToNul(util_UnescapeZ(narrowText(ast_LiteralSymbolOf(l))));
+    std::string b = upToNul(util_UnescapeZ(narrowText(ast_LiteralSymbolOf(r))));
     ast_DeleteTree(l);
     ast_DeleteTree(r);
     return compareResult(op, a, b);
 }
 
 AST_NODE* ast_FoldWstrLiteralCompare(int64_t op, AST_NODE* l, AST_NODE* r) {
-    std::u32string a = wideChars(ast_LiteralSymbolOf(l));
-    std::u32string b = wideChars(ast_LiteralSymbolOf(r));
+    std::u32string a = upToNul(wideChars(ast_LiteralSymbolOf(l)));
+    std::u32string b = upToNul(wideChars(ast_LiteralSymbolOf(r)));
     ast_DeleteTree(l);
     ast_DeleteTree(r);
     return compareResult(op, a, b);

@@ -26,6 +26,8 @@ bool isRecordValue(DTYPE dtype) { return dtype_Type(dtype) == DTYPE_BASE_UDT; }
 int64_t symbolSize(const SYMBOL* sym) {
     if (!sym) return 0;
     if (sym->attrib & SYM_ATTR_REF) return coreEnv.pointerSize;
+    // a parameter's length is its slot on the stack, not its value's size
+    if (sym->cls == SYMBOL_CLASS_PARAM) return sym_TypeLength(sym->dtype, sym->subtype);
     return sym->length;
 }
 

@@ -284,6 +284,7 @@ AST_NODE* parser_CallArgs(SYMBOL* qualifier, SYMBOL* proc, AST_NODE* ptrExpr, CA
     for (CALL_ARG* a = args->head; a; a = a->next) {
         AST_NODE* tree = a->expr;
         a->expr = nullptr;
+        parser_QbNoteImplicitArg(param, tree);
         if (!ast_AddArgument(call, tree, DTYPE_INVALID, a->mode)) {
             ast_DeleteTree(call);
             return callWithDefaults(proc, args, nullptr);
@@ -315,6 +316,7 @@ AST_NODE* parser_CallArgs(SYMBOL* qualifier, SYMBOL* proc, AST_NODE* ptrExpr, CA
             AST_NODE* tree = nullptr;
             int64_t mode = -1;
             if (!callArg(param, index, tree, mode, eq, options)) break;
+            parser_QbNoteImplicitArg(param, tree);
             if (!ast_AddArgument(call, tree, DTYPE_INVALID, mode)) {
                 skipArgs(options);
                 ast_DeleteTree(call);

@@ -39,6 +39,7 @@ void parser_ModuleInit() {
 }
 
 void parser_ModuleEnd() {
+    parser_QbImplicitArgsEnd();
     parser_LetTargetsEnd();
     parser_CallArgsEnd();
     parser_CompoundModuleEnd();

@@ -42,6 +42,10 @@ AST_NODE* parser_TypeOrExpression(int64_t keyword, DTYPE& dtype, SYMBOL*& subtyp
                                   bool& fixedLen);
 // An initialiser of sym (dtype DTYPE_INVALID: sym's type) as a type-initialiser tree.
 AST_NODE* parser_VarInitializer(SYMBOL* sym, int64_t options, DTYPE dtype, SYMBOL* subtype);
+// True for a record whose constructors are all generated ones that only build
+// its fields (no field initialisers, no virtual table, no descriptors): its
+// initialiser may list the field values instead of passing one value to them.
+bool parser_UdtInitByFields(DTYPE dtype, const SYMBOL* subtype);
 // Error 306 when the type is a record with unimplemented abstract methods.
 void parser_CheckAbstractUdt(DTYPE dtype, SYMBOL* subtype);
 

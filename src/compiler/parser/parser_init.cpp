@@ -37,10 +37,16 @@ INIT_CTX* initTop = nullptr;
 
 bool isRecord(DTYPE dtype) { return dtype_Type(dtype) == DTYPE_BASE_UDT; }
 
+// A record constructed by a constructor the initialiser calls: one that
+// declares its own, or whose generated one does more than build its fields.
+bool constructedByCtor(DTYPE dtype, const SYMBOL* subtype) {
+    return sym_TypeHasCtor(dtype, subtype) && !parser_UdtInitByFields(dtype, subtype);
+}
+
 void setType(INIT_CTX& ctx, DTYPE dtype, SYMBOL* subtype) {
     ctx.dtype = dtype;
     ctx.subtype = subtype;
-    if (sym_TypeHasCtor(dtype, subtype))
+    if (constructedByCtor(dtype, subtype))
         ctx.options |= INIT_OPT_HASCTOR;
     else
         ctx.options &= ~int64_t(INIT_OPT_HASCTOR);
@@ -122,7 +128,12 @@ bool addConstruction(INIT_CTX& ctx, AST_NODE* value, int64_t argMode, bool quiet
 bool initArray(INIT_CTX& ctx, bool quiet);
 
 bool initUdt(INIT_CTX& ctx) {
-    if (ctx.options & INIT_OPT_HASCTOR) {
+    bool paren = lex_CurrentToken(0) == '(';
+    // a record built from its fields takes a field list; any other value of
+    // it still goes through its (copy) constructor
+    bool byCtor = (ctx.options & INIT_OPT_HASCTOR) ||
+                  (!paren && ctx.depth == 0 && sym_TypeHasCtor(ctx.dtype, ctx.subtype));
+    if (byCtor) {
         AST_NODE* value = valueExpr(ctx);
         if (!value) {
             err_Report(9);
@@ -138,7 +149,6 @@ bool initUdt(INIT_CTX& ctx) {
         return addConstruction(ctx, value, argMode, false);
     }
 
-    bool paren = lex_CurrentToken(0) == '(';
     if (!paren && ctx.depth == 0) return initExpr(ctx, false);
     SYMBOL* listSym = ctx.sym;
     if (paren) {
@@ -167,7 +177,7 @@ bool initUdt(INIT_CTX& ctx) {
         if (!sym_CheckAccess(field)) err_Report(202);
         ctx.sym = field;
         setType(ctx, field->dtype, field->subtype);
-        if (sym_SymbHasCtor(field))
+        if (constructedByCtor(field->dtype, field->subtype))
             ctx.options |= INIT_OPT_HASCTOR;
         else
             ctx.options &= ~int64_t(INIT_OPT_HASCTOR);
@@ -357,4 +367,18 @@ AST_NODE* parser_VarInitializer(SYMBOL* sym, int64_t options, DTYPE dtype, SYMBO
     if (ok) return tree;
     ast_TypeIniDelete(tree);
     return nullptr;
+}
+
+bool parser_UdtInitByFields(DTYPE dtype, const SYMBOL* subtype) {
+    if (dtype_Type(dtype) != DTYPE_BASE_UDT || !subtype || !sym_TypeHasCtor(dtype, subtype)) return false;
+    if (subtype->state & SYM_STATE_HASVPTR) return false;
+    if (subtype->udt.udtflags & SYM_UDTFLAGS_HASFIELDINIT) return false;
+    SYMBOL* udt = const_cast<SYMBOL*>(subtype);
+    for (SYMBOL* ctor = sym_UdtGetCtor(udt); ctor; ctor = ctor->proc.nextovl)
+        if (!(ctor->attrib & SYM_ATTR_RTLIBMANGLE)) return false;
+    for (SYMBOL* f = sym_UdtFirstField(udt); f; f = sym_UdtNextField(f)) {
+        if (f->attrib & SYM_ATTR_DYNAMIC) return false;
+        if (sym_TypeHasCtor(f->dtype, f->subtype) && !parser_UdtInitByFields(f->dtype, f->subtype)) return false;
+    }
+    return true;
 }

@@ -87,7 +87,9 @@ AST_NODE* paramDefault(SYMBOL* proc, const std::string& name, SYMBOL* param) {
     AST_NODE* tree = parser_VarInitializer(param, 0, param->dtype, param->subtype);
     if (!tree) return nullptr;
     ast_UncountBitfields(tree);
-    if (ast_TreeUsesLocal(tree, 0)) {
+    // the temporaries the value's own construction made are part of it and
+    // are made again wherever the default is used
+    if (ast_TreeUsesLocal(tree, SYM_ATTR_TEMPVAR | SYM_ATTR_DESCRIPTOR)) {
         err_Report(272);
         ast_TypeIniDelete(tree);
         return nullptr;
@@ -195,8 +197,10 @@ SYMBOL* oneParam(SYMBOL* proc, int64_t callconv, bool proto) {
         paramNames.pop_back();
     }
 
-    if (core_GetOption(CORE_OPT_LANG) == DIALECT_ZV && !modeWritten && dtype != DTYPE_INVALID)
-        mode = sym_DefaultParamMode(dtype, subtype);
+    if (core_GetOption(CORE_OPT_LANG) == DIALECT_ZV && !modeWritten && dtype != DTYPE_INVALID) {
+        // ANY has no value to pass: a prototype's AS ANY takes any variable by reference
+        mode = dtype_Type(dtype) == DTYPE_BASE_ANY ? int64_t(SYM_PARAM_MODE_BYREF) : sym_DefaultParamMode(dtype, subtype);
+    }
     if (dtype == DTYPE_INVALID) {
         dtype = sym_DefTypeOfName(name.c_str());
         subtype = nullptr;

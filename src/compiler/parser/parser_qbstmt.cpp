@@ -2,6 +2,7 @@
 // and DEFxxx default type, and CALL of an undeclared name declaring the SUB
 // from its arguments.
 #include <string>
+#include <vector>
 
 #include "ast/ast.hpp"
 #include "core/core.hpp"
@@ -23,7 +24,53 @@ bool isStringArg(AST_NODE* tree) {
     return t == DTYPE_BASE_STRING || t == DTYPE_BASE_FIXSTRING || t == DTYPE_BASE_ZSTRING || t == DTYPE_BASE_WSTRING;
 }
 
+// The types of the arguments passed to an ANY parameter of an implicitly
+// declared SUB before its definition gave the parameter a type.
+struct IMPLICIT_ARG {
+    SYMBOL* param;
+    DTYPE dtype;
+    SYMBOL* subtype;
+};
+
+std::vector<IMPLICIT_ARG> implicitArgs;
+
+bool isAnyParam(const SYMBOL* param) {
+    return dtype_Type(param->dtype) == DTYPE_BASE_ANY && !dtype_IsPtr(param->dtype);
+}
+
+void noteArg(SYMBOL* param, AST_NODE* arg) {
+    DTYPE t = dtype_Type(ast_NodeDataType(arg));
+    SYMBOL* sub = arg->subtype;
+    for (const IMPLICIT_ARG& a : implicitArgs)
+        if (a.param == param && a.dtype == t && a.subtype == sub) return;
+    implicitArgs.push_back({param, t, sub});
+}
+
 }  // namespace
+
+void parser_QbNoteImplicitArg(SYMBOL* param, AST_NODE* arg) {
+    if (!param || !arg || !isAnyParam(param)) return;
+    for (const IMPLICIT_ARG& a : implicitArgs)
+        if (a.param == param) {
+            noteArg(param, arg);
+            return;
+        }
+}
+
+bool parser_QbImplicitParamAgrees(SYMBOL* param, DTYPE dtype, SYMBOL* subtype) {
+    bool agrees = true;
+    for (auto it = implicitArgs.begin(); it != implicitArgs.end();) {
+        if (it->param != param) {
+            ++it;
+            continue;
+        }
+        if (it->dtype != DTYPE_BASE_ANY && (it->dtype != dtype_Type(dtype) || it->subtype != subtype)) agrees = false;
+        it = implicitArgs.erase(it);
+    }
+    return agrees;
+}
+
+void parser_QbImplicitArgsEnd() { implicitArgs.clear(); }
 
 bool parser_QbTypeMatches(const SYMBOL* sym, DTYPE dtype) {
     DTYPE t = dtype_Type(sym->dtype);
@@ -121,7 +168,8 @@ bool parser_QbImplicitCall() {
             dims = -1;
         }
         DTYPE ptype = isStringArg(arg) ? DTYPE(DTYPE_BASE_STRING) : DTYPE(DTYPE_BASE_ANY);
-        sym_AddParam(proto, nullptr, ptype, nullptr, dims, mode, 0);
+        SYMBOL* param = sym_AddParam(proto, nullptr, ptype, nullptr, dims, mode, 0);
+        if (param && ptype == DTYPE_BASE_ANY) noteArg(param, arg);
         CALL_ARG* rec = parser_NewCallArg(&args, false);
         rec->expr = arg;
         rec->mode = -1;

@@ -70,6 +70,14 @@ bool parser_QbSymbolStatement(SYM_CHAIN* chain, bool isCall);
 bool parser_QbTypeMatches(const SYMBOL* sym, DTYPE dtype);
 bool parser_QbVarStatement(SYMBOL* var, bool isCall);
 bool parser_QbImplicitCall();
+// Notes the type of an argument passed to an ANY parameter of a SUB that a
+// CALL declared implicitly (other parameters are ignored).
+void parser_QbNoteImplicitArg(SYMBOL* param, AST_NODE* arg);
+// False when an argument passed to such a parameter before its definition has
+// another type than the definition gives it; forgets the parameter's notes.
+bool parser_QbImplicitParamAgrees(SYMBOL* param, DTYPE dtype, SYMBOL* subtype);
+// Forgets every note (end of module).
+void parser_QbImplicitArgsEnd();
 
 // ---- assignments --------------------------------------------------------------------------------
 // The statement-list fallback: assignment, LET, or a call used as a statement.

@@ -330,7 +330,16 @@ bool parser_TypeDecl(int64_t attrib) {
 
     if (scopeOpened) {
         SYM_CHAIN* chain = sym_LookupInNamespace(symCtx.currNs, udt->name, true, false);
-        if (chain && chain->sym != udt) reportNamed(167, udt->name);
+        // the type's name must name nothing else here: its members are
+        // reached through it (Type.member)
+        bool shared = false;
+        for (SYM_CHAIN* c = chain; c && !shared; c = c->next) {
+            if (c->isImport) continue;
+            for (SYMBOL* s = c->sym; s && !shared; s = s->homnext)
+                shared = s != udt && s->cls != SYMBOL_CLASS_FWDREF && s->cls != SYMBOL_CLASS_LABEL &&
+                         s->cls != SYMBOL_CLASS_KEYWORD;
+        }
+        if (shared) reportNamed(167, udt->name);
         if (udt->udt.udtflags & SYM_UDTFLAGS_KWFIELD) err_Report(238);
     }
     if ((udt->udt.udtflags & SYM_UDTFLAGS_BYVALOPEN) && !sym_UdtIsTrivial(udt)) fixByvalParams(udt, udt);

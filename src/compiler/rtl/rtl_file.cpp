@@ -68,6 +68,9 @@ const RTL_PROC_ENTRY rtlFileTable[] = {
     ioRow("zv_FilePutLarge", true, rtl_ByRef(kcAny), kcUInt, false),
     ioRow("zv_FilePutStr", false, rtl_ByRef(kcAny), kcInt, false),
     ioRow("zv_FilePutStrLarge", true, rtl_ByRef(kcAny), kcInt, false),
+    // a wide text counts its length in characters, as GET of one does
+    ioRow("zv_FilePutWstr", false, rtl_ByRef(kcWstring), kcInt, false),
+    ioRow("zv_FilePutWstrLarge", true, rtl_ByRef(kcWstring), kcInt, false),
     ioRow("zv_FilePutArray", false, rtl_ByDesc(kcAny), kNoType, false),
     ioRow("zv_FilePutArrayLarge", true, rtl_ByDesc(kcAny), kNoType, false),
 
@@ -248,10 +251,12 @@ AST_NODE* rtl_FileTell(AST_NODE* filenum) { return rtl_BuildCall(RTL_PROC_FILETE
 
 AST_NODE* rtl_FilePut(AST_NODE* filenum, AST_NODE* position, AST_NODE* value, AST_NODE* count, bool isFunc) {
     bool isStr = sym_IsStringType(plainOf(value));
+    bool isWide = plainOf(value) == DTYPE_BASE_WSTRING;
     if (!position) position = rtl_IntConst(0);
     bool large = isLarge(position);
-    int64_t id = isStr ? (large ? RTL_PROC_FILEPUTSTRLARGE : RTL_PROC_FILEPUTSTR)
-                       : (large ? RTL_PROC_FILEPUTLARGE : RTL_PROC_FILEPUT);
+    int64_t id = isWide  ? (large ? RTL_PROC_FILEPUTWSTRLARGE : RTL_PROC_FILEPUTWSTR)
+                 : isStr ? (large ? RTL_PROC_FILEPUTSTRLARGE : RTL_PROC_FILEPUTSTR)
+                         : (large ? RTL_PROC_FILEPUTLARGE : RTL_PROC_FILEPUT);
     AST_NODE* size = sizeArg(value, count);
     AST_NODE* call = rtl_BuildCall(id, {filenum, position});
     if (!call) return nullptr;

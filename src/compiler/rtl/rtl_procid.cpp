@@ -246,6 +246,8 @@ constexpr std::pair<int64_t, const char*> kNames[] = {
     {RTL_PROC_FILEPUTLARGE, "zv_FilePutLarge"},
     {RTL_PROC_FILEPUTSTR, "zv_FilePutStr"},
     {RTL_PROC_FILEPUTSTRLARGE, "zv_FilePutStrLarge"},
+    {RTL_PROC_FILEPUTWSTR, "zv_FilePutWstr"},
+    {RTL_PROC_FILEPUTWSTRLARGE, "zv_FilePutWstrLarge"},
     {RTL_PROC_FILEPUTARRAY, "zv_FilePutArray"},
     {RTL_PROC_FILEPUTARRAYLARGE, "zv_FilePutArrayLarge"},
     {RTL_PROC_FILEGET, "zv_FileGet"},

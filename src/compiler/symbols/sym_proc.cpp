@@ -128,6 +128,8 @@ void setupMethod(SYMBOL* udt, SYMBOL* proc) {
         SYM_PROCEXT* ext = sym_ProcGetExt(proc);
         ext->vtslot = sym_ProcGetVtableIndex(overridden);
         ext->overridden = overridden;
+        // an override is virtual itself: calls through its own type dispatch, and it can be overridden again
+        proc->pattrib |= SYM_PROC_FLAGS_VIRTUAL;
     } else if (proc->pattrib & SYM_PROC_FLAGS_VIRTUAL) {
         sym_ProcSetVtableIndex(proc, sym_UdtNewVtableSlot(udt));
     }

@@ -73,6 +73,7 @@ TEST_F(RtlFiles, PutAndGet) {
                   rtl_FilePut(intc(1), lng(5), var(l), nullptr, false);
                   rtl_FilePut(intc(1), lng(5), var(f), nullptr, false);  // its declared length
                   rtl_FilePut(intc(1), lng(5), var(s), nullptr, false);  // a descriptor
+                  rtl_FilePut(intc(1), lng(5), var(w), nullptr, false);  // wide: its length in characters
                   rtl_FileGet(intc(1), lng(1), var(w), nullptr, var(got), false);
                   rtl_FileGet(intc(1), var(i), var(l), nullptr, nullptr, false);
                   rtl_FileSeek(intc(1), lng(3));
@@ -84,6 +85,7 @@ TEST_F(RtlFiles, PutAndGet) {
                   "ZV_FILEPUT(1, 5, @L, 4)",
                   "ZV_FILEPUTSTR(1, 5, @F, 11)",
                   "ZV_FILEPUTSTR(1, 5, @S, -1)",
+                  "ZV_FILEPUTWSTR(1, 5, @W, 10)",
                   "ZV_FILEGETWSTRIOB(1, 1, @W, 10, @GOT)",
                   "ZV_FILEGETLARGE(1, I, @L, 4)",
                   "ZV_FILESEEK(1, 3)",
