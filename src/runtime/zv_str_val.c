@@ -81,6 +81,11 @@ double zv__TextToDouble(const char *p, int64_t n)
     size_t k = 0;
     int digits = 0;
     long extra = 0; /* integer digits that did not fit in buf */
+    /* leading zeros take no room from the digits that count */
+    while (s.end - s.p > 1 && s.p[0] == '0' && isdigit((unsigned char)s.p[1])) {
+        s.p++;
+        digits++;
+    }
     while (s.p < s.end && isdigit((unsigned char)*s.p)) {
         if (k < sizeof buf - 16) buf[k++] = *s.p;
         else extra++;

@@ -71,3 +71,19 @@ SUB grow(arr() AS INTEGER)
 END SUB
 grow d()
 PRINT UBOUND(d)
+
+' Eight dynamic dimensions: REDIM, then REDIM PRESERVE growing the first
+' dimension, whose elements stay where they were
+DIM h() AS INTEGER
+REDIM h(1 TO 2, 0 TO 1, 1, 1, 1, 1, 1, -1 TO 1)
+h(2, 1, 1, 1, 1, 1, 1, 1) = 81
+h(1, 0, 0, 0, 0, 0, 0, -1) = 18
+REDIM PRESERVE h(1 TO 3, 0 TO 1, 1, 1, 1, 1, 1, -1 TO 1)
+PRINT h(2, 1, 1, 1, 1, 1, 1, 1); h(1, 0, 0, 0, 0, 0, 0, -1); h(3, 1, 1, 1, 1, 1, 1, 1)
+FOR k AS INTEGER = 1 TO 8
+    PRINT LBOUND(h, k); UBOUND(h, k);
+NEXT
+PRINT
+DIM c3() AS DOUBLE
+REDIM c3(2, 3, 4)
+PRINT UBOUND(c3, 1); UBOUND(c3, 2); UBOUND(c3, 3); UBOUND(c3)

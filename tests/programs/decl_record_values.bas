@@ -91,3 +91,30 @@ END TYPE
 DIM rec AS Rec
 rec.a = 7
 PRINT LEN(rec) = LEN(Rec); SIZEOF(rec) = SIZEOF(Rec); SIZEOF(rec); rec.a
+
+' Field lists of such records as a field initialiser and as parameter defaults.
+TYPE Holder
+    p AS P = (1, "field")
+    n AS INTEGER
+END TYPE
+SUB byvalP(BYVAL p AS P = (2, "byval"))
+    PRINT p.x; p.y;
+END SUB
+SUB byrefP(BYREF p AS P = (3, "byref"))
+    PRINT p.x; p.y
+END SUB
+DIM hd AS Holder
+PRINT hd.p.x; hd.p.y;
+byvalP
+byrefP
+DIM emptyP AS P = TYPE<P>()
+show emptyP
+DIM SHARED sharedP AS P = (13, "shared")
+SUB keepP()
+    STATIC kept AS P = (14, "static")
+    kept.x += 1
+    show sharedP
+    show kept
+END SUB
+keepP
+keepP

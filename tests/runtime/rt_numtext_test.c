@@ -133,6 +133,12 @@ static void testVal(void)
         ZVT_CHECK_STR(&v, cases[i].text, "VAL leaves its variable");
         zv_StrDelete(&v);
     }
+    /* leading zeros take no room from the digits that count */
+    char zeros[700];
+    memset(zeros, '0', 600);
+    strcpy(zeros + 600, "42.5e1");
+    ZVT_CHECK(zv_VAL(zv_StrAllocTempDescZ(zeros)) == 425, "VAL of 600 zeros and 42.5e1 = %g",
+              zv_VAL(zv_StrAllocTempDescZ(zeros)));
     static const struct {
         const char *text;
         int64_t v;

@@ -24,6 +24,31 @@ AST_NODE* constructDestination(AST_NODE* dst) {
     return ast_NewMemOp(AST_OP_MEMCLEAR, copy, nullptr, sym_TypeLength(dst->dtype, udt));
 }
 
+// Whether the values of a type initialiser may read the record it would be
+// filled into in place (p = TYPE(p.y, p.x)): a destination reached through a
+// pointer or a by-reference parameter may be anything the values read, and
+// a call may read it too.
+bool readsStorage(const AST_NODE* t) {
+    if (!t) return false;
+    switch (t->cls) {
+        case AST_CLASS_VAR:
+        case AST_CLASS_IDX:
+        case AST_CLASS_FIELD:
+        case AST_CLASS_DEREF: return true;
+        default: return readsStorage(t->l) || readsStorage(t->r);
+    }
+}
+
+bool iniMayReadDestination(AST_NODE* dst, AST_NODE* ini) {
+    if (ast_TreeHasCall(ini)) return true;
+    AST_NODE* base = ast_SkipConvs(dst);
+    while (base && base->cls == AST_CLASS_FIELD) base = ast_SkipConvs(base->l);
+    if (!base || (base->cls != AST_CLASS_VAR && base->cls != AST_CLASS_IDX) || !base->sym ||
+        (base->sym->attrib & (SYM_ATTR_PARAMBYREF | SYM_ATTR_PARAMBYDESC)))
+        return readsStorage(ini);
+    return ast_TreeUsesSymbol(base->sym, ini);
+}
+
 AST_NODE* newAssignNode(AST_NODE* dst, AST_NODE* src) {
     AST_NODE* n = ast_NewNode(AST_CLASS_ASSIGN, dst->dtype, dst->subtype);
     n->l = dst;
@@ -163,7 +188,8 @@ AST_NODE* ast_NewAssign(AST_NODE* dst, AST_NODE* src, int64_t options) {
             src = up;
         }
         SYMBOL* udt = dst->subtype;
-        if (src->cls == AST_CLASS_TYPEINI && !sym_TypeHasCtor(dst->dtype, udt) && !sym_TypeHasDtor(dst->dtype, udt))
+        if (src->cls == AST_CLASS_TYPEINI && !sym_TypeHasCtor(dst->dtype, udt) && !sym_TypeHasDtor(dst->dtype, udt) &&
+            !iniMayReadDestination(dst, src))
             return ast_TypeIniFlush(ast_RemovePlainRetypeConv(dst), src, true, options & AST_ASSIGNOPT_INIT);
         AST_NODE* call = ast_SkipPlainRetypeConv(src);
         if (call->cls == AST_CLASS_CALL && call->sym && !sym_ProcHasHiddenResult(call->sym)) {
