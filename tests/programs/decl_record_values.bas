@@ -107,3 +107,14 @@ DIM hd AS Holder
 PRINT hd.p.x; hd.p.y;
 byvalP
 byrefP
+DIM emptyP AS P = TYPE<P>()
+show emptyP
+DIM SHARED sharedP AS P = (13, "shared")
+SUB keepP()
+    STATIC kept AS P = (14, "static")
+    kept.x += 1
+    show sharedP
+    show kept
+END SUB
+keepP
+keepP

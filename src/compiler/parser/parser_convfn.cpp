@@ -105,9 +105,12 @@ AST_NODE* parser_TypeExpression() {
     }
     if (dtype_Type(dtype) == DTYPE_BASE_UDT && subtype) {
         if (lex_CurrentToken(0) == '(') parserCtx.exprFlags &= ~PARSER_EXPR_OPTIONAL;
-        // a record built from its fields alone takes the field list; a
-        // single value of its own type still goes to its copy constructor
-        if (sym_UdtGetCtor(subtype) && !parser_UdtInitByFields(dtype, subtype)) return parser_UdtCtorCall(subtype);
+        // a record built from its fields alone takes a field list (which
+        // still passes one whole record to its copy constructor); "()" calls
+        // its default constructor
+        if (sym_UdtGetCtor(subtype) && (!parser_UdtInitByFields(dtype, subtype) || lex_CurrentToken(0) != '(' ||
+                                        lex_LookAhead(1, 0) == ')'))
+            return parser_UdtCtorCall(subtype);
     }
     SYMBOL* temp = sym_AddTempVar(dtype, subtype);
     AST_NODE* tree = temp ? parser_VarInitializer(temp, 0, dtype, subtype) : nullptr;
