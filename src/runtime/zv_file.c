@@ -29,6 +29,7 @@ typedef struct ZV_PRINTER {
 static ZV_PRINTER zv_printer_dev;
 static ZV_FILE zv_printer_file;
 static int zv_printer_state; /* 0 not opened yet, 1 open, -1 could not be opened */
+static int zv_printer_lost;  /* text was sent to a printer that could not be opened */
 
 static int32_t zv_PrinterWrite(ZV_FILE *f, const char *buf, int64_t len)
 {
@@ -48,11 +49,17 @@ static int32_t zv_PrinterClose(ZV_FILE *f)
 {
     ZV_PRINTER *p = (ZV_PRINTER *)f->handle;
     int32_t r = 0;
-    if (p->fp && fclose(p->fp) != 0) r = ZV_ERR_FILEIO;
+    if (p->fp) {
+        /* a write that failed before (a flush of PRINT) counts too */
+        int failed = ferror(p->fp);
+        if (fclose(p->fp) != 0 || failed) r = ZV_ERR_FILEIO;
+    }
     p->fp = NULL;
     if (p->pid > 0) {
-        int status;
+        int status = 0;
         while (waitpid(p->pid, &status, 0) < 0 && errno == EINTR) {}
+        /* a spooler that failed took the text with it */
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) r = ZV_ERR_FILEIO;
         p->pid = 0;
     }
     return r;
@@ -112,7 +119,11 @@ static ZV_FILE *zv_PrinterGet(void)
 ZV_FILE *zv__FileGet(int32_t fnum)
 {
     if (fnum == ZV_FNUM_CONSOLE) return &zv__con_file;
-    if (fnum == ZV_FNUM_PRINTER) return zv_PrinterGet();
+    if (fnum == ZV_FNUM_PRINTER) {
+        ZV_FILE *p = zv_PrinterGet();
+        if (!p) zv_printer_lost = 1;
+        return p;
+    }
     ZV_FILE *f = NULL;
     if (fnum >= 1 && fnum <= ZV_MAXFILES) {
         pthread_mutex_lock(&zv_files_lock);
@@ -241,6 +252,18 @@ void zv__FileShutdown(void)
             zv_rtctx.lostdata = 1;
         }
     }
-    if (zv_printer_state == 1) zv_PrinterClose(&zv_printer_file);
+    if (zv_printer_state == 1 || zv_printer_lost) {
+        /* a printer that could not be opened lost everything sent to it */
+        int32_t r = zv_printer_state == 1 ? zv_PrinterClose(&zv_printer_file) : ZV_ERR_FILEIO;
+        if (r) {
+            char msg[160];
+            const char *text = zv__ErrorText(r);
+            snprintf(msg, sizeof msg, "Aborting due to runtime error %d (%s) while %s the printer\n", (int)r,
+                     text ? text : "", zv_printer_state == 1 ? "closing" : "opening");
+            zv__ErrorWrite(msg);
+            zv_rtctx.lostdata = 1;
+        }
+    }
     zv_printer_state = 0;
+    zv_printer_lost = 0;
 }

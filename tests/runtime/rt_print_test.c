@@ -178,6 +178,21 @@ static void testPrinter(void)
     ZVT_CHECK(strcmp(buf, "first          42\n  default number\n") == 0, "printer file: \"%s\"", buf);
 }
 
+/* Printer output that cannot be written is reported at the end and the
+   exit status says so. */
+static void testPrinterLost(void)
+{
+    char *err = NULL;
+    int rc = zvt_RunChild(printerChild, (void *)"/dev/full", NULL, NULL, &err);
+    ZVT_CHECK(rc == 1, "printer output lost: exit %d", rc);
+    ZVT_CHECK(strstr(err, "runtime error 3") != NULL, "printer output lost: report \"%s\"", err);
+    free(err);
+    rc = zvt_RunChild(printerChild, (void *)"/nonexistent/dir/printer", NULL, NULL, &err);
+    ZVT_CHECK(rc == 1, "no printer to write to: exit %d", rc);
+    ZVT_CHECK(strstr(err, "runtime error 3") != NULL, "no printer to write to: report \"%s\"", err);
+    free(err);
+}
+
 /* What a program puts on a console that is not a terminal: text only. */
 static void plainChild(void *arg)
 {
@@ -212,6 +227,7 @@ int main(void)
     testCases();
     testBadFile();
     testPrinter();
+    testPrinterLost();
     testPlainConsole();
     return zvt_Done();
 }

@@ -134,7 +134,8 @@ static void testAssign(void)
                 memset(fix, 'x', sizeof fix);
                 zv_StrAssign(fix, sizeof fix, o.ptr, o.len, -1);
                 char want[6] = {0};
-                strncpy(want, texts[t], 5);
+                const size_t n = strlen(texts[t]);
+                memcpy(want, texts[t], n < 5 ? n : 5);
                 ZVT_CHECK(memcmp(fix, want, sizeof fix) == 0, "%s into STRING*5: \"%s\"", what, fix);
                 opDone(&o, what);
                 poolCheck(what);

@@ -54,6 +54,8 @@ void ast_Init() {
 }
 
 void ast_End() {
+    // nodes still in use (a module given up half-way) release what they own
+    for (void* n = list_Head(&astCtx.nodes); n; n = list_Next(n)) ast_FreeOwnedWords(static_cast<AST_NODE*>(n));
     list_End(&astCtx.asmItems);
     ast_TempRegistryEnd();
     ast_ProcsEnd();
@@ -138,7 +140,8 @@ void finishClone(AST_NODE* tree, AST_NODE* n) {
             n->tini.scope = nullptr;
             break;
         case AST_CLASS_LIT:
-        case AST_CLASS_ASM: ast_CloneOwnedWords(tree, n); break;
+        case AST_CLASS_ASM:
+        case AST_CLASS_JMPTB: ast_CloneOwnedWords(tree, n); break;
         default: break;
     }
 }

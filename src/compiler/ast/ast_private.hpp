@@ -34,7 +34,7 @@ inline IR_VREG* ast_LoadAndFree(AST_NODE* node) {
     return v;
 }
 
-// A copied LIT or ASM node gets its own text and items; a freed one
-// releases them.
+// A copied LIT, ASM or JMPTB node gets its own text, items and table; a
+// freed one releases them.
 void ast_CloneOwnedWords(const AST_NODE* src, AST_NODE* copy);
 void ast_FreeOwnedWords(AST_NODE* node);

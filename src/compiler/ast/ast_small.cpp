@@ -198,6 +198,17 @@ void ast_CloneOwnedWords(const AST_NODE* src, AST_NODE* copy) {
         }
         copy->asm_.items = first;
     }
+    if (src->cls == AST_CLASS_JMPTB && src->jmptb.count > 0) {
+        const size_t n = static_cast<size_t>(src->jmptb.count);
+        if (src->jmptb.values) {
+            copy->jmptb.values = static_cast<int64_t*>(mem_Calloc(n * sizeof(int64_t)));
+            std::memcpy(copy->jmptb.values, src->jmptb.values, n * sizeof(int64_t));
+        }
+        if (src->jmptb.labels) {
+            copy->jmptb.labels = static_cast<SYMBOL**>(mem_Calloc(n * sizeof(SYMBOL*)));
+            std::memcpy(copy->jmptb.labels, src->jmptb.labels, n * sizeof(SYMBOL*));
+        }
+    }
 }
 
 void ast_FreeOwnedWords(AST_NODE* node) {
@@ -207,5 +218,10 @@ void ast_FreeOwnedWords(AST_NODE* node) {
     } else if (node->cls == AST_CLASS_ASM) {
         freeAsmItems(node->asm_.items);
         node->asm_.items = nullptr;
+    } else if (node->cls == AST_CLASS_JMPTB) {
+        mem_Free(node->jmptb.values);
+        mem_Free(node->jmptb.labels);
+        node->jmptb.values = nullptr;
+        node->jmptb.labels = nullptr;
     }
 }

@@ -279,6 +279,16 @@ bool drv_Link() {
         lib(pic ? "crtbeginS.o" : "crtbegin.o");
     }
 
+#ifdef ZVC_LINK_SANITIZER
+    // a build with the sanitizers instruments its runtime: their runtime
+    // comes first, as gcc links it
+    if (os == TARGET_OS_LINUX) {
+        if (!dll && !drv_FindLibDirFile("libasan_preinit.o").empty()) lib("libasan_preinit.o");
+        for (const char* so : {"libasan.so", "libubsan.so"})
+            if (!drv_FindLibDirFile(so).empty()) lib(so);
+    }
+#endif
+
     // 12. runtime start-up object
     if (!drvCtx.noDefLibs && os != TARGET_OS_JS) lib(pic ? "zvrt0pic.o" : "zvrt0.o");
 

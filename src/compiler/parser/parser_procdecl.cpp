@@ -259,6 +259,8 @@ SYMBOL* defineProc(SYMBOL* proc, PROC_HEADER& h) {
             match->state |= SYM_STATE_DEFINED;
             result = match;
             fromJoin = true;
+            // the declaration is the procedure: the definition's header goes
+            sym_DeleteProc(proc);
         }
     }
     (void)fromJoin;

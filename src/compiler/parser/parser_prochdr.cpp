@@ -432,6 +432,7 @@ SYMBOL* parser_ProcHeader(int64_t attrib, int64_t pattrib, bool& nestEntered, in
         case TOKEN_CONSTRUCTOR:
             if (parser_IsCloningByval(owner, proc, options)) {
                 err_Report(271, true);
+                sym_DeleteProc(proc);
                 return nullptr;
             }
             dropVarargTail(proc);
@@ -456,9 +457,13 @@ SYMBOL* parser_ProcHeader(int64_t attrib, int64_t pattrib, bool& nestEntered, in
             sym_ProcGetExt(proc)->opid = op;
             if (op == AST_OP_ASSIGN && parser_IsCloningByval(owner, proc, options)) {
                 err_Report(271, true);
+                sym_DeleteProc(proc);
                 return nullptr;
             }
-            if (!parser_OperatorDeclCheck(owner, op, proc, h.dtype, h.subtype)) return nullptr;
+            if (!parser_OperatorDeclCheck(owner, op, proc, h.dtype, h.subtype)) {
+                sym_DeleteProc(proc);   // a header that is refused leaves nothing behind
+                return nullptr;
+            }
             break;
         }
         case TOKEN_PROPERTY: {

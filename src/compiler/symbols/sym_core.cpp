@@ -233,6 +233,10 @@ void sym_End() {
     list_DeleteNode(&symCtx.nsextPool, symCtx.globalNs.ns.nsext);
     symCtx.globalNs.ns.nsext = nullptr;
     list_End(&symCtx.nsextPool);
+    // records left in the pool by trees that went with theirs (the hidden
+    // scope of an initialiser, the labels and temporaries in it) release
+    // their texts with it
+    for (void* p = list_Head(&symCtx.symbolPool); p; p = list_Next(p)) releaseTexts(static_cast<SYMBOL*>(p));
     pool_End(&symCtx.namePool);
     list_End(&symCtx.symbolPool);
     for (SYM_CHAINCHUNK* c = symCtx.chainFirst; c;) {
@@ -343,6 +347,20 @@ void sym_Unhash(SYMBOL* sym) {
     }
     sym->hashitem = nullptr;
     sym->homprev = sym->homnext = nullptr;
+}
+
+void sym_DetachHashTable(SYM_HASHTB* table) {
+    HASH_TABLE& tb = table->tb;
+    for (uint64_t i = 0; tb.buckets && i < tb.bucketCount; ++i) {
+        for (HASH_ITEM* item = tb.buckets[i].first; item; item = item->next) {
+            for (auto* sym = static_cast<SYMBOL*>(item->data); sym;) {
+                SYMBOL* next = sym->homnext;
+                if (sym->hashitem == item) sym->hashitem = nullptr;
+                sym->homprev = sym->homnext = nullptr;
+                sym = next;
+            }
+        }
+    }
 }
 
 void sym_UnlinkFromList(SYMBOL* sym) {

@@ -124,7 +124,10 @@ void sym_DeleteNamespace(SYMBOL* ns, bool freeTable) {
         *slot = nullptr;
     }
     SYM_HASHTB* table = sym_OwnHashTb(ns);
-    if (freeTable && table && table->tb.buckets) hash_End(&table->tb);
+    if (freeTable && table && table->tb.buckets) {
+        sym_DetachHashTable(table);
+        hash_End(&table->tb);
+    }
 }
 
 void sym_DeleteNamespaceSymbol(SYMBOL* ns) {

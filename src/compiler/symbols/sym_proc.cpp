@@ -421,6 +421,11 @@ SYM_PROCEXT* sym_ProcGetExt(SYMBOL* proc) {
 }
 
 void sym_ProcFreeExt(SYMBOL* proc) {
+    // static destructors of a body that never reached the code generator
+    if (proc->proc.ext && proc->proc.ext->staticDtors) {
+        list_End(proc->proc.ext->staticDtors);
+        mem_Free(proc->proc.ext->staticDtors);
+    }
     mem_Free(proc->proc.ext);
     proc->proc.ext = nullptr;
 }

@@ -53,6 +53,7 @@ void closeBodyFrame() {
     auto* frame = static_cast<BODY_FRAME*>(stack_Top(&symCtx.bodyStack));
     if (!frame) return;
     sym_UnlinkHashTable(&frame->locals);
+    sym_DetachHashTable(&frame->locals);
     hash_End(&frame->locals.tb);
     symCtx.currHashTb = frame->savedHashTb;
     stack_Pop(&symCtx.bodyStack);

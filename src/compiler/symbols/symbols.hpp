@@ -563,6 +563,10 @@ SYMBOL* sym_NewSymbol(int64_t options, SYMBOL* record, SYM_SYMTB* symtb, SYM_HAS
 void sym_DeleteSymbol(SYMBOL* sym, bool flag);
 void sym_FreeSymbol(SYMBOL* sym);
 void sym_Unhash(SYMBOL* sym);
+// Before a symbol hash table ends: the symbols still entered in it (kept on
+// another table's list) forget their entry, so that deleting them later
+// does not reach into the ended table.
+void sym_DetachHashTable(SYM_HASHTB* table);
 void sym_UnlinkFromList(SYMBOL* sym);
 void sym_ReleaseRecord(SYMBOL* sym);
 SYMBOL* sym_CloneSymbol(SYMBOL* sym);

@@ -42,7 +42,9 @@ TEST(DrvIcon, PixmapsBecomeTheIconModule) {
         std::ofstream(path, std::ios::binary) << c.pixmap;
         std::string text;
         EXPECT_EQ(drv_XpmToBas(path, text), c.ok) << c.name;
-        if (c.ok) EXPECT_EQ(text, std::string(kHead) + c.items + kTail) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(text, std::string(kHead) + c.items + kTail) << c.name;
+        }
     }
     std::string text;
     EXPECT_FALSE(drv_XpmToBas((dir / "missing.xpm").string(), text));

@@ -186,7 +186,12 @@ TEST_F(Link, SharedLibraryLoadsInAProgram) {
           "#include <dlfcn.h>\n#include <stdio.h>\n"
           "int main(void) { void* h = dlopen(\"./libtw.so\", RTLD_NOW); if (!h) { puts(dlerror()); return 1; }\n"
           "int (*f)(int) = (int (*)(int))dlsym(h, \"twice\"); printf(\"%d\\n\", f(21)); return 0; }\n");
+#ifdef __SANITIZE_ADDRESS__
+    // a sanitizer build's library needs a program that carries their runtime
+    ASSERT_EQ(run(dir, {"gcc", "-fsanitize=address,undefined", "use.c", "-o", "use", "-ldl"}).status, 0);
+#else
     ASSERT_EQ(run(dir, {"gcc", "use.c", "-o", "use", "-ldl"}).status, 0);
+#endif
     RUN u = run(dir, {"./use"});
     EXPECT_EQ(u.status, 0);
     EXPECT_EQ(u.out, "42\n");

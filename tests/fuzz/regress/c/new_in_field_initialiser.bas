@@ -1,0 +1,3 @@
+' NEW in a field initialiser of a type without a name: the label of its hidden scope releases its name
+type
+=new

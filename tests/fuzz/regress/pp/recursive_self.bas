@@ -1,0 +1,3 @@
+#include "fuzz.bas"
+#if 1
+print 1
