@@ -128,3 +128,20 @@ DELETE copyP
 DIM blankP AS P PTR = NEW P()
 show *blankP
 DELETE blankP
+
+' An anonymous union and a base record in field lists.
+TYPE Au
+  s AS STRING
+  UNION
+    i AS INTEGER
+    d AS DOUBLE
+  END UNION
+  tail AS SHORT
+END TYPE
+DIM vau AS Au = ("str", 7, 3)
+PRINT vau.s; vau.i; vau.tail
+TYPE Bu EXTENDS Au
+  more AS STRING
+END TYPE
+DIM vbu AS Bu = (("x", 1, 2), "more")
+PRINT vbu.s; vbu.i; vbu.tail; vbu.more
