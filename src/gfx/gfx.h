@@ -156,6 +156,9 @@ extern GFX_CONTEXT gfx_ctx;
 
 /* Library lock (recursive); every entry point holds it. */
 void gfx_Lock(void);
+/* Puts the result of a statement the program checks into ERR (when the
+   base runtime is linked) and returns it. */
+int32_t gfx_SetErr(int32_t code);
 void gfx_Unlock(void);
 int gfx_TryLock(void);   /* 1 when taken */
 

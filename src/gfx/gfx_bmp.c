@@ -107,13 +107,13 @@ done:
 int32_t zv_GfxBsave(ZVSTRING *file, void *src, uint32_t size, void *pal)
 {
     (void)size;   /* a picture's size is its own */
-    return gfx_BsaveImpl(file, src, pal, 0);
+    return gfx_SetErr(gfx_BsaveImpl(file, src, pal, 0));
 }
 
 int32_t zv_GfxBsaveEx(ZVSTRING *file, void *src, uint32_t size, void *pal, int32_t bitsperpixel)
 {
     (void)size;
-    return gfx_BsaveImpl(file, src, pal, bitsperpixel);
+    return gfx_SetErr(gfx_BsaveImpl(file, src, pal, bitsperpixel));
 }
 
 typedef struct GFX_BMP {
@@ -288,6 +288,12 @@ static int32_t gfx_BloadImpl(ZVSTRING *file, void *dest, void *pal)
     return r;
 }
 
-int32_t zv_GfxBload(ZVSTRING *file, void *dest, void *pal) { return gfx_BloadImpl(file, dest, pal); }
+int32_t zv_GfxBload(ZVSTRING *file, void *dest, void *pal)
+{
+    return gfx_SetErr(gfx_BloadImpl(file, dest, pal));
+}
 
-int32_t zv_GfxBloadQB(ZVSTRING *file, void *dest, void *pal) { return gfx_BloadImpl(file, dest, pal); }
+int32_t zv_GfxBloadQB(ZVSTRING *file, void *dest, void *pal)
+{
+    return gfx_SetErr(gfx_BloadImpl(file, dest, pal));
+}

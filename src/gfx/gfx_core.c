@@ -17,6 +17,11 @@ static void gfx_MutexInit(void)
     pthread_mutexattr_destroy(&attr);
 }
 
+/* ERR is kept by the base runtime; the library's own tests link without it. */
+int32_t zv__ErrorSet(int32_t n) __attribute__((weak));
+
+int32_t gfx_SetErr(int32_t code) { return zv__ErrorSet ? zv__ErrorSet(code) : code; }
+
 void gfx_Lock(void)
 {
     pthread_once(&gfx_mutex_once, gfx_MutexInit);

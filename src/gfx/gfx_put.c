@@ -269,7 +269,7 @@ int32_t zv_GfxPut(void *target, float x, float y, void *source, int32_t sx1, int
     gfx_MarkDirty();
 done:
     gfx_Unlock();
-    return r;
+    return gfx_SetErr(r);
 }
 
 static int32_t gfx_GetImpl(void *source, float x1, float y1, float x2, float y2, void *dest,
@@ -346,11 +346,11 @@ done:
 int32_t zv_GfxGet(void *source, float x1, float y1, float x2, float y2, void *dest,
                   int32_t coordtype, ZVARRAY *array)
 {
-    return gfx_GetImpl(source, x1, y1, x2, y2, dest, coordtype, array, 0);
+    return gfx_SetErr(gfx_GetImpl(source, x1, y1, x2, y2, dest, coordtype, array, 0));
 }
 
 int32_t zv_GfxGetQB(void *source, float x1, float y1, float x2, float y2, void *dest,
                     int32_t coordtype, ZVARRAY *array)
 {
-    return gfx_GetImpl(source, x1, y1, x2, y2, dest, coordtype, array, 1);
+    return gfx_SetErr(gfx_GetImpl(source, x1, y1, x2, y2, dest, coordtype, array, 1));
 }

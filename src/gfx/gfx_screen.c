@@ -129,7 +129,7 @@ int32_t zv_GfxScreen(int32_t mode, int32_t depth, int32_t pages, int32_t flags, 
     gfx_Lock();
     int32_t r = gfx_ScreenMode(mode, depth, pages, flags);
     gfx_Unlock();
-    return r;
+    return gfx_SetErr(r);
 }
 
 int32_t zv_GfxScreenQB(int32_t mode, int32_t active, int32_t visible)
@@ -140,7 +140,7 @@ int32_t zv_GfxScreenQB(int32_t mode, int32_t active, int32_t visible)
     if (r == GFX_OK && mode != 0 && (active >= 0 || visible >= 0))
         r = zv_GfxPageSet(active, visible);
     gfx_Unlock();
-    return r;
+    return gfx_SetErr(r);
 }
 
 int32_t zv_GfxScreenRes(int32_t w, int32_t h, int32_t depth, int32_t pages, int32_t flags,
@@ -150,7 +150,7 @@ int32_t zv_GfxScreenRes(int32_t w, int32_t h, int32_t depth, int32_t pages, int3
     gfx_Lock();
     int32_t r = gfx_OpenScreen(w, h, depth ? depth : 8, pages, flags, 0);
     gfx_Unlock();
-    return r;
+    return gfx_SetErr(r);
 }
 
 int32_t zv_GfxPageSet(int32_t work, int32_t visible)

@@ -90,5 +90,5 @@ int64_t zv_GfxDrawString(void *target, float x, float y, int32_t coordtype, ZVST
     }
     gfx_Unlock();
     gfx_StrRelease(text);
-    return r;
+    return gfx_SetErr(r);
 }

@@ -316,6 +316,13 @@ void zv_FileResetEx(int32_t streamno)
     zv__ErrorSet(ok ? 0 : ZV_ERR_FILEIO);
 }
 
+/* NAME old AS new: the C library's rename, its failure also in ERR. */
+int32_t zv_rename(char *oldname, char *newname)
+{
+    int32_t r = rename(oldname ? oldname : "", newname ? newname : "") == 0 ? 0 : zv__FileErrno(errno);
+    return zv__ErrorSet(r);
+}
+
 int32_t zv_FileKill(ZVSTRING *filename)
 {
     ZV_STRARG a = zv__StrArgDesc(filename);

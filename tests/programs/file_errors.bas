@@ -1,7 +1,7 @@
 ' File errors under -e: each failing OPEN, PUT, GET and CLOSE reaches the
 ' handler with its error number; writes to a file opened for reading and
 ' data that cannot reach the disk are errors; the function forms of OPEN,
-' CLOSE and KILL give the number instead.
+' CLOSE, KILL and NAME give the number instead.
 on error goto handler
 dim v as long = 5
 dim s as string
@@ -31,8 +31,7 @@ open "/dev/full" for output as #3
 print #3, "lost"
 close #3
 
-' NAME: the C library's rename gives no error number; ERR is what the
-' handler sees (cleared by the RESUME NEXT before)
+' NAME: a rename that fails reaches the handler with its error number
 open "text.txt" for output as #4
 print #4, "moved"
 close #4
@@ -43,7 +42,7 @@ print "renamed: "; s
 close #4
 name "missing.txt" as "other.txt"
 
-print "function forms:"; open("missing.txt" for input as #4); close(4); kill("missing.txt")
+print "function forms:"; open("missing.txt" for input as #4); close(4); kill("missing.txt"); name("missing.txt", "other.txt")
 print "end"
 end
 

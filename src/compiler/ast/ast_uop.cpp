@@ -156,8 +156,25 @@ AST_NODE* ast_NewUnaryOp(int64_t op, AST_NODE* n) {
                 dt = sym_ToSigned(dt);
             }
             break;
+        case AST_OP_ABS:
+            // an unsigned value is its own magnitude
+            if (classOf(dt) == DTYPE_CLASS_INTEGER && !dtype_Info(dt).isSigned) return n;
+            break;
         case AST_OP_SGN:
-            if (classOf(dt) == DTYPE_CLASS_INTEGER) dt = sym_ToSigned(dt);
+            if (classOf(dt) == DTYPE_CLASS_INTEGER) {
+                dt = sym_ToSigned(dt);
+                if (!dtype_Info(n->dtype).isSigned) {
+                    // an unsigned value is positive unless it is 0: -(n <> 0)
+                    AST_NODE* zero = ast_NewIntConst(0, n->dtype, n->subtype);
+                    AST_NODE* ne = ast_NewBinaryOp(AST_OP_NE, n, zero, nullptr, AST_BOPOPT_ALLOCRES);
+                    if (!ne) {
+                        ast_DeleteTree(zero);
+                        return nullptr;
+                    }
+                    AST_NODE* one = ast_NewUnaryOp(AST_OP_NEG, ne);
+                    return one ? ast_NewConversion(dt, st, one, 0, nullptr) : nullptr;
+                }
+            }
             break;
         case AST_OP_SIN:
         case AST_OP_ASIN:

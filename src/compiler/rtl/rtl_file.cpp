@@ -122,7 +122,7 @@ const RTL_PROC_ENTRY rtlFileTable[] = {
     lockRow("zv_FileLockLarge", true),
     lockRow("zv_FileUnlock", false),
     lockRow("zv_FileUnlockLarge", true),
-    rtl_Row("zv_rename", "rename", kLong, kCdecl, 0, {rtl_ByVal(kcZstrPtr), rtl_ByVal(kcZstrPtr)}),
+    rtl_Row("zv_rename", nullptr, kLong, kCdecl, 0, {rtl_ByVal(kcZstrPtr), rtl_ByVal(kcZstrPtr)}),
     rtl_Row("zv_FileWstrInput", nullptr, kWstring, kDefault, 0, {rtl_ByVal(kcInt), rtl_ByVal(kcLong, 0)}),
 
     byName("freefile", "zv_FileFree", kLong, {}),
