@@ -300,6 +300,43 @@ static int zv_FormatNumberC(const ZV_NUMFIELD *nf, double v, char *out, size_t s
     return o;
 }
 
+/* The field's text of an integer given by its exact decimal digits (at
+   most 20 and a sign), so that no digit is lost to a double; out has room
+   for the field's width and 40 more. */
+static int zv_FormatExact(const ZV_NUMFIELD *nf, const char *exact, char *out)
+{
+    char head[48];
+    int neg = exact[0] == '-';
+    const char *digits = neg ? exact + 1 : exact;
+    int dl = (int)strlen(digits), k = 0;
+    if (nf->lead_plus) head[k++] = neg ? '-' : '+';
+    else if (!nf->trail_sign && neg) head[k++] = '-';
+    if (nf->dollar) head[k++] = '$';
+    /* a zero integer part shows only where the field has a place for it */
+    if (!(dl == 1 && digits[0] == '0' && nf->intpos == 0))
+        for (int i = 0; i < dl; i++) {
+            if (nf->comma && i > 0 && (dl - i) % 3 == 0) head[k++] = ',';
+            head[k++] = digits[i];
+        }
+    int tail = (nf->point ? 1 + nf->decimals : 0) + (nf->trail_sign ? 1 : 0);
+    int pad = nf->width - (k + tail), o = 0;
+    if (pad < 0) {
+        out[o++] = '%';
+        pad = 0;
+    }
+    memset(out + o, nf->stars ? '*' : ' ', (size_t)pad);
+    o += pad;
+    memcpy(out + o, head, (size_t)k);
+    o += k;
+    if (nf->point) {
+        out[o++] = '.';
+        memset(out + o, '0', (size_t)nf->decimals);
+        o += nf->decimals;
+    }
+    if (nf->trail_sign) out[o++] = neg ? '-' : (nf->trail_sign == '+' ? '+' : ' ');
+    return o;
+}
+
 /* Prints one value: the text before its field, the field, and with the
    last-value mask the text after it and a line end. */
 static int32_t zv_UsingValue(int32_t fnum, int isstr, const char *sp, int64_t sn, double v, const char *exact,
@@ -343,29 +380,8 @@ static int32_t zv_UsingValue(int32_t fnum, int isstr, const char *sp, int64_t sn
             err = ZV_ERR_OUTOFMEM;
             n = 0;
             out = sbuf;
-        } else if (exact && !nf.exp && nf.decimals == 0 && !nf.comma) {
-            /* integers keep every digit */
-            ZV_NUMFIELD g = nf;
-            char body[ZV_NUMBUF + 4];
-            int neg = exact[0] == '-';
-            const char *digits = neg ? exact + 1 : exact;
-            int k = 0;
-            if (g.lead_plus) body[k++] = neg ? '-' : '+';
-            else if (!g.trail_sign && neg) body[k++] = '-';
-            if (g.dollar) body[k++] = '$';
-            size_t dl = strlen(digits);
-            memcpy(body + k, digits, dl);
-            k += (int)dl;
-            if (g.point) body[k++] = '.';
-            if (g.trail_sign) body[k++] = neg ? '-' : (g.trail_sign == '+' ? '+' : ' ');
-            int pad = g.width - k, o = 0;
-            if (pad < 0) {
-                out[o++] = '%';
-                pad = 0;
-            }
-            for (int i = 0; i < pad; i++) out[o++] = g.stars ? '*' : ' ';
-            memcpy(out + o, body, (size_t)k);
-            n = o + k;
+        } else if (exact && !nf.exp) {
+            n = zv_FormatExact(&nf, exact, out);
         } else {
             n = zv_FormatNumber(&nf, v, out, need <= sizeof sbuf ? sizeof sbuf : need);
         }

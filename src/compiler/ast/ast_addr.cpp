@@ -35,6 +35,12 @@ AST_NODE* dropPtrCheck(AST_NODE* check) {
 
 AST_NODE* intConst(int64_t v) { return ast_NewIntConst(v, DTYPE_BASE_INTEGER, nullptr); }
 
+// An OFFSET at offset 0 that still is the address of the location it was
+// made from; after pointer arithmetic (@a(9) - 9) offset 0 is another place.
+bool isOffsetOfItsOperand(AST_NODE* n) {
+    return n->cls == AST_CLASS_OFFSET && n->var.ofs == 0 && n->l && ast_AccessOffset(n->l) == 0;
+}
+
 }  // namespace
 
 AST_NODE* ast_NewOffset(AST_NODE* tree) {
@@ -149,14 +155,14 @@ AST_NODE* ast_NewDeref(AST_NODE* ptr, DTYPE dtype, SYMBOL* subtype, int64_t ofs)
         AST_NODE* check = nullptr;
         if (c->cls == AST_CLASS_PTRCHK && c->l) {
             AST_NODE* inner = ast_SkipPlainRetypeConv(c->l);
-            if (inner->cls == AST_CLASS_ADDROF || (inner->cls == AST_CLASS_OFFSET && inner->var.ofs == 0)) {
+            if (inner->cls == AST_CLASS_ADDROF || isOffsetOfItsOperand(inner)) {
                 check = c;
                 c = inner;
             }
         }
         // an initialiser keeps its own type: it becomes a temporary of that type
         bool ofInitialiser = c->cls == AST_CLASS_ADDROF && c->l && c->l->cls == AST_CLASS_TYPEINI;
-        if ((c->cls == AST_CLASS_ADDROF && !ofInitialiser) || (c->cls == AST_CLASS_OFFSET && c->var.ofs == 0)) {
+        if ((c->cls == AST_CLASS_ADDROF && !ofInitialiser) || isOffsetOfItsOperand(c)) {
             // the dereference cancels the address
             AST_NODE* operand = c->l;
             c->l = nullptr;
