@@ -81,7 +81,10 @@ AST_NODE* promote(AST_NODE* n) {
 
 AST_NODE* ast_FoldUnaryConst(int64_t op, DTYPE dt, SYMBOL* st, AST_NODE* n) {
     if (classOf(n->dtype) == DTYPE_CLASS_FLOAT) {
-        ast_SetNodeConstFloat(n, foldFloat(op, ast_NodeConstFloat(n)));
+        double v = foldFloat(op, ast_NodeConstFloat(n));
+        // a SINGLE result holds what a single-precision operation gives
+        if (dtype_Type(dt) == DTYPE_BASE_SINGLE) v = static_cast<float>(v);
+        ast_SetNodeConstFloat(n, v);
         ast_SetTreeType(n, dt, st);
         return n;
     }
@@ -230,7 +233,9 @@ IR_VREG* ast_LoadUnaryOp(AST_NODE* n) {
     if (ast_Emitting()) {
         int64_t op = ast_UopOp(n);
         if (ast_UopOptions(n) & AST_BOPOPT_ALLOCRES) {
-            result = irCtx.be.MakeRegisterOperand(operand->dtype, operand->subtype);
+            // of the node's type: the negation of an unsigned value is signed,
+            // and what reads the result converts it as such
+            result = irCtx.be.MakeRegisterOperand(n->dtype, n->subtype);
             if (v) v->vector = n->vector;
             result->vector = n->vector;
             irCtx.be.UnaryOp(op, v, result);
