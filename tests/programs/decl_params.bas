@@ -47,3 +47,16 @@ FUNCTION area OVERLOAD (BYVAL w AS DOUBLE, BYVAL h AS DOUBLE) AS DOUBLE
     RETURN w * h
 END FUNCTION
 PRINT area(3); area(2, 5)
+
+' A prototype's AS ANY parameter takes any variable by reference until the
+' definition gives it its type.
+DECLARE SUB peekLong(v AS ANY, BYVAL tag AS INTEGER)
+DIM anyL AS LONG = 7
+DIM anyU AS ULONG = 9
+peekLong anyL, 1
+peekLong anyU, 2
+SUB peekLong(BYREF v AS LONG, BYVAL tag AS INTEGER)
+    PRINT tag; v;
+    v += 1
+END SUB
+PRINT anyL; anyU

@@ -1,5 +1,5 @@
 ' Record values: records whose only constructors are the generated ones
-' (they hold strings) take field lists in DIM and TYPE<...>(...), nested and
+' (they hold strings) take field lists in DIM, TYPE<...>(...) and NEW, nested and
 ' flat, and a whole record through the copy constructor; default values of
 ' record parameters built through a constructor, by value and by reference;
 ' a variable named like its own type measured by LEN and SIZEOF.
@@ -118,3 +118,30 @@ SUB keepP()
 END SUB
 keepP
 keepP
+DIM newP AS P PTR = NEW P(15, "new")
+DIM copyP AS P PTR = NEW P(*newP)
+newP->y = "changed"
+show *newP
+show *copyP
+DELETE newP
+DELETE copyP
+DIM blankP AS P PTR = NEW P()
+show *blankP
+DELETE blankP
+
+' An anonymous union and a base record in field lists.
+TYPE Au
+  s AS STRING
+  UNION
+    i AS INTEGER
+    d AS DOUBLE
+  END UNION
+  tail AS SHORT
+END TYPE
+DIM vau AS Au = ("str", 7, 3)
+PRINT vau.s; vau.i; vau.tail
+TYPE Bu EXTENDS Au
+  more AS STRING
+END TYPE
+DIM vbu AS Bu = (("x", 1, 2), "more")
+PRINT vbu.s; vbu.i; vbu.tail; vbu.more

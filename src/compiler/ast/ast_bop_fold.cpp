@@ -42,6 +42,8 @@ void foldFloat(int64_t op, DTYPE dt, AST_NODE* l, AST_NODE* r) {
     } else if (isInt) {
         ast_SetNodeConstFloat(l, static_cast<double>(iv));
     } else {
+        // a SINGLE result holds what a single-precision operation gives
+        if (dtype_Type(dt) == DTYPE_BASE_SINGLE) v = static_cast<float>(v);
         ast_SetNodeConstFloat(l, v);
     }
 }

@@ -141,7 +141,9 @@ AST_NODE* ast_BuildNew(int64_t op, SYMBOL* ptrVar, AST_NODE* count, AST_NODE* in
     bool vec = op == AST_OP_NEW_VEC;
     NEW_KIND kind = NEW_NOTHING;
     if (init) {
-        if (!sym_TypeHasCtor(dtype, subtype) && init->cls == AST_CLASS_TYPEINI) {
+        // an initialiser is given only where no constructor has to run (a
+        // record without one, or one whose generated one only builds fields)
+        if (init->cls == AST_CLASS_TYPEINI) {
             kind = NEW_TYPEINI;
         } else if (sym_TypeHasCtor(dtype, subtype) && init->cls == AST_CLASS_CALLCTOR) {
             // the call constructs the new object, not a temporary of its own

@@ -223,6 +223,10 @@ AST_NODE* ast_OptNarrowDivision(AST_NODE* n) {
         if (small && isIntClass(bop)) {
             if (DTYPE type32 = narrowType(bop, true)) {
                 narrowBop(bop, type32);
+                // the conversion goes only when the 32-bit operation already
+                // has its type; a narrower or differently signed one still
+                // cuts or re-signs the value
+                if (dtype_Type(n->dtype) != type32 || n->subtype) return n;
                 n->l = nullptr;
                 ast_DelNode(n);
                 return bop;

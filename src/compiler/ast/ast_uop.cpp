@@ -81,7 +81,10 @@ AST_NODE* promote(AST_NODE* n) {
 
 AST_NODE* ast_FoldUnaryConst(int64_t op, DTYPE dt, SYMBOL* st, AST_NODE* n) {
     if (classOf(n->dtype) == DTYPE_CLASS_FLOAT) {
-        ast_SetNodeConstFloat(n, foldFloat(op, ast_NodeConstFloat(n)));
+        double v = foldFloat(op, ast_NodeConstFloat(n));
+        // a SINGLE result holds what a single-precision operation gives
+        if (dtype_Type(dt) == DTYPE_BASE_SINGLE) v = static_cast<float>(v);
+        ast_SetNodeConstFloat(n, v);
         ast_SetTreeType(n, dt, st);
         return n;
     }
@@ -156,8 +159,25 @@ AST_NODE* ast_NewUnaryOp(int64_t op, AST_NODE* n) {
                 dt = sym_ToSigned(dt);
             }
             break;
+        case AST_OP_ABS:
+            // an unsigned value is its own magnitude
+            if (classOf(dt) == DTYPE_CLASS_INTEGER && !dtype_Info(dt).isSigned) return n;
+            break;
         case AST_OP_SGN:
-            if (classOf(dt) == DTYPE_CLASS_INTEGER) dt = sym_ToSigned(dt);
+            if (classOf(dt) == DTYPE_CLASS_INTEGER) {
+                dt = sym_ToSigned(dt);
+                if (!dtype_Info(n->dtype).isSigned) {
+                    // an unsigned value is positive unless it is 0: -(n <> 0)
+                    AST_NODE* zero = ast_NewIntConst(0, n->dtype, n->subtype);
+                    AST_NODE* ne = ast_NewBinaryOp(AST_OP_NE, n, zero, nullptr, AST_BOPOPT_ALLOCRES);
+                    if (!ne) {
+                        ast_DeleteTree(zero);
+                        return nullptr;
+                    }
+                    AST_NODE* one = ast_NewUnaryOp(AST_OP_NEG, ne);
+                    return one ? ast_NewConversion(dt, st, one, 0, nullptr) : nullptr;
+                }
+            }
             break;
         case AST_OP_SIN:
         case AST_OP_ASIN:
@@ -213,7 +233,9 @@ IR_VREG* ast_LoadUnaryOp(AST_NODE* n) {
     if (ast_Emitting()) {
         int64_t op = ast_UopOp(n);
         if (ast_UopOptions(n) & AST_BOPOPT_ALLOCRES) {
-            result = irCtx.be.MakeRegisterOperand(operand->dtype, operand->subtype);
+            // of the node's type: the negation of an unsigned value is signed,
+            // and what reads the result converts it as such
+            result = irCtx.be.MakeRegisterOperand(n->dtype, n->subtype);
             if (v) v->vector = n->vector;
             result->vector = n->vector;
             irCtx.be.UnaryOp(op, v, result);

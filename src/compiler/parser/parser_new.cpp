@@ -85,7 +85,11 @@ AST_NODE* parser_NewExpression() {
 
     SYMBOL* temp = sym_AddTempVar(dtype_AddrOf(dtype), subtype);
     AST_NODE* init = nullptr;
-    if (hasCtor) {
+    // a record built from its fields alone takes a field list like a record
+    // without constructors; "()" still calls its default constructor
+    bool fieldList = hasCtor && op == AST_OP_NEW && lex_CurrentToken(0) == '(' && lex_LookAhead(1, 0) != ')' &&
+                     parser_UdtInitByFields(dtype, subtype);
+    if (hasCtor && !fieldList) {
         if (lex_CurrentToken(0) == '(') {
             if (op == AST_OP_NEW_VEC) {
                 err_Report(199, true);

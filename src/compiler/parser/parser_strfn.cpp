@@ -216,7 +216,9 @@ AST_NODE* parser_AscFunction() {
         if (pos >= 1 && pos <= static_cast<int64_t>(text.size())) code = static_cast<unsigned char>(text[pos - 1]);
     }
     ast_DeleteTree(s);
-    return parser_UIntConst(static_cast<int64_t>(code));
+    // of the type the runtime's ASC returns, so that a folded ASC compares and
+    // promotes as the call would
+    return ast_NewIntConst(static_cast<int64_t>(code), DTYPE_BASE_ULONG, nullptr);
 }
 
 bool parser_MidStatement() {

@@ -1,0 +1,77 @@
+// Differential tester: random well-defined programs, their model and their
+// text. A program is a list of checks; each check is written twice, once with
+// its leaves as literals (folded by the compiler) and once with its leaves
+// read from variables (computed at run time), and both must print the same.
+#pragma once
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace diff {
+
+// Value classes the generator builds expressions of.
+enum DIFF_CLASS { DIFF_INT, DIFF_FLT, DIFF_STR, DIFF_BOOL };
+
+// A leaf: a typed value. In constant mode it is the literal text, in variable
+// mode a global set to that literal before the check runs. A leaf with a
+// fixed name (a parameter, a field) is that name in both modes.
+struct DIFF_LEAF {
+    DIFF_CLASS cls = DIFF_INT;
+    std::string type;     // the language's type name
+    std::string lit;      // literal expression of the value
+    bool smallFloat = false;  // a float whose value converts to any integer type
+    std::string name;     // fixed name, or empty
+};
+
+// An expression node: a template with $0..$9 for its operands, or a leaf.
+struct DIFF_EXPR {
+    DIFF_CLASS cls = DIFF_INT;
+    int leaf = -1;            // index into the check's leaves when a leaf
+    std::string tmpl;         // operator template when not a leaf
+    std::vector<DIFF_EXPR> kids;
+};
+
+enum DIFF_CHECK_KIND {
+    DIFF_CHECK_EXPR,    // an expression stored, printed
+    DIFF_CHECK_IF,      // IF/ELSEIF/ELSE, single-line IF and IIF
+    DIFF_CHECK_SELECT,  // SELECT CASE on numbers or strings
+    DIFF_CHECK_FOR,     // FOR with its bounds and step, EXIT and CONTINUE
+    DIFF_CHECK_LOOP,    // WHILE and DO loops
+    DIFF_CHECK_PROC,    // a function with BYVAL/BYREF numbers and strings
+    DIFF_CHECK_ARRAY,   // a fixed array indexed by leaves
+    DIFF_CHECK_RECORD,  // a record's fields, also through a BYREF parameter
+    DIFF_CHECK_KIND_COUNT
+};
+
+struct DIFF_CHECK {
+    int id = 0;
+    DIFF_CHECK_KIND kind = DIFF_CHECK_EXPR;
+    std::vector<DIFF_LEAF> leaves;
+    std::vector<DIFF_EXPR> exprs;
+    std::vector<std::string> types;   // kind-specific types
+    std::vector<int64_t> nums;        // kind-specific numbers
+    std::vector<std::string> texts;   // kind-specific literal texts
+};
+
+struct DIFF_PROGRAM {
+    uint64_t seed = 0;
+    std::vector<DIFF_CHECK> checks;
+};
+
+// Areas the generator leaves out (each for a reason given in diff_gen.cpp).
+struct DIFF_OPTIONS {
+    int checks = 12;   // checks per program
+    int depth = 4;     // deepest expression
+};
+
+// A random program of the seed.
+DIFF_PROGRAM diff_Generate(uint64_t seed, const DIFF_OPTIONS& opts);
+
+// The program's source text.
+std::string diff_Render(const DIFF_PROGRAM& prog);
+
+// Number of nodes of an expression.
+int diff_ExprSize(const DIFF_EXPR& e);
+
+}  // namespace diff
