@@ -701,7 +701,7 @@ int32_t zv_WidthDev(ZVSTRING *dev, int32_t width)
     if (strncmp(name, "SCRN:", 5) == 0 || strncmp(name, "CONS:", 5) == 0) {
         r = width > 0 ? zv_Width(width, -1) : zv_Width(-1, -1) & 0xFFFF;
     } else if (strncmp(name, "LPT", 3) == 0) {
-        ZV_FILE *f = zv__FileGet(ZV_FNUM_PRINTER);
+        ZV_FILE *f = zv__PrinterForSetting();
         if (!f) return zv__ErrorSet(ZV_ERR_FILEIO);
         if (width > 0) f->width = width;
         r = width > 0 ? 0 : f->width;
