@@ -18,6 +18,7 @@
 #include "zv_conhooks.h"
 #include "zv_dev.h"
 #include "zv_str.h"
+#include "zv_wstr.h"
 
 #define ZV_CON_DEFW 80
 #define ZV_CON_DEFH 25
@@ -65,7 +66,29 @@ static int32_t zv_ConFileFlush(ZV_FILE *f)
     return 0;
 }
 
-static const ZV_DEVOPS zv_con_ops = {zv_ConFileWrite, NULL, NULL, zv_ConFileFlush, NULL, NULL, NULL};
+/* Wide text goes to the terminal in UTF-8; a graphics screen's font has
+   8-bit characters ("?" above 255). */
+static int32_t zv_ConFileWriteWide(ZV_FILE *f, const uint32_t *buf, int64_t len)
+{
+    ZV_UNUSED(f);
+    const ZV_CONSOLE_HOOKS *h = zv_GetConsoleHooks();
+    int utf8 = !(h && h->PrintText);
+    char out[512];
+    int64_t k = 0;
+    for (int64_t i = 0; i < len; i++) {
+        if (k > (int64_t)sizeof out - 4) {
+            zv__ConWrite(out, k);
+            k = 0;
+        }
+        uint32_t c = buf[i];
+        if (utf8) k += zv__Utf8Put(c, out + k);
+        else out[k++] = c <= 255 ? (char)c : '?';
+    }
+    zv__ConWrite(out, k);
+    return 0;
+}
+
+static const ZV_DEVOPS zv_con_ops = {zv_ConFileWrite, NULL, NULL, zv_ConFileFlush, NULL, zv_ConFileWriteWide, NULL};
 ZV_FILE zv__con_file = {&zv_con_ops, NULL, 0, 0, ZV_FNUM_CONSOLE, 0, 0};
 
 /* ---- shadow ---- */
@@ -678,7 +701,7 @@ int32_t zv_WidthDev(ZVSTRING *dev, int32_t width)
     if (strncmp(name, "SCRN:", 5) == 0 || strncmp(name, "CONS:", 5) == 0) {
         r = width > 0 ? zv_Width(width, -1) : zv_Width(-1, -1) & 0xFFFF;
     } else if (strncmp(name, "LPT", 3) == 0) {
-        ZV_FILE *f = zv__FileGet(ZV_FNUM_PRINTER);
+        ZV_FILE *f = zv__PrinterForSetting();
         if (!f) return zv__ErrorSet(ZV_ERR_FILEIO);
         if (width > 0) f->width = width;
         r = width > 0 ? 0 : f->width;

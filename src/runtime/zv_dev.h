@@ -44,6 +44,9 @@ struct ZV_FILE {
 
 /* The device of a file number, or NULL (ERR set) when none is open there. */
 ZV_FILE *zv__FileGet(int32_t fnum) ZV_HIDDEN;
+/* The printer for a setting or a query (WIDTH, LPOS): NULL (ERR 3) when it
+   cannot be opened, which then counts as no lost output. */
+ZV_FILE *zv__PrinterForSetting(void) ZV_HIDDEN;
 /* Puts f at fnum (1 to ZV_MAXFILES); NULL frees the number. 0 or an error number. */
 int32_t zv__FileSetSlot(int32_t fnum, ZV_FILE *f) ZV_HIDDEN;
 /* Writes bytes to a device, keeping its column. 0 or an error number (also stored as ERR). */

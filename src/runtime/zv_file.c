@@ -114,6 +114,11 @@ static ZV_FILE *zv_PrinterGet(void)
     return &zv_printer_file;
 }
 
+ZV_FILE *zv__PrinterForSetting(void)
+{
+    return zv_PrinterGet();
+}
+
 /* ---- the table ---- */
 
 ZV_FILE *zv__FileGet(int32_t fnum)
@@ -227,7 +232,7 @@ int32_t zv_LPos(int32_t printer)
 int32_t zv_WidthFile(int32_t fnum, int32_t width)
 {
     if (fnum == ZV_FNUM_CONSOLE) return width < 0 ? zv_Width(-1, -1) & 0xFFFF : zv_Width(width, -1);
-    ZV_FILE *f = zv__FileGet(fnum);
+    ZV_FILE *f = fnum == ZV_FNUM_PRINTER ? zv__PrinterForSetting() : zv__FileGet(fnum);
     if (!f) return ZV_ERR_ILLEGALCALL;
     if (width < 0) return f->width;
     f->width = width;

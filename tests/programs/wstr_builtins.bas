@@ -22,7 +22,7 @@ print "[" & r & "]"
 ' characters above 255
 dim e as wstring * 8 = wchr(&h20AC, &h1F600, 97)
 print len(e); asc(e, 1); asc(e, 2); instr(e, wchr(97)); e = wchr(&h20AC) & wchr(&h1F600, 97)
-print "8-bit: "; e
+print "console (UTF-8): "; e
 s = e
 print "as STRING: "; s; len(s)
 print ucase(wchr(&hE9, &h3B1)) = wchr(&hC9, &h391); ucase(wchr(&hE9), 1) = wchr(&hE9)

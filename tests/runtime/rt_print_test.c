@@ -178,6 +178,16 @@ static void testPrinter(void)
     ZVT_CHECK(strcmp(buf, "first          42\n  default number\n") == 0, "printer file: \"%s\"", buf);
 }
 
+/* Settings and queries of a printer that cannot be opened lose no output. */
+static void printerSettingsChild(void *arg)
+{
+    setenv("ZV_PRINTER", (const char *)arg, 1);
+    zv_WidthDev(lit("lpt1:"), 60);
+    zv_WidthFile(-1, 60);
+    zv_LPos(0);
+    zv_End(0);
+}
+
 /* Printer output that cannot be written is reported at the end and the
    exit status says so. */
 static void testPrinterLost(void)
@@ -190,6 +200,9 @@ static void testPrinterLost(void)
     rc = zvt_RunChild(printerChild, (void *)"/nonexistent/dir/printer", NULL, NULL, &err);
     ZVT_CHECK(rc == 1, "no printer to write to: exit %d", rc);
     ZVT_CHECK(strstr(err, "runtime error 3") != NULL, "no printer to write to: report \"%s\"", err);
+    free(err);
+    rc = zvt_RunChild(printerSettingsChild, (void *)"/nonexistent/dir/printer", NULL, NULL, &err);
+    ZVT_CHECK(rc == 0 && err[0] == '\0', "only settings of a missing printer: exit %d, \"%s\"", rc, err);
     free(err);
 }
 

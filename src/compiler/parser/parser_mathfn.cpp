@@ -66,6 +66,7 @@ AST_NODE* parser_MathUnaryFunction(int64_t op) {
     parser_CloseParen();
     if (AST_NODE* result = ast_NewUnaryOp(op, operand)) return result;
     err_Report(24);
+    ast_DeleteTree(operand);
     return parser_IntZero();
 }
 

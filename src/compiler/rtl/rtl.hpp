@@ -496,7 +496,9 @@ void rtl_AddProcs(const RTL_PROC_ENTRY* table);
 // error 8 "Undefined symbol" and null when it is not declared.
 SYMBOL* rtl_LookupProc(const char* name, int64_t id);
 // A call of the overload of proc that fits one or two BYVAL arguments (second
-// may be null), the arguments attached; null when none fits (no report).
+// may be null), the arguments attached; null when none fits (no report): the
+// operator builders that call it keep their operands then, so they stay the
+// caller's.
 AST_NODE* rtl_CallOverloaded(SYMBOL* proc, AST_NODE* first, AST_NODE* second);
 // The length value that accompanies a string argument: -1 a descriptor, 0 a
 // zero-terminated string of unknown size, else the declared size.

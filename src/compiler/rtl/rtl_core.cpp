@@ -217,7 +217,10 @@ AST_NODE* rtl_CallOverloaded(SYMBOL* proc, AST_NODE* first, AST_NODE* second) {
     if (!ovl) return nullptr;
 
     AST_NODE* call = ast_NewCall(ovl, nullptr);
-    if (!ast_AddArgument(call, first, DTYPE_INVALID, SYM_PARAM_MODE_BYVAL)) return rtl_Drop(call);
+    if (!ast_AddArgument(call, first, DTYPE_INVALID, SYM_PARAM_MODE_BYVAL)) {
+        ast_DeleteTree(second);
+        return rtl_Drop(call);
+    }
     if (second && !ast_AddArgument(call, second, DTYPE_INVALID, SYM_PARAM_MODE_BYVAL)) return rtl_Drop(call);
     return call;
 }

@@ -1,0 +1,5 @@
+sub s()
+type T
+z as string
+end type
+end sub

@@ -1,0 +1,4 @@
+type Outer
+= d
+end
+property Outer
