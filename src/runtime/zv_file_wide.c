@@ -80,14 +80,22 @@ static void zv_WbufAdd(ZV_WBUF *b, uint32_t c)
     b->p[b->n] = 0;
 }
 
+/* A line typed on the console is UTF-8 text, as the console writes it. */
+static int32_t zv_StoreConsoleLine(uint32_t *dst, int64_t dstlen, ZVSTRING *t, int eof)
+{
+    uint32_t *w = zv__WFromUtf8(t->data ? t->data : "", t->len);
+    zv__StrRelease(t);
+    zv__WStoreTo(dst, dstlen, w, w ? zv__WLen(w) : 0);
+    free(w);
+    return zv__ErrorSet(!w ? ZV_ERR_OUTOFMEM : eof ? ZV_ERR_ENDOFFILE : 0);
+}
+
 int32_t zv_FileLineInputWstr(int32_t fnum, uint32_t *dst, int64_t dstlen)
 {
     if (fnum == ZV_FNUM_CONSOLE) {
         int eof = 0;
         ZVSTRING *t = zv__KbdReadLine(&eof);
-        zv__WStoreBytes(dst, dstlen, t->data ? t->data : "", t->len);
-        zv__StrRelease(t);
-        return zv__ErrorSet(eof ? ZV_ERR_ENDOFFILE : 0);
+        return zv_StoreConsoleLine(dst, dstlen, t, eof);
     }
     ZV_FILE *f = zv__FileGet(fnum);
     if (!f || !f->ops || !f->ops->ReadByte) return zv__ErrorSet(ZV_ERR_ILLEGALCALL);
@@ -114,9 +122,7 @@ int32_t zv_LineInputWstr(uint32_t *prompt, uint32_t *dst, int64_t dstlen, int32_
     int eof = 0;
     ZVSTRING *t = zv__KbdReadLine(&eof);
     if (zv__KbdIsTty() && zv__ConIsTerm() && !eof) zv__ConLineTyped(t->len, !newline);
-    zv__WStoreBytes(dst, dstlen, t->data ? t->data : "", t->len);
-    zv__StrRelease(t);
-    return zv__ErrorSet(eof ? ZV_ERR_ENDOFFILE : 0);
+    return zv_StoreConsoleLine(dst, dstlen, t, eof);
 }
 
 uint32_t *zv_FileWstrInput(int64_t count, int32_t fnum)

@@ -133,7 +133,8 @@ static int zv_InputItem(ZVSTRING *item)
             item->len += n;
             n = 0;
         }
-        if (c < 0x80 || !st->wide) buf[n++] = (char)c;
+        /* a console line is UTF-8 already; a file's code points are encoded */
+        if (c < 0x80 || !st->wide || !st->file) buf[n++] = (char)c;
         else n += zv__Utf8Put((uint32_t)c, buf + n);
         if (quoted || (c != ' ' && c != '\t')) keep = item->len + n;
     }

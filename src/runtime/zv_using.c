@@ -30,7 +30,14 @@ struct ZV_USINGSTATE {
     int active;
     int tailed;   /* the text after the last field was printed */
     int32_t err;  /* the first error of the statement, which its end returns */
+    ZV_USINGSTATE *outer; /* the statement a value of which is being computed */
+    int depth;
 };
+
+/* PRINT USING statements run inside the values of others (a function that
+   prints with USING); deeper than this a statement that was left without
+   its end (an error jumped out of it) gives its place to the new one. */
+#define ZV_USING_MAXDEPTH 16
 
 typedef struct ZV_NUMFIELD {
     int width;
@@ -43,10 +50,12 @@ typedef struct ZV_NUMFIELD {
 void zv__UsingStateFree(ZV_TLS *t) ZV_HIDDEN;
 void zv__UsingStateFree(ZV_TLS *t)
 {
-    if (!t->pusing) return;
-    zv_StrDelete(&t->pusing->fmt);
-    free(t->pusing);
-    t->pusing = NULL;
+    while (t->pusing) {
+        ZV_USINGSTATE *u = t->pusing;
+        t->pusing = u->outer;
+        zv_StrDelete(&u->fmt);
+        free(u);
+    }
 }
 
 static ZV_USINGSTATE *zv_UsingState(void)
@@ -59,6 +68,16 @@ static ZV_USINGSTATE *zv_UsingState(void)
 int32_t zv_PrintUsingInit(ZVSTRING *fmt)
 {
     ZV_USINGSTATE *u = zv_UsingState();
+    if (u && u->active && u->depth < ZV_USING_MAXDEPTH) {
+        /* a statement inside a value of the one that is printing */
+        ZV_USINGSTATE *inner = (ZV_USINGSTATE *)calloc(1, sizeof(ZV_USINGSTATE));
+        if (inner) {
+            inner->outer = u;
+            inner->depth = u->depth + 1;
+            zv__Tls()->pusing = inner;
+            u = inner;
+        }
+    }
     if (!u) {
         zv__StrRelease(fmt);
         return zv__ErrorSet(ZV_ERR_OUTOFMEM);
@@ -460,5 +479,11 @@ int32_t zv_PrintUsingEnd(int32_t fnum)
     }
     u->active = 0;
     zv_StrDelete(&u->fmt);
-    return zv__ErrorSet(u->err);
+    int32_t err = u->err;
+    if (u->outer) {
+        /* back to the statement whose value this one was part of */
+        zv__Tls()->pusing = u->outer;
+        free(u);
+    }
+    return zv__ErrorSet(err);
 }

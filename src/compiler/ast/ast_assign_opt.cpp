@@ -119,7 +119,9 @@ bool isSelfOpDestination(const AST_NODE* d) {
 bool ast_ConcatCanSplit(AST_NODE* dst, AST_NODE* src) {
     if (!src || src->cls != AST_CLASS_BOP) return false;
     SYMBOL* sym = splitSymbol(dst);
-    return sym && !ast_TreeUsesSymbol(sym, src);
+    if (!sym || ast_TreeUsesSymbol(sym, src)) return false;
+    // a procedure called by a piece may read any variable it can see
+    return ast_IsPlainLocalVar(sym) || !ast_TreeHasCall(src);
 }
 
 AST_NODE* ast_SplitConcatAssign(AST_NODE* chain, AST_NODE* dst, AST_NODE* node, bool wide) {

@@ -63,13 +63,17 @@ AST_NODE* ast_BuildDefCtorCall(SYMBOL* udt, AST_NODE* instance) {
         ast_DeleteTree(call);
         return nullptr;
     }
+    // the temporaries of default arguments die right after the call: it is
+    // often the body of a loop over elements, run once per element
+    ast_TempOwnerPush(nullptr);
     for (int64_t i = 1; i < ctor->proc.paramcount; ++i) {
         if (!attach(call, nullptr)) {
+            ast_TempsDetachOwner(ast_TempOwnerPop());
             ast_DeleteTree(call);
             return nullptr;
         }
     }
-    return call;
+    return ast_Link(call, ast_BuildTempDtors(ast_TempOwnerPop()), 0);
 }
 
 AST_NODE* ast_BuildDtorCall(SYMBOL* udt, AST_NODE* instance, bool noVirtual) {
