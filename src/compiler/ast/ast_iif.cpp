@@ -137,7 +137,11 @@ AST_NODE* ast_NewIif(AST_NODE* cond, AST_NODE* trueValue, AST_TEMPOWNER trueOwne
         SIDE& kept = chooseTrue ? t : f;
         SIDE& gone = chooseTrue ? f : t;
         dropSide(gone);
-        if (kept.owner) ast_TempOwnerEnd(kept.owner);
+        // its temporaries go to the owner around this IIF (the side of an
+        // enclosing IIF, which destroys them only on its own path), or to the
+        // statement when there is none
+        if (kept.owner)
+            ast_TempReplaceOwner(kept.owner, astCtx.ownerCount > 0 ? astCtx.owners[astCtx.ownerCount - 1] : nullptr);
         ast_DeleteTree(cond);
         return kept.tree;
     }

@@ -41,7 +41,8 @@ double foldFloat(int64_t op, double v) {
         case AST_OP_EXP: return std::exp(v);
         case AST_OP_FLOOR: return floorKeepSign(v);
         case AST_OP_FIX: return fixOf(v);
-        case AST_OP_FRAC: return v - fixOf(v);
+        // an infinity has no fraction: zero of its sign, as the runtime's FRAC gives
+        case AST_OP_FRAC: return std::isinf(v) ? std::copysign(0.0, v) : v - fixOf(v);
         default: return v;
     }
 }

@@ -93,6 +93,7 @@ private:
     // ---- leaves -----------------------------------------------------------------------------------
 
     int addLeaf(DIFF_LEAF l) {
+        l.mixConst = chance(50);
         cur_->leaves.push_back(std::move(l));
         return static_cast<int>(cur_->leaves.size()) - 1;
     }
@@ -408,8 +409,9 @@ private:
         else if (k < 66) c.kind = DIFF_CHECK_FOR;
         else if (k < 72) c.kind = DIFF_CHECK_LOOP;
         else if (k < 82) c.kind = DIFF_CHECK_PROC;
-        else if (k < 91) c.kind = DIFF_CHECK_ARRAY;
-        else c.kind = DIFF_CHECK_RECORD;
+        else if (k < 88) c.kind = DIFF_CHECK_ARRAY;
+        else if (k < 93) c.kind = DIFF_CHECK_RECORD;
+        else c.kind = DIFF_CHECK_ASSIGN;
         const int depth = 1 + pick(opts_.depth);
         switch (c.kind) {
         case DIFF_CHECK_EXPR: {
@@ -428,6 +430,7 @@ private:
         case DIFF_CHECK_PROC: procCheck(c, depth); break;
         case DIFF_CHECK_ARRAY: arrayCheck(c, depth); break;
         case DIFF_CHECK_RECORD: recordCheck(c, depth); break;
+        case DIFF_CHECK_ASSIGN: assignCheck(c, depth); break;
         case DIFF_CHECK_KIND_COUNT: break;
         }
         cur_ = nullptr;
@@ -565,21 +568,23 @@ private:
     }
 
     void procCheck(DIFF_CHECK& c, int depth) {
-        const INT_TYPE& ta = INT_TYPES[pick(INT_TYPE_COUNT)];
-        const INT_TYPE& tb = INT_TYPES[pick(INT_TYPE_COUNT)];
         const std::string tr = chance(25) ? (chance(50) ? "double" : "single") : INT_TYPES[pick(INT_TYPE_COUNT)].name;
-        c.types = {ta.name, tb.name, tr};
-        // the arguments first, from outside the procedure's reach
-        c.exprs.push_back(leafExpr(addLeaf(DIFF_LEAF{DIFF_INT, ta.name, intValue(ta), false, ""})));
-        c.exprs.push_back(leafExpr(addLeaf(DIFF_LEAF{DIFF_INT, tb.name, intValue(tb), false, ""})));
+        // the arguments first, from outside the procedure's reach; a and b are
+        // integers or floating-point values
+        DIFF_LEAF la = newLeaf(chance(30) ? DIFF_FLT : DIFF_INT);
+        DIFF_LEAF lb = newLeaf(chance(30) ? DIFF_FLT : DIFF_INT);
+        c.types = {la.type, lb.type, tr};
+        c.exprs.push_back(leafExpr(addLeaf(la)));
+        c.exprs.push_back(leafExpr(addLeaf(lb)));
         c.exprs.push_back(leafExpr(addLeaf(newLeaf(DIFF_STR))));
         c.exprs.push_back(leafExpr(addLeaf(newLeaf(DIFF_STR))));
-        named(DIFF_INT, ta.name, "a");
-        named(DIFF_INT, tb.name, "b");
+        named(la.cls, la.type, "a", la.smallFloat);
+        // b changes in the procedure: as a float it is no longer known to be small
+        named(lb.cls, lb.type, "b", false);
         named(DIFF_STR, "string", "s");
         named(DIFF_STR, "string", "t");
         named(DIFF_INT, "integer", "len(t)");
-        c.exprs.push_back(expr(DIFF_INT, depth));
+        c.exprs.push_back(expr(lb.cls == DIFF_FLT && chance(60) ? DIFF_FLT : DIFF_INT, depth));
         c.exprs.push_back(expr(tr == "double" || tr == "single" ? DIFF_FLT : DIFF_INT, depth));
     }
 
@@ -613,6 +618,33 @@ private:
         }
         c.types.push_back(resultType(cls));
         c.exprs.push_back(expr(cls, depth));
+    }
+
+    // r = value, then a row of compound assignments, r printed after each.
+    void assignCheck(DIFF_CHECK& c, int depth) {
+        const DIFF_CLASS cls = chance(55) ? DIFF_INT : (chance(60) ? DIFF_FLT : DIFF_STR);
+        c.types.push_back(resultType(cls));
+        c.exprs.push_back(expr(cls, depth));
+        const int n = 1 + pick(5);
+        for (int i = 0; i < n; ++i) {
+            if (cls == DIFF_INT) {
+                static const char* const ops[] = {"+=", "-=", "*=", "and=", "or=", "xor=", "eqv=", "imp=",
+                                                  "shl=", "shr=", "\\=", "mod="};
+                const std::string op = pickOf(ops);
+                DIFF_EXPR e = expr(DIFF_INT, depth - 1);
+                if (op == "shl=" || op == "shr=") e = node(DIFF_INT, "(($0) and 63)", {e});
+                if (op == "\\=" || op == "mod=") e = node(DIFF_INT, "((($0) and not 1) or 2)", {e});
+                c.texts.push_back(op);
+                c.exprs.push_back(e);
+            } else if (cls == DIFF_FLT) {
+                static const char* const ops[] = {"+=", "-=", "*=", "/=", "^="};
+                c.texts.push_back(pickOf(ops));
+                c.exprs.push_back(expr(chance(70) ? DIFF_FLT : DIFF_INT, depth - 1));
+            } else {
+                c.texts.push_back(chance(50) ? "+=" : "&=");
+                c.exprs.push_back(expr(DIFF_STR, depth - 1));
+            }
+        }
     }
 
     void recordCheck(DIFF_CHECK& c, int depth) {
@@ -658,14 +690,15 @@ std::string subst(const std::string& tmpl, const std::vector<std::string>& args)
 
 struct RENDER {
     const DIFF_CHECK& c;
-    bool var;  // leaves from variables
+    char mode;  // 'c' literals, 'v' variables, 'm' mixed
 
     std::string global(int i) const { return "g" + std::to_string(c.id) + "_" + std::to_string(i); }
 
     std::string leaf(int i) const {
         const DIFF_LEAF& l = c.leaves[static_cast<size_t>(i)];
         if (!l.name.empty()) return l.name;
-        std::string base = var ? global(i) : l.lit;
+        const bool literal = mode == 'c' || (mode == 'm' && l.mixConst);
+        std::string base = literal ? l.lit : global(i);
         if (c.kind == DIFF_CHECK_ARRAY && l.type == "integer" && isIndex(i)) return "arr(" + base + ")";
         return base;
     }
@@ -717,9 +750,9 @@ std::set<int> usedLeaves(const DIFF_CHECK& c) {
 }
 
 // The declarations a check needs at module level (records, procedures).
-std::string renderModule(const DIFF_CHECK& c, bool var) {
-    const std::string id = std::to_string(c.id), m = var ? "v" : "c";
-    RENDER r{c, var};
+std::string renderModule(const DIFF_CHECK& c, char mode) {
+    const std::string id = std::to_string(c.id), m(1, mode);
+    RENDER r{c, mode};
     std::ostringstream o;
     if (c.kind == DIFF_CHECK_PROC) {
         o << "function pf" << id << "_" << m << "(byval a as " << c.types[0] << ", byref b as " << c.types[1]
@@ -729,7 +762,7 @@ std::string renderModule(const DIFF_CHECK& c, bool var) {
         o << "  return " << r.expr(c.exprs[5]) << "\n";
         o << "end function\n\n";
     }
-    if (c.kind == DIFF_CHECK_RECORD && !var) {
+    if (c.kind == DIFF_CHECK_RECORD && mode == 'c') {
         o << "type rec" << id << "\n  f0 as " << c.types[0] << "\n  f1 as " << c.types[1] << "\n  s as string\nend type\n\n";
         o << "sub rp" << id << "(byref x as rec" << id << ")\n";
         o << "  x.f0 = x.f0 + 1\n  x.s = x.s + \"!\"\nend sub\n\n";
@@ -737,9 +770,9 @@ std::string renderModule(const DIFF_CHECK& c, bool var) {
     return o.str();
 }
 
-std::string renderBody(const DIFF_CHECK& c, bool var) {
-    const std::string id = std::to_string(c.id), m = var ? "v" : "c";
-    RENDER r{c, var};
+std::string renderBody(const DIFF_CHECK& c, char mode) {
+    const std::string id = std::to_string(c.id), m(1, mode);
+    RENDER r{c, mode};
     std::ostringstream o;
     o << "sub chk" << id << "_" << m << "()\n";
     switch (c.kind) {
@@ -804,7 +837,7 @@ std::string renderBody(const DIFF_CHECK& c, bool var) {
         o << "  b = " << r.expr(c.exprs[1]) << "\n  t = " << r.expr(c.exprs[3]) << "\n";
         o << "  r = pf" << id << "_" << m << "(" << r.expr(c.exprs[0]) << ", b, " << r.expr(c.exprs[2]) << ", t)\n";
         o << "  " << printValue(c.types[2], "r");
-        o << "  print b\n  print \"[\" + t + \"]\"\n";
+        o << "  " << printValue(c.types[1], "b") << "  print \"[\" + t + \"]\"\n";
         break;
     }
     case DIFF_CHECK_ARRAY: {
@@ -823,6 +856,12 @@ std::string renderBody(const DIFF_CHECK& c, bool var) {
         o << "  r.f0 = " << r.expr(c.exprs[0]) << "\n  r.f1 = " << r.expr(c.exprs[1]) << "\n  r.s = " << r.expr(c.exprs[2]) << "\n";
         o << "  v = " << r.expr(c.exprs[3]) << "\n  " << printValue(c.types[2], "v");
         o << "  rp" << id << " r\n  print r.f0\n  " << printValue(c.types[1], "r.f1") << "  print \"[\" + r.s + \"]\"\n";
+        break;
+    }
+    case DIFF_CHECK_ASSIGN: {
+        o << "  dim r as " << c.types[0] << "\n  r = " << r.expr(c.exprs[0]) << "\n  " << printValue(c.types[0], "r");
+        for (size_t i = 0; i < c.texts.size() && i + 1 < c.exprs.size(); ++i)
+            o << "  r " << c.texts[i] << " " << r.expr(c.exprs[i + 1]) << "\n  " << printValue(c.types[0], "r");
         break;
     }
     case DIFF_CHECK_KIND_COUNT: break;
@@ -847,13 +886,13 @@ int diff_ExprSize(const DIFF_EXPR& e) {
 std::string diff_Render(const DIFF_PROGRAM& prog) {
     std::ostringstream o;
     o << "' Generated by zvdiff from seed " << prog.seed << ": each check runs with its values\n"
-      << "' as constants (chkN_c) and from variables (chkN_v); both print the same.\n\n";
+      << "' as constants (chkN_c), from variables (chkN_v) and mixed (chkN_m); all print the same.\n\n";
     o << "sub zvd_pd(byval x as double)\n  if x <> x then\n    print \"nan\"\n  else\n"
          "    print *cast(ulongint ptr, @x)\n  end if\nend sub\n\n";
     o << "sub zvd_ps(byval x as single)\n  if x <> x then\n    print \"nan\"\n  else\n"
          "    print *cast(ulong ptr, @x)\n  end if\nend sub\n\n";
     for (const DIFF_CHECK& c : prog.checks) {
-        RENDER r{c, true};
+        RENDER r{c, 'v'};
         for (int i : usedLeaves(c)) {
             const DIFF_LEAF& l = c.leaves[static_cast<size_t>(i)];
             if (l.name.empty()) o << "dim shared " << r.global(i) << " as " << l.type << "\n";
@@ -861,17 +900,18 @@ std::string diff_Render(const DIFF_PROGRAM& prog) {
     }
     o << "\n";
     for (const DIFF_CHECK& c : prog.checks) {
-        o << renderModule(c, false) << renderModule(c, true);
-        o << renderBody(c, false) << renderBody(c, true);
+        for (char mode : {'c', 'v', 'm'}) o << renderModule(c, mode);
+        for (char mode : {'c', 'v', 'm'}) o << renderBody(c, mode);
     }
     for (const DIFF_CHECK& c : prog.checks) {
-        RENDER r{c, true};
+        RENDER r{c, 'v'};
         for (int i : usedLeaves(c)) {
             const DIFF_LEAF& l = c.leaves[static_cast<size_t>(i)];
             if (l.name.empty()) o << r.global(i) << " = " << l.lit << "\n";
         }
         o << "print \"@" << c.id << " c\"\nchk" << c.id << "_c\n";
         o << "print \"@" << c.id << " v\"\nchk" << c.id << "_v\n";
+        o << "print \"@" << c.id << " m\"\nchk" << c.id << "_m\n";
     }
     return o.str();
 }

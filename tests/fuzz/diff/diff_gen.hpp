@@ -1,7 +1,9 @@
 // Differential tester: random well-defined programs, their model and their
-// text. A program is a list of checks; each check is written twice, once with
-// its leaves as literals (folded by the compiler) and once with its leaves
-// read from variables (computed at run time), and both must print the same.
+// text. A program is a list of checks; each check is written three times:
+// with its leaves as literals (folded by the compiler), with its leaves read
+// from variables (computed at run time), and with some leaves literals and the
+// others variables (the rewrites of an operation with one constant operand);
+// all three must print the same.
 #pragma once
 #include <cstdint>
 #include <random>
@@ -22,6 +24,7 @@ struct DIFF_LEAF {
     std::string lit;      // literal expression of the value
     bool smallFloat = false;  // a float whose value converts to any integer type
     std::string name;     // fixed name, or empty
+    bool mixConst = false;  // a literal in the mixed form, else a variable
 };
 
 // An expression node: a template with $0..$9 for its operands, or a leaf.
@@ -41,6 +44,7 @@ enum DIFF_CHECK_KIND {
     DIFF_CHECK_PROC,    // a function with BYVAL/BYREF numbers and strings
     DIFF_CHECK_ARRAY,   // a fixed array indexed by leaves
     DIFF_CHECK_RECORD,  // a record's fields, also through a BYREF parameter
+    DIFF_CHECK_ASSIGN,  // compound assignments (+=, shl=, &= ...) in a row
     DIFF_CHECK_KIND_COUNT
 };
 

@@ -1,6 +1,6 @@
 // zvdiff: the differential tester. For each seed it generates a program,
 // compiles it at -O 0 and at -O 2, runs both and compares: within a run each
-// check's constant and variable forms, and the two runs with each other. A
+// check's constant, variable and mixed forms, and the two runs with each other. A
 // program that fails to compile or to run, or prints differently, is a
 // fault: it is reduced to a small program that still shows the same fault and
 // written to the output folder as NAME.bas with NAME.out (the output the
@@ -9,6 +9,7 @@
 // usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N]
 //               [--out DIR] [--no-reduce] [--print] [--keep]
 // Exit code: 0 no fault, 1 a fault found, 2 usage.
+#include <array>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -41,9 +42,12 @@ struct TESTER {
     int evaluations = 0;
 };
 
-// The output of a run split into its checks: id -> (constant text, variable text).
-std::map<int, std::pair<std::string, std::string>> sections(const std::string& out) {
-    std::map<int, std::pair<std::string, std::string>> s;
+// The output of a run split into its checks: id -> the text of each form
+// (0 constants, 1 variables, 2 mixed).
+using SECTIONS = std::map<int, std::array<std::string, 3>>;
+
+SECTIONS sections(const std::string& out) {
+    SECTIONS s;
     std::string* cur = nullptr;
     for (const std::string& line : harness::splitLines(out)) {
         if (line.size() > 1 && line[0] == '@') {
@@ -51,7 +55,7 @@ std::map<int, std::pair<std::string, std::string>> sections(const std::string& o
             int id = 0;
             std::string m;
             in >> id >> m;
-            cur = m == "c" ? &s[id].first : &s[id].second;
+            cur = &s[id][m == "c" ? 0 : m == "v" ? 1 : 2];
             continue;
         }
         if (cur) *cur += line + "\n";
@@ -103,14 +107,18 @@ FAULT evaluate(TESTER& t, const DIFF_PROGRAM& prog) {
     f.out2 = outs[1];
     for (int i = 0; i < 2; ++i) {
         for (const auto& [id, cv] : sections(outs[i])) {
-            if (cv.first == cv.second) continue;
-            f.kind = FAULT_FOLD;
-            f.level = levels[i];
-            f.check = id;
-            f.key = "fold " + std::to_string(levels[i]) + " " + std::to_string(id);
-            f.detail = "check " + std::to_string(id) + " at -O " + std::to_string(levels[i]) +
-                       ": the constant form prints\n" + cv.first + "and the variable form prints\n" + cv.second;
-            return f;
+            static const char* const forms[] = {"constant", "variable", "mixed"};
+            for (int other : {0, 2}) {
+                if (cv[static_cast<size_t>(other)] == cv[1]) continue;
+                f.kind = FAULT_FOLD;
+                f.level = levels[i];
+                f.check = id;
+                f.key = "fold " + std::to_string(levels[i]) + " " + std::to_string(id) + " " + forms[other];
+                f.detail = "check " + std::to_string(id) + " at -O " + std::to_string(levels[i]) + ": the " +
+                           forms[other] + " form prints\n" + cv[static_cast<size_t>(other)] +
+                           "and the variable form prints\n" + cv[1];
+                return f;
+            }
         }
     }
     if (outs[0] != outs[1]) {
@@ -124,8 +132,8 @@ FAULT evaluate(TESTER& t, const DIFF_PROGRAM& prog) {
         f.kind = FAULT_OPT;
         f.check = id;
         f.key = "opt " + std::to_string(id);
-        f.detail = "check " + std::to_string(id) + " prints differently at -O 0 and -O 2:\n-O 0:\n" + s0[id].second +
-                   "-O 2:\n" + s2[id].second;
+        f.detail = "check " + std::to_string(id) + " prints differently at -O 0 and -O 2:\n-O 0:\n" + s0[id][1] +
+                   "-O 2:\n" + s2[id][1];
     }
     return f;
 }
@@ -211,14 +219,14 @@ std::string expectedOutput(const std::string& out0) {
     std::string section;
     bool constant = false;
     std::map<int, std::string> vtext;
-    for (const auto& [id, cv] : sections(out0)) vtext[id] = cv.second;
+    for (const auto& [id, cv] : sections(out0)) vtext[id] = cv[1];
     for (const std::string& line : harness::splitLines(out0)) {
         if (line.size() > 1 && line[0] == '@') {
             std::istringstream in(line.substr(1));
             int id = 0;
             std::string m;
             in >> id >> m;
-            constant = m == "c";
+            constant = m != "v";
             o << line << "\n";
             if (constant) o << vtext[id];
             continue;
