@@ -1,7 +1,9 @@
 // Inline assembly: ASM text on one line, or ASM lines ... END ASM. Each
-// line becomes one ASM statement of text pieces and symbol references; the
-// word tables decide which words stay text and which global names are
-// reserved.
+// form becomes one ASM statement of text pieces and symbol references, the
+// lines of a block separated by line breaks, so that the code generator can
+// keep a block together (jumps between its lines stay inside one assembler
+// statement); the word tables decide which words stay text and which global
+// names are reserved.
 #include <string>
 #include <unordered_set>
 
@@ -178,9 +180,8 @@ bool parser_ReserveGlobalName(const char* word) {
 
 // ---- ASM statements ------------------------------------------------------------------------------
 
-void parser_AsmLine() {
-    AST_ASMITEM* first = nullptr;
-    AST_ASMITEM* last = nullptr;
+void parser_AsmLine(AST_ASMITEM*& first, AST_ASMITEM*& last) {
+    bool lineBreak = first != nullptr;  // the block's earlier lines gave items
     for (;;) {
         int64_t id = lex_CurrentToken(kLineFlags);
         if (isStatementEndToken(id) || id == TOKEN_END) break;
@@ -207,6 +208,10 @@ void parser_AsmLine() {
             ast_DeleteTree(literal);
         }
         if (keep) {
+            if (lineBreak) {
+                if (AST_ASMITEM* item = ast_AsmAddText(last, "\n")) last = item;
+                lineBreak = false;
+            }
             AST_ASMITEM* item = ref ? ast_AsmAddSymbol(last, ref) : ast_AsmAddText(last, text.c_str());
             if (item) {
                 if (!first) first = item;
@@ -215,7 +220,6 @@ void parser_AsmLine() {
         }
         lex_SkipToken(kLineFlags);
     }
-    if (first) ast_AddStatement(ast_NewAsm(first));
 }
 
 bool parser_AsmStatement() {
@@ -245,9 +249,12 @@ bool parser_AsmStatement() {
         block = false;
     }
 
+    // the whole block is one statement, placed at its first line
+    if (block) addLineMark(AST_OP_DBG_LINEINI);
+    AST_ASMITEM* first = nullptr;
+    AST_ASMITEM* last = nullptr;
     for (;;) {
-        if (block) addLineMark(AST_OP_DBG_LINEINI);
-        parser_AsmLine();
+        parser_AsmLine(first, last);
         parser_Comment(kLineFlags);
         flushLineSource();
         int64_t id = lex_CurrentToken(kLineFlags);
@@ -255,16 +262,16 @@ bool parser_AsmStatement() {
         if (id == TOKEN_EOL) {
             if (!block) break;
             parser_SkipBlankLines(0);
-            addLineMark(AST_OP_DBG_LINEEND);
             continue;
         }
         err_Report(3);
         parser_SkipUntil(TOKEN_EOL, false, kLineFlags, false);
         if (!block) break;
         parser_SkipBlankLines(0);
-        addLineMark(AST_OP_DBG_LINEEND);
     }
+    if (first) ast_AddStatement(ast_NewAsm(first));
     if (!block) return true;
+    addLineMark(AST_OP_DBG_LINEEND);
     if (!lex_Match(TOKEN_END, LEX_FLAG_SUFFIXWARN) || !lex_Match(TOKEN_ASM, LEX_FLAG_SUFFIXWARN)) err_Report(45);
     return true;
 }

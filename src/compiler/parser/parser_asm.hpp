@@ -9,6 +9,9 @@ extern const size_t parserAsmKeywordCount;
 extern const char* const parserAsmRegisterNames[];
 extern const size_t parserAsmRegisterCount;
 
-// One line of assembly text up to its end, a comment or END: one ASM
-// statement when the line gave any item.
-void parser_AsmLine();
+struct AST_ASMITEM;
+
+// Appends the items of one line of assembly text, up to its end, a comment or
+// END, to the chain first..last; a line break item goes before them when the
+// chain already holds items of earlier lines.
+void parser_AsmLine(AST_ASMITEM*& first, AST_ASMITEM*& last);

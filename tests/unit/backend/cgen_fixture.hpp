@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -81,6 +82,27 @@ protected:
     IR_VREG* imm(int64_t value, DTYPE dtype = DTYPE_BASE_INTEGER) { return ir_NewImmVreg(dtype, nullptr, value); }
     IR_VREG* fimm(double value, DTYPE dtype = DTYPE_BASE_DOUBLE) { return ir_NewFloatImmVreg(dtype, nullptr, value); }
     IR_VREG* reg(DTYPE dtype = DTYPE_BASE_INTEGER, SYMBOL* subtype = nullptr) { return ir_NewRegVreg(dtype, subtype); }
+
+    // ASM items: a text piece or a symbol, chained in the order made.
+    AST_ASMITEM* item(const char* text) {
+        items.push_back(AST_ASMITEM{});
+        items.back().kind = AST_ASMITEM_TEXT;
+        items.back().text = const_cast<char*>(text);
+        return &items.back();
+    }
+    AST_ASMITEM* item(SYMBOL* sym) {
+        items.push_back(AST_ASMITEM{});
+        items.back().kind = AST_ASMITEM_SYM;
+        items.back().sym = sym;
+        return &items.back();
+    }
+    // Chains the items made since the last call, in order.
+    AST_ASMITEM* chain() {
+        for (size_t i = 0; i + 1 < items.size(); ++i) items[i].next = &items[i + 1];
+        AST_ASMITEM* first = items.empty() ? nullptr : &items.front();
+        return first;
+    }
+    std::deque<AST_ASMITEM> items;
 };
 
 }  // namespace cgentest

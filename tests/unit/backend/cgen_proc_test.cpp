@@ -1,8 +1,5 @@
-// Procedures: heads and braces, block scopes, NAKED procedures, gcc asm
-// statements from ASM blocks, and the volatile locals of procedures that
-// call setjmp.
-#include <deque>
-
+// Procedures: heads and braces, block scopes, NAKED procedures, and the
+// volatile locals of procedures that call setjmp.
 #include "cgen_fixture.hpp"
 
 namespace {
@@ -16,25 +13,6 @@ protected:
         cgen_CloseSection();  // back in the body
         clear();
     }
-    AST_ASMITEM* item(const char* text) {
-        items.push_back(AST_ASMITEM{});
-        items.back().kind = AST_ASMITEM_TEXT;
-        items.back().text = const_cast<char*>(text);
-        return &items.back();
-    }
-    AST_ASMITEM* item(SYMBOL* sym) {
-        items.push_back(AST_ASMITEM{});
-        items.back().kind = AST_ASMITEM_SYM;
-        items.back().sym = sym;
-        return &items.back();
-    }
-    // Chains the items made since the last call, in order.
-    AST_ASMITEM* chain() {
-        for (size_t i = 0; i + 1 < items.size(); ++i) items[i].next = &items[i + 1];
-        AST_ASMITEM* first = items.empty() ? nullptr : &items.front();
-        return first;
-    }
-    std::deque<AST_ASMITEM> items;
 };
 
 TEST_F(CgenProcTest, AProcedureIsItsHeadAndBraces) {
@@ -70,33 +48,6 @@ TEST_F(CgenProcTest, NakedProceduresAreAssemblerWithTheirLabelsByName) {
     EXPECT_EQ(text(), "\n__asm__( \".text\" );\n__asm__( \".globl " + n + "\" );\n__asm__( \"" + n +
                           ":\" );\n__asm__( \"" + mangle_GetName(label) + ":\" );\n__asm__( \"jmp " + mangle_GetName(label) + "; mov eax, X$\" );\n__asm__( \".size " +
                           n + ", .-" + n + "\" );\n");
-}
-
-TEST_F(CgenProcTest, AsmBlocksNameTheirOperands) {
-    SYMBOL* p = symtest::addProc({"F"}, {});
-    cgen_OpenProc(p, nullptr);
-    clear();
-    SYMBOL* x = var("X", DTYPE_BASE_LONG);
-    item("mov eax, ");
-    item(x);
-    item("; add eax, ");
-    item(x);
-    cgen_InlineAsm(chain());
-    const std::string clobbers = ": \"cc\", \"memory\", \"rax\", \"rbx\", \"rcx\", \"rdx\", \"rdi\", \"rsi\", \"r8\", "
-                                 "\"r9\", \"r10\", \"r11\", \"r12\", \"r13\", \"r14\", \"r15\"";
-    EXPECT_EQ(text(), "\t__asm__ __volatile__( \"mov eax, %0; add eax, %1\" : \"+m\" (X$), \"+m\" (X$) :  " +
-                          clobbers + " );\n");
-    clear();
-    items.clear();
-    SYMBOL* label = sym_AddLabel(nullptr, 0);
-    item("cmp ");
-    item(x);
-    item(", 0; je ");
-    item(label);
-    cgen_InlineAsm(chain());
-    EXPECT_EQ(text(), "\t__asm__ __volatile__ goto( \"cmp %0, 0; je %l1\" :  : \"m\" (X$) " + clobbers + " : " +
-                          mangle_GetName(label) + " );\n");
-    cgen_CloseProc(p, nullptr, nullptr);
 }
 
 TEST_F(CgenProcTest, LocalsOfAProcedureThatCallsSetjmpAreVolatile) {

@@ -59,10 +59,27 @@ TEST_F(ParserAsmTest, StringLiteralsAreWrittenAsTheirCharacters) {
     EXPECT_EQ(errors(), "");
 }
 
-TEST_F(ParserAsmTest, BlockLinesLabelsAndComments) {
-    parse("asm ' the block\n  lbl: nop\n\n  jmp lbl ' back\nend asm\nprint 1\n");
-    EXPECT_EQ(asmLines(), (std::vector<std::string>{"lbl: nop", "jmp lbl "}));
+TEST_F(ParserAsmTest, ABlockIsOneStatementOfItsLines) {
+    // blank lines and lines of a comment only add no line break; each
+    // one-line form is a statement of its own
+    parse("dim shared x as integer\nasm ' the block\n  lbl: mov eax, [x]\n\n  ' a note\n  jmp lbl ' back\n"
+          "  add [x], eax\nend asm\nasm nop\nasm nop\nprint 1\n");
+    EXPECT_EQ(asmLines(), (std::vector<std::string>{"lbl: mov eax, [{X}]\njmp lbl \nadd [{X}], eax", "nop", "nop"}));
     EXPECT_EQ(errors(), "");
+}
+
+TEST_F(ParserAsmTest, DebugInformationPlacesABlockAtItsFirstLine) {
+    core_SetOption(CORE_OPT_DEBUGINFO, -1);
+    parse("asm\n  nop\n  nop\nend asm\n");
+    core_SetOption(CORE_OPT_DEBUGINFO, 0);
+    std::vector<std::string> order;
+    for (const AST_NODE* s = mark ? mark->next : nullptr; s; s = s->next) {
+        if (s->cls == AST_CLASS_ASM) order.push_back("asm");
+        if (s->cls == AST_CLASS_DBG && s->dbg.op == AST_OP_DBG_LINEINI) order.push_back("line " + std::to_string(s->dbg.value));
+        if (s->cls == AST_CLASS_DBG && s->dbg.op == AST_OP_DBG_LINEEND) order.push_back("end");
+    }
+    // the ASM statement's line, then the block's first line framing the block
+    EXPECT_EQ(order, (std::vector<std::string>{"line 1", "line 2", "asm", "end", "end"}));
 }
 
 TEST_F(ParserAsmTest, ErrorsOfTheForms) {

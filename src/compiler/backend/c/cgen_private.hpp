@@ -124,6 +124,7 @@ struct CGEN_CONTEXT {
     std::unordered_map<const SYMBOL*, CGEN_PROCINFO> procInfo;
     SYMBOL* currentProc = nullptr;
     bool procCallsSetjmp = false;
+    int64_t asmStatements = 0;     // asm statements written outside functions
     const char* typeNames[DTYPE_BASE_COUNT] = {};
 };
 
@@ -259,7 +260,12 @@ void cgen_OpenProc(SYMBOL* proc, SYMBOL* startLabel);
 void cgen_CloseProc(SYMBOL* proc, SYMBOL* startLabel, SYMBOL* exitLabel);
 void cgen_ScopeBegin(SYMBOL* scope);
 void cgen_ScopeEnd(SYMBOL* scope);
+// ASM blocks (cgen_asm.cpp): one gcc asm statement per item list.
 void cgen_InlineAsm(AST_ASMITEM* items);
+// The assembler text with each label it defines (a name followed by ":" at the
+// start of an assembler statement, not exported by .globl and the like)
+// renamed, wherever the text names it, to ".L" + name + "$" + suffix.
+std::string cgen_AsmLocalLabels(const std::string& text, const std::string& suffix);
 // statements (cgen_stmt.cpp)
 bool cgen_IsStaticWithDtor(const SYMBOL* var);
 void cgen_Convert(IR_VREG* d, IR_VREG* s);
