@@ -284,8 +284,12 @@ AST_NODE* parser_CallArgs(SYMBOL* qualifier, SYMBOL* proc, AST_NODE* ptrExpr, CA
     for (CALL_ARG* a = args->head; a; a = a->next) {
         AST_NODE* tree = a->expr;
         a->expr = nullptr;
-        parser_QbNoteImplicitArg(param, tree);
-        if (!ast_AddArgument(call, tree, DTYPE_INVALID, a->mode)) {
+        AST_NODE* copy = parser_QbBeginImplicitArg(param, tree);
+        DTYPE argType = tree ? ast_NodeDataType(tree) : DTYPE_INVALID;
+        SYMBOL* argSub = tree ? tree->subtype : nullptr;
+        AST_NODE* argNode = ast_AddArgument(call, tree, DTYPE_INVALID, a->mode);
+        parser_QbNoteImplicitArg(param, call, argNode, copy, argType, argSub);
+        if (!argNode) {
             ast_DeleteTree(call);
             return callWithDefaults(proc, args, nullptr);
         }
@@ -316,8 +320,12 @@ AST_NODE* parser_CallArgs(SYMBOL* qualifier, SYMBOL* proc, AST_NODE* ptrExpr, CA
             AST_NODE* tree = nullptr;
             int64_t mode = -1;
             if (!callArg(param, index, tree, mode, eq, options)) break;
-            parser_QbNoteImplicitArg(param, tree);
-            if (!ast_AddArgument(call, tree, DTYPE_INVALID, mode)) {
+            AST_NODE* copy = parser_QbBeginImplicitArg(param, tree);
+            DTYPE argType = tree ? ast_NodeDataType(tree) : DTYPE_INVALID;
+            SYMBOL* argSub = tree ? tree->subtype : nullptr;
+            AST_NODE* argNode = ast_AddArgument(call, tree, DTYPE_INVALID, mode);
+            parser_QbNoteImplicitArg(param, call, argNode, copy, argType, argSub);
+            if (!argNode) {
                 skipArgs(options);
                 ast_DeleteTree(call);
                 return ast_NewCallWithDefaults(proc);

@@ -115,10 +115,10 @@ void protoCheck(SYMBOL* proto, SYMBOL* def, const PROC_HEADER& h) {
     for (int64_t n = 1; a && b; ++n, a = a->next, b = b->next) {
         bool anyProto = dtype_Type(a->dtype) == DTYPE_BASE_ANY && !dtype_IsPtr(a->dtype);
         if (anyProto) {
-            // a CALL that declared the SUB passed its arguments as they were
-            if (!parser_QbImplicitParamAgrees(a, b->dtype, b->subtype)) err_ReportParamError(proto, n, b->name, 58);
             a->dtype = b->dtype;
             a->subtype = b->subtype;
+            // the calls that declared the SUB passed their arguments as they were
+            if (!parser_QbImplicitParamRetype(a)) err_ReportParamError(proto, n, b->name, 58);
         } else if (a->dtype != b->dtype || a->subtype != b->subtype) {
             err_ReportParamError(proto, n, b->name, 58);
         }

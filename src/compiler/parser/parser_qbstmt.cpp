@@ -24,53 +24,118 @@ bool isStringArg(AST_NODE* tree) {
     return t == DTYPE_BASE_STRING || t == DTYPE_BASE_FIXSTRING || t == DTYPE_BASE_ZSTRING || t == DTYPE_BASE_WSTRING;
 }
 
-// The types of the arguments passed to an ANY parameter of an implicitly
-// declared SUB before its definition gave the parameter a type.
+// An argument passed to an ANY parameter of an implicitly declared SUB
+// before its definition gave the parameter a type. A value that is not a
+// variable keeps a copy of its tree, so that a call still waiting in the
+// module-level body can pass it again converted to the definition's type.
 struct IMPLICIT_ARG {
     SYMBOL* param;
     DTYPE dtype;
     SYMBOL* subtype;
+    SYMBOL* proc;     // the SUB called
+    AST_NODE* owner;  // the PROC node the call was added to
+    AST_NODE* call;
+    AST_NODE* arg;    // the call's ARG node
+    AST_NODE* value;  // copy of the argument as parsed; null for a variable
 };
 
 std::vector<IMPLICIT_ARG> implicitArgs;
+std::vector<SYMBOL*> implicitParams;
 
 bool isAnyParam(const SYMBOL* param) {
     return dtype_Type(param->dtype) == DTYPE_BASE_ANY && !dtype_IsPtr(param->dtype);
 }
 
-void noteArg(SYMBOL* param, AST_NODE* arg) {
-    DTYPE t = dtype_Type(ast_NodeDataType(arg));
-    SYMBOL* sub = arg->subtype;
-    for (const IMPLICIT_ARG& a : implicitArgs)
-        if (a.param == param && a.dtype == t && a.subtype == sub) return;
-    implicitArgs.push_back({param, t, sub});
+bool isTracked(const SYMBOL* param) {
+    for (const SYMBOL* p : implicitParams)
+        if (p == param) return true;
+    return false;
+}
+
+bool treeHolds(const AST_NODE* tree, const AST_NODE* node) {
+    for (; tree; tree = tree->r) {
+        if (tree == node) return true;
+        if (treeHolds(tree->l, node)) return true;
+    }
+    return false;
+}
+
+// The call is still a statement of its procedure, not yet handed to the code
+// generator, and that procedure is the one being compiled now.
+bool callStillPending(const IMPLICIT_ARG& a) {
+    if (!a.owner || a.owner != astCtx.proc || !a.owner->block.isModLevel || err_Count() > 0) return false;
+    bool found = false;
+    for (AST_NODE* s = a.owner->l; s && !found; s = s->next) found = treeHolds(s, a.call);
+    if (!found || a.call->cls != AST_CLASS_CALL || a.call->sym != a.proc) return false;
+    for (AST_NODE* x = a.call->r; x; x = x->r)
+        if (x == a.arg) return x->cls == AST_CLASS_ARG && x->sym == a.param;
+    return false;
+}
+
+bool isNumber(DTYPE t) {
+    if (dtype_IsPtr(t)) return false;
+    int64_t cls = dtype_Info(t).cls;
+    return cls == DTYPE_CLASS_INTEGER || cls == DTYPE_CLASS_FLOAT;
+}
+
+// Passes the copied number again, now to the typed numeric parameter.
+bool repass(IMPLICIT_ARG& a) {
+    if (!a.value || !isNumber(a.param->dtype) || !isNumber(a.value->dtype) || !callStillPending(a)) return false;
+    ast_DeleteTree(a.arg->l);
+    a.arg->l = a.value;
+    a.arg->arg.mode = -1;
+    a.value = nullptr;
+    return ast_ArgConvertForParam(a.call, a.param, a.arg);
+}
+
+void dropNote(IMPLICIT_ARG& a) {
+    if (a.value) ast_DeleteTree(a.value);
+    a.value = nullptr;
 }
 
 }  // namespace
 
-void parser_QbNoteImplicitArg(SYMBOL* param, AST_NODE* arg) {
-    if (!param || !arg || !isAnyParam(param)) return;
-    for (const IMPLICIT_ARG& a : implicitArgs)
-        if (a.param == param) {
-            noteArg(param, arg);
-            return;
-        }
+AST_NODE* parser_QbBeginImplicitArg(SYMBOL* param, AST_NODE* arg) {
+    if (!param || !arg || !isAnyParam(param) || param->param.mode != SYM_PARAM_MODE_BYREF || !isTracked(param))
+        return nullptr;
+    if (ast_IsAddressable(arg)) return nullptr;
+    return ast_CloneTree(arg);
 }
 
-bool parser_QbImplicitParamAgrees(SYMBOL* param, DTYPE dtype, SYMBOL* subtype) {
+void parser_QbNoteImplicitArg(SYMBOL* param, AST_NODE* call, AST_NODE* argNode, AST_NODE* value, DTYPE dtype,
+                              SYMBOL* subtype) {
+    if (!param || !isAnyParam(param) || !isTracked(param) || !argNode) {
+        if (value) ast_DeleteTree(value);
+        return;
+    }
+    implicitArgs.push_back({param, dtype_Type(dtype), subtype, call ? call->sym : nullptr, astCtx.proc, call, argNode, value});
+}
+
+bool parser_QbImplicitParamRetype(SYMBOL* param) {
     bool agrees = true;
     for (auto it = implicitArgs.begin(); it != implicitArgs.end();) {
         if (it->param != param) {
             ++it;
             continue;
         }
-        if (it->dtype != DTYPE_BASE_ANY && (it->dtype != dtype_Type(dtype) || it->subtype != subtype)) agrees = false;
+        bool same = it->dtype == DTYPE_BASE_ANY || (it->dtype == dtype_Type(param->dtype) && it->subtype == param->subtype);
+        if (!same && !repass(*it)) agrees = false;
+        dropNote(*it);
         it = implicitArgs.erase(it);
     }
+    for (auto it = implicitParams.begin(); it != implicitParams.end(); ++it)
+        if (*it == param) {
+            implicitParams.erase(it);
+            break;
+        }
     return agrees;
 }
 
-void parser_QbImplicitArgsEnd() { implicitArgs.clear(); }
+void parser_QbImplicitArgsEnd() {
+    for (IMPLICIT_ARG& a : implicitArgs) dropNote(a);
+    implicitArgs.clear();
+    implicitParams.clear();
+}
 
 bool parser_QbTypeMatches(const SYMBOL* sym, DTYPE dtype) {
     DTYPE t = dtype_Type(sym->dtype);
@@ -169,7 +234,7 @@ bool parser_QbImplicitCall() {
         }
         DTYPE ptype = isStringArg(arg) ? DTYPE(DTYPE_BASE_STRING) : DTYPE(DTYPE_BASE_ANY);
         SYMBOL* param = sym_AddParam(proto, nullptr, ptype, nullptr, dims, mode, 0);
-        if (param && ptype == DTYPE_BASE_ANY) noteArg(param, arg);
+        if (param && ptype == DTYPE_BASE_ANY) implicitParams.push_back(param);
         CALL_ARG* rec = parser_NewCallArg(&args, false);
         rec->expr = arg;
         rec->mode = -1;

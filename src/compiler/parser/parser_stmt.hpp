@@ -70,12 +70,20 @@ bool parser_QbSymbolStatement(SYM_CHAIN* chain, bool isCall);
 bool parser_QbTypeMatches(const SYMBOL* sym, DTYPE dtype);
 bool parser_QbVarStatement(SYMBOL* var, bool isCall);
 bool parser_QbImplicitCall();
-// Notes the type of an argument passed to an ANY parameter of a SUB that a
-// CALL declared implicitly (other parameters are ignored).
-void parser_QbNoteImplicitArg(SYMBOL* param, AST_NODE* arg);
-// False when an argument passed to such a parameter before its definition has
-// another type than the definition gives it; forgets the parameter's notes.
-bool parser_QbImplicitParamAgrees(SYMBOL* param, DTYPE dtype, SYMBOL* subtype);
+// For an argument about to be passed to a BYREF ANY parameter of a SUB that a
+// CALL declared implicitly: a copy of a value that is not a variable (null
+// otherwise), kept so that the call can pass it again once the definition
+// gives the parameter a type.
+AST_NODE* parser_QbBeginImplicitArg(SYMBOL* param, AST_NODE* arg);
+// Notes an argument passed to such a parameter (other parameters are ignored
+// and the copy freed): the call, its ARG node and the argument's type.
+void parser_QbNoteImplicitArg(SYMBOL* param, AST_NODE* call, AST_NODE* argNode, AST_NODE* value, DTYPE dtype,
+                              SYMBOL* subtype);
+// After the definition typed the parameter: the arguments noted for it that
+// have another type are passed again converted to it, when their call still
+// waits in the module-level body and they are not variables. False when one
+// cannot be; forgets the parameter's notes.
+bool parser_QbImplicitParamRetype(SYMBOL* param);
 // Forgets every note (end of module).
 void parser_QbImplicitArgsEnd();
 
