@@ -40,3 +40,6 @@ dim c as any ptr
 c = imagecreate(8, 8, 3)
 put (250, 80), c, custom, @blend, @k
 print point(252, 82)
+imagedestroy c
+imagedestroy b
+imagedestroy a

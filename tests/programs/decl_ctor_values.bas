@@ -38,3 +38,4 @@ c = T(11)
 PRINT c.x
 DIM p AS T PTR = NEW T(12)
 PRINT p->x
+DELETE p

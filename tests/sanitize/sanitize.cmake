@@ -11,7 +11,7 @@ set(ZVC_SANITIZER_EXITCODE 86)
 set(ZVC_ASAN_OPTIONS "detect_leaks=1:allocator_may_return_null=1:abort_on_error=0:exitcode=${ZVC_SANITIZER_EXITCODE}")
 set(ZVC_UBSAN_OPTIONS "print_stacktrace=1:halt_on_error=1:exitcode=${ZVC_SANITIZER_EXITCODE}")
 set(ZVC_SANITIZE_ENV
-    "ASAN_OPTIONS=${ZVC_ASAN_OPTIONS}:log_path=${ZVC_SANITIZER_REPORTS}/asan"
+    "ASAN_OPTIONS=${ZVC_ASAN_OPTIONS}:log_path=${ZVC_SANITIZER_REPORTS}/unit"
     "UBSAN_OPTIONS=${ZVC_UBSAN_OPTIONS}"
     # an address-space limit leaves a sanitized zvc no room
     "ZVC_CLI_NO_MEMORY_LIMIT=1")
@@ -36,7 +36,8 @@ function(zvc_sanitize_test name)
       list(APPEND rest "${entry}")
     endif()
   endforeach()
-  list(APPEND rest "ASAN_OPTIONS=${asan}:exitcode=${ZVC_SANITIZER_EXITCODE}:log_path=${ZVC_SANITIZER_REPORTS}/asan"
+  # the reports of each test are named after it
+  list(APPEND rest "ASAN_OPTIONS=${asan}:exitcode=${ZVC_SANITIZER_EXITCODE}:log_path=${ZVC_SANITIZER_REPORTS}/${name}"
                    "UBSAN_OPTIONS=${ubsan}:halt_on_error=1:exitcode=${ZVC_SANITIZER_EXITCODE}"
                    "ZVC_CLI_NO_MEMORY_LIMIT=1")
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${rest}")
