@@ -362,8 +362,8 @@ private:
             return node(DIFF_STR, pickOf(fn), {expr(DIFF_STR, d)});
         }
         if (k < 80) {
-            static const char* const fromInt[] = {"space(($0) and 15)", "chr(32 + (($0) and 63))", "str($0)", "hex($0)",
-                                                  "oct($0)", "bin($0)"};
+            static const char* const fromInt[] = {"space(($0) and 15)", "chr(32 + (($0) and 63))", "chr(128 + (($0) and 127))",
+                                                  "str($0)", "hex($0)", "oct($0)", "bin($0)"};
             return node(DIFF_STR, pickOf(fromInt), {expr(DIFF_INT, d)});
         }
         if (k < 85) return node(DIFF_STR, "string(($0) and 15, $1)", {expr(DIFF_INT, d), expr(DIFF_STR, d)});
@@ -388,6 +388,11 @@ private:
     std::string resultType(DIFF_CLASS cls) {
         switch (cls) {
         case DIFF_INT:
+            // an integer also converts to floating point and to BOOLEAN
+            if (chance(15)) {
+                static const char* const other[] = {"double", "single", "boolean"};
+                return pickOf(other);
+            }
             return INT_TYPES[pick(INT_TYPE_COUNT)].name;
         case DIFF_FLT: return chance(60) ? "double" : "single";
         case DIFF_STR: return "string";
@@ -611,7 +616,7 @@ private:
 
     void arrayCheck(DIFF_CHECK& c, int depth) {
         const DIFF_CLASS cls = anyClass() == DIFF_STR ? DIFF_STR : (chance(40) ? DIFF_FLT : DIFF_INT);
-        std::string et = resultType(cls == DIFF_BOOL ? DIFF_INT : cls);
+        std::string et = cls == DIFF_INT ? INT_TYPES[pick(INT_TYPE_COUNT)].name : resultType(cls);
         c.types.push_back(et);
         const int64_t lo = pick(7) - 3, n = 1 + pick(6);
         c.nums = {lo, lo + n - 1};
@@ -644,7 +649,7 @@ private:
     // r = value, then a row of compound assignments, r printed after each.
     void assignCheck(DIFF_CHECK& c, int depth) {
         const DIFF_CLASS cls = chance(55) ? DIFF_INT : (chance(60) ? DIFF_FLT : DIFF_STR);
-        c.types.push_back(resultType(cls));
+        c.types.push_back(cls == DIFF_INT ? INT_TYPES[pick(INT_TYPE_COUNT)].name : resultType(cls));
         c.exprs.push_back(expr(cls, depth));
         const int n = 1 + pick(5);
         for (int i = 0; i < n; ++i) {
