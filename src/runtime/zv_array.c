@@ -281,6 +281,8 @@ static void zv_Release(ZVARRAY *arr, const ZV_ELEMKIND *k, int rebuild)
 int32_t zv_ArrayRedimTo(ZVARRAY *dst, ZVARRAY *src, int32_t isstr, void *ctor, void *dtor)
 {
     if (!dst || !src || (dst->flags & ZV_ARRAY_FIXEDSTORAGE)) return zv__ErrorSet(ZV_ERR_ILLEGALCALL);
+    /* a record assigned to itself: releasing dst would lose the source */
+    if (dst == src) return zv__ErrorSet(0);
     ZV_ELEMKIND k = {isstr != 0, (ZV_ELEMPROC)ctor, (ZV_ELEMPROC)dtor};
     ZV_SHAPE s;
     zv_ShapeOf(src, &s);

@@ -2,7 +2,8 @@
    or file) and one call per variable, each taking the next item: items are
    separated by commas (and, in files, by line ends); blanks around an item
    are dropped; an item in double quotes keeps its blanks and commas and
-   loses the quotes. Numbers are read by the VAL rules, integers rounded.
+   loses the quotes. A number also ends at a blank, so that numbers written
+   with PRINT # read back; it is read by the VAL rules, integers rounded.
    Missing items give 0 or the empty string. */
 #include <stdlib.h>
 #include <string.h>
@@ -106,8 +107,9 @@ static void zv_InUnget(ZV_INPUTSTATE *st, int c)
 }
 
 /* Reads the next item into *item (a variable's descriptor); 0 when there
-   was none (ERR 17 at the end of a file). */
-static int zv_InputItem(ZVSTRING *item)
+   was none (ERR 17 at the end of a file). A number item also ends at a
+   blank; the blanks after it and one comma go with it. */
+static int zv_InputItem(ZVSTRING *item, int number)
 {
     ZV_INPUTSTATE *st = zv_InputState();
     item->len = 0;
@@ -127,6 +129,7 @@ static int zv_InputItem(ZVSTRING *item)
     if (quoted) c = zv_InGet(st);
     for (; c >= 0; c = zv_InGet(st)) {
         if (quoted ? c == '"' : (c == ',' || c == '\n' || c == '\r')) break;
+        if (number && !quoted && (c == ' ' || c == '\t')) break;
         if (n > (int64_t)sizeof buf - 4) {
             if (zv__StrReserve(item, item->len + n, item->len, 1) != 0) return 0;
             memcpy(item->data + item->len, buf, (size_t)n);
@@ -145,8 +148,8 @@ static int zv_InputItem(ZVSTRING *item)
     }
     item->len = keep; /* trailing blanks go */
     if (item->data) item->data[item->len] = '\0';
-    if (quoted && c == '"') {
-        /* after the closing quote: up to the separator */
+    if ((quoted && c == '"') || (number && (c == ' ' || c == '\t'))) {
+        /* after the closing quote or a number: up to the separator */
         do c = zv_InGet(st);
         while (c == ' ' || c == '\t');
     }
@@ -162,7 +165,7 @@ static int zv_InputItem(ZVSTRING *item)
 int32_t zv_InputString(void *dst, int64_t dstlen, int32_t fixflag)
 {
     ZVSTRING item = {NULL, 0, 0};
-    zv_InputItem(&item);
+    zv_InputItem(&item, 0);
     zv__StrStoreTo(dst, dstlen, fixflag, item.data ? item.data : "", item.len);
     zv_StrDelete(&item);
     return 0;
@@ -173,7 +176,7 @@ int32_t zv_InputWstr(uint32_t *dst, int64_t dstlen)
     ZV_INPUTSTATE *st = zv_InputState();
     ZVSTRING item = {NULL, 0, 0};
     if (st) st->wide = 1;
-    zv_InputItem(&item);
+    zv_InputItem(&item, 0);
     if (st) st->wide = 0;
     uint32_t *w = zv__WFromUtf8(item.data ? item.data : "", item.len);
     zv__WStoreTo(dst, dstlen, w, zv__WLen(w));
@@ -185,7 +188,7 @@ int32_t zv_InputWstr(uint32_t *dst, int64_t dstlen)
 static int64_t zv_InputInt64(void)
 {
     ZVSTRING item = {NULL, 0, 0};
-    int64_t v = zv_InputItem(&item) ? zv__TextToIntRounded(item.data ? item.data : "", item.len) : 0;
+    int64_t v = zv_InputItem(&item, 1) ? zv__TextToIntRounded(item.data ? item.data : "", item.len) : 0;
     zv_StrDelete(&item);
     return v;
 }
@@ -193,7 +196,7 @@ static int64_t zv_InputInt64(void)
 static double zv_InputFloat(void)
 {
     ZVSTRING item = {NULL, 0, 0};
-    double v = zv_InputItem(&item) ? zv__TextToDouble(item.data ? item.data : "", item.len) : 0;
+    double v = zv_InputItem(&item, 1) ? zv__TextToDouble(item.data ? item.data : "", item.len) : 0;
     zv_StrDelete(&item);
     return v;
 }
@@ -201,7 +204,7 @@ static double zv_InputFloat(void)
 int32_t zv_InputBool(int8_t *dst)
 {
     ZVSTRING item = {NULL, 0, 0};
-    int v = zv_InputItem(&item) ? zv__TextToBool(item.data ? item.data : "", item.len) : 0;
+    int v = zv_InputItem(&item, 1) ? zv__TextToBool(item.data ? item.data : "", item.len) : 0;
     zv_StrDelete(&item);
     if (dst) *dst = (int8_t)(v ? 1 : 0);
     return 0;

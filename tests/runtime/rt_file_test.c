@@ -89,7 +89,9 @@ static void testTextRoundTrip(void)
     zv_FileInput(1);
     zv_InputInt(&n);
     zv_InputDouble(&d);
-    ZVT_CHECK(n == -12 && d == 2.5, "INPUT # of numbers: %d %g (blanks separate no items)", n, d);
+    ZVT_CHECK(n == -12 && d == 3, "INPUT # of numbers: %d %g (a blank ends a number)", n, d);
+    zv_InputDouble(&d);
+    ZVT_CHECK(d == 2.5, "INPUT # of the number on the next line: %g", d);
     zv_FileInput(1);
     zv_InputString(&s, -1, 0);
     ZVT_CHECK_STR(&s, "a, ", "INPUT # of a quoted item stops at its closing quote");

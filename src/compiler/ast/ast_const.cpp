@@ -2,6 +2,7 @@
 // value of a type, the queries and conversions on constant values, and the
 // load of a constant.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -141,7 +142,12 @@ bool ast_IsBoolConst(AST_NODE* tree) {
 
 int64_t ast_ConstGetInt(AST_NODE* node) {
     if (!node || node->cls != AST_CLASS_CONST) return 0;
-    if (isFloatClass(node->dtype)) return static_cast<int64_t>(std::nearbyint(node->con.val.f));
+    if (isFloatClass(node->dtype)) {
+        // outside 64 bits (and NaN) the smallest integer, as conversions fold
+        const double r = std::nearbyint(node->con.val.f);
+        if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) return INT64_MIN;
+        return static_cast<int64_t>(r);
+    }
     return node->con.val.i;
 }
 

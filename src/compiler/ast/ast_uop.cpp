@@ -215,7 +215,14 @@ AST_NODE* ast_NewUnaryOp(int64_t op, AST_NODE* n) {
     }
 
     // 9. operators the code generator lacks become runtime calls
-    if (ast_HasCap(IR_CAP_OPS_BY_QUERY) && !ir_HasUnaryOp(op, dt)) return rtl_MathUnaryOp(op, n);
+    if (ast_HasCap(IR_CAP_OPS_BY_QUERY) && !ir_HasUnaryOp(op, dt)) {
+        AST_NODE* call = rtl_MathUnaryOp(op, n);
+        // an integer result keeps the operation's type (SGN's runtime call
+        // returns a LONG), the type a folded operation has
+        if (call && classOf(dt) == DTYPE_CLASS_INTEGER && dtype_Type(call->dtype) != dtype_Type(dt))
+            if (AST_NODE* c = ast_NewConversion(dt, st, call, 0, nullptr)) return c;
+        return call;
+    }
 
     // 10. the UOP node
     AST_NODE* u = ast_NewNode(AST_CLASS_UOP, dt, st);

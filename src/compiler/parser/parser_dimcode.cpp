@@ -105,7 +105,8 @@ AST_NODE* parser_RunOnce(AST_NODE* stmt) {
     AST_NODE* code = parser_DeclToProcStart(ast_NewDeclaration(flag, true));
     AST_NODE* test = ast_NewBinaryOp(AST_OP_EQ, ast_NewVar(flag, 0, DTYPE_INVALID, nullptr),
                                      ast_NewIntConst(0, DTYPE_BASE_INTEGER, nullptr), nullptr, 0);
-    code = ast_Link(code, ast_BuildCondBranch(test, skip, false, false), 0);
+    // the temporaries so far are the statement's: they die after it, inside the branch
+    code = ast_Link(code, ast_BuildCondBranch(test, skip, false, true), 0);
     code = ast_Link(code, ast_BuildVarAssignConst(flag, 1, 0), 0);
     code = ast_Link(code, stmt, 0);
     code = ast_Link(code, ast_BuildTempDtors(nullptr), 0);

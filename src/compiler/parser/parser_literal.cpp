@@ -1,6 +1,7 @@
 // Literal atoms: named constants, string literals (narrow and wide, escaped
 // or not, adjacent ones joined) and number literals typed by the lexer.
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -96,7 +97,10 @@ double parser_TextToDouble(const char* text) {
     for (char& c : s)
         if (c == 'D' || c == 'd') c = 'e';
     double value = 0.0;
-    std::from_chars(s.data(), s.data() + s.size(), value);
+    // out of range: infinity for too large a value, zero (or the nearest
+    // denormal) for too small a one, as strtod rounds them
+    if (std::from_chars(s.data(), s.data() + s.size(), value).ec == std::errc::result_out_of_range)
+        value = std::strtod(s.c_str(), nullptr);
     return value;
 }
 

@@ -568,7 +568,8 @@ private:
     }
 
     void procCheck(DIFF_CHECK& c, int depth) {
-        const std::string tr = chance(25) ? (chance(50) ? "double" : "single") : INT_TYPES[pick(INT_TYPE_COUNT)].name;
+        const int kr = pick(100);
+        const std::string tr = kr < 15 ? "string" : kr < 35 ? (chance(50) ? "double" : "single") : INT_TYPES[pick(INT_TYPE_COUNT)].name;
         // the arguments first, from outside the procedure's reach; a and b are
         // integers or floating-point values
         DIFF_LEAF la = newLeaf(chance(30) ? DIFF_FLT : DIFF_INT);
@@ -585,7 +586,7 @@ private:
         named(DIFF_STR, "string", "t");
         named(DIFF_INT, "integer", "len(t)");
         c.exprs.push_back(expr(lb.cls == DIFF_FLT && chance(60) ? DIFF_FLT : DIFF_INT, depth));
-        c.exprs.push_back(expr(tr == "double" || tr == "single" ? DIFF_FLT : DIFF_INT, depth));
+        c.exprs.push_back(expr(tr == "string" ? DIFF_STR : tr == "double" || tr == "single" ? DIFF_FLT : DIFF_INT, depth));
     }
 
     void arrayCheck(DIFF_CHECK& c, int depth) {
@@ -762,6 +763,16 @@ std::string renderModule(const DIFF_CHECK& c, char mode) {
         o << "  return " << r.expr(c.exprs[5]) << "\n";
         o << "end function\n\n";
     }
+    if (c.kind == DIFF_CHECK_ARRAY) {
+        // the array passed whole: its elements folded into one value, and its
+        // first element set from its last through the parameter
+        const bool str = c.types[0] == "string";
+        o << "function af" << id << "_" << m << "(x() as " << c.types[0] << ") as " << (str ? "string" : "double") << "\n";
+        o << "  dim acc as " << (str ? "string" : "double") << "\n";
+        o << "  for i as integer = lbound(x) to ubound(x)\n";
+        o << (str ? "    acc = acc + \"<\" + x(i)\n" : "    acc = acc * 3 + x(i)\n");
+        o << "  next\n  x(lbound(x)) = x(ubound(x))\n  return acc\nend function\n\n";
+    }
     if (c.kind == DIFF_CHECK_RECORD && mode == 'c') {
         o << "type rec" << id << "\n  f0 as " << c.types[0] << "\n  f1 as " << c.types[1] << "\n  s as string\nend type\n\n";
         o << "sub rp" << id << "(byref x as rec" << id << ")\n";
@@ -849,6 +860,9 @@ std::string renderBody(const DIFF_CHECK& c, char mode) {
         o << "  dim r as " << c.types[1] << "\n  r = " << r.expr(e) << "\n  " << printValue(c.types[1], "r");
         const std::string d = printDirect(e.cls, r.expr(e));
         if (!d.empty()) o << "  " << d;
+        const bool str = c.types[0] == "string";
+        o << "  print lbound(arr); ubound(arr)\n  " << printValue(str ? "string" : "double", "af" + id + "_" + m + "(arr())");
+        o << "  " << printValue(c.types[0], "arr(" + std::to_string(c.nums[0]) + ")");
         break;
     }
     case DIFF_CHECK_RECORD: {

@@ -137,6 +137,13 @@ TEST_F(CgenModuleTest, UsedProceduresGetPrototypes) {
     expectGccAccepts(coreEnv.outFileName);
 }
 
+// The unsigned 64-bit rounding routine from SINGLE: negative values wrap
+// through int64, values up to 2^64 convert as they are, anything else is 2^63.
+const char* const kF2UL =
+    "static inline uint64 zv_F2UL( float value ) { float r = __builtin_nearbyintf( value ); "
+    "return r >= -9223372036854775808.0 && r < 9223372036854775808.0 ? (uint64)(int64)r : "
+    "r >= 9223372036854775808.0 && r < 18446744073709551616.0 ? (uint64)r : 9223372036854775808ull; }\n";
+
 TEST_F(CgenModuleTest, ModuleVariablesAndFloatRoutines) {
     ASSERT_TRUE(cgen_BeginModule());
     SYM_DIMENSION dims[2] = {{1, 3}, {0, 4}};
@@ -160,9 +167,13 @@ TEST_F(CgenModuleTest, ModuleVariablesAndFloatRoutines) {
     EXPECT_NE(text.find("int32 COM$ __attribute__((common));\n"), std::string::npos) << text;
     EXPECT_NE(text.find("extern int32 EXT$;\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("UNUSEDEXT"), std::string::npos) << "an EXTERN nothing uses";
-    EXPECT_NE(text.find("#define zv_F2UL( value ) ((uint64)__builtin_nearbyintf( value ))\n"), std::string::npos)
+    // rounded, and defined for every value: out of range gives the most
+    // negative value, as constant folding does
+    EXPECT_NE(text.find(kF2UL), std::string::npos) << text;
+    EXPECT_NE(text.find("static inline int32 zv_D2I( double value ) { double r = __builtin_nearbyint( value ); "
+                        "return r >= -2147483648.0 && r < 2147483648.0 ? (int32)r : (-2147483647-1); }\n"),
+              std::string::npos)
         << text;
-    EXPECT_NE(text.find("#define zv_D2I( value ) ((int32)__builtin_nearbyint( value ))\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("zv_F2I"), std::string::npos);
 }
 
@@ -178,7 +189,7 @@ TEST_F(CgenModuleTest, X86WritesRoundingRoutinesInAssembler) {
                         "\t);\n\treturn result;\n}\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("#define zv_F2UL( value ) ((uint64)__builtin_nearbyintf( value ))\n"), std::string::npos);
+    EXPECT_NE(text.find(kF2UL), std::string::npos) << text;
 }
 
 TEST_F(CgenModuleTest, StaticInitialisers) {

@@ -237,9 +237,24 @@ void cgen_EmitFloatToIntHelper(const char* name, DTYPE result, DTYPE source) {
         cgen_WriteLine("}", true);
         return;
     }
-    cgen_WriteLine(std::string("#define zv_") + name + "( value ) ((" + r + ")__builtin_" +
-                       (fromSingle ? "nearbyintf" : "nearbyint") + "( value ))",
-                   true);
+    // Rounded by the current rounding mode, then converted without C's undefined
+    // out-of-range cast, to what constant folding gives: a value outside the
+    // result's range, an infinity or a NaN becomes the most negative value (the
+    // hardware's "indefinite" integer); the unsigned routine takes negative
+    // values through int64 (wrapping), values up to 2^64 as they are, and gives
+    // 2^63 for anything else.
+    std::string body = "static inline " + r + " zv_" + name + "( " + s + " value ) { " + s + " r = __builtin_" +
+                       (fromSingle ? "nearbyintf" : "nearbyint") + "( value ); return ";
+    static const char* const kInt64Range = "r >= -9223372036854775808.0 && r < 9223372036854775808.0";
+    if (rt == DTYPE_BASE_LONG)
+        body += "r >= -2147483648.0 && r < 2147483648.0 ? (int32)r : (-2147483647-1); }";
+    else if (rt == DTYPE_BASE_LONGINT)
+        body += std::string(kInt64Range) + " ? (int64)r : (-9223372036854775807ll-1); }";
+    else
+        body += std::string(kInt64Range) +
+                " ? (uint64)(int64)r : r >= 9223372036854775808.0 && r < 18446744073709551616.0 ? (uint64)r : "
+                "9223372036854775808ull; }";
+    cgen_WriteLine(body, true);
 }
 
 void cgen_EmitDivisionHelpers(int64_t flags) {
