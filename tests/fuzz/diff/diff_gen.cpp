@@ -94,12 +94,32 @@ private:
 
     int addLeaf(DIFF_LEAF l) {
         l.mixConst = chance(50);
+        l.mixName = l.mixConst && chance(40);
         cur_->leaves.push_back(std::move(l));
         return static_cast<int>(cur_->leaves.size()) - 1;
     }
 
-    static std::string intLitOf(const INT_TYPE& t, int64_t sv, uint64_t uv) {
-        char buf[96];
+    // The literal of an integer value, now and then in hexadecimal, octal or
+    // binary or with a type suffix.
+    std::string intLitOf(const INT_TYPE& t, int64_t sv, uint64_t uv) {
+        char buf[128];
+        const uint64_t mag = t.sign ? static_cast<uint64_t>(sv) : uv;
+        const bool nonNegative = !t.sign || sv >= 0;
+        if (nonNegative && chance(25)) {
+            switch (pick(4)) {
+            case 0: std::snprintf(buf, sizeof buf, "cast(%s, &h%llX)", t.name, static_cast<unsigned long long>(mag)); break;
+            case 1: std::snprintf(buf, sizeof buf, "cast(%s, &o%llo)", t.name, static_cast<unsigned long long>(mag)); break;
+            case 2: {
+                std::string bits;
+                for (uint64_t v = mag; v; v >>= 1) bits.insert(bits.begin(), static_cast<char>('0' + (v & 1)));
+                if (bits.empty()) bits = "0";
+                std::snprintf(buf, sizeof buf, "cast(%s, &b%s)", t.name, bits.c_str());
+                break;
+            }
+            default: std::snprintf(buf, sizeof buf, "cast(%s, %lluull)", t.name, static_cast<unsigned long long>(mag)); break;
+            }
+            return buf;
+        }
         if (t.sign) {
             if (sv == INT64_MIN) return std::string("cast(") + t.name + ", -9223372036854775807 - 1)";
             std::snprintf(buf, sizeof buf, "cast(%s, %lld)", t.name, static_cast<long long>(sv));
@@ -412,7 +432,7 @@ private:
         else if (k < 88) c.kind = DIFF_CHECK_ARRAY;
         else if (k < 93) c.kind = DIFF_CHECK_RECORD;
         else c.kind = DIFF_CHECK_ASSIGN;
-        const int depth = 1 + pick(opts_.depth);
+        const int depth = chance(20) ? opts_.depth + 2 : 1 + pick(opts_.depth);
         switch (c.kind) {
         case DIFF_CHECK_EXPR: {
             const DIFF_CLASS cls = anyClass();
@@ -694,12 +714,13 @@ struct RENDER {
     char mode;  // 'c' literals, 'v' variables, 'm' mixed
 
     std::string global(int i) const { return "g" + std::to_string(c.id) + "_" + std::to_string(i); }
+    std::string constName(int i) const { return "k" + std::to_string(c.id) + "_" + std::to_string(i); }
 
     std::string leaf(int i) const {
         const DIFF_LEAF& l = c.leaves[static_cast<size_t>(i)];
         if (!l.name.empty()) return l.name;
         const bool literal = mode == 'c' || (mode == 'm' && l.mixConst);
-        std::string base = literal ? l.lit : global(i);
+        std::string base = !literal ? global(i) : mode == 'm' && l.mixName ? constName(i) : l.lit;
         if (c.kind == DIFF_CHECK_ARRAY && l.type == "integer" && isIndex(i)) return "arr(" + base + ")";
         return base;
     }
@@ -910,6 +931,8 @@ std::string diff_Render(const DIFF_PROGRAM& prog) {
         for (int i : usedLeaves(c)) {
             const DIFF_LEAF& l = c.leaves[static_cast<size_t>(i)];
             if (l.name.empty()) o << "dim shared " << r.global(i) << " as " << l.type << "\n";
+            if (l.name.empty() && l.mixConst && l.mixName)
+                o << "const " << r.constName(i) << " as " << l.type << " = " << l.lit << "\n";
         }
     }
     o << "\n";

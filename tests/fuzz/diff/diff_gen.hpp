@@ -25,6 +25,7 @@ struct DIFF_LEAF {
     bool smallFloat = false;  // a float whose value converts to any integer type
     std::string name;     // fixed name, or empty
     bool mixConst = false;  // a literal in the mixed form, else a variable
+    bool mixName = false;   // with mixConst: a CONST declared with the literal
 };
 
 // An expression node: a template with $0..$9 for its operands, or a leaf.

@@ -7,7 +7,7 @@
 // variable form printed at -O 0) and NAME.txt (what differed).
 //
 // usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N]
-//               [--out DIR] [--no-reduce] [--print] [--keep]
+//               [--backend NAME] [--out DIR] [--no-reduce] [--print] [--keep]
 // Exit code: 0 no fault, 1 a fault found, 2 usage.
 #include <array>
 #include <filesystem>
@@ -38,7 +38,7 @@ struct FAULT {
 };
 
 struct TESTER {
-    std::string zvc, timeout, work;
+    std::string zvc, timeout, work, backend = "gcc";
     int evaluations = 0;
 };
 
@@ -82,7 +82,7 @@ FAULT evaluate(TESTER& t, const DIFF_PROGRAM& prog) {
     for (int i = 0; i < 2; ++i) {
         const std::string lv = std::to_string(levels[i]), exe = "p" + lv;
         fs::remove(t.work + "/" + exe);
-        auto c = harness::run({t.timeout, "120", t.zvc, "-O", lv, "p.bas", "-x", exe}, t.work);
+        auto c = harness::run({t.timeout, "120", t.zvc, "-gen", t.backend, "-O", lv, "p.bas", "-x", exe}, t.work);
         if (c.exitCode != 0) {
             f.kind = FAULT_COMPILE;
             f.level = levels[i];
@@ -267,12 +267,13 @@ int main(int argc, char** argv) {
         } else if (a == "--checks") opts.checks = std::max(1, std::atoi(next().c_str()));
         else if (a == "--depth") opts.depth = std::max(1, std::atoi(next().c_str()));
         else if (a == "--out") outDir = next();
+        else if (a == "--backend") t.backend = next();
         else if (a == "--no-reduce") doReduce = false;
         else if (a == "--print") print = true;
         else if (a == "--keep") keep = true;
         else {
-            std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--out DIR] [--no-reduce] "
-                         "[--print] [--keep]\n";
+            std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--backend NAME] [--out DIR] "
+                         "[--no-reduce] [--print] [--keep]\n";
             return 2;
         }
     }

@@ -26,7 +26,7 @@ namespace {
 using symtest::FullTarget;
 
 // One line of a shape: a field, or the start or end of an anonymous block.
-struct SPEC {
+struct MEMBER {
     enum KIND { FIELD, OPEN_UNION, OPEN_STRUCT, CLOSE } kind = FIELD;
     const char* name = nullptr;
     DTYPE dtype = DTYPE_BASE_LONG;
@@ -39,20 +39,20 @@ struct SHAPE {
     const char* name;
     int64_t pack;
     bool isUnion;
-    std::vector<SPEC> specs;
+    std::vector<MEMBER> members;
     bool plainDiffers;  // gcc lays out the plain C declaration otherwise
     const char* why;
 };
 
-SPEC F(const char* name, DTYPE t, int64_t bits = 0) { return SPEC{SPEC::FIELD, name, t, bits, 0, nullptr}; }
-SPEC A(const char* name, DTYPE t, int64_t count) { return SPEC{SPEC::FIELD, name, t, 0, count, nullptr}; }
-SPEC R(const char* name, const char* record) { return SPEC{SPEC::FIELD, name, DTYPE_BASE_UDT, 0, 0, record}; }
-SPEC RA(const char* name, const char* record, int64_t count) {
-    return SPEC{SPEC::FIELD, name, DTYPE_BASE_UDT, 0, count, record};
+MEMBER F(const char* name, DTYPE t, int64_t bits = 0) { return MEMBER{MEMBER::FIELD, name, t, bits, 0, nullptr}; }
+MEMBER A(const char* name, DTYPE t, int64_t count) { return MEMBER{MEMBER::FIELD, name, t, 0, count, nullptr}; }
+MEMBER R(const char* name, const char* record) { return MEMBER{MEMBER::FIELD, name, DTYPE_BASE_UDT, 0, 0, record}; }
+MEMBER RA(const char* name, const char* record, int64_t count) {
+    return MEMBER{MEMBER::FIELD, name, DTYPE_BASE_UDT, 0, count, record};
 }
-SPEC OpenUnion() { return SPEC{SPEC::OPEN_UNION}; }
-SPEC OpenStruct() { return SPEC{SPEC::OPEN_STRUCT}; }
-SPEC Close() { return SPEC{SPEC::CLOSE}; }
+MEMBER OpenUnion() { return MEMBER{MEMBER::OPEN_UNION}; }
+MEMBER OpenStruct() { return MEMBER{MEMBER::OPEN_STRUCT}; }
+MEMBER Close() { return MEMBER{MEMBER::CLOSE}; }
 
 constexpr DTYPE B = DTYPE_BASE_BYTE, UB = DTYPE_BASE_UBYTE, S = DTYPE_BASE_SHORT, L = DTYPE_BASE_LONG,
                 UL = DTYPE_BASE_ULONG, LI = DTYPE_BASE_LONGINT, I = DTYPE_BASE_INTEGER, SG = DTYPE_BASE_SINGLE,
@@ -127,12 +127,12 @@ std::string plainDecl(const SHAPE& s) {
     std::ostringstream out;
     if (s.pack) out << "#pragma pack(push, " << s.pack << ")\n";
     out << (s.isUnion ? "union" : "struct") << " plain_" << s.name << " {\n";
-    for (const SPEC& f : s.specs) {
+    for (const MEMBER& f : s.members) {
         switch (f.kind) {
-            case SPEC::OPEN_UNION: out << "union {\n"; break;
-            case SPEC::OPEN_STRUCT: out << "struct {\n"; break;
-            case SPEC::CLOSE: out << "};\n"; break;
-            case SPEC::FIELD:
+            case MEMBER::OPEN_UNION: out << "union {\n"; break;
+            case MEMBER::OPEN_STRUCT: out << "struct {\n"; break;
+            case MEMBER::CLOSE: out << "};\n"; break;
+            case MEMBER::FIELD:
                 if (f.record) out << (unionShapes()[f.record] ? "union" : "struct") << " plain_" << f.record << " " << f.name;
                 else out << plainType(f.dtype) << " " << f.name;
                 if (f.count) out << "[" << f.count << "]";
@@ -147,11 +147,11 @@ std::string plainDecl(const SHAPE& s) {
 }
 
 // Lines "SHAPE FIELD OFFSET-IN-BITS WIDTH" for every field and "SHAPE * SIZE 0".
-std::string probe(const std::string& shape, const std::string& type, const std::vector<SPEC>& specs) {
+std::string probe(const std::string& shape, const std::string& type, const std::vector<MEMBER>& members) {
     std::ostringstream out;
     out << "    printf(\"" << shape << " * %d 0\\n\", (int)sizeof(" << type << "));\n";
-    for (const SPEC& f : specs) {
-        if (f.kind != SPEC::FIELD) continue;
+    for (const MEMBER& f : members) {
+        if (f.kind != MEMBER::FIELD) continue;
         if (f.bits) {
             out << "    { " << type << " x; memset(&x, 0, sizeof x); x." << f.name
                 << " = -1; printf(\"" << shape << " " << f.name
@@ -198,22 +198,22 @@ void buildShapes(const std::vector<SHAPE>& list, BUILT& b) {
         SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, s.name, nullptr, s.isUnion, s.pack, true, 0, 0);
         ASSERT_NE(udt, nullptr) << s.name;
         std::vector<SYMBOL*> open{udt};
-        for (const SPEC& f : s.specs) {
+        for (const MEMBER& f : s.members) {
             SYMBOL* into = open.back();
             switch (f.kind) {
-                case SPEC::OPEN_UNION:
-                case SPEC::OPEN_STRUCT:
+                case MEMBER::OPEN_UNION:
+                case MEMBER::OPEN_STRUCT:
                     open.push_back(sym_AddStruct(&into->udt.members, nullptr, into, nullptr, nullptr,
-                                                 f.kind == SPEC::OPEN_UNION, s.pack, false, 0, 0));
+                                                 f.kind == MEMBER::OPEN_UNION, s.pack, false, 0, 0));
                     break;
-                case SPEC::CLOSE: {
+                case MEMBER::CLOSE: {
                     SYMBOL* anon = open.back();
                     open.pop_back();
                     sym_EndStruct(anon, false);
                     sym_InsertAnonUdt(open.back(), anon);
                     break;
                 }
-                case SPEC::FIELD: {
+                case MEMBER::FIELD: {
                     SYM_DIMENSION dim{0, f.count - 1};
                     SYMBOL* sub = f.record ? b.records.at(f.record) : nullptr;
                     ASSERT_NE(sym_AddField(into, f.name, f.count ? 1 : 0, f.count ? &dim : nullptr, f.dtype, sub, 0,
@@ -270,8 +270,8 @@ PROBED probeShapes(const std::vector<SHAPE>& list, BUILT& b) {
     prog << "int main(void) {\n";
     for (const SHAPE& s : list) {
         const std::string plainType = std::string(s.isUnion ? "union" : "struct") + " plain_" + s.name;
-        prog << probe(std::string("plain.") + s.name, plainType, s.specs);
-        prog << probe(std::string("cgen.") + s.name, cgen_StructName(b.records.at(s.name)), s.specs);
+        prog << probe(std::string("plain.") + s.name, plainType, s.members);
+        prog << probe(std::string("cgen.") + s.name, cgen_StructName(b.records.at(s.name)), s.members);
     }
     prog << "    return 0;\n}\n";
 
@@ -337,26 +337,26 @@ TEST_F(CgenLayoutTest, RandomRecordsMatchTheSymbolTable) {
             const std::string name = "F" + std::to_string(f);
             const uint64_t k = rnd(20);
             if (k == 0 && depth < 2) {
-                s.specs.push_back(rnd(2) ? OpenUnion() : OpenStruct());
+                s.members.push_back(rnd(2) ? OpenUnion() : OpenStruct());
                 ++depth;
             } else if (k == 1 && depth > 0) {
-                s.specs.push_back(Close());
+                s.members.push_back(Close());
                 --depth;
             }
             if (k < 7) {
                 const DTYPE t = kBitTypes[rnd(std::size(kBitTypes))];
                 const int64_t width = dtypeInfo[t].size * 8;
-                s.specs.push_back(F(keep(name), t, 1 + static_cast<int64_t>(rnd(width))));
+                s.members.push_back(F(keep(name), t, 1 + static_cast<int64_t>(rnd(width))));
             } else if (k < 9 && !list.empty()) {
                 const char* rec = list[rnd(list.size())].name;
-                s.specs.push_back(rnd(3) ? R(keep(name), rec) : RA(keep(name), rec, 1 + rnd(3)));
+                s.members.push_back(rnd(3) ? R(keep(name), rec) : RA(keep(name), rec, 1 + rnd(3)));
             } else if (k < 11) {
-                s.specs.push_back(A(keep(name), kTypes[rnd(std::size(kTypes))], 1 + rnd(4)));
+                s.members.push_back(A(keep(name), kTypes[rnd(std::size(kTypes))], 1 + rnd(4)));
             } else {
-                s.specs.push_back(F(keep(name), kTypes[rnd(std::size(kTypes))]));
+                s.members.push_back(F(keep(name), kTypes[rnd(std::size(kTypes))]));
             }
         }
-        while (depth-- > 0) s.specs.push_back(Close());
+        while (depth-- > 0) s.members.push_back(Close());
         list.push_back(s);
     }
     BUILT b;

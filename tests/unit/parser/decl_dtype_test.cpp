@@ -1,4 +1,4 @@
-// Data-type specifications as DIM declares them: the type word, its length
+// Data types as DIM declares them: the type word, its length
 // and the errors of the forms that are refused.
 #include "decl_fixture.hpp"
 
@@ -7,7 +7,7 @@ namespace {
 using namespace decltest;
 
 struct TypeCase {
-    const char* spec;     // what follows AS
+    const char* typeText;     // what follows AS
     DTYPE dtype;
     int64_t length;       // -1: the pointer size
     const char* errors;   // expected diagnostics ("" none)
@@ -20,11 +20,11 @@ class DeclTypes : public DeclFixture, public ::testing::WithParamInterface<TypeC
 
 TEST_P(DeclTypes, DeclareTheVariable) {
     const TypeCase& c = GetParam();
-    parse(std::string("DIM x AS ") + c.spec + "\n", c.dialect);
+    parse(std::string("DIM x AS ") + c.typeText + "\n", c.dialect);
     SYMBOL* x = var("x");
     ASSERT_NE(x, nullptr) << errors();
-    EXPECT_EQ(x->dtype, c.dtype) << c.spec;
-    EXPECT_EQ(x->length, c.length < 0 ? coreEnv.pointerSize : c.length) << c.spec;
+    EXPECT_EQ(x->dtype, c.dtype) << c.typeText;
+    EXPECT_EQ(x->length, c.length < 0 ? coreEnv.pointerSize : c.length) << c.typeText;
     EXPECT_EQ(errors(), c.errors);
 }
 
@@ -61,7 +61,7 @@ const TypeCase kTypes[] = {
     {"__UNSIGNED INTEGER", DTYPE_BASE_USHORT, 2, "", DIALECT_QB},
 };
 
-INSTANTIATE_TEST_SUITE_P(Specs, DeclTypes, ::testing::ValuesIn(kTypes));
+INSTANTIATE_TEST_SUITE_P(Types, DeclTypes, ::testing::ValuesIn(kTypes));
 
 TEST_F(DeclFixture, TypeAliasesAndForwardReferences) {
     parse("TYPE AS INTEGER a1, a2\n"
