@@ -482,8 +482,10 @@ AST_NODE* buildBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64
         default: break;
     }
 
-    // 19. the BOP node
-    if (core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GCC) options |= AST_BOPOPT_ALLOCRES;
+    // 19. the BOP node: its result goes to a register of its own; only the
+    // self-operation rewrite of an assignment (x = x op y) takes it away, so
+    // that no operation writes into a variable that is its left operand
+    options |= AST_BOPOPT_ALLOCRES;
     AST_NODE* n = ast_NewNode(AST_CLASS_BOP, dt, st);
     ast_BopSetOp(n, op);
     ast_BopSetOptions(n, options);
