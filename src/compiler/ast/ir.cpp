@@ -9,6 +9,7 @@
 #include <string>
 
 #include "backend/c/cgen.hpp"
+#include "backend/x86/x86.hpp"
 #include "core/core.hpp"
 #include "core/ctinf.hpp"
 #include "core/error.hpp"
@@ -129,6 +130,7 @@ const IR_BACKEND* ir_InertBackend() { return &inertBackend; }
 const IR_BACKEND* ir_BackendTable(int64_t backend) {
     switch (backend) {
         case CORE_BACKEND_GCC: return &cgen_Backend;
+        case CORE_BACKEND_GAS: return &x86_Backend;
         default: return nullptr;
     }
 }
@@ -144,7 +146,7 @@ void ir_Init() {
                            : backend == CORE_BACKEND_GAS64 ? "gas64"
                                                             : "gas";
         std::string detail =
-            "the code generator -gen " + name + " is not available in this build (available: -gen gcc)";
+            "the code generator -gen " + name + " is not available in this build (available: -gen gcc, -gen gas)";
         err_ReportEx(21, detail.c_str(), -1, ERR_FLAG_COMMA);
         table = &inertBackend;
     }
