@@ -3,8 +3,11 @@
    separated by commas (and, in files, by line ends); blanks around an item
    are dropped; an item in double quotes keeps its blanks and commas and
    loses the quotes. A number also ends at a blank, so that numbers written
-   with PRINT # read back; it is read by the VAL rules, integers rounded.
+   with PRINT # read back, and where the next one begins with a sign, which
+   PRINT # writes with ";" and no blank before a negative number; it is
+   read by the VAL rules, integers rounded.
    Missing items give 0 or the empty string. */
+#include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -106,9 +109,19 @@ static void zv_InUnget(ZV_INPUTSTATE *st, int c)
     }
 }
 
+/* True when a sign that follows c in a number item (whose first
+   character was first) begins the next number: after a digit or a point,
+   but not after the exponent letter of a decimal number. */
+static int zv_SignEndsNumber(int first, int c)
+{
+    if (first == '&') return isxdigit(c) != 0;
+    return isdigit(c) || c == '.';
+}
+
 /* Reads the next item into *item (a variable's descriptor); 0 when there
    was none (ERR 17 at the end of a file). A number item also ends at a
-   blank; the blanks after it and one comma go with it. */
+   blank, the blanks after it and one comma going with it, and before a
+   sign that begins the next number. */
 static int zv_InputItem(ZVSTRING *item, int number)
 {
     ZV_INPUTSTATE *st = zv_InputState();
@@ -126,10 +139,15 @@ static int zv_InputItem(ZVSTRING *item, int number)
     char buf[256];
     int64_t n = 0, keep = 0;
     int quoted = c == '"';
+    int first = c, prev = -1, signend = 0;
     if (quoted) c = zv_InGet(st);
-    for (; c >= 0; c = zv_InGet(st)) {
+    for (; c >= 0; prev = c, c = zv_InGet(st)) {
         if (quoted ? c == '"' : (c == ',' || c == '\n' || c == '\r')) break;
         if (number && !quoted && (c == ' ' || c == '\t')) break;
+        if (number && !quoted && (c == '-' || c == '+') && prev >= 0 && zv_SignEndsNumber(first, prev)) {
+            signend = 1;
+            break;
+        }
         if (n > (int64_t)sizeof buf - 4) {
             if (zv__StrReserve(item, item->len + n, item->len, 1) != 0) return 0;
             memcpy(item->data + item->len, buf, (size_t)n);
@@ -153,7 +171,9 @@ static int zv_InputItem(ZVSTRING *item, int number)
         do c = zv_InGet(st);
         while (c == ' ' || c == '\t');
     }
-    if (c == '\r') {
+    if (signend) {
+        zv_InUnget(st, c);
+    } else if (c == '\r') {
         int d = zv_InGet(st);
         if (d != '\n') zv_InUnget(st, d);
     } else if (c >= 0 && c != ',' && c != '\n') {
