@@ -46,6 +46,17 @@ static void zv_ConPrint(const char *p, int64_t n)
     zv__DevWrite(&zv__con_file, p, n);
 }
 
+void zv__ConInputDone(int64_t typed, int newline, int eof)
+{
+    if (zv__KbdIsTty() && zv__ConIsTerm()) {
+        if (!eof) zv__ConLineTyped(typed, !newline);
+    } else if (newline && zv__ConColumn() > 1) {
+        /* a line start needs no line end of its own: a program that
+           copies its input line by line writes no empty lines */
+        zv_ConPrint("\n", 1);
+    }
+}
+
 /* Reads one console line into the state; 0, or ERR 17 when input has ended. */
 static int32_t zv_ReadConsoleLine(ZV_INPUTSTATE *st, int newline)
 {
@@ -55,7 +66,7 @@ static int32_t zv_ReadConsoleLine(ZV_INPUTSTATE *st, int newline)
     st->pos = 0;
     st->file = NULL;
     st->atend = eof;
-    if (zv__KbdIsTty() && zv__ConIsTerm() && !eof) zv__ConLineTyped(st->line.len, !newline);
+    zv__ConInputDone(st->line.len, newline, eof);
     return zv__ErrorSet(eof ? ZV_ERR_ENDOFFILE : 0);
 }
 
@@ -299,7 +310,7 @@ int32_t zv_LineInput(ZVSTRING *prompt, void *dst, int64_t dstlen, int32_t fixfla
     zv__StrArgDone(&a);
     int eof = 0;
     ZVSTRING *t = zv__KbdReadLine(&eof);
-    if (zv__KbdIsTty() && zv__ConIsTerm() && !eof) zv__ConLineTyped(t->len, !newline);
+    zv__ConInputDone(t->len, newline, eof);
     zv_StrAssign(dst, dstlen, t, -1, fixflag);
     return zv__ErrorSet(eof ? ZV_ERR_ENDOFFILE : 0);
 }
