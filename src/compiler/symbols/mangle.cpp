@@ -308,7 +308,7 @@ std::string mangle_GetName(SYMBOL* sym) {
         for (char* c = sym->mangled; *c; ++c)
             if (*c == '.') *c = '$';
     // gcc writes C names into its assembler output as they stand
-    if (backend() == CORE_BACKEND_GCC && mangle_IntelAsmReservesName(sym->mangled))
+    if (core_BackendIsC() && mangle_IntelAsmReservesName(sym->mangled))
         mangle_SetName(sym, std::string(sym->mangled) + '$');
     return sym->mangled;
 }
