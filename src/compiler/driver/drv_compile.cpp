@@ -42,7 +42,15 @@ void gccOptions(DRV_CMDLINE& cmd) {
         drv_CmdAdd(cmd, drvCtx.nativeCpu ? "native" : core_GetGccArchName());
         drv_CmdAdd(cmd, " ");
     }
-    if (core_GetOption(CORE_OPT_PIC)) drv_CmdAdd(cmd, "-fPIC ");
+    if (core_GetOption(CORE_OPT_PIC)) {
+        drv_CmdAdd(cmd, "-fPIC ");
+    } else if (family == CPU_FAMILY_X86) {
+        // the host's gcc makes position-independent code unless told not to:
+        // 32-bit code would address its globals through a register that
+        // inline assembly (which may use all six) and the link (no -pie) do
+        // not leave it
+        drv_CmdAdd(cmd, "-fno-pie ");
+    }
     if (js) {
         drv_CmdAdd(cmd, "-c -nostdlib -nostdinc -Wall -Wno-unused-label -Wno-unused-function -Wno-unused-variable ");
         drv_CmdAdd(cmd, "-Wno-warn-absolute-paths ");
