@@ -2,6 +2,7 @@
 // unification of the operand types, string and pointer operations, the
 // lowering to runtime calls and IIF trees, self-operators and the BOP loader.
 #include "ast/ast_ops.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "rtl/rtl.hpp"
