@@ -19,7 +19,8 @@ bool isReservedName(const std::string& name) {
             "al",  "cl",  "dl",  "bl",  "ah",  "ch",  "dh",  "bh",  "ax",  "cx",  "dx",  "bx",  "sp",  "bp",
             "si",  "di",  "eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi", "es",  "cs",  "ss",  "ds",
             "fs",  "gs",  "st",  "shr", "shl", "and", "or",  "xor", "not", "mod", "eq",  "ne",  "lt",  "le",
-            "gt",  "ge",  "offset", "short", "flat"};
+            "gt",  "ge",  "offset", "short", "flat", "near", "far", "ptr", "byte", "word", "dword", "fword",
+            "qword", "mmword", "tbyte", "oword", "xmmword", "ymmword", "zmmword"};
         for (int i = 0; i < 16; ++i) {
             w.insert("cr" + std::to_string(i));
             w.insert("dr" + std::to_string(i));
@@ -100,7 +101,11 @@ std::string x86_RawName(SYMBOL* sym) {
     if (!sym) return "";
     // a literal's name is its text: it is written under its unique alias
     if ((sym->attrib & SYM_ATTR_LITERAL) && sym->alias) return sym->alias;
-    return mangle_GetName(sym);
+    std::string name = mangle_GetName(sym);
+    // a common symbol cannot be reached through an alias: a name that Intel
+    // syntax reserves is decorated instead
+    if (sym->cls == SYMBOL_CLASS_VAR && (sym->attrib & SYM_ATTR_COMMON) && isReservedName(name)) name += '$';
+    return name;
 }
 
 
