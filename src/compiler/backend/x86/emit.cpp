@@ -19,6 +19,7 @@ constexpr size_t kOperandsPerChunk = 6144;
 
 EMIT_INSN* newNode(EMIT_INSN_KIND kind, bool countsAsCode) {
     auto* n = static_cast<EMIT_INSN*>(ilist_NewItem(&emitCtx.nodes));
+    ++emitCtx.nodeCount;
     n->kind = kind;
     for (int i = 0; i < 2; ++i) n->freeMask[i] = emitCtx.banks[i] ? reg_FreeMask(emitCtx.banks[i].get()) : ~uint64_t{0};
     if (countsAsCode) ++emitCtx.codeCount;
@@ -167,6 +168,21 @@ void callHandler(EMIT_INSN* n) {
     }
 }
 
+// The queued nodes in order (an item list without items has no first one).
+void* firstNode() { return emitCtx.nodeCount > 0 ? ilist_First(&emitCtx.nodes) : nullptr; }
+
+void freeNodeCopies() {
+    for (void* p = firstNode(); p; p = ilist_Next(p)) {
+        auto* n = static_cast<EMIT_INSN*>(p);
+        mem_Free(n->text);
+        mem_Free(n->values);
+        mem_Free(n->labels);
+        n->text = nullptr;
+        n->values = nullptr;
+        n->labels = nullptr;
+    }
+}
+
 }  // namespace
 
 int64_t emit_ClassOf(DTYPE dtype) {
@@ -183,6 +199,7 @@ bool emit_Init() {
     ilist_Init(&emitCtx.nodes, kNodesPerChunk, sizeof(EMIT_INSN));
     ilist_Init(&emitCtx.operands, kOperandsPerChunk, sizeof(IR_VREG));
     emitCtx.initialised = true;
+    emitCtx.nodeCount = 0;
     emitCtx.codeCount = 0;
     emitCtx.current = nullptr;
     emitCtx.usedMask[0] = emitCtx.usedMask[1] = 0;
@@ -193,24 +210,16 @@ void emit_End() {
     if (!emitCtx.initialised) return;
     emitCtx.target.EndTarget();
     // private copies of nodes that were queued but never flushed
-    for (void* p = ilist_First(&emitCtx.nodes); p; p = ilist_Next(p)) {
-        auto* n = static_cast<EMIT_INSN*>(p);
-        mem_Free(n->text);
-        mem_Free(n->values);
-        mem_Free(n->labels);
-    }
+    freeNodeCopies();
+    emitCtx.nodeCount = 0;
     ilist_End(&emitCtx.nodes);
     ilist_End(&emitCtx.operands);
     emitCtx.initialised = false;
 }
 
 void emit_Reset() {
-    for (void* p = ilist_First(&emitCtx.nodes); p; p = ilist_Next(p)) {
-        auto* n = static_cast<EMIT_INSN*>(p);
-        mem_Free(n->text);
-        mem_Free(n->values);
-        mem_Free(n->labels);
-    }
+    freeNodeCopies();
+    emitCtx.nodeCount = 0;
     ilist_Reset(&emitCtx.nodes);
     ilist_Reset(&emitCtx.operands);
     emitCtx.current = nullptr;
@@ -244,7 +253,7 @@ IR_VREG* emit_CopyOperand(const IR_VREG* v) {
 
 void emit_Flush() {
     emit_DropJumpsToNext();
-    for (void* p = ilist_First(&emitCtx.nodes); p; p = ilist_Next(p)) {
+    for (void* p = firstNode(); p; p = ilist_Next(p)) {
         auto* n = static_cast<EMIT_INSN*>(p);
         emitCtx.current = n;
         if (n->kind != EMIT_INSN_NONE) callHandler(n);
@@ -254,7 +263,7 @@ void emit_Flush() {
 
 void emit_DropJumpsToNext() {
     EMIT_INSN* candidate = nullptr;
-    for (void* p = ilist_First(&emitCtx.nodes); p; p = ilist_Next(p)) {
+    for (void* p = firstNode(); p; p = ilist_Next(p)) {
         auto* n = static_cast<EMIT_INSN*>(p);
         switch (n->kind) {
             case EMIT_INSN_TEXT:

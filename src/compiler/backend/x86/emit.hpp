@@ -273,6 +273,7 @@ struct EMIT_CONTEXT {
     int64_t codeCount;              // nodes that count as code, since emit_Init
     REG_BANK_PTR banks[2];          // 0 integer, 1 float
     ITEM_LIST nodes;                // EMIT_INSN
+    int64_t nodeCount;              // nodes queued since the last reset
     ITEM_LIST operands;             // IR_VREG copies
     EMIT_INSN* current;             // the node being flushed
     uint64_t usedMask[2];           // physical registers the procedure names

@@ -178,7 +178,8 @@ void tac_Init() {
 
 void tac_End() {
     if (!tacCtx.created) return;
-    for (void* p = ilist_First(&tacCtx.instrs); p; p = ilist_Next(p)) mem_Free(static_cast<TAC_INSTR*>(p)->text);
+    if (tacCtx.count > 0)
+        for (void* p = ilist_First(&tacCtx.instrs); p; p = ilist_Next(p)) mem_Free(static_cast<TAC_INSTR*>(p)->text);
     emit_End();
     ilist_End(&tacCtx.vregs);
     ilist_End(&tacCtx.instrs);
