@@ -251,7 +251,7 @@ bool ast_ProcEnd(bool programEnd) {
     }
     ast_AddStatement(ast_NewLabel(n->block.exitLabel, true));
 
-    bool accepted = sym_CheckUndefinedLabels(proc->proc.locals.head) == 0;
+    bool accepted = sym_CheckUndefinedProcLabels(proc->proc.locals.head) == 0;
     if (accepted) finishAcceptedBody(n, programEnd, accepted);
     irCtx.be.NoteProcFinish(proc);
 

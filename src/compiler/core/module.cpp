@@ -184,6 +184,8 @@ void core_CompileModule(const std::string& srcName, const std::string& outName, 
     coreEnv.ppFileNum = 0;
     closeSource();
 
+    // a procedure's labels first: the module level may have defined them since
+    sym_ReportPendingLabels();
     if (core_CanContinue()) sym_CheckUndefinedLabels(sym_OwnSymTb(sym_GlobalNamespace())->head);
 }
 

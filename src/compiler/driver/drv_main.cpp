@@ -42,6 +42,7 @@ void drv_End() {
 void drv_DeleteTempFiles() {
     for (STRING_SET_NODE* n = hash_StrSetFirst(&drvCtx.tempFiles); n; n = hash_StrSetNext(n))
         if (n->s.length) unlink(zvstr_Text(&n->s));
+    drv_RemoveTempDir();
 }
 
 void drv_Exit(int code) {
