@@ -621,6 +621,9 @@ AST_NODE* ast_NewBoundCheck(AST_NODE* index, AST_NODE* lower, AST_NODE* upper);
 AST_NODE* ast_NewBoundCheckAt(AST_NODE* index, AST_NODE* lower, AST_NODE* upper, int64_t line,
                               const char* fileName);
 AST_NODE* ast_NewNullPtrCheck(AST_NODE* ptr);
+// The divisor of an integer \ or MOD, checked against zero at run time
+// (a node of the bound check's class); a constant is returned as it is.
+AST_NODE* ast_NewDivisorCheck(AST_NODE* divisor);
 AST_NODE* ast_NewNullPtrCheckAt(AST_NODE* ptr, int64_t line, const char* fileName);
 // With RESUME support: a statement holding checks gets a resume label before
 // it and a resume-next label after it, which a failed check passes on.
