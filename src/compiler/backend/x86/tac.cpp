@@ -103,10 +103,11 @@ void tacSubReturn(SYMBOL*) {
 
 void tacPushArg(SYMBOL* param, IR_VREG* arg, int64_t udtLen, int64_t level, IR_VREG* reg) {
     if (!arg) return;
-    if (reg && param) {
+    // a register operand without a parameter is a hidden result's address: the first register
+    if (reg) {
         int64_t r = -1;
         int64_t cls = dtype_Info(dtype_IsPtr(arg->dtype) ? DTYPE(DTYPE_BASE_UINTEGER) : arg->dtype).cls;
-        emitCtx.target.ArgRegister(cls, arg->kind, param->param.regnum, &r);
+        emitCtx.target.ArgRegister(cls, arg->kind, param ? param->param.regnum : 1, &r);
         if (r >= 0) {
             reg->reg = r;
             if (arg->kind == IR_VREGTYPE_REG) reg->dtype = arg->dtype;

@@ -184,6 +184,10 @@ void x86_ParamSlot(SYMBOL* proc, SYMBOL* var) {
     int64_t size = (var->attrib & SYM_ATTR_PARAMBYVAL) ? var->length : coreEnv.pointerSize;
     int64_t cc = proc->proc.callconv;
     if (cc == SYM_CALLCONV_THISCALL || cc == SYM_CALLCONV_FASTCALL) {
+        if (var == sym_ProcGetExt(proc)->resultvar && sym_ProcHiddenResultInRegister(proc)) {
+            x86_LocalSlot(proc, var);
+            return;
+        }
         for (SYMBOL* p = proc->proc.params.head; p; p = p->next) {
             if (p->param.regnum != 0 && p->param.var == var) {
                 x86_LocalSlot(proc, var);
@@ -267,15 +271,18 @@ void x86_EmitPrologue(SYMBOL* proc) {
     if (m & X86_MASK_ESI) x86_Push("esi");
     if (m & X86_MASK_EDI) x86_Push("edi");
     // register arguments go to their frame slots
-    for (SYMBOL* p = proc->proc.params.head; p; p = p->next) {
-        if (p->param.regnum != 1 && p->param.regnum != 2) continue;
-        SYMBOL* var = p->param.var;
-        if (!var) continue;
+    auto store = [](SYMBOL* var, const char* reg) {
         std::string dst = "dword ptr [ebp";
         if (var->ofs > 0) dst += "+" + std::to_string(var->ofs);
         else if (var->ofs < 0) dst += std::to_string(var->ofs);
         dst += "]";
-        x86_Mov(dst, p->param.regnum == 1 ? "ecx" : "edx");
+        x86_Mov(dst, reg);
+    };
+    if (sym_ProcHiddenResultInRegister(proc))
+        if (SYMBOL* var = sym_ProcGetExt(proc)->resultvar) store(var, "ecx");
+    for (SYMBOL* p = proc->proc.params.head; p; p = p->next) {
+        if (p->param.regnum != 1 && p->param.regnum != 2) continue;
+        if (SYMBOL* var = p->param.var) store(var, p->param.regnum == 1 ? "ecx" : "edx");
     }
 }
 
