@@ -63,7 +63,8 @@ static int zv_IsStackOverflow(const void *addr)
 {
     uintptr_t a = (uintptr_t)addr;
     const uintptr_t below = 16u << 20, above = 256u << 10;
-    return zv_stack_lo && a < zv_stack_lo + above && a + below >= zv_stack_lo;
+    if (!zv_stack_lo || a >= zv_stack_lo + above) return 0;
+    return a >= zv_stack_lo || zv_stack_lo - a <= below;
 }
 
 /* Writes what the program printed and what its files still buffer; a
