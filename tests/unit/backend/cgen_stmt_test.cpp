@@ -213,8 +213,11 @@ TEST_F(CgenStmtTest, OperandTexts) {
     cgen_Assign(v(y), ir_NewIdxVreg(DTYPE_BASE_LONG, nullptr, arr, 0, 4, v(i)));
     cgen_Assign(v(y), v(arr, DTYPE_BASE_LONG, 0));
     cgen_Assign(v(y), v(y));
-    EXPECT_EQ(text(), "Y$ = *(int32*)((uint8*)&R$ + 8ll);\nY$ = *(int32*)((int64)(int32*)A$ + I$);\nY$ = *(int32*)A$;\n"
-                      "Y$ = Y$;\n");
+    EXPECT_EQ(text(), "Y$ = *(int32*)((uint8*)&R$ + 8ll);\nY$ = *(int32*)((uint8*)A$ + I$);\nY$ = *(int32*)A$;\n"
+                      "Y$ = Y$;\n")
+        << "an element is reached through a byte pointer to its array";
+    EXPECT_NE(head().find("#pragma GCC diagnostic ignored \"-Warray-bounds\"\n"), std::string::npos)
+        << "the head turns off gcc's array-bounds warnings";
     clear();
     IR_VREG* bo = reg(DTYPE_BASE_BOOLEAN);
     cgen_Assign(bo, imm(-1, DTYPE_BASE_BOOLEAN));

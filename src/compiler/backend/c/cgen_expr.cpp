@@ -51,6 +51,19 @@ void literalText(std::string& out, SYMBOL* sym) {
     cgen_ZStringLiteral(out, bytes.data(), n);
 }
 
+// An element of an array is reached from the array itself, so gcc knows
+// the object: an index the program takes out of its bounds would draw
+// gcc's warnings about C text the user never wrote. The head turns them
+// off once per module.
+void noteArrayIndexing() {
+    if (cgenCtx.flags & CGEN_FLAG_ARRAYBOUNDS) return;
+    cgenCtx.flags |= CGEN_FLAG_ARRAYBOUNDS;
+    const int64_t was = cgen_SwitchSection(0);
+    cgen_WriteLine("#pragma GCC diagnostic ignored \"-Warray-bounds\"", true);
+    cgen_WriteLine("#pragma GCC diagnostic ignored \"-Wstringop-overflow\"", true);
+    cgen_RestoreSection(was);
+}
+
 }  // namespace
 
 // ---- nodes -----------------------------------------------------------------------------------
@@ -328,10 +341,10 @@ CGEN_EXPR* cgen_VregToExpr(IR_VREG* v, bool noCast) {
                 if (access) {
                     if (!array) e = cgen_AddressOfExpr(e);
                     if (indexed) {
-                        if (array && core_GetOption(CORE_OPT_TARGETOS) != TARGET_OS_JS)
-                            e = cgen_CastExpr(DTYPE_BASE_INTEGER, nullptr, e);
-                        else
-                            e = cgen_CastExpr(bytePtr(), nullptr, e);
+                        // a byte pointer plus the byte offset: gcc still sees
+                        // which object the element belongs to
+                        if (array) noteArrayIndexing();
+                        e = cgen_CastExpr(bytePtr(), nullptr, e);
                         if (v->kind == IR_VREGTYPE_IDX && v->vidx)
                             e = cgen_BinaryExpr(AST_OP_ADD, e, cgen_VregToExpr(v->vidx, false));
                         if (v->ofs != 0) e = cgen_BinaryExpr(AST_OP_ADD, e, cgen_IntExpr(v->ofs, DTYPE_BASE_INTEGER));

@@ -37,6 +37,9 @@ enum CGEN_FLAG : int64_t {
     CGEN_FLAG_SDIV64 = 0x100,
     CGEN_FLAG_SMOD32 = 0x200,
     CGEN_FLAG_SMOD64 = 0x400,
+    // the head turns off gcc's array-bounds warnings (elements of arrays
+    // are addressed through their array)
+    CGEN_FLAG_ARRAYBOUNDS = 0x800,
 };
 
 // Symbol state bits this backend sets on the module's symbols.
