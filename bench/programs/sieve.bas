@@ -1,8 +1,9 @@
-' Sieve of Eratosthenes: fills, strided clears with a variable STEP, counts
+' Sieve of Eratosthenes: fills, strided clears with a variable STEP, counts;
+' the size is read at run time, as a program's input would be
 const SIZE = 20000000
 dim shared flags(0 to SIZE) as ubyte
 dim as long i, j, n, count, round
-n = SIZE
+n = valint("20000000")
 for round = 1 to 5
     for i = 2 to n
         flags(i) = 1

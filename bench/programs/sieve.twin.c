@@ -1,8 +1,9 @@
 #include <stdio.h>
+#include <stdlib.h>
 #define N 20000000
 static unsigned char flags[N + 1];
 int main(void) {
-    int n = N, count = 0;
+    int n = atoi("20000000"), count = 0;
     for (int round = 1; round <= 5; ++round) {
         for (int i = 2; i <= n; ++i) flags[i] = 1;
         for (int i = 2; i <= n; ++i) {
