@@ -403,8 +403,21 @@ void cgen_AssignExpr(IR_VREG* d, CGEN_EXPR* e, bool materialise) {
     CGEN_EXPR* r = cgen_CastExpr(d->dtype, d->subtype, e);
     if ((l->dtype != DTYPE_INVALID && dtype_IsPtr(l->dtype)) || (r->dtype != DTYPE_INVALID && dtype_IsPtr(r->dtype)))
         r = cgen_CastExpr(l->dtype, l->subtype, r);
+    const bool whole = l->kind == CGEN_EXPR_SYM && l->sym == cgenCtx.lastDecl;
     const std::string lt = cgen_ExprString(l, false);
-    cgen_WriteLine(lt + " = " + cgen_ExprString(r, false) + ";", false);
+    const std::string rt = cgen_ExprString(r, false);
+    if (whole && !cgenCtx.unreachable && cgen_InitLastDecl(rt)) return;
+    cgen_WriteStatement(lt + " = " + rt + ";");
+}
+
+bool cgen_InitLastDecl(const std::string& value) {
+    if (!cgenCtx.lastDecl || cgenCtx.lastDeclSection != cgenCtx.current || cgenCtx.current < 0) return false;
+    std::string& text = cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].text;
+    if (text.size() != cgenCtx.lastDeclEnd || text.size() < 3 || text.compare(text.size() - 3, 3, ";\r\n") != 0)
+        return false;
+    text.insert(text.size() - 3, " = " + value);
+    cgenCtx.lastDecl = nullptr;
+    return true;
 }
 
 // ---- rendering --------------------------------------------------------------------------------------------
@@ -475,8 +488,12 @@ void cgen_SymbolText(std::string& text, SYMBOL* sym) {
         literalText(text, sym);
         return;
     }
-    if (sym->cls == SYMBOL_CLASS_LABEL) text += "&&";
-    else if (sym->cls == SYMBOL_CLASS_PROC) text += "&";
+    if (sym->cls == SYMBOL_CLASS_LABEL) {
+        cgen_NoteLabelUse(sym);
+        text += "&&";
+    } else if (sym->cls == SYMBOL_CLASS_PROC) {
+        text += "&";
+    }
     text += mangle_GetName(sym);
 }
 
