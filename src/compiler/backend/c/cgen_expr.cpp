@@ -391,6 +391,7 @@ void cgen_AssignExpr(IR_VREG* d, CGEN_EXPR* e, bool materialise) {
     if (d->kind == IR_VREGTYPE_REG) {
         const std::string name = "vr$" + std::to_string(d->reg);
         if (materialise) {
+            cgen_NoteDeclaration();
             cgen_WriteLine(cgen_TypeName(d->dtype, d->subtype) + " " + name + " = " + cgen_ExprString(e, false) + ";",
                            false);
             cgen_BindRegister(d->reg, cgen_TextExpr(d->dtype, d->subtype, name));

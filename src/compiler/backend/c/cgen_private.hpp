@@ -22,6 +22,7 @@ struct CGEN_SECTION {
     std::string text;
     bool empty = true;
     int64_t indent = 0;
+    bool declares = false;  // a declaration stands in it: a block keeps its braces
 };
 
 enum CGEN_FLAG : int64_t {
@@ -134,7 +135,13 @@ struct CGEN_CONTEXT {
     // the labels of the open procedure in the order they stand, and those
     // that a jump, a jump table or an address names
     std::vector<const SYMBOL*> procLabels;
-    std::unordered_set<const SYMBOL*> labelsUsed;
+    std::unordered_map<const SYMBOL*, int64_t> labelsUsed;
+    // the last jump written: its label and where its line stands, so that a
+    // jump to the label right after it is taken back
+    const SYMBOL* lastJump = nullptr;
+    int64_t lastJumpSection = -1;
+    size_t lastJumpStart = 0;
+    size_t lastJumpEnd = 0;
     // the local declared last, with the section and the length its text
     // had right after it: a clear that follows at once becomes its initialiser
     const SYMBOL* lastDecl = nullptr;
@@ -150,6 +157,8 @@ extern CGEN_CONTEXT cgenCtx;
 
 void cgen_OpenSection();
 void cgen_CloseSection();
+// Closes a block's section without its opening brace (the first line).
+void cgen_CloseSectionUnbraced();
 // Makes section n current without opening it; returns the index that was current.
 int64_t cgen_SwitchSection(int64_t n);
 void cgen_RestoreSection(int64_t i);
@@ -209,6 +218,8 @@ bool cgen_VarMayBeVolatile(const SYMBOL* var);
 void cgen_FinishMarks(std::string& text, bool isVolatile);
 // A label that a written jump, jump table or address names.
 void cgen_NoteLabelUse(const SYMBOL* label);
+// A declaration is written into the current section.
+void cgen_NoteDeclaration();
 // Writes a statement line, unless it can never run.
 void cgen_WriteStatement(const std::string& text);
 // Gives the local declared by the last line written its initial value;

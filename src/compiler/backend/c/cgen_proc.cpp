@@ -101,6 +101,11 @@ void cgen_ScopeBegin(SYMBOL*) {
 
 void cgen_ScopeEnd(SYMBOL*) {
     cgen_Outdent();
+    if (cgenCtx.current >= 0 && !cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].declares) {
+        // a block that declares nothing needs no braces
+        cgen_CloseSectionUnbraced();
+        return;
+    }
     cgen_WriteLine("}", true);
     cgen_CloseSection();
 }
@@ -115,7 +120,11 @@ bool cgen_VarMayBeVolatile(const SYMBOL* var) {
 }
 
 void cgen_NoteLabelUse(const SYMBOL* label) {
-    if (label) cgenCtx.labelsUsed.insert(label);
+    if (label) ++cgenCtx.labelsUsed[label];
+}
+
+void cgen_NoteDeclaration() {
+    if (cgenCtx.current >= 0) cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].declares = true;
 }
 
 void cgen_FinishMarks(std::string& text, bool isVolatile) {
@@ -145,7 +154,9 @@ void cgen_FinishMarks(std::string& text, bool isVolatile) {
                 const size_t index = std::stoul(text.substr(at + 1, end - at - 1));
                 from = end + 1;
                 const SYMBOL* label = index < cgenCtx.procLabels.size() ? cgenCtx.procLabels[index] : nullptr;
-                if (!label || cgenCtx.labelsUsed.count(label)) break;
+                if (!label) break;
+                auto used = cgenCtx.labelsUsed.find(label);
+                if (used != cgenCtx.labelsUsed.end() && used->second > 0) break;
                 // a label nothing jumps to: the whole line goes, its indent too
                 while (!out.empty() && out.back() == '\t') out.pop_back();
                 const size_t eol = text.find('\n', from);

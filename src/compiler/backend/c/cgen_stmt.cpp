@@ -367,9 +367,14 @@ void cgen_JumpPtr(IR_VREG* a) {
 }
 
 void cgen_Branch(int64_t, SYMBOL* label) {
-    if (cgenCtx.unreachable) return;
+    if (cgenCtx.unreachable || cgenCtx.current < 0) return;
     cgen_NoteLabelUse(label);
+    const std::string& text = cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].text;
+    cgenCtx.lastJumpStart = cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].empty ? 0 : text.size();
     cgen_WriteLine("goto " + mangle_GetName(label) + ";", false);
+    cgenCtx.lastJump = label;
+    cgenCtx.lastJumpSection = cgenCtx.current;
+    cgenCtx.lastJumpEnd = text.size();
     cgenCtx.unreachable = true;
 }
 
@@ -387,6 +392,7 @@ void cgen_JumpTable(IR_VREG* v, SYMBOL*, const int64_t* values, SYMBOL* const* l
         return;
     }
     const std::string N = sym_NewTempName(false);
+    cgen_NoteDeclaration();
     cgen_WriteLine("static const void* " + N + "[" + cgen_ExprString(cgen_IntExpr(span + 1, DTYPE_BASE_INTEGER), false) +
                        "] = {",
                    true);
@@ -451,6 +457,15 @@ void cgen_Label(SYMBOL* label) {
     if (cgen_InProc()) {
         // written with a mark: at the procedure's end a label that nothing
         // jumps to is left out
+        // a jump to it right before it is no jump
+        if (cgenCtx.lastJump == label && cgenCtx.lastJumpSection == cgenCtx.current) {
+            std::string& section = cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].text;
+            if (section.size() == cgenCtx.lastJumpEnd && cgenCtx.lastJumpStart <= section.size()) {
+                section.resize(cgenCtx.lastJumpStart);
+                --cgenCtx.labelsUsed[label];
+            }
+        }
+        cgenCtx.lastJump = nullptr;
         std::string text(1, CGEN_MARK_LABEL);
         text += std::to_string(cgenCtx.procLabels.size());
         text += CGEN_MARK_LABELEND;
