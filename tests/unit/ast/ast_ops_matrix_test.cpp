@@ -92,7 +92,7 @@ TEST_F(OpsMatrix, EveryPairOfOperandsBuildsOrIsRefused) {
                     for (int kb = 0; kb < 3; ++kb) {
                         // & of a record or a pointer is error 20 (no text form)
                         if (op == AST_OP_CONCAT && (noText(a) || noText(b))) continue;
-                        parserCtx.stmtCount++;
+                        coreEnv.stmtCount++;
                         AST_NODE* l = operand(a, ka, 3);
                         AST_NODE* r = operand(b, kb, -1);
                         int64_t options = AST_BOPOPT_ALLOCRES | AST_BOPOPT_LPTRARITH | AST_BOPOPT_RPTRARITH;
@@ -116,12 +116,12 @@ TEST_F(OpsMatrix, EveryUnaryOperatorAndConversion) {
     for (size_t a = 0; a < types_.size(); ++a)
         for (int ka = 0; ka < 3; ++ka) {
             for (int64_t op : kUnaryOps) {
-                parserCtx.stmtCount++;
+                coreEnv.stmtCount++;
                 runThrough(ast_OptimizeTree(ast_NewUnaryOp(op, operand(a, ka, -5))));
             }
             for (size_t t = 0; t < types_.size(); ++t)
                 for (int64_t options : {int64_t(0), int64_t(AST_CONVOPT_EXPLICIT), int64_t(AST_CONVOPT_NOCHECK)}) {
-                    parserCtx.stmtCount++;
+                    coreEnv.stmtCount++;
                     int64_t err = 0;
                     AST_NODE* c = ast_NewConversion(types_[t].dtype, types_[t].subtype, operand(a, ka, 300), options,
                                                     &err);
@@ -138,14 +138,14 @@ TEST_F(OpsMatrix, EveryAssignmentAndSelfOperator) {
         for (size_t s = 0; s < types_.size(); ++s)
             for (int ks = 0; ks < 3; ++ks) {
                 for (int64_t options : {int64_t(0), int64_t(AST_ASSIGNOPT_INIT)}) {
-                    parserCtx.stmtCount++;
+                    coreEnv.stmtCount++;
                     AST_NODE* src = operand(s, ks, 7);
                     ast_CheckAssign(var(vars_[d]), src, false);
                     runThrough(ast_NewAssign(var(vars_[d]), src, options));
                 }
                 for (int64_t selfop : {AST_OP_ADD_SELF, AST_OP_SHL_SELF, AST_OP_CONCAT_SELF, AST_OP_MOD_SELF}) {
                     if (selfop == AST_OP_CONCAT_SELF && (noText(d) || noText(s))) continue;
-                    parserCtx.stmtCount++;
+                    coreEnv.stmtCount++;
                     runThrough(ast_NewSelfOp(selfop, var(vars_[d]), operand(s, ks, 2), nullptr, 1));
                 }
             }

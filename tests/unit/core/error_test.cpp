@@ -7,7 +7,9 @@
 
 #include "core/core.hpp"
 #include "core/error.hpp"
+#include "lexer/lex.hpp"
 #include "parser/parser.hpp"
+#include "symbols/symbols.hpp"
 
 namespace {
 
@@ -57,8 +59,8 @@ protected:
     void TearDown() override {
         err_End();
         err_SetOutput(nullptr);
-        err_SetSymbolQueries(nullptr);
-        err_SetLexerQueries(nullptr);
+        err_SetSymbolQueries(&symErrorQueries);
+        err_SetLexerQueries(&lexErrorQueries);
         coreEnv.fileName.clear();
         core_SetDefaults();
         parser_Init();
@@ -66,7 +68,7 @@ protected:
     // The lexer at a token of a statement: the next statement starts.
     static void at(int64_t line, const char* text = "", int64_t token = kTokenEol, const char* source = "",
                    const char* caret = "") {
-        ++parserCtx.stmtCount;
+        ++coreEnv.stmtCount;
         lexState = FakeLexer{text, token, line, source, caret};
     }
     static std::string take() {
@@ -185,7 +187,7 @@ TEST_F(ErrorReport, GoesToStandardError) {
 TEST_F(ErrorReport, OneErrorPerStatement) {
     core_SetOption(CORE_OPT_SHOWERRLINE, 0);
     // an explicit line before any statement error does not take the statement
-    parserCtx.stmtCount = 0;
+    coreEnv.stmtCount = 0;
     lexState.lineNum = 1;
     err_ReportEx(23, "a.bi", 1, 1);
     err_ReportEx(17, nullptr, 0, 1);

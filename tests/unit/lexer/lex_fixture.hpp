@@ -21,9 +21,18 @@
 #include "core/restart.hpp"
 #include "lexer/lex.hpp"
 #include "parser/parser.hpp"
-#include "seams/parser_seams.hpp"
+#include "core/module.hpp"
+#include "parser/parser.hpp"
 
 namespace lextest {
+
+// The file loop the module sequence runs: a test's own, or the parser's.
+inline void setFileLoop(void (*loop)()) {
+    CORE_MODULE_HOOKS hooks = core_GetModuleHooks();
+    hooks.fileLoop = loop;
+    core_SetModuleHooks(hooks);
+}
+
 
 // Diagnostics printed since the last clear.
 inline std::string& diagnostics() {
@@ -121,7 +130,7 @@ inline std::vector<std::string> dumpAll(int64_t flags = 0) {
         lines.push_back(dumpToken(lexCtx->head));
         if (lexCtx->head->id == TOKEN_EOF) break;
         // a statement per line, as the parser counts them
-        if (lexCtx->head->id == TOKEN_EOL) ++parserCtx.stmtCount;
+        if (lexCtx->head->id == TOKEN_EOL) ++coreEnv.stmtCount;
         lex_SkipToken(flags);
     }
     return lines;
@@ -172,7 +181,7 @@ inline void tokenLoop() {
         loopState().tokens.push_back(std::to_string(coreEnv.includeDepth) + ": " + dumpToken(lexCtx->head));
         if (id == TOKEN_ID && lex_CurrentText() == "RESTART") core_RequestRestart(CORE_RESTART_MODULE);
         if (id == TOKEN_ID && lex_CurrentText() == "FULLRESTART") core_RequestRestart(CORE_RESTART_FULL);
-        if (id == TOKEN_EOL) ++parserCtx.stmtCount;
+        if (id == TOKEN_EOL) ++coreEnv.stmtCount;
         lex_SkipToken();
         if (id == TOKEN_EOF) return;
     }
@@ -192,10 +201,10 @@ protected:
         diagnostics().clear();
         err_SetOutput(captureDiagnostics);
         loopState() = LOOP_STATE{};
-        parser_SetFileLoop(tokenLoop);
+        setFileLoop(tokenLoop);
     }
     void TearDown() override {
-        parser_SetFileLoop(nullptr);
+        setFileLoop(parser_ParseFile);
         err_SetOutput(nullptr);
     }
 };

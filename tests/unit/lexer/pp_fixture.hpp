@@ -43,7 +43,7 @@ inline void ppLoop() {
         }
         // counted before the line end is left: leaving it may run the
         // directive on the next line
-        if (id == TOKEN_EOL) ++parserCtx.stmtCount;
+        if (id == TOKEN_EOL) ++coreEnv.stmtCount;
         lex_SkipToken();
     }
 }
@@ -54,7 +54,7 @@ protected:
         LexFixture::SetUp();
         core_SetOption(CORE_OPT_SHOWERRLINE, 0);
         core_SetOption(CORE_OPT_MAXERRORS, 1000);
-        parser_SetFileLoop(ppLoop);
+        setFileLoop(ppLoop);
         pp_InitModule();
         pp_SetPrintOutput(capturePrint);
         printed().clear();

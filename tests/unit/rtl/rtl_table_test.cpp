@@ -25,7 +25,7 @@ TEST(RtlTables, RowCounts) {
         {"setjmp (win32, 32-bit)", 1},
         {"setjmp (win32, 64-bit)", 1},
         {"setjmp", 1},
-        {"math", 30},
+        {"math", 31},  // with the divisor check of integer division
         {"memory", 11},
         {"profiling", 1},
         {"profiling (win32, 64-bit)", 1},
@@ -168,7 +168,7 @@ TEST_P(RtlRegistration, EveryIdFindsItsProcedure) {
             for (const RTL_PROC_ENTRY* r = t; r->name; ++r) any |= std::string(r->name) == name && admitted(*r);
 
         symtest::diagnostics.clear();
-        ++parserCtx.stmtCount;  // one error is shown per statement
+        ++coreEnv.stmtCount;  // one error is shown per statement
         SYMBOL* proc = rtl_LookupProc(name, id);
         if (!any) {
             EXPECT_EQ(proc, nullptr) << name;
