@@ -170,7 +170,7 @@ void cgen_AppendLine(const std::string& text);
 // One line of C, preceded by a "#line" line (with debug information) unless noLineInfo.
 void cgen_WriteLine(const std::string& text, bool noLineInfo);
 void cgen_SetLineFile(const std::string& name);
-// Forgets every section (between modules, and for tests).
+// Forgets every section (between modules).
 void cgen_ResetSections();
 
 // ---- type names and declarations (cgen_decl.cpp) -------------------------------------
