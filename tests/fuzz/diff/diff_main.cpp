@@ -7,7 +7,9 @@
 // variable form printed at -O 0) and NAME.txt (what differed).
 //
 // usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N]
-//               [--backend NAME] [--out DIR] [--no-reduce] [--print] [--keep]
+//               [--backend NAME] [--target NAME] [--option OPT]...
+//               [--out DIR] [--no-reduce] [--print] [--keep]
+// --target and --option pass "-target NAME" and OPT to every zvc run.
 // Exit code: 0 no fault, 1 a fault found, 2 usage.
 #include <array>
 #include <filesystem>
@@ -39,6 +41,7 @@ struct FAULT {
 
 struct TESTER {
     std::string zvc, timeout, work, backend = "gcc";
+    std::vector<std::string> options;   // given to zvc after the generator
     int evaluations = 0;
 };
 
@@ -82,7 +85,10 @@ FAULT evaluate(TESTER& t, const DIFF_PROGRAM& prog) {
     for (int i = 0; i < 2; ++i) {
         const std::string lv = std::to_string(levels[i]), exe = "p" + lv;
         fs::remove(t.work + "/" + exe);
-        auto c = harness::run({t.timeout, "120", t.zvc, "-gen", t.backend, "-O", lv, "p.bas", "-x", exe}, t.work);
+        std::vector<std::string> args{t.timeout, "120", t.zvc, "-gen", t.backend};
+        args.insert(args.end(), t.options.begin(), t.options.end());
+        args.insert(args.end(), {"-O", lv, "p.bas", "-x", exe});
+        auto c = harness::run(args, t.work);
         if (c.exitCode != 0) {
             f.kind = FAULT_COMPILE;
             f.level = levels[i];
@@ -268,12 +274,14 @@ int main(int argc, char** argv) {
         else if (a == "--depth") opts.depth = std::max(1, std::atoi(next().c_str()));
         else if (a == "--out") outDir = next();
         else if (a == "--backend") t.backend = next();
+        else if (a == "--target") t.options.insert(t.options.end(), {"-target", next()});
+        else if (a == "--option") t.options.push_back(next());
         else if (a == "--no-reduce") doReduce = false;
         else if (a == "--print") print = true;
         else if (a == "--keep") keep = true;
         else {
-            std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--backend NAME] [--out DIR] "
-                         "[--no-reduce] [--print] [--keep]\n";
+            std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--backend NAME] "
+                         "[--target NAME] [--option OPT]... [--out DIR] [--no-reduce] [--print] [--keep]\n";
             return 2;
         }
     }
@@ -304,8 +312,10 @@ int main(int argc, char** argv) {
         const std::string base = (fs::path(outDir) / ("diff_" + std::to_string(seed))).string();
         harness::writeFile(base + ".bas", diff_Render(small));
         if (f.kind == FAULT_FOLD || f.kind == FAULT_OPT) harness::writeFile(base + ".out", expectedOutput(f.out0));
+        std::string how = "-gen " + t.backend;
+        for (const std::string& o : t.options) how += " " + o;
         harness::writeFile(base + ".txt", std::string(FAULT_NAMES[f.kind]) + " fault of seed " + std::to_string(seed) +
-                                              "\n" + f.detail + "\n--- output at -O 0\n" + f.out0 +
+                                              " (zvc " + how + ")\n" + f.detail + "\n--- output at -O 0\n" + f.out0 +
                                               "--- output at -O 2\n" + f.out2);
         std::cout << "  reduced to " << base << ".bas (" << small.checks.size() << " check(s))\n";
     }
