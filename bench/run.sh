@@ -12,6 +12,9 @@
 #    same algorithm in C (NAME.twin.c); the program compiled with "zvc -O 2",
 #    its twin with "gcc -O2"; the best of five runs each, the ratio per
 #    program and the geometric mean of the ratios.
+# 3. The same on the 32-bit x86 target (when its runtime is built): the
+#    program through "-target linux-x86 -gen gcc" and, when that generator is
+#    built, "-gen gas", the twin with "gcc -m32 -O2".
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -141,4 +144,56 @@ for bas in "$here"/programs/*.bas; do
 done
 if [ "$count" -gt 0 ]; then
     printf '  geometric mean of the ratios: %s\n' "$(fmt "$(echo "e($logsum / $count)" | bc -l)")"
+fi
+echo
+
+# ---- 3. run time on the 32-bit x86 target ------------------------------------------
+
+x86lib=$("$zvc" -target linux-x86 -print zvlibdir)
+if [ ! -f "$x86lib/libzv.a" ]; then
+    echo "run time on linux-x86: skipped, no 32-bit runtime in $x86lib"
+    exit 0
+fi
+gens=(gcc)
+printf 'print 1\n' > probe.bas
+if "$zvc" -target linux-x86 -gen gas probe.bas -x probe.x86 2>/dev/null; then gens+=(gas); fi
+echo "run time on linux-x86 (zvc -O 2 $(printf -- '-gen %s, ' "${gens[@]}" | sed 's/, $//') against gcc -m32 -O2)"
+printf '  %-10s' program
+for g in "${gens[@]}"; do printf ' %10s %8s' "$g s" "$g/C"; done
+printf ' %10s  %s\n' "C s" output
+declare -A logsum86
+for g in "${gens[@]}"; do logsum86[$g]=0; done
+count=0
+for bas in "$here"/programs/*.bas; do
+    name=$(basename "$bas" .bas)
+    cp "$bas" "$name.bas"
+    gcc -m32 -O2 "$here/programs/$name.twin.c" -o "$name.c32.exe" -lm
+    tc=$(best "./$name.c32.exe")
+    outc=$(tr -d ' \r' < out.txt)
+    line=$(printf '  %-10s' "$name")
+    same=same
+    ok=1
+    declare -A t86=()
+    for g in "${gens[@]}"; do
+        if ! "$zvc" -target linux-x86 -gen "$g" -O 2 "$name.bas" -x "$name.$g.x86" 2> "$name.err"; then
+            line+=$(printf ' %19s' "does not compile")
+            same="-gen $g: $(head -1 "$name.err")"
+            ok=0
+            continue
+        fi
+        t86[$g]=$(best "./$name.$g.x86")
+        outz=$(tr -d ' \r' < out.txt)
+        [ "$outz" = "$outc" ] || same="differs (-gen $g): $outz / $outc"
+        line+=$(printf ' %10s %8s' "$(fmt "${t86[$g]}")" "$(fmt "$(echo "${t86[$g]} / $tc" | bc -l)")")
+    done
+    printf '%s %10s  %s\n' "$line" "$(fmt "$tc")" "$same"
+    if [ "$ok" = 1 ]; then
+        for g in "${gens[@]}"; do logsum86[$g]=$(echo "${logsum86[$g]} + l(${t86[$g]} / $tc)" | bc -l); done
+        count=$((count + 1))
+    fi
+done
+if [ "$count" -gt 0 ]; then
+    for g in "${gens[@]}"; do
+        printf '  geometric mean of the ratios, -gen %s: %s\n' "$g" "$(fmt "$(echo "e(${logsum86[$g]} / $count)" | bc -l)")"
+    done
 fi
