@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "backend/backends.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/module.hpp"
@@ -168,17 +170,17 @@ bool drv_RunCCompiler(DRV_MODULE& module) {
     if (drv_IsTemporaryGenerated(DRV_GENFILE_ASMINPUT)) drv_AddTempFile(output);
 
     DRV_CMDLINE cmd;
-    const int64_t backend = core_GetOption(CORE_OPT_BACKEND);
-    if (backend == CORE_BACKEND_GCC) gccOptions(cmd);
-    else if (backend == CORE_BACKEND_LLVM) llcOptions(cmd);
+    const BACKEND_TOOL tool = backend_Current().tool;
+    if (tool == BACKEND_TOOL_CC) gccOptions(cmd);
+    else if (tool == BACKEND_TOOL_LLC) llcOptions(cmd);
     else return false;
     drv_CmdAddQuoted(cmd, input);
     drv_CmdAdd(cmd, " -o ");
     drv_CmdAddQuoted(cmd, output);
     drv_CmdAdd(cmd, drvCtx.ccOptions);
 
-    return backend == CORE_BACKEND_GCC ? drv_RunTool("compiling C", js ? DRV_TOOL_EMCC_CC : DRV_TOOL_GCC, cmd)
-                                       : drv_RunTool("compiling LLVM IR", DRV_TOOL_LLC, cmd);
+    return tool == BACKEND_TOOL_CC ? drv_RunTool("compiling C", js ? DRV_TOOL_EMCC_CC : DRV_TOOL_GCC, cmd)
+                                   : drv_RunTool("compiling LLVM IR", DRV_TOOL_LLC, cmd);
 }
 
 bool drv_RunAssembler(DRV_MODULE& module, const std::string* input) {
@@ -258,6 +260,6 @@ void drv_RunResourceCompilerAll() {
 
 void drv_AssembleIcon() {
     if (drvCtx.icon.srcName.empty()) return;
-    if (core_GetOption(CORE_OPT_BACKEND) != CORE_BACKEND_GAS) drv_RunCCompiler(drvCtx.icon);
+    if (!core_BackendIsGas()) drv_RunCCompiler(drvCtx.icon);
     if (!drv_RunAssembler(drvCtx.icon)) drv_Exit(1);
 }

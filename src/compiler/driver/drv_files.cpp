@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "backend/backends.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/file.hpp"
@@ -19,22 +20,14 @@
 
 std::string drv_GetGeneratedFileName(const DRV_MODULE& module, int64_t kind) {
     std::string name = util_StripExtension(module.objEntry ? *module.objEntry : std::string());
-    std::string ext = ".asm";
-    if (kind == DRV_GENFILE_COMPILEROUT) {
-        switch (core_GetOption(CORE_OPT_BACKEND)) {
-            case CORE_BACKEND_GCC: ext = ".c"; break;
-            case CORE_BACKEND_LLVM: ext = ".ll"; break;
-            default: break;
-        }
-    }
+    std::string ext = kind == DRV_GENFILE_COMPILEROUT ? backend_Current().ext : ".asm";
     // the C compiler for js writes the object directly
     if (ext == ".asm" && core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_JS) ext = ".o";
     return name + ext;
 }
 
 bool drv_IsTemporaryGenerated(int64_t kind) {
-    const int64_t backend = core_GetOption(CORE_OPT_BACKEND);
-    const bool asmBackend = backend == CORE_BACKEND_GAS || backend == CORE_BACKEND_GAS64;
+    const bool asmBackend = backend_Current().tool == BACKEND_TOOL_NONE;
     // with an assembler backend the compiler output is the assembler input
     if (kind == DRV_GENFILE_COMPILEROUT || asmBackend)
         return !(drvCtx.keepIntermediate || (drvCtx.keepFinalAsm && asmBackend));
