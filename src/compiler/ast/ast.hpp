@@ -774,6 +774,9 @@ AST_NODE* ast_NewBoundCheckAt(AST_NODE* index, AST_NODE* lower, AST_NODE* upper,
                               const char* fileName);
 IR_VREG* ast_LoadBoundCheck(AST_NODE* node);
 AST_NODE* ast_NewNullPtrCheck(AST_NODE* ptr);
+// The divisor of an integer \ or MOD, checked against zero at run time
+// (a node of the bound check's class); a constant is returned as it is.
+AST_NODE* ast_NewDivisorCheck(AST_NODE* divisor);
 AST_NODE* ast_NewNullPtrCheckAt(AST_NODE* ptr, int64_t line, const char* fileName);
 IR_VREG* ast_LoadPtrCheck(AST_NODE* node);
 // With RESUME support: a statement holding checks gets a resume label before
