@@ -69,5 +69,6 @@ int64_t core_PathRootKind(const std::string& path);
 bool core_NormalizePath(std::string& path);
 void core_ShowInclude(int64_t level, const std::string& text);
 void core_ShowSkippedInclude(const std::string& name);
-// Open include levels (frames pushed), for tests.
+// The include levels open now (INCLUDE_FRAMEs pushed): 0 outside the
+// files an #include opened.
 int64_t core_IncludeFrameCount();
