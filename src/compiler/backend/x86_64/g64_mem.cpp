@@ -1,0 +1,148 @@
+// Block clear and copy. The blocks are given by address: a register or an
+// immediate holding it, the place (variable, element, memory through a
+// pointer) that holds it, or a symbol whose storage is the block. Every
+// register a loop needs is taken before its first jump; the loops count in
+// rax or in a temporary, never in a register that may hold a value.
+#include "backend/x86_64/g64_private.hpp"
+#include "symbols/symbols.hpp"
+
+namespace {
+
+// The block's address in a register that the caller may advance.
+int64_t addressInRegister(IR_VREG* v, G64_PINS& pins) {
+    if (v->kind == IR_VREGTYPE_REG) {
+        int64_t r = g64_RegisterOfVreg(v->reg);
+        pins.pin(r);
+        return r;
+    }
+    G64_OPND o = g64_OperandNow(v, 8, pins);
+    int64_t t = g64_AllocRegister(g64_NewTempVreg());
+    pins.pin(t);
+    const std::string t64 = g64_RegName(t, 8);
+    switch (v->kind) {
+        case IR_VREGTYPE_OFS: g64_WriteLine("lea " + t64 + ", " + o.text, G64_WRITE_RAW); break;
+        case IR_VREGTYPE_IMM: g64_WriteLine("mov " + t64 + ", " + o.text, G64_WRITE_RAW); break;
+        default: g64_WriteLine("mov " + t64 + ", QWORD PTR " + o.text); break;
+    }
+    return t;
+}
+
+void release(int64_t reg) {
+    if (reg >= 0 && reg < G64_GPR_COUNT && g64Ctx.regs[reg] >= 0) g64Ctx.regs[reg] = G64_REG_FREE;
+}
+
+void clearConst(int64_t bytes, int64_t base) {
+    const std::string b = g64_RegName(base, 8);
+    const int64_t q = bytes / 8;
+    int64_t at = 0;
+    if (q >= 8) {
+        const std::string loop = sym_NewLabelName();
+        g64_WriteLine("mov rax, " + g64_Dec(q), G64_WRITE_RAW);
+        g64_WriteLine(loop + ":", G64_WRITE_RAW);
+        g64_WriteLine("mov QWORD PTR [" + b + "], 0", G64_WRITE_RAW);
+        g64_WriteLine("add " + b + ", 8", G64_WRITE_RAW);
+        g64_WriteLine("dec rax", G64_WRITE_RAW);
+        g64_WriteLine("jnz " + loop, G64_WRITE_RAW);
+    } else {
+        for (int64_t i = 0; i < q; ++i) g64_WriteLine("mov QWORD PTR " + g64_Dec(8 * i) + "[" + b + "], 0", G64_WRITE_RAW);
+        at = 8 * q;
+    }
+    int64_t left = bytes % 8;
+    for (int64_t size : {4, 2, 1}) {
+        if (left >= size) {
+            g64_WriteLine("mov " + std::string(g64_SizePrefix(size)) + g64_Dec(at) + "[" + b + "], 0", G64_WRITE_RAW);
+            at += size;
+            left -= size;
+        }
+    }
+}
+
+}  // namespace
+
+void g64_EmitMemCopyRegs(int64_t bytes, int64_t srcReg, int64_t dstReg) {
+    const std::string s = g64_RegName(srcReg, 8);
+    const std::string d = g64_RegName(dstReg, 8);
+    const int64_t q = bytes / 8;
+    int64_t at = 0;
+    if (q >= 8) {
+        G64_PINS pins;
+        int64_t k = g64_AllocRegister(g64_NewTempVreg());
+        pins.pin(k);
+        const std::string k64 = g64_RegName(k, 8);
+        const std::string loop = sym_NewLabelName();
+        g64_WriteLine("mov " + k64 + ", " + g64_Dec(q), G64_WRITE_RAW);
+        g64_WriteLine(loop + ":", G64_WRITE_RAW);
+        g64_WriteLine("mov rax, QWORD PTR [" + s + "]", G64_WRITE_RAW);
+        g64_WriteLine("mov QWORD PTR [" + d + "], rax", G64_WRITE_RAW);
+        g64_WriteLine("add " + s + ", 8", G64_WRITE_RAW);
+        g64_WriteLine("add " + d + ", 8", G64_WRITE_RAW);
+        g64_WriteLine("dec " + k64, G64_WRITE_RAW);
+        g64_WriteLine("jnz " + loop, G64_WRITE_RAW);
+        release(k);
+    } else {
+        for (int64_t i = 0; i < q; ++i) {
+            g64_WriteLine("mov rax, QWORD PTR " + g64_Dec(8 * i) + "[" + s + "]", G64_WRITE_RAW);
+            g64_WriteLine("mov QWORD PTR " + g64_Dec(8 * i) + "[" + d + "], rax", G64_WRITE_RAW);
+        }
+        at = 8 * q;
+    }
+    int64_t left = bytes % 8;
+    for (int64_t size : {4, 2, 1}) {
+        if (left >= size) {
+            const std::string acc = g64_RegName(KREG_RAX, size);
+            g64_WriteLine("mov " + acc + ", " + g64_SizePrefix(size) + g64_Dec(at) + "[" + s + "]", G64_WRITE_RAW);
+            g64_WriteLine("mov " + std::string(g64_SizePrefix(size)) + g64_Dec(at) + "[" + d + "], " + acc, G64_WRITE_RAW);
+            at += size;
+            left -= size;
+        }
+    }
+}
+
+void g64_EmitMem(int64_t op, IR_VREG* dst, IR_VREG* src, int64_t bytes) {
+    g64_OpBegin();
+    if (!dst || !src) return;
+    if (op == AST_OP_MEMCLEAR) {
+        G64_PINS pins;
+        if (src->kind == IR_VREGTYPE_IMM) {
+            if (src->value.i <= 0) {
+                // the address operand is read all the same
+                int64_t base = addressInRegister(dst, pins);
+                release(base);
+                return;
+            }
+            int64_t base = addressInRegister(dst, pins);
+            clearConst(src->value.i, base);
+            release(base);
+            return;
+        }
+        // a count known only at run time: counted in rax, byte by byte
+        int64_t cb = g64_TypeBytes(src->dtype);
+        if (cb == 0) cb = 8;
+        int64_t count = g64_LoadToRegister(src, cb, pins);
+        int64_t base = addressInRegister(dst, pins);
+        const std::string b = g64_RegName(base, 8);
+        const std::string done = sym_NewLabelName();
+        const std::string loop = sym_NewLabelName();
+        if (cb == 4 && g64_IsSignedType(src->dtype)) g64_WriteLine(std::string("movsxd rax, ") + g64_RegName(count, 4));
+        else if (cb == 4) g64_WriteLine(std::string("mov eax, ") + g64_RegName(count, 4));
+        else if (cb < 4) g64_WriteLine(std::string("movzx eax, ") + g64_RegName(count, cb));
+        else g64_WriteLine(std::string("mov rax, ") + g64_RegName(count, 8));
+        g64_WriteLine("test rax, rax", G64_WRITE_RAW);
+        g64_WriteLine("jle " + done, G64_WRITE_RAW);
+        g64_WriteLine(loop + ":", G64_WRITE_RAW);
+        g64_WriteLine("mov BYTE PTR [" + b + "], 0", G64_WRITE_RAW);
+        g64_WriteLine("inc " + b, G64_WRITE_RAW);
+        g64_WriteLine("dec rax", G64_WRITE_RAW);
+        g64_WriteLine("jnz " + loop, G64_WRITE_RAW);
+        g64_WriteLine(done + ":", G64_WRITE_RAW);
+        release(base);
+        return;
+    }
+    if (op != AST_OP_MEMMOVE) return;
+    G64_PINS pins;
+    int64_t s = addressInRegister(src, pins);
+    int64_t d = addressInRegister(dst, pins);
+    if (bytes > 0) g64_EmitMemCopyRegs(bytes, s, d);
+    release(s);
+    release(d);
+}

@@ -1,0 +1,206 @@
+// Procedure frames, parameters and labels: the prologue is written when the
+// body is complete and the frame size known; parameters that arrive in
+// registers are homed into the frame; labels end the register state of the
+// paths that meet there; GOSUB targets get an entry that reserves their
+// stack, reached only by GOSUB.
+#include "backend/x86_64/g64_private.hpp"
+#include "core/core.hpp"
+#include "core/error.hpp"
+#include "symbols/mangle.hpp"
+#include "symbols/sym_proc.hpp"
+#include "symbols/sym_var.hpp"
+#include "symbols/symbols.hpp"
+
+namespace {
+
+// The stack a GOSUB subroutine reserves below its return address, which
+// keeps rsp 16-byte aligned inside it.
+constexpr int64_t kGosubReserve = 88;
+
+bool isVariadic(SYMBOL* proc) {
+    SYMBOL* last = proc->proc.params.tail;
+    return last && last->param.mode == SYM_PARAM_MODE_VARARG;
+}
+
+}  // namespace
+
+int64_t g64_NewFrameSlot(int64_t bytes, int64_t align) {
+    if (align < 1) align = 1;
+    g64Ctx.frameSize = (g64Ctx.frameSize + bytes + align - 1) & ~(align - 1);
+    return -g64Ctx.frameSize;
+}
+
+std::string g64_GosubEntry(SYMBOL* label) {
+    auto found = g64Ctx.gosubEntries.find(label);
+    if (found != g64Ctx.gosubEntries.end()) return found->second;
+    std::string name = sym_NewLabelName();
+    g64Ctx.gosubEntries.emplace(label, name);
+    g64Ctx.gosubOrder.push_back(label);
+    return name;
+}
+
+void g64_EmitProcBegin(SYMBOL* proc, SYMBOL*) {
+    ir_ResetRegNumbers();
+    g64Ctx.text[G64_PART_PROLOGUE].clear();
+    g64Ctx.text[G64_PART_BODY].clear();
+    g64Ctx.text[G64_PART_EPILOGUE].clear();
+    g64Ctx.proc = proc;
+    // every procedure starts with empty registers, whatever the last one left
+    g64_ResetRegisters();
+    g64Ctx.frameSize = g64Ctx.conv.frameStart;
+    g64Ctx.callFrameHigh = 0;
+    g64Ctx.intParams = 0;
+    g64Ctx.sseParams = 0;
+    g64Ctx.paramCounters = G64_ARGCOUNTERS{};
+    g64Ctx.nextStackParam = g64Ctx.conv.sysv ? g64Ctx.conv.firstStackParam : g64Ctx.conv.firstStackParam - 8;
+    g64Ctx.usedRegs = 0;
+    g64Ctx.variadic = isVariadic(proc);
+    g64Ctx.naked = (proc->pattrib & SYM_PROC_FLAGS_NAKED) != 0;
+    g64Ctx.reachable = true;
+    g64Ctx.gosubPush = false;
+    g64Ctx.gosubEntries.clear();
+    g64Ctx.gosubOrder.clear();
+    g64Ctx.section[1] = ".text";
+
+    g64Ctx.part = G64_PART_PROLOGUE;
+    g64Ctx.indent = 1;
+    const std::string name = mangle_GetName(proc);
+    if ((proc->attrib & SYM_ATTR_EXPORT) && (coreEnv.targetFlags & TARGET_FLAG_EXPORT)) {
+        g64_WriteLine(".section .drectve", G64_WRITE_RAW);
+        g64_WriteLine(".ascii \" -export:" + name + "\"", G64_WRITE_RAW);
+    }
+    g64_WriteLine(".text", G64_WRITE_RAW);
+    if (!(proc->attrib & SYM_ATTR_PRIVATE)) g64_WriteLine(".globl " + g64_NameDef(name), G64_WRITE_RAW);
+    g64_WriteLine(".type " + g64_NameDef(name) + ", @function", G64_WRITE_RAW);
+    g64_WriteLabelLine(name);
+    if (g64Ctx.unwind) g64_WriteLine(".cfi_startproc", G64_WRITE_RAW);
+    g64Ctx.part = G64_PART_BODY;
+}
+
+void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
+    g64_OpBegin();
+    int64_t frame = std::max(g64Ctx.frameSize, g64Ctx.callFrameHigh);
+    frame = (frame + 15) & ~int64_t{15};
+    const bool naked = g64Ctx.naked;
+    const std::string name = mangle_GetName(proc);
+
+    // frame setup, after the head lines
+    g64Ctx.part = G64_PART_PROLOGUE;
+    std::string restores;
+    if (!naked) {
+        g64_WriteLine("push rbp", G64_WRITE_RAW);
+        if (g64Ctx.unwind) {
+            g64_WriteLine(".cfi_def_cfa_offset 16", G64_WRITE_RAW);
+            g64_WriteLine(".cfi_offset 6, -16", G64_WRITE_RAW);
+        }
+        g64_WriteLine("mov  rbp,rsp", G64_WRITE_RAW);
+        if (g64Ctx.unwind) g64_WriteLine(".cfi_def_cfa_register 6", G64_WRITE_RAW);
+        if (frame < 2147483648ll) {
+            g64_WriteLine("sub rsp, " + g64_Dec(frame), G64_WRITE_RAW);
+        } else {
+            g64_WriteLine("mov rax, " + g64_Dec(frame), G64_WRITE_RAW);
+            g64_WriteLine("sub rsp, rax", G64_WRITE_RAW);
+        }
+        if (frame >= g64Ctx.stackLimit) {
+            std::string extra = " proc=" + name +
+                                " STACK OVERFLOW, review array size, use redim/shared or increase stack size";
+            err_ReportWarningEx(24, nullptr, -1, ERR_FLAG_COMMA, extra.c_str());
+        }
+        for (int64_t r = 0; r < G64_GPR_COUNT; ++r) {
+            int64_t slot = g64Ctx.conv.saveSlot[r];
+            if (slot == 0 || !(g64Ctx.usedRegs & (1u << r)) || !(g64Ctx.conv.calleeSaved & (1u << r))) continue;
+            g64_WriteLine("mov QWORD PTR " + g64_Dec(slot) + "[rbp], " + g64_RegName(r, 8), G64_WRITE_RAW);
+            restores += "mov  " + std::string(g64_RegName(r, 8)) + ", QWORD PTR " + g64_Dec(slot) + "[rbp]\n";
+        }
+    }
+
+    // frame release and return
+    g64Ctx.part = G64_PART_EPILOGUE;
+    if (!naked) {
+        g64_WriteLines(restores, G64_WRITE_RAW);
+        g64_WriteLine("mov rsp,rbp", G64_WRITE_RAW);
+        g64_WriteLine("pop rbp", G64_WRITE_RAW);
+        if (g64Ctx.unwind) {
+            g64_WriteLine(".cfi_restore 6", G64_WRITE_RAW);
+            g64_WriteLine(".cfi_def_cfa 7, 8", G64_WRITE_RAW);
+        }
+    }
+    g64_WriteLine("ret", G64_WRITE_RAW);
+    // the GOSUB entries: reached only by GOSUB, never by falling through
+    for (SYMBOL* target : g64Ctx.gosubOrder) {
+        g64_WriteLabelLine(g64Ctx.gosubEntries[target]);
+        g64_WriteLine("sub rsp, " + g64_Dec(kGosubReserve) + " #stack for gosub", G64_WRITE_RAW);
+        g64_WriteLine("jmp " + g64_NameRef(mangle_GetName(target)), G64_WRITE_RAW);
+    }
+    if (g64Ctx.unwind) g64_WriteLine(".cfi_endproc", G64_WRITE_RAW);
+    g64_WriteLine(".size " + g64_NameDef(name) + ", .-" + g64_NameRef(name), G64_WRITE_RAW);
+
+    g64Ctx.indent = 0;
+    ir_VregPoolReset();
+    std::string& procs = g64Ctx.text[G64_PART_PROCS];
+    procs += g64Ctx.text[G64_PART_PROLOGUE];
+    procs += g64Ctx.text[G64_PART_BODY];
+    procs += g64Ctx.text[G64_PART_EPILOGUE];
+    g64Ctx.text[G64_PART_PROLOGUE].clear();
+    g64Ctx.text[G64_PART_BODY].clear();
+    g64Ctx.text[G64_PART_EPILOGUE].clear();
+    g64Ctx.part = G64_PART_HEADER;
+    g64Ctx.proc = nullptr;
+}
+
+// ---- parameters ---------------------------------------------------------------------------
+
+void g64_DeclareParam(SYMBOL*, SYMBOL* sym) {
+    if (!g64Ctx.conv.sysv) {
+        g64_InternalError("parameters of the Windows x64 convention are not built yet");
+        return;
+    }
+    DTYPE dt;
+    SYMBOL* st;
+    sym_VarRealType(sym, dt, st);
+    if (!(sym->attrib & SYM_ATTR_PARAMBYVAL) || dtype_IsPtr(dt) || dtype_Type(dt) != DTYPE_BASE_UDT) {
+        const bool byref = !(sym->attrib & SYM_ATTR_PARAMBYVAL);
+        const bool isFloat = !byref && g64_IsFloat(dt);
+        const int64_t bytes = byref ? 8 : g64_TypeBytes(dt);
+        if (isFloat) {
+            int64_t k = ++g64Ctx.sseParams;
+            if (k > g64Ctx.conv.sseArgCount) {
+                sym->ofs = g64Ctx.nextStackParam;
+                g64Ctx.nextStackParam += 8;
+            } else {
+                sym->ofs = g64_NewFrameSlot(bytes, bytes);
+                g64_WriteLine(std::string(bytes == 4 ? "movss DWORD PTR " : "movsd QWORD PTR ") + g64_Dec(sym->ofs) +
+                                  "[rbp], xmm" + g64_Dec(k - 1),
+                              G64_WRITE_RAW);
+            }
+        } else {
+            int64_t n = ++g64Ctx.intParams;
+            if (n > g64Ctx.conv.intArgCount) {
+                sym->ofs = g64Ctx.nextStackParam;
+                g64Ctx.nextStackParam += 8;
+            } else {
+                int64_t b = bytes > 0 ? bytes : 8;
+                sym->ofs = g64_NewFrameSlot(b, b);
+                int64_t reg = g64Ctx.conv.intArgs[n - 1];
+                g64_WriteLine("mov " + std::string(g64_SizePrefix(b)) + g64_Dec(sym->ofs) + "[rbp], " +
+                                  g64_RegName(reg, b),
+                              G64_WRITE_RAW);
+            }
+        }
+        return;
+    }
+    // a record by value
+    g64_InternalError("records passed by value are not built yet");
+    sym->ofs = g64Ctx.nextStackParam;
+}
+
+// ---- labels -------------------------------------------------------------------------------
+
+void g64_EmitLabel(SYMBOL* label) {
+    g64_OpBegin();
+    // the paths that meet here agree: every value is in its slot
+    if (g64Ctx.reachable) g64_SpillAll();
+    g64_FreeAllRegisters();
+    g64_WriteLine(g64_NameDef(mangle_GetName(label)) + ":", G64_WRITE_RAW);
+    g64Ctx.reachable = true;
+}
