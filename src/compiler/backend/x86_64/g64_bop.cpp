@@ -366,15 +366,16 @@ void emitDivision(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
         g64_WriteLine("xor edx, edx");
         g64_WriteLine("div " + divisor);
     }
-    g64Ctx.regs[KREG_RDX] = G64_REG_FREE;
-
     const std::string from = mod ? rdxName : acc;
     if (res) {
+        // rdx stays reserved: the result's register is another one
         int64_t reg = g64_AllocRegister(res->reg);
         g64_WriteLine(std::string("mov ") + g64_RegName(reg, dw) + ", " + from);
+        g64Ctx.regs[KREG_RDX] = G64_REG_FREE;
         noteFlagValue(res, w);
         return;
     }
+    g64Ctx.regs[KREG_RDX] = G64_REG_FREE;
     if (dividendReg >= 0) {
         // the register of operand 1 takes the result, as it keeps the operand's vreg
         g64_WriteLine(std::string("mov ") + g64_RegName(dividendReg, dw) + ", " + from);

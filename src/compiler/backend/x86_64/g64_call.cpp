@@ -58,7 +58,8 @@ int64_t extendedImm(const IR_VREG* v, int64_t bytes) {
 
 // An integer value into a register named at 32 or 64 bits: narrow values
 // are extended to 32 bits, as C callees may expect.
-void loadInt(int64_t reg, ARG& a, G64_PINS& pins) {
+void loadInt(int64_t reg, ARG& a) {
+    G64_PINS pins;
     IR_VREG* v = a.v;
     int64_t b = g64_TypeBytes(v->dtype);
     if (b == 0) b = 8;
@@ -79,7 +80,8 @@ void loadInt(int64_t reg, ARG& a, G64_PINS& pins) {
     else g64_WriteLine(std::string(s ? "movsx " : "movzx ") + g64_RegName(reg, 4) + ", " + src);
 }
 
-void loadSse(int64_t xmm, ARG& a, G64_PINS& pins) {
+void loadSse(int64_t xmm, ARG& a) {
+    G64_PINS pins;
     IR_VREG* v = a.v;
     const bool dbl = dtype_Base(v->dtype) == DTYPE_BASE_DOUBLE;
     const std::string x = "xmm" + g64_Dec(xmm);
@@ -97,7 +99,8 @@ void loadSse(int64_t xmm, ARG& a, G64_PINS& pins) {
 }
 
 // An argument on the stack: eight bytes, pushed.
-void pushArg(ARG& a, G64_PINS& pins) {
+void pushArg(ARG& a) {
+    G64_PINS pins;
     IR_VREG* v = a.v;
     const bool isFloat = g64_IsFloat(v->dtype);
     int64_t b = g64_TypeBytes(v->dtype);
@@ -165,14 +168,13 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
 
     const bool indirect = ptr != nullptr;
     {
-        G64_PINS pins;
         // the stack arguments, last first, before any register is loaded
         int64_t pushed = static_cast<int64_t>(onStack.size()) * 8;
         if (pushed % 16 != 0) {
             g64_WriteLine("sub rsp, 8");
             pushed += 8;
         }
-        for (size_t k = onStack.size(); k-- > 0;) pushArg(args[onStack[k]], pins);
+        for (size_t k = onStack.size(); k-- > 0;) pushArg(args[onStack[k]]);
 
         // the argument registers (and the target register of an indirect
         // call) are emptied, then loaded
@@ -184,11 +186,12 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
             g64_MarkUsed(r);
         }
         for (ARG& a : args) {
-            if (a.cls == G64_ARGCLASS_INT) loadInt(conv.intArgs[a.index - 1], a, pins);
-            else if (a.cls == G64_ARGCLASS_SSE) loadSse(a.index - 1, a, pins);
+            if (a.cls == G64_ARGCLASS_INT) loadInt(conv.intArgs[a.index - 1], a);
+            else if (a.cls == G64_ARGCLASS_SSE) loadSse(a.index - 1, a);
         }
         std::string target = g64_NameRef(name);
         if (indirect) {
+            G64_PINS pins;
             G64_OPND o = g64_OperandNow(ptr, 8, pins);
             if (ptr->kind == IR_VREGTYPE_OFS) {
                 target = g64_SymRef(ptr->sym);

@@ -75,6 +75,7 @@ bool beginOutput() {
     for (std::string& t : g64Ctx.text) t.clear();
     for (std::string& s : g64Ctx.section) s.clear();
     g64Ctx.aliases.clear();
+    g64Ctx.asmBlocks = 0;
     g64Ctx.aliasOf.clear();
     g64Ctx.indent = 0;
     g64Ctx.part = G64_PART_HEADER;

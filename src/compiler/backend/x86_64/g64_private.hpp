@@ -124,6 +124,7 @@ struct G64_CONTEXT {
     bool unwind = false;
     std::vector<std::string> aliases;                  // names that need an alias to be referenced
     std::unordered_map<std::string, std::string> aliasOf;
+    int64_t asmBlocks = 0;           // inline-assembly blocks written in the module
 
     // procedure
     SYMBOL* proc = nullptr;
