@@ -482,8 +482,9 @@ AST_NODE* buildBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64
         default: break;
     }
 
-    // 19. the BOP node
-    if (core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GCC) options |= AST_BOPOPT_ALLOCRES;
+    // 19. the BOP node; its value goes to a result of its own: only the
+    // assignment rewrite (x = x op y) clears the bit to write into x
+    options |= AST_BOPOPT_ALLOCRES;
     AST_NODE* n = ast_NewNode(AST_CLASS_BOP, dt, st);
     ast_BopSetOp(n, op);
     ast_BopSetOptions(n, options);
