@@ -121,7 +121,7 @@ int32_t zv_LineInputWstr(uint32_t *prompt, uint32_t *dst, int64_t dstlen, int32_
     if (question && pn > 0) zv__DevWrite(&zv__con_file, "? ", 2);
     int eof = 0;
     ZVSTRING *t = zv__KbdReadLine(&eof);
-    if (zv__KbdIsTty() && zv__ConIsTerm() && !eof) zv__ConLineTyped(t->len, !newline);
+    zv__ConInputDone(t->len, newline, eof);
     return zv_StoreConsoleLine(dst, dstlen, t, eof);
 }
 

@@ -1,6 +1,8 @@
 // Names of variables, procedures and types in generated code, by backend,
 // target and EXTERN mode.
+#include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "ast/ast.hpp"
 #include "ast/ir.hpp"
@@ -73,6 +75,48 @@ std::string localVariableId(const SYMBOL* sym) {
             if (isStatic) return sym_NewTempName(false);
             return ir_FramePointerName();
     }
+}
+
+// A name ending in a decimal number in [0, limit) after the prefix.
+bool numberedName(std::string_view name, std::string_view prefix, int limit) {
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 2 || name.substr(0, prefix.size()) != prefix)
+        return false;
+    std::string_view digits = name.substr(prefix.size());
+    if (digits.size() == 2 && digits[0] == '0') return false;
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    return n < limit;
+}
+
+// Whether a symbol of this name would make the C backend's output fail to
+// assemble: in Intel syntax the GNU assembler reads it as a register or an
+// operator word wherever it stands, whatever its case.
+bool intelAsmReadsAsWord(std::string_view name) {
+    static constexpr std::string_view words[] = {
+        "al", "ah", "ax", "eax", "rax", "bl", "bh", "bx", "ebx", "rbx", "cl", "ch", "cx", "ecx", "rcx", "dl", "dh",
+        "dx", "edx", "rdx", "si", "sil", "esi", "rsi", "di", "dil", "edi", "rdi", "bp", "bpl", "ebp", "rbp", "sp",
+        "spl", "esp", "rsp", "ip", "eip", "rip", "axl", "bxl", "cxl", "dxl", "cs", "ds", "es", "fs", "gs", "ss", "st",
+        "and", "or", "xor", "not", "mod", "shl", "shr", "eq", "ne", "lt", "le", "gt", "ge", "byte", "word", "dword",
+        "fword", "qword", "mmword", "tbyte", "oword", "xmmword", "ymmword", "zmmword", "offset", "flat", "near",
+        "far", "short",
+    };
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view w : words)
+        if (lower == w) return true;
+    if (lower.size() >= 2 && lower[0] == 'r') {
+        // r8 ... r15 with the b, w and d forms
+        std::string_view base = lower;
+        if (char last = base.back(); last == 'b' || last == 'w' || last == 'd') base.remove_suffix(1);
+        if (base == "r8" || base == "r9" || numberedName(base, "r1", 6)) return true;
+    }
+    return numberedName(lower, "xmm", 32) || numberedName(lower, "ymm", 32) || numberedName(lower, "zmm", 32) ||
+           numberedName(lower, "mm", 8) || numberedName(lower, "cr", 16) || numberedName(lower, "dr", 16) ||
+           numberedName(lower, "db", 16) || numberedName(lower, "k", 8) || numberedName(lower, "bnd", 4) ||
+           numberedName(lower, "tmm", 8);
 }
 
 bool isDecorated(const SYMBOL* proc) {
@@ -263,7 +307,16 @@ std::string mangle_GetName(SYMBOL* sym) {
     if (backend() == CORE_BACKEND_GCC && (coreEnv.dialectFeatures & DIALECT_FEAT_PERIODS))
         for (char* c = sym->mangled; *c; ++c)
             if (*c == '.') *c = '$';
+    // gcc writes C names into its assembler output as they stand
+    if (backend() == CORE_BACKEND_GCC && mangle_IntelAsmReservesName(sym->mangled))
+        mangle_SetName(sym, std::string(sym->mangled) + '$');
     return sym->mangled;
+}
+
+bool mangle_IntelAsmReservesName(const char* name) {
+    const int64_t family = core_GetCpuFamily();
+    if (family != CPU_FAMILY_X86 && family != CPU_FAMILY_X86_64) return false;
+    return core_GetOption(CORE_OPT_ASMSYNTAX) == 0 && name && intelAsmReadsAsWord(name);
 }
 
 std::string mangle_GetDebugName(SYMBOL* sym) {
