@@ -7,7 +7,13 @@
 // variable form printed at -O 0) and NAME.txt (what differed).
 //
 // usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N]
-//               [--backend NAME] [--out DIR] [--no-reduce] [--print] [--keep]
+//               [--backend NAME] [--against NAME] [--out DIR] [--pressure]
+//               [--no-reduce] [--print] [--keep]
+// --against NAME: the program's output at -O 0 through the second code
+// generator must be the same as through the first.
+// --pressure: every check is a chain of more terms than the machine has
+// registers, with calls, IIF, ANDALSO, ORELSE, divisions and shifts by
+// values inside it.
 // Exit code: 0 no fault, 1 a fault found, 2 usage.
 #include <array>
 #include <filesystem>
@@ -24,9 +30,9 @@ using namespace diff;
 
 namespace {
 
-enum FAULT_KIND { FAULT_NONE, FAULT_COMPILE, FAULT_RUN, FAULT_FOLD, FAULT_OPT };
+enum FAULT_KIND { FAULT_NONE, FAULT_COMPILE, FAULT_RUN, FAULT_FOLD, FAULT_OPT, FAULT_AGAINST };
 
-const char* const FAULT_NAMES[] = {"none", "compile", "run", "fold", "opt"};
+const char* const FAULT_NAMES[] = {"none", "compile", "run", "fold", "opt", "against"};
 
 struct FAULT {
     FAULT_KIND kind = FAULT_NONE;
@@ -39,6 +45,7 @@ struct FAULT {
 
 struct TESTER {
     std::string zvc, timeout, work, backend = "gcc";
+    std::string against;   // a second code generator whose -O 0 output must be the same
     int evaluations = 0;
 };
 
@@ -120,6 +127,31 @@ FAULT evaluate(TESTER& t, const DIFF_PROGRAM& prog) {
                 return f;
             }
         }
+    }
+    if (outs[0] == outs[1] && !t.against.empty()) {
+        fs::remove(t.work + "/pa");
+        auto c = harness::run({t.timeout, "120", t.zvc, "-gen", t.against, "-O", "0", "p.bas", "-x", "pa"}, t.work);
+        auto r = c.exitCode == 0 ? harness::run({t.timeout, "20", "./pa"}, t.work) : c;
+        if (c.exitCode != 0 || r.exitCode != 0) {
+            // the program is the other generator's to fail
+            return f;
+        }
+        if (r.out != outs[0]) {
+            auto s0 = sections(outs[0]), sa = sections(r.out);
+            int id = 0;
+            for (const auto& [k, cv] : s0)
+                if (sa[k] != cv) {
+                    id = k;
+                    break;
+                }
+            f.kind = FAULT_AGAINST;
+            f.out2 = r.out;
+            f.check = id;
+            f.key = "against " + std::to_string(id);
+            f.detail = "check " + std::to_string(id) + " prints differently through -gen " + t.backend + " and -gen " +
+                       t.against + ":\n-gen " + t.backend + ":\n" + s0[id][1] + "-gen " + t.against + ":\n" + sa[id][1];
+        }
+        return f;
     }
     if (outs[0] != outs[1]) {
         auto s0 = sections(outs[0]), s2 = sections(outs[1]);
@@ -268,12 +300,14 @@ int main(int argc, char** argv) {
         else if (a == "--depth") opts.depth = std::max(1, std::atoi(next().c_str()));
         else if (a == "--out") outDir = next();
         else if (a == "--backend") t.backend = next();
+        else if (a == "--against") t.against = next();
+        else if (a == "--pressure") opts.pressure = true;
         else if (a == "--no-reduce") doReduce = false;
         else if (a == "--print") print = true;
         else if (a == "--keep") keep = true;
         else {
-            std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--backend NAME] [--out DIR] "
-                         "[--no-reduce] [--print] [--keep]\n";
+            std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--backend NAME] [--against NAME] "
+                         "[--out DIR] [--pressure] [--no-reduce] [--print] [--keep]\n";
             return 2;
         }
     }
@@ -303,7 +337,9 @@ int main(int argc, char** argv) {
         fs::create_directories(outDir);
         const std::string base = (fs::path(outDir) / ("diff_" + std::to_string(seed))).string();
         harness::writeFile(base + ".bas", diff_Render(small));
-        if (f.kind == FAULT_FOLD || f.kind == FAULT_OPT) harness::writeFile(base + ".out", expectedOutput(f.out0));
+        // what the reference generator printed, for a difference between generators
+        if (f.kind == FAULT_FOLD || f.kind == FAULT_OPT || f.kind == FAULT_AGAINST)
+            harness::writeFile(base + ".out", expectedOutput(f.kind == FAULT_AGAINST ? f.out2 : f.out0));
         harness::writeFile(base + ".txt", std::string(FAULT_NAMES[f.kind]) + " fault of seed " + std::to_string(seed) +
                                               "\n" + f.detail + "\n--- output at -O 0\n" + f.out0 +
                                               "--- output at -O 2\n" + f.out2);
