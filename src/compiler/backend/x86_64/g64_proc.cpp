@@ -6,6 +6,7 @@
 #include "backend/x86_64/g64_private.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
+#include "core/util.hpp"
 #include "symbols/mangle.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/sym_var.hpp"
@@ -16,6 +17,37 @@ namespace {
 // The stack a GOSUB subroutine reserves below its return address, which
 // keeps rsp 16-byte aligned inside it.
 constexpr int64_t kGosubReserve = 88;
+
+// The runtime's count of the bytes the frames of the thread's active
+// procedures take.
+constexpr const char* kStackCounter = "zv_StackBytes";
+constexpr int64_t kStackHeadroom = 262144;
+
+// The frame is counted; at the limit the program ends with a message. r11
+// holds no parameter (nor a variadic call's count in al).
+void stackCheck(const std::string& name, int64_t frame) {
+    const std::string m = sym_NewLabelName();
+    const std::string j = sym_NewLabelName();
+    g64_WriteLine("mov r11, QWORD PTR " + std::string(kStackCounter) + "@GOTTPOFF[rip]", G64_WRITE_RAW);
+    g64_WriteLine("add QWORD PTR fs:[r11], " + g64_Dec(frame), G64_WRITE_RAW);
+    // the frames of the runtime's and the C library's own procedures need room as well
+    g64_WriteLine("cmp QWORD PTR fs:[r11], " + g64_Dec(g64Ctx.stackLimit - kStackHeadroom), G64_WRITE_RAW);
+    g64_WriteLine("jl " + j, G64_WRITE_RAW);
+    g64_WriteLine(".section .rodata", G64_WRITE_RAW);
+    g64_WriteLine(m + ":", G64_WRITE_RAW);
+    g64_WriteLine(".ascii \"" + util_EscapeForC("Aborting : stack overflow " + coreEnv.fileName + " " + name) + "\\0\"",
+                  G64_WRITE_RAW);
+    g64_WriteLine(".text", G64_WRITE_RAW);
+    g64_WriteLine("lea rdi, " + m + "[rip]", G64_WRITE_RAW);
+    g64_WriteLine("call zv_StrAllocTempDescZ", G64_WRITE_RAW);
+    g64_WriteLine("xor edi, edi", G64_WRITE_RAW);
+    g64_WriteLine("mov rsi, rax", G64_WRITE_RAW);
+    g64_WriteLine("mov edx, 1", G64_WRITE_RAW);
+    g64_WriteLine("call zv_PrintString", G64_WRITE_RAW);
+    g64_WriteLine("mov edi, 4", G64_WRITE_RAW);
+    g64_WriteLine("call zv_End", G64_WRITE_RAW);
+    g64_WriteLine(j + ":", G64_WRITE_RAW);
+}
 
 bool isVariadic(SYMBOL* proc) {
     SYMBOL* last = proc->proc.params.tail;
@@ -101,6 +133,7 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
             g64_WriteLine("mov rax, " + g64_Dec(frame), G64_WRITE_RAW);
             g64_WriteLine("sub rsp, rax", G64_WRITE_RAW);
         }
+        if (g64Ctx.stackCheck) stackCheck(name, frame);
         if (frame >= g64Ctx.stackLimit) {
             std::string extra = " proc=" + name +
                                 " STACK OVERFLOW, review array size, use redim/shared or increase stack size";
@@ -117,6 +150,11 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
     // frame release and return
     g64Ctx.part = G64_PART_EPILOGUE;
     if (!naked) {
+        if (g64Ctx.stackCheck) {
+            // r11 holds no result
+            g64_WriteLine("mov r11, QWORD PTR " + std::string(kStackCounter) + "@GOTTPOFF[rip]", G64_WRITE_RAW);
+            g64_WriteLine("sub QWORD PTR fs:[r11], " + g64_Dec(frame), G64_WRITE_RAW);
+        }
         g64_WriteLines(restores, G64_WRITE_RAW);
         g64_WriteLine("mov rsp,rbp", G64_WRITE_RAW);
         g64_WriteLine("pop rbp", G64_WRITE_RAW);
