@@ -61,7 +61,10 @@ bool isReservedWord(std::string w) {
     if (g64_RegisterOfName(w.c_str(), w.size()) >= 0) return true;
     static const char* const kWords[] = {"and", "or", "xor", "not", "mod", "shl", "shr", "eq", "ne", "lt", "le",
                                          "gt",  "ge", "offset", "flat", "st", "rip", "eip", "ip", "ah", "bh",
-                                         "ch",  "dh", "cs", "ds", "es", "fs", "gs", "ss"};
+                                         "ch",  "dh", "cs", "ds", "es", "fs", "gs", "ss", "byte", "word",
+                                         "dword", "fword", "qword", "mmword", "tbyte", "oword", "xmmword",
+                                         "ymmword", "zmmword", "ptr", "near", "far", "short", "axl", "bxl",
+                                         "cxl", "dxl"};
     for (const char* k : kWords)
         if (w == k) return true;
     // numbered register files
