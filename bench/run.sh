@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Benchmarks of zvc with the C code generator. Prints figures; checks nothing.
+# Benchmarks of zvc with the C code generator and the 64-bit assembler
+# generator. Prints figures; checks nothing.
 #
 #   bench/run.sh [path to zvc]        (default: build/zvc)
 #
@@ -12,6 +13,9 @@
 #    same algorithm in C (NAME.twin.c); the program compiled with "zvc -O 2",
 #    its twin with "gcc -O2"; the best of five runs each, the ratio per
 #    program and the geometric mean of the ratios.
+# 3. The same through "-gen gas64": compile speed of "zvc -c -gen gas64" (zvc
+#    and as together, no C compiler) on the same modules, and the run times
+#    of the programs built with "zvc -gen gas64 -O 2" against their twins.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -130,6 +134,58 @@ for bas in "$here"/programs/*.bas; do
     fi
     gcc -O2 "$here/programs/$name.twin.c" -o "$name.c.exe" -lm
     tz=$(best "./$name.zv")
+    outz=$(tr -d ' \r' < out.txt)
+    tc=$(best "./$name.c.exe")
+    outc=$(tr -d ' \r' < out.txt)
+    ratio=$(echo "$tz / $tc" | bc -l)
+    same=$([ "$outz" = "$outc" ] && echo same || echo "differs: $outz / $outc")
+    printf '  %-10s %10s %10s %8s  %s\n' "$name" "$(fmt "$tz")" "$(fmt "$tc")" "$(fmt "$ratio")" "$same"
+    logsum=$(echo "$logsum + l($ratio)" | bc -l)
+    count=$((count + 1))
+done
+if [ "$count" -gt 0 ]; then
+    printf '  geometric mean of the ratios: %s\n' "$(fmt "$(echo "e($logsum / $count)" | bc -l)")"
+fi
+echo
+
+# ---- 3. the 64-bit assembler generator -----------------------------------------------
+
+# Compile speed of "zvc -c -gen gas64": zvc writes assembler text that as
+# turns into the object, no C compiler between; CPU seconds of zvc and of as
+# (the driver's own command line), lines per second of both together.
+echo "compile speed (zvc -c -gen gas64: zvc and as; CPU seconds)"
+printf '  %-8s %10s %10s %10s %16s %12s\n' lines "zvc s" "as s" "total s" "lines/s (both)" "peak MB"
+declare -A g64Total
+for size in 10000 100000; do
+    n=$(wc -l < "gen$size.bas")
+    zt=0
+    for _ in 1 2 3 4 5; do zt=$(echo "$zt + $(cputime "$zvc" -gen gas64 -r "gen$size.bas") / 5" | bc -l); done
+    peak=$(echo "$(cat mem.txt) / 1024" | bc -l)
+    asline=$("$zvc" -gen gas64 -v -c "gen$size.bas" -R | sed -n 's/^assembling: *//p' | head -1)
+    read -r -a asargs <<< "$(echo "$asline" | sed 's/"//g')"
+    at=0
+    for _ in 1 2 3; do at=$(echo "$at + $(cputime "${asargs[@]}") / 3" | bc -l); done
+    tt=$(echo "$zt + $at" | bc -l)
+    g64Total[$size]=$tt
+    printf '  %-8s %10s %10s %10s %16.0f %12.1f\n' "$n" "$(fmt "$zt")" "$(fmt "$at")" "$(fmt "$tt")" \
+        "$(echo "$n / $tt" | bc -l)" "$peak"
+done
+printf '  100k lines / 10k lines: zvc and as %s\n' "$(fmt "$(echo "${g64Total[100000]} / ${g64Total[10000]}" | bc -l)")"
+echo
+
+echo "run time (zvc -gen gas64 -O 2 against gcc -O2)"
+printf '  %-10s %10s %10s %8s  %s\n' program "zvc s" "C s" ratio output
+logsum=0
+count=0
+for bas in "$here"/programs/*.bas; do
+    name=$(basename "$bas" .bas)
+    cp "$bas" "$name.bas"
+    if ! "$zvc" -gen gas64 -O 2 "$name.bas" -x "$name.g64" 2> "$name.err"; then
+        printf '  %-10s does not compile: %s\n' "$name" "$(head -1 "$name.err")"
+        continue
+    fi
+    [ -x "$name.c.exe" ] || gcc -O2 "$here/programs/$name.twin.c" -o "$name.c.exe" -lm
+    tz=$(best "./$name.g64")
     outz=$(tr -d ' \r' < out.txt)
     tc=$(best "./$name.c.exe")
     outc=$(tr -d ' \r' < out.txt)
