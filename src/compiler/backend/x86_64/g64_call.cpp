@@ -139,6 +139,8 @@ void pushArg(ARG& a) {
 
 void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, int64_t level) {
     g64_OpBegin();
+    // the arguments go through the xmm registers
+    g64_FlushXmm();
     const G64_CONVENTION& conv = g64Ctx.conv;
     std::vector<ARG> args;
     IR_PENDINGARG pending;
@@ -220,12 +222,12 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
         g64_InternalError("records returned in registers are not built yet");
         return;
     }
-    int64_t r = g64_AllocRegister(res->reg);
     if (g64_IsFloat(rt)) {
-        if (dtype_Base(rt) == DTYPE_BASE_DOUBLE) g64_WriteLine(std::string("movq ") + g64_RegName(r, 8) + ", xmm0");
-        else g64_WriteLine(std::string("movd ") + g64_RegName(r, 4) + ", xmm0");
+        // the result waits in xmm0 for what reads it next
+        g64_SetXmmResult(res->reg, dtype_Base(rt) == DTYPE_BASE_DOUBLE ? 8 : 4);
         return;
     }
+    int64_t r = g64_AllocRegister(res->reg);
     int64_t b = g64_TypeBytes(rt);
     if (b == 0) b = 8;
     if (b >= 4) g64_WriteLine(std::string("mov ") + g64_RegName(r, b) + ", " + g64_RegName(KREG_RAX, b));

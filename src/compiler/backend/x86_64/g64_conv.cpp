@@ -147,15 +147,22 @@ void g64_EmitConvert(IR_VREG* dst, IR_VREG* src) {
     }
 
     G64_PINS pins;
+    // a float value waiting in xmm0 is converted from there; any other
+    // conversion through xmm0 first gives the waiting value its register
+    const bool srcWaits = src->kind == IR_VREGTYPE_REG && g64_XmmHolds(src->reg);
+    if (srcWaits) g64_TakeXmm();
+    else if (f1 || f2) g64_FlushXmm();
     if (src->kind == IR_VREGTYPE_OFS) {
         G64_OPND s = g64_Operand(src, 8, pins);
         int64_t d = g64_AllocRegister(dst->reg);
         g64_WriteLine(std::string("lea ") + g64_RegName(d, 8) + ", " + s.text);
         return;
     }
-    G64_OPND s = g64_OperandNow(src, b2, pins);
+    G64_OPND s;
+    if (srcWaits) s.kind = IR_VREGTYPE_REG, s.text = "xmm0";
+    else s = g64_OperandNow(src, b2, pins);
     const std::string st = sourceText(s, b2);
-    const bool srcReg = src->kind == IR_VREGTYPE_REG;
+    const bool srcReg = src->kind == IR_VREGTYPE_REG && !srcWaits;
 
     if (f1) {
         const bool toDouble = b1 == 8;
@@ -165,15 +172,14 @@ void g64_EmitConvert(IR_VREG* dst, IR_VREG* src) {
             tmp = g64_AllocRegister(g64_NewTempVreg());
             pins.pin(tmp);
         }
-        int64_t d = g64_AllocRegister(dst->reg);
-        pins.pin(d);
         if (f2) {
+            const bool inXmm = srcReg || srcWaits;
             if (b2 == 4) {
                 if (srcReg) g64_WriteLine("movd xmm0, " + st);
-                g64_WriteLine(std::string("cvtss2sd xmm0, ") + (srcReg ? "xmm0" : st));
+                g64_WriteLine(std::string("cvtss2sd xmm0, ") + (inXmm ? "xmm0" : st));
             } else {
                 if (srcReg) g64_WriteLine("movq xmm0, " + st);
-                g64_WriteLine(std::string("cvtsd2ss xmm0, ") + (srcReg ? "xmm0" : st));
+                g64_WriteLine(std::string("cvtsd2ss xmm0, ") + (inXmm ? "xmm0" : st));
             }
         } else {
             g64_WriteLine("pxor xmm0, xmm0");
@@ -211,8 +217,8 @@ void g64_EmitConvert(IR_VREG* dst, IR_VREG* src) {
                 g64_WriteLine(std::string(cvt) + "eax");
             }
         }
-        g64_WriteLine(toDouble ? std::string("movq ") + g64_RegName(d, 8) + ", xmm0"
-                               : std::string("movd ") + g64_RegName(d, 4) + ", xmm0");
+        // the value waits in xmm0 for what reads it next
+        g64_SetXmmResult(dst->reg, b1);
         return;
     }
 
@@ -222,7 +228,7 @@ void g64_EmitConvert(IR_VREG* dst, IR_VREG* src) {
         int64_t d = g64_AllocRegister(dst->reg);
         pins.pin(d);
         if (srcReg) g64_WriteLine(std::string(fromDouble ? "movq xmm0, " : "movd xmm0, ") + st);
-        else g64_WriteLine("mov" + sd + " xmm0, " + st);
+        else if (!srcWaits) g64_WriteLine("mov" + sd + " xmm0, " + st);
         if (isBool(t1)) {
             // true unless it is zero: a NaN is true
             const std::string skip = sym_NewLabelName();

@@ -2,6 +2,8 @@
 // patterns between operations and pass through xmm0 and xmm1 for each one;
 // comparisons treat an unordered result (a NaN) as the language defines it
 // unless fast floating point is asked for.
+#include <bit>
+
 #include "backend/x86_64/g64_private.hpp"
 #include "core/core.hpp"
 #include "symbols/symbols.hpp"
@@ -21,23 +23,51 @@ PREC precision(bool dbl) {
     return dbl ? PREC{true, "movq ", "movsd ", "ucomisd ", "rax", 8} : PREC{false, "movd ", "movss ", "ucomiss ", "eax", 4};
 }
 
+// The bits of a floating-point immediate at the precision.
+uint64_t immBits(const IR_VREG* v, bool dbl) {
+    if (dbl) return std::bit_cast<uint64_t>(v->value.f);
+    return std::bit_cast<uint32_t>(static_cast<float>(v->value.f));
+}
+
 // The operand in an xmm register, or its memory text when it is in memory
-// and memory is allowed.
+// (constants from the module's pool) and memory is allowed.
 std::string intoXmm(IR_VREG* v, const PREC& p, const char* xmm, bool memoryAllowed, G64_PINS& pins) {
-    G64_OPND o = g64_OperandNow(v, p.bytes, pins);
-    switch (v->kind) {
-        case IR_VREGTYPE_REG: g64_WriteLine(std::string(p.movr) + xmm + ", " + o.text); return xmm;
-        case IR_VREGTYPE_IMM:
-            g64_WriteLine(std::string("mov ") + p.scr + ", " + o.text);
-            g64_WriteLine(std::string(p.movr) + xmm + ", " + p.scr);
-            return xmm;
-        default: {
-            std::string mem = std::string(g64_SizePrefix(p.bytes)) + o.text;
-            if (memoryAllowed) return mem;
-            g64_WriteLine(std::string(p.movm) + xmm + ", " + mem);
-            return xmm;
-        }
+    if (v->kind == IR_VREGTYPE_REG && g64_XmmHolds(v->reg)) {
+        g64_TakeXmm();
+        if (std::string(xmm) != "xmm0") g64_WriteLine(std::string("movaps ") + xmm + ", xmm0");
+        return xmm;
     }
+    if (v->kind == IR_VREGTYPE_IMM) {
+        std::string mem = g64_FloatConstMem(immBits(v, p.dbl), p.bytes);
+        if (memoryAllowed) return mem;
+        g64_WriteLine(std::string(p.movm) + xmm + ", " + mem);
+        return xmm;
+    }
+    G64_OPND o = g64_OperandNow(v, p.bytes, pins);
+    if (v->kind == IR_VREGTYPE_REG) {
+        g64_WriteLine(std::string(p.movr) + xmm + ", " + o.text);
+        return xmm;
+    }
+    std::string mem = std::string(g64_SizePrefix(p.bytes)) + o.text;
+    if (memoryAllowed) return mem;
+    g64_WriteLine(std::string(p.movm) + xmm + ", " + mem);
+    return xmm;
+}
+
+// Both operands in place: the right one first when it is the value waiting
+// in xmm0 (which the left one is loaded over).
+void loadOperands(IR_VREG* l, IR_VREG* r, const PREC& p, bool rightInMemory, std::string& left, std::string& right,
+                  G64_PINS& pins) {
+    const bool leftWaits = l->kind == IR_VREGTYPE_REG && g64_XmmHolds(l->reg);
+    const bool rightWaits = r->kind == IR_VREGTYPE_REG && g64_XmmHolds(r->reg);
+    if (rightWaits) {
+        right = intoXmm(r, p, "xmm1", false, pins);
+        left = intoXmm(l, p, "xmm0", false, pins);
+        return;
+    }
+    if (!leftWaits) g64_FlushXmm();
+    left = intoXmm(l, p, "xmm0", false, pins);
+    right = intoXmm(r, p, "xmm1", rightInMemory, pins);
 }
 
 void storeResult(IR_VREG* res, IR_VREG* l, const PREC& p, G64_PINS& pins) {
@@ -45,15 +75,13 @@ void storeResult(IR_VREG* res, IR_VREG* l, const PREC& p, G64_PINS& pins) {
         const bool resDbl = dtype_Type(res->dtype) == DTYPE_BASE_DOUBLE;
         if (resDbl && !p.dbl) g64_WriteLine("cvtss2sd xmm0, xmm0");
         if (!resDbl && p.dbl) g64_WriteLine("cvtsd2ss xmm0, xmm0");
-        int64_t r = g64_AllocRegister(res->reg);
-        g64_WriteLine(resDbl ? std::string("movq ") + g64_RegName(r, 8) + ", xmm0"
-                             : std::string("movd ") + g64_RegName(r, 4) + ", xmm0");
+        // the value waits in xmm0 for what reads it next
+        g64_SetXmmResult(res->reg, resDbl ? 8 : 4);
         return;
     }
     // into operand 1
     if (l->kind == IR_VREGTYPE_REG) {
-        int64_t r = g64_AllocRegister(l->reg);
-        g64_WriteLine(std::string(p.movr) + g64_RegName(r, p.bytes) + ", xmm0");
+        g64_SetXmmResult(l->reg, p.bytes);
         return;
     }
     G64_OPND d = g64_OperandNow(l, p.bytes, pins);
@@ -74,8 +102,8 @@ void g64_EmitFloatBop(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, SYMBOL* 
         case AST_OP_SUB:
         case AST_OP_MUL:
         case AST_OP_DIV: {
-            std::string left = intoXmm(l, p, "xmm0", false, pins);
-            std::string right = intoXmm(r, p, "xmm1", true, pins);
+            std::string left, right;
+            loadOperands(l, r, p, true, left, right, pins);
             const char* name = op == AST_OP_ADD ? "add" : op == AST_OP_SUB ? "sub" : op == AST_OP_MUL ? "mul" : "div";
             g64_WriteLine(std::string(name) + (p.dbl ? "sd" : "ss") + " xmm0, " + right);
             (void)left;
@@ -83,8 +111,8 @@ void g64_EmitFloatBop(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, SYMBOL* 
             return;
         }
         case AST_OP_ATAN2: {
-            intoXmm(l, p, "xmm0", false, pins);
-            intoXmm(r, p, "xmm1", false, pins);
+            std::string left, right;
+            loadOperands(l, r, p, false, left, right, pins);
             g64_EmitHelperCall(p.dbl ? "atan2" : "atan2f");
             storeResult(res, l, p, pins);
             return;
@@ -101,8 +129,8 @@ void g64_EmitFloatBop(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, SYMBOL* 
     const bool invert = (negate & 1) != 0;
     const bool precise = core_GetOption(CORE_OPT_FPMODE) != 1;
     const bool swapped = op == AST_OP_LT || op == AST_OP_LE;
-    std::string left = intoXmm(l, p, "xmm0", false, pins);
-    std::string right = intoXmm(r, p, "xmm1", true, pins);
+    std::string left, right;
+    loadOperands(l, r, p, true, left, right, pins);
     if (swapped) {
         // the right operand in memory is compared from an xmm register
         if (right != "xmm1") {

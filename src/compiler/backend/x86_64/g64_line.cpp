@@ -261,3 +261,19 @@ std::string g64_SymName(SYMBOL* sym) {
 }
 
 std::string g64_SymRef(SYMBOL* sym) { return g64_NameRef(g64_SymName(sym)); }
+
+std::string g64_FloatConstMem(uint64_t bits, int64_t bytes) {
+    const bool dbl = bytes == 8;
+    if (!dbl) bits &= 0xFFFFFFFFu;
+    auto& index = g64Ctx.floatConstIndex[dbl ? 1 : 0];
+    auto found = index.find(bits);
+    int64_t n;
+    if (found != index.end()) {
+        n = found->second;
+    } else {
+        n = static_cast<int64_t>(g64Ctx.floatConsts.size());
+        g64Ctx.floatConsts.emplace_back(bits, bytes);
+        index.emplace(bits, n);
+    }
+    return std::string(dbl ? "QWORD PTR " : "DWORD PTR ") + ".LF" + std::to_string(n) + "[rip]";
+}

@@ -76,6 +76,9 @@ bool beginOutput() {
     for (std::string& s : g64Ctx.section) s.clear();
     g64Ctx.aliases.clear();
     g64Ctx.asmBlocks = 0;
+    g64Ctx.floatConsts.clear();
+    g64Ctx.floatConstIndex[0].clear();
+    g64Ctx.floatConstIndex[1].clear();
     g64Ctx.aliasOf.clear();
     g64Ctx.indent = 0;
     g64Ctx.part = G64_PART_HEADER;
@@ -121,6 +124,22 @@ void finishOutput() {
     g64Ctx.indent = 1;
     ir_ForEachGlobal(g64_DeclareVariable);
     sym_ForEachGlobal(SYMBOL_CLASS_PROC, ctorDtorEntry);
+    if (!g64Ctx.floatConsts.empty()) {
+        // the floating-point constants the instructions read
+        g64_SetSection(".rodata");
+        g64_WriteLine(".align 8", G64_WRITE_RAW);
+        // the doubles first: every constant at its own alignment
+        for (int64_t size : {8, 4}) {
+            for (size_t i = 0; i < g64Ctx.floatConsts.size(); ++i) {
+                const auto& [bits, bytes] = g64Ctx.floatConsts[i];
+                if (bytes != size) continue;
+                char buf[48];
+                std::snprintf(buf, sizeof buf, bytes == 8 ? ".quad 0x%016llX" : ".long 0x%08llX",
+                              static_cast<unsigned long long>(bits));
+                g64_WriteLine(".LF" + std::to_string(i) + ": " + buf, G64_WRITE_RAW);
+            }
+        }
+    }
     if (!g64Ctx.aliases.empty()) {
         // AT&T syntax reads a register only with its "%": the names are plain there
         g64_WriteLine(".att_syntax", G64_WRITE_RAW);

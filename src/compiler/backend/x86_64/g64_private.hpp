@@ -125,6 +125,8 @@ struct G64_CONTEXT {
     std::vector<std::string> aliases;                  // names that need an alias to be referenced
     std::unordered_map<std::string, std::string> aliasOf;
     int64_t asmBlocks = 0;           // inline-assembly blocks written in the module
+    std::vector<std::pair<uint64_t, int64_t>> floatConsts;      // bits and size of each pooled constant
+    std::unordered_map<uint64_t, int64_t> floatConstIndex[2];   // single, double: bits -> index
 
     // procedure
     SYMBOL* proc = nullptr;
@@ -155,6 +157,10 @@ struct G64_CONTEXT {
     // the integer result of the last operation, which a branch on a value tests
     int64_t flagVreg = -1;
     int64_t flagBytes = 0;
+    // a floating-point value that is only in xmm0 yet (its register is
+    // taken when something reads it elsewhere or xmm0 is needed)
+    int64_t xmmVreg = -1;
+    int64_t xmmBytes = 0;
 };
 extern G64_CONTEXT g64Ctx;
 
@@ -184,6 +190,10 @@ std::string g64_NameRef(const std::string& name);
 // The name as a label definition or directive operand.
 std::string g64_NameDef(const std::string& name);
 
+// The memory operand (with its size prefix) of a floating-point constant
+// of 4 or 8 bytes in the module's pool.
+std::string g64_FloatConstMem(uint64_t bits, int64_t bytes);
+
 // ---- registers (g64_reg.cpp) ---------------------------------------------------------------
 
 void g64_ResetRegisters();
@@ -207,6 +217,14 @@ void g64_EvictRegister(int64_t reg, uint32_t avoid);
 // kept, or at a label only jumps reach).
 void g64_FreeAllRegisters();
 void g64_MarkUsed(int64_t reg);
+// The floating-point value waiting in xmm0 gets its register (before xmm0 is
+// changed or the value read from a register).
+void g64_FlushXmm();
+// The value just computed in xmm0 is the vreg's (nothing may be waiting).
+void g64_SetXmmResult(int64_t vreg, int64_t bytes);
+// True when the vreg's value is the one waiting in xmm0; taking it ends the wait.
+bool g64_XmmHolds(int64_t vreg);
+void g64_TakeXmm();
 uint32_t g64_BusyMask();
 // Registers held for the length of one emitter: never chosen to be spilled.
 struct G64_PINS {

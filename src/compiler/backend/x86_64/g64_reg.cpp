@@ -47,6 +47,7 @@ void g64_ResetRegisters() {
     g64Ctx.trackedReg = -1;
     g64Ctx.trackedVreg = -1;
     g64Ctx.flagVreg = -1;
+    g64Ctx.xmmVreg = -1;
 }
 
 void g64_MarkUsed(int64_t reg) {
@@ -77,6 +78,7 @@ int64_t g64_AllocRegister(int64_t vreg, uint32_t avoid) {
 }
 
 int64_t g64_RegisterOfVreg(int64_t vreg) {
+    if (vreg == g64Ctx.xmmVreg) g64_FlushXmm();
     for (int64_t r = 0; r < G64_GPR_COUNT; ++r)
         if (g64Ctx.regs[r] == vreg) return r;
     auto found = g64Ctx.slots.find(vreg);
@@ -91,6 +93,7 @@ int64_t g64_RegisterOfVreg(int64_t vreg) {
 }
 
 bool g64_VregKnown(int64_t vreg) {
+    if (vreg == g64Ctx.xmmVreg) return true;
     for (int64_t r = 0; r < G64_GPR_COUNT; ++r)
         if (g64Ctx.regs[r] == vreg) return true;
     return g64Ctx.slots.count(vreg) != 0;
@@ -107,6 +110,7 @@ void g64_SpillRegister(int64_t reg) {
 void g64_SpillAll() { g64_SpillMask(~uint32_t{0}); }
 
 void g64_SpillMask(uint32_t mask) {
+    g64_FlushXmm();
     for (int64_t r = 1; r < G64_GPR_COUNT; ++r)
         if ((mask & bit(r)) && g64Ctx.regs[r] >= 0) g64_SpillRegister(r);
 }
@@ -124,7 +128,28 @@ void g64_EvictRegister(int64_t reg, uint32_t avoid) {
     g64_SpillRegister(reg);
 }
 
+void g64_FlushXmm() {
+    const int64_t vreg = g64Ctx.xmmVreg;
+    if (vreg < 0) return;
+    g64Ctx.xmmVreg = -1;
+    const int64_t r = g64_AllocRegister(vreg);
+    g64_WriteLine(g64Ctx.xmmBytes == 4 ? std::string("movd ") + g64_RegName(r, 4) + ", xmm0"
+                                       : std::string("movq ") + g64_RegName(r, 8) + ", xmm0",
+                  G64_WRITE_RAW);
+}
+
+void g64_SetXmmResult(int64_t vreg, int64_t bytes) {
+    if (g64Ctx.xmmVreg >= 0) g64_InternalError("a value waits in xmm0 already");
+    g64Ctx.xmmVreg = vreg;
+    g64Ctx.xmmBytes = bytes;
+}
+
+bool g64_XmmHolds(int64_t vreg) { return vreg >= 0 && vreg == g64Ctx.xmmVreg; }
+
+void g64_TakeXmm() { g64Ctx.xmmVreg = -1; }
+
 void g64_FreeAllRegisters() {
+    g64Ctx.xmmVreg = -1;
     for (int64_t r = 1; r < G64_GPR_COUNT; ++r)
         if (g64Ctx.regs[r] >= 0 || g64Ctx.regs[r] == G64_REG_LOCKED) g64Ctx.regs[r] = G64_REG_FREE;
     g64Ctx.trackedReg = -1;

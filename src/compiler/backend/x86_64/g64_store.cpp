@@ -71,6 +71,13 @@ void g64_EmitStore(IR_VREG* dst, IR_VREG* src) {
     }
 
     const std::string sz = g64_SizePrefix(db);
+    if (src->kind == IR_VREGTYPE_REG && g64_XmmHolds(src->reg) && g64_IsFloat(dst->dtype)) {
+        // a value waiting in xmm0 goes to memory from there
+        G64_OPND d = g64_OperandNow(dst, db, pins);
+        g64_TakeXmm();
+        g64_WriteLine(std::string(db == 8 ? "movsd " : "movss ") + sz + d.text + ", xmm0");
+        return;
+    }
     if (src->kind == IR_VREGTYPE_IMM) {
         G64_OPND s = g64_Operand(src, db, pins);
         G64_OPND d = g64_OperandNow(dst, db, pins);
@@ -130,6 +137,11 @@ void g64_EmitLoadResult(IR_VREG* v, IR_VREG*) {
         g64_InternalError("in loadres datatype not handled = " + g64_Dec(v->dtype));
         return;
     }
+    if (v->kind == IR_VREGTYPE_REG && g64_XmmHolds(v->reg) && g64_IsFloat(v->dtype)) {
+        g64_TakeXmm();
+        return;
+    }
+    if (g64_IsFloat(v->dtype)) g64_FlushXmm();
     G64_OPND o = g64_OperandNow(v, b, pins);
     const std::string src = o.isMem() ? std::string(g64_SizePrefix(b)) + o.text : o.text;
     if (g64_IsFloat(v->dtype)) {

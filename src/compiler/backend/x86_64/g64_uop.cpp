@@ -160,14 +160,21 @@ void floatUop(int64_t op, IR_VREG* v, IR_VREG* res) {
         else if (res) g64_ValueInRegister(v, res->reg, w, pins);
         return;
     }
-    G64_OPND s = g64_OperandNow(v, w, pins);
-    switch (v->kind) {
-        case IR_VREGTYPE_REG: g64_WriteLine(std::string(dbl ? "movq xmm0, " : "movd xmm0, ") + s.text); break;
-        case IR_VREGTYPE_IMM:
-            g64_WriteLine(std::string(dbl ? "mov rax, " : "mov eax, ") + s.text);
-            g64_WriteLine(dbl ? "movq xmm0, rax" : "movd xmm0, eax");
-            break;
-        default: g64_WriteLine(std::string(dbl ? "movsd xmm0, " : "movss xmm0, ") + g64_SizePrefix(w) + s.text); break;
+    if (v->kind == IR_VREGTYPE_REG && g64_XmmHolds(v->reg)) {
+        g64_TakeXmm();
+    } else {
+        g64_FlushXmm();
+        G64_OPND s = g64_OperandNow(v, w, pins);
+        switch (v->kind) {
+            case IR_VREGTYPE_REG: g64_WriteLine(std::string(dbl ? "movq xmm0, " : "movd xmm0, ") + s.text); break;
+            case IR_VREGTYPE_IMM:
+                g64_WriteLine(std::string(dbl ? "mov rax, " : "mov eax, ") + s.text);
+                g64_WriteLine(dbl ? "movq xmm0, rax" : "movd xmm0, eax");
+                break;
+            default:
+                g64_WriteLine(std::string(dbl ? "movsd xmm0, " : "movss xmm0, ") + g64_SizePrefix(w) + s.text);
+                break;
+        }
     }
     if (op == AST_OP_SQRT) {
         g64_WriteLine(dbl ? "sqrtsd xmm0, xmm0" : "sqrtss xmm0, xmm0");
@@ -176,16 +183,13 @@ void floatUop(int64_t op, IR_VREG* v, IR_VREG* res) {
     } else {
         g64_InternalError(std::string("in uop not handled for ") + (dbl ? "double " : "single ") + g64_Dec(op));
     }
+    // the value waits in xmm0 for what reads it next
     if (res) {
-        int64_t r = g64_AllocRegister(res->reg);
-        g64_WriteLine(dbl ? std::string("movq ") + g64_RegName(r, 8) + ", xmm0"
-                          : std::string("movd ") + g64_RegName(r, 4) + ", xmm0");
+        g64_SetXmmResult(res->reg, w);
         return;
     }
     if (v->kind == IR_VREGTYPE_REG) {
-        int64_t r = g64_AllocRegister(v->reg);
-        g64_WriteLine(dbl ? std::string("movq ") + g64_RegName(r, 8) + ", xmm0"
-                          : std::string("movd ") + g64_RegName(r, 4) + ", xmm0");
+        g64_SetXmmResult(v->reg, w);
         return;
     }
     G64_OPND d = g64_OperandNow(v, w, pins);
