@@ -193,7 +193,7 @@ static int zv_InputItem(ZVSTRING *item, int number)
     return 1;
 }
 
-int32_t zv_InputString(void *dst, int64_t dstlen, int32_t fixflag)
+int32_t zv_InputString(void *dst, ZVINT dstlen, int32_t fixflag)
 {
     ZVSTRING item = {NULL, 0, 0};
     zv_InputItem(&item, 0);
@@ -202,7 +202,7 @@ int32_t zv_InputString(void *dst, int64_t dstlen, int32_t fixflag)
     return 0;
 }
 
-int32_t zv_InputWstr(uint32_t *dst, int64_t dstlen)
+int32_t zv_InputWstr(uint32_t *dst, ZVINT dstlen)
 {
     ZV_INPUTSTATE *st = zv_InputState();
     ZVSTRING item = {NULL, 0, 0};
@@ -299,7 +299,7 @@ static ZVSTRING *zv_FileReadLine(ZV_FILE *f)
     return zv_StrAllocTempResult(&line);
 }
 
-int32_t zv_LineInput(ZVSTRING *prompt, void *dst, int64_t dstlen, int32_t fixflag, int32_t question,
+int32_t zv_LineInput(ZVSTRING *prompt, void *dst, ZVINT dstlen, int32_t fixflag, int32_t question,
                      int32_t newline)
 {
     ZV_STRARG a = zv__StrArgDesc(prompt);
@@ -315,7 +315,7 @@ int32_t zv_LineInput(ZVSTRING *prompt, void *dst, int64_t dstlen, int32_t fixfla
     return zv__ErrorSet(eof ? ZV_ERR_ENDOFFILE : 0);
 }
 
-int32_t zv_FileLineInput(int32_t fnum, void *dst, int64_t dstlen, int32_t fixflag)
+int32_t zv_FileLineInput(int32_t fnum, void *dst, ZVINT dstlen, int32_t fixflag)
 {
     if (fnum == ZV_FNUM_CONSOLE) {
         int eof = 0;
@@ -334,7 +334,7 @@ int32_t zv_FileLineInput(int32_t fnum, void *dst, int64_t dstlen, int32_t fixfla
     return zv__ErrorSet(0);
 }
 
-ZVSTRING *zv_FileStrInput(int64_t count, int32_t fnum)
+ZVSTRING *zv_FileStrInput(ZVINT count, int32_t fnum)
 {
     if (count <= 0) return zv__StrTempEmpty();
     if (fnum == ZV_FNUM_CONSOLE) return zv__KbdReadChars(count);

@@ -10,6 +10,7 @@
 
 #include "ast/ast.hpp"
 #include "ast/ast_private.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "lexer/lex.hpp"
 #include "rtl/rtl.hpp"
@@ -21,8 +22,7 @@
 namespace {
 
 bool nativeMode() {
-    const int64_t backend = core_GetOption(CORE_OPT_BACKEND);
-    return (backend == CORE_BACKEND_GAS || backend == CORE_BACKEND_GAS64) && !core_GetOption(CORE_OPT_GOSUBSETJMP);
+    return core_BackendWritesAsm() && !core_GetOption(CORE_OPT_GOSUBSETJMP);
 }
 
 SYMBOL* contextOf(SYMBOL* proc) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/util.hpp"
 
@@ -198,7 +199,7 @@ std::string core_GetHostName() { return core_TargetName(TARGET_OS_LINUX, TARGET_
 int64_t core_GetVaListKind() {
     int64_t kind = 1;
     bool win32 = core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_WIN32;
-    switch (core_GetOption(CORE_OPT_BACKEND)) {
+    switch (core_Backend()) {
         case CORE_BACKEND_GCC:
             switch (core_GetCpuFamily()) {
                 case CPU_FAMILY_X86_64: kind = win32 ? 2 : 3; break;

@@ -6,6 +6,7 @@
 
 #include "ast/ast.hpp"
 #include "ast/ir.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "symbols/mangle.hpp"
 #include "symbols/sym_proc.hpp"
@@ -21,7 +22,6 @@ int64_t localCounter = 0;
 constexpr SYM_ATTR kGlobalAttrs = SYM_ATTR_SHARED | SYM_ATTR_STATIC | SYM_ATTR_COMMON | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC;
 constexpr SYM_ATTR kVisibleAttrs = SYM_ATTR_SHARED | SYM_ATTR_COMMON | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC;
 
-int64_t backend() { return core_GetOption(CORE_OPT_BACKEND); }
 int64_t targetOs() { return core_GetOption(CORE_OPT_TARGETOS); }
 bool isWin32OrCygwin() { return targetOs() == TARGET_OS_WIN32 || targetOs() == TARGET_OS_CYGWIN; }
 bool isWindowsLike() { return isWin32OrCygwin() || targetOs() == TARGET_OS_XBOX; }
@@ -54,7 +54,7 @@ std::string localVariableId(const SYMBOL* sym) {
         id += std::to_string(localCounter++);
         return id;
     };
-    switch (backend()) {
+    switch (core_Backend()) {
         case CORE_BACKEND_GCC: {
             if (isStatic && sym_SymbHasDtor(sym)) return sym_NewTempName(false);
             if (named) return sourceId(sym);
@@ -122,7 +122,7 @@ bool intelAsmReadsAsWord(std::string_view name) {
 bool isDecorated(const SYMBOL* proc) {
     int64_t conv = proc->proc.callconv;
     bool stdcallLike = conv == SYM_CALLCONV_STDCALL || (conv == SYM_CALLCONV_FASTCALL && isWindowsLike());
-    return stdcallLike && core_GetCpuFamily() == CPU_FAMILY_X86 && backend() != CORE_BACKEND_GCC;
+    return stdcallLike && core_GetCpuFamily() == CPU_FAMILY_X86 && !core_BackendIsC();
 }
 
 // Identifier of a procedure (operators and special members by their codes).
@@ -175,7 +175,7 @@ void typeName(SYMBOL* sym) {
 
 }  // namespace
 
-bool mangle_UnderscorePrefix() { return backend() != CORE_BACKEND_GCC && coreEnv.symbolUnderscore; }
+bool mangle_UnderscorePrefix() { return !core_BackendIsC() && coreEnv.symbolUnderscore; }
 
 bool mangle_UsesCppMangling(const SYMBOL* sym) {
     if (sym->mangling == SYM_MANGLING_CPP) return true;
@@ -200,7 +200,7 @@ void mangle_VariableName(SYMBOL* sym) {
     std::string text;
 
     if (sym->attrib & kGlobalAttrs) {
-        if (backend() == CORE_BACKEND_LLVM) text += '@';
+        if (core_BackendIsLlvm()) text += '@';
         if (mangle_UnderscorePrefix()) text += '_';
         if (isWin32OrCygwin() && (sym->attrib & SYM_ATTR_IMPORT)) text += "_imp__";
         if (cpp) {
@@ -210,7 +210,7 @@ void mangle_VariableName(SYMBOL* sym) {
             else if (sym->state & SYM_STATE_VTABLESYM)
                 text += "TV";
         }
-    } else if (backend() == CORE_BACKEND_LLVM) {
+    } else if (core_BackendIsLlvm()) {
         text += '%';
     }
 
@@ -226,11 +226,11 @@ void mangle_VariableName(SYMBOL* sym) {
             id = sourceId(sym);
         } else {
             id = textOr(sym->name, "");
-            if (backend() == CORE_BACKEND_GCC || backend() == CORE_BACKEND_GAS64) id += '$';
+            if (core_BackendIsC() || core_BackendIsGas64()) id += '$';
         }
         if (sym->attrib & SYM_ATTR_SUFFIXED) {
             id += suffixCode(sym);
-            if (backend() == CORE_BACKEND_GCC) id += '$';
+            if (core_BackendIsC()) id += '$';
         }
     } else {
         id = localVariableId(sym);
@@ -253,7 +253,7 @@ void mangle_ProcName(SYMBOL* sym) {
     std::string text;
 
     bool quoted = false;
-    if (backend() == CORE_BACKEND_LLVM) {
+    if (core_BackendIsLlvm()) {
         text += '@';
         if (decorated) {
             text += '"';
@@ -304,11 +304,11 @@ std::string mangle_GetName(SYMBOL* sym) {
         default: return textOr(sym->alias, "");
     }
     mangle_ResetSubstitutions();
-    if (backend() == CORE_BACKEND_GCC && (coreEnv.dialectFeatures & DIALECT_FEAT_PERIODS))
+    if (core_BackendIsC() && (coreEnv.dialectFeatures & DIALECT_FEAT_PERIODS))
         for (char* c = sym->mangled; *c; ++c)
             if (*c == '.') *c = '$';
     // gcc writes C names into its assembler output as they stand
-    if (backend() == CORE_BACKEND_GCC && mangle_IntelAsmReservesName(sym->mangled))
+    if (core_BackendIsC() && mangle_IntelAsmReservesName(sym->mangled))
         mangle_SetName(sym, std::string(sym->mangled) + '$');
     return sym->mangled;
 }

@@ -1,6 +1,7 @@
 // How a function returns a record on the selected target and code
 // generator: as a scalar in a result register, as the record itself, in a
 // register pair (System V x86-64), or through a hidden result pointer.
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "symbols/sym_udt.hpp"
 #include "symbols/symbols.hpp"
@@ -86,10 +87,8 @@ DTYPE sym_ClassifySysV(SYMBOL* udt) {
 
 DTYPE sym_ClassifyStructReturn(SYMBOL* udt) {
     if (!sym_UdtIsTrivial(udt)) return kHiddenPointer;
-    int64_t backend = core_GetOption(CORE_OPT_BACKEND);
-    if (backend == CORE_BACKEND_GCC) return DTYPE_BASE_UDT;
-    int64_t os = core_GetOption(CORE_OPT_TARGETOS);
-    if (core_IsTarget64Bit() && backend == CORE_BACKEND_GAS64 && (os == TARGET_OS_LINUX || os == TARGET_OS_FREEBSD))
+    if (core_BackendIsC()) return DTYPE_BASE_UDT;
+    if (core_IsTarget64Bit() && core_BackendIsGas64() && core_CallConv64().recordEightbytes)
         return sym_ClassifySysV(udt);
     if (!(coreEnv.targetFlags & TARGET_FLAG_RETURNINREGS)) return kHiddenPointer;
     switch (udt->udt.unpadlen) {
