@@ -23,8 +23,13 @@
 //   exists: PATH     PATH must exist after the run (missing: PATH must not)
 //   content: PATH    PATH must hold exactly the text of the "=" / "=~" lines
 //                    that follow (as for file:)
+//   built: NAME      the case runs only when the code generator "-gen NAME"
+//                    is built (unbuilt: NAME only when it is not); the built
+//                    ones are listed in ZVC_BUILT_BACKENDS ("gcc,gas64")
 // In every text {BUILD} stands for the build directory, {TMP} for the case's
-// directory (also the working directory of the run) and {ZVC} for the zvc path.
+// directory (also the working directory of the run), {ZVC} for the zvc path
+// and {AVAILABLE} for the built generators as zvc lists them
+// ("-gen gcc, -gen gas64").
 // zvc runs with TMPDIR set to the case's directory (unless the case sets it);
 // in its output the private directory of temporaries it makes there reads
 // {RUN}, and a run that leaves that directory behind fails.
@@ -63,6 +68,7 @@ struct Case {
     std::vector<std::string> errHas;
     std::string memory;
     std::vector<FileSpec> contents;
+    std::vector<std::string> built, unbuilt;
 };
 
 const char* const kBanner[] = {
@@ -192,6 +198,10 @@ bool parseCases(const std::string& path, std::vector<Case>& cases) {
             cur->exists.push_back(value(8));
         } else if (l.rfind("missing: ", 0) == 0) {
             cur->missing.push_back(value(9));
+        } else if (l.rfind("built: ", 0) == 0) {
+            cur->built.push_back(value(7));
+        } else if (l.rfind("unbuilt: ", 0) == 0) {
+            cur->unbuilt.push_back(value(9));
         } else {
             std::cerr << path << ":" << n + 1 << ": unknown line: " << l << "\n";
             return false;
@@ -232,10 +242,42 @@ void showDiff(const char* what, const std::vector<std::string>& want, const std:
     for (auto& s : got) std::cerr << "    |" << s << "|\n";
 }
 
+// The code generators that are built, in the order zvc lists them.
+std::vector<std::string> builtGenerators() {
+    std::vector<std::string> listed;
+    const char* env = std::getenv("ZVC_BUILT_BACKENDS");
+    std::string text = env ? env : "gcc";
+    for (size_t from = 0; from <= text.size();) {
+        size_t sep = text.find_first_of(",;", from);
+        if (sep == std::string::npos) sep = text.size();
+        if (sep > from) listed.push_back(text.substr(from, sep - from));
+        from = sep + 1;
+    }
+    std::vector<std::string> out;
+    for (const char* name : {"gas", "gcc", "llvm", "gas64"})
+        for (const std::string& b : listed)
+            if (b == name) out.push_back(b);
+    return out;
+}
+
+bool isBuilt(const std::string& name) {
+    for (const std::string& b : builtGenerators())
+        if (b == name) return true;
+    return false;
+}
+
+std::string availableText() {
+    std::string text;
+    for (const std::string& b : builtGenerators()) text += (text.empty() ? "-gen " : ", -gen ") + b;
+    return text.empty() ? "none" : text;
+}
+
 bool runCase(const Case& c, const std::string& zvc, const std::string& build) {
     std::string tmp = harness::makeTempDir("cli");
+    const std::string available = availableText();
     auto subst = [&](const std::string& s) {
-        return replaceAll(replaceAll(replaceAll(s, "{BUILD}", build), "{TMP}", tmp), "{ZVC}", zvc);
+        return replaceAll(replaceAll(replaceAll(replaceAll(s, "{BUILD}", build), "{TMP}", tmp), "{ZVC}", zvc),
+                          "{AVAILABLE}", available);
     };
     for (auto& f : c.files) {
         std::filesystem::path p = std::filesystem::path(tmp) / subst(f.path);
@@ -322,7 +364,15 @@ int main(int argc, char** argv) {
     const bool skipLimited = noLimit && *noLimit;
     int failed = 0, skipped = 0;
     for (auto& c : cases) {
-        if (skipLimited && !c.memory.empty()) {
+        std::string without;
+        for (const std::string& b : c.built)
+            if (!isBuilt(b)) without = "-gen " + b + " is not built";
+        for (const std::string& b : c.unbuilt)
+            if (isBuilt(b)) without = "-gen " + b + " is built";
+        if (!without.empty()) {
+            std::cout << "skipped: " << c.name << " (" << without << ")\n";
+            ++skipped;
+        } else if (skipLimited && !c.memory.empty()) {
             std::cout << "skipped: " << c.name << " (ZVC_CLI_NO_MEMORY_LIMIT is set)\n";
             ++skipped;
         } else if (!runCase(c, argv[1], argv[3])) {
