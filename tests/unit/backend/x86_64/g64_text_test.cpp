@@ -352,6 +352,69 @@ TEST_F(G64TextTest, AConversionTakesEveryRegisterBeforeItsFirstJump) {
     end(p);
 }
 
+TEST_F(G64TextTest, FloatToIntegerConversionsRoundWithoutCallingAnything) {
+    SYMBOL* p = begin("P");
+    fillRegisters();
+    for (DTYPE to : {DTYPE_BASE_ULONGINT, DTYPE_BASE_LONGINT, DTYPE_BASE_LONG, DTYPE_BASE_BYTE}) {
+        IR_VREG* src = reg(DTYPE_BASE_DOUBLE);
+        hold(KREG_R11, src->reg);
+        g64_Backend.Convert(reg(to), src);
+    }
+    // the caller-saved registers that hold values stay as they are: no call clobbers them
+    EXPECT_EQ(body().find("call"), std::string::npos) << body();
+    for (int64_t r : {KREG_R10, KREG_R8, KREG_R9, KREG_RDX, KREG_RCX}) EXPECT_GE(entry(r), 0) << g64_RegName(r, 8);
+    expectAssembles(g64Ctx.text[G64_PART_BODY]);
+    end(p);
+}
+
+TEST_F(G64TextTest, AnUnsignedDivisionLeavesRsiAndRbxAndTheirValuesAlone) {
+    SYMBOL* d = var("D", DTYPE_BASE_ULONGINT);
+    SYMBOL* p = begin("P");
+    IR_VREG* a = reg(DTYPE_BASE_ULONGINT);
+    IR_VREG* inRsi = reg();
+    IR_VREG* inRbx = reg();
+    hold(KREG_R11, a->reg);
+    hold(KREG_RSI, inRsi->reg);
+    hold(KREG_RBX, inRbx->reg);
+    g64_Backend.BinaryOp(AST_OP_INTDIV, a, v(d), reg(DTYPE_BASE_ULONGINT), nullptr, 0);
+    EXPECT_EQ(body().find("rsi"), std::string::npos) << body();
+    EXPECT_EQ(body().find("rbx"), std::string::npos) << body();
+    EXPECT_EQ(entry(KREG_RSI), inRsi->reg);
+    EXPECT_EQ(entry(KREG_RBX), inRbx->reg);
+    end(p);
+}
+
+TEST_F(G64TextTest, StackArgumentsArePushedBeforeAnyArgumentRegisterIsLoaded) {
+    std::vector<symtest::ParamDecl> params(9, symtest::ParamDecl{DTYPE_BASE_DOUBLE});
+    for (int i = 0; i < 7; ++i) params.push_back({DTYPE_BASE_INTEGER});
+    SYMBOL* f = symtest::addProc({"MANY"}, params);
+    ASSERT_NE(f, nullptr);
+    SYMBOL* p = begin("P");
+    // the ninth double in r11 and the seventh integer in rdi: registers a
+    // register argument would take or empty
+    std::vector<IR_VREG*> args;
+    for (int i = 0; i < 16; ++i) args.push_back(i < 9 ? fimm(i + 0.5) : imm(i));
+    args[8] = reg(DTYPE_BASE_DOUBLE);
+    args[15] = reg();
+    hold(KREG_R11, args[8]->reg);
+    hold(KREG_RDI, args[15]->reg);
+    for (int i = 15; i >= 0; --i) ir_PushArg(nullptr, args[static_cast<size_t>(i)], 0, 1, nullptr);
+    g64_Backend.Call(f, 0, nullptr, 1);
+    end(p);
+    const std::vector<std::string> ls = lines(procs());
+    const size_t firstPush = findPrefix(ls, "push ", find(ls, "mov  rbp,rsp"));
+    ASSERT_NE(firstPush, std::string::npos) << procs();
+    for (const char* load : {"mov rax, 0x", "mov edi, ", "mov esi, "}) {
+        const size_t at = findPrefix(ls, load);
+        ASSERT_NE(at, std::string::npos) << load << "\n" << procs();
+        EXPECT_GT(at, firstPush) << load << "\n" << procs();
+    }
+    // last argument first: the seventh integer (rdi's value), then the ninth double (r11's)
+    EXPECT_EQ(ls[firstPush], "push rdi") << procs();
+    EXPECT_NE(find(ls, "push r11", firstPush), std::string::npos) << procs();
+    expectAssembles(g64Ctx.text[G64_PART_PROCS]);
+}
+
 TEST_F(G64TextTest, NamesSpelledLikeRegistersAreDefinedQuotedAndReachedThroughAliases) {
     beginFile();
     SYMBOL* dx = symtest::addProc({"DX"}, {});
