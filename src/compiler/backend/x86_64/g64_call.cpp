@@ -70,6 +70,10 @@ void loadInt(int64_t reg, ARG& a) {
         else g64_WriteLine("mov " + std::string(g64_RegName(reg, 8)) + ", " + g64_Dec(x));
         return;
     }
+    if (v->kind == IR_VREGTYPE_REG && g64_IsKnownAddress(v->reg)) {
+        g64_WriteLine("lea " + std::string(g64_RegName(reg, 8)) + ", " + g64_TakeKnownAddress(v->reg, 0));
+        return;
+    }
     G64_OPND o = g64_OperandNow(v, b, pins);
     if (v->kind == IR_VREGTYPE_OFS) {
         g64_WriteLine("lea " + std::string(g64_RegName(reg, 8)) + ", " + o.text);

@@ -133,6 +133,11 @@ G64_OPND g64_Operand(IR_VREG* v, int64_t bytes, G64_PINS& pins) {
                 o.text = std::string("[") + g64_RegName(t, 8) + "]";
                 break;
             }
+            if (v->vidx->kind == IR_VREGTYPE_REG && g64_IsKnownAddress(v->vidx->reg)) {
+                // the place is reached directly
+                o.text = g64_TakeKnownAddress(v->vidx->reg, v->ofs);
+                break;
+            }
             int64_t b = addressRegister(v->vidx, o, pins);
             o.text = g64_Dec(v->ofs) + "[" + g64_RegName(b, 8) + "]";
             break;
@@ -146,6 +151,10 @@ G64_OPND g64_Operand(IR_VREG* v, int64_t bytes, G64_PINS& pins) {
             }
             if (!v->sym) {
                 // the index operand holds the address
+                if (j->kind == IR_VREGTYPE_REG && g64_IsKnownAddress(j->reg)) {
+                    o.text = g64_TakeKnownAddress(j->reg, v->ofs);
+                    break;
+                }
                 int64_t b = addressRegister(j, o, pins);
                 o.text = g64_Dec(v->ofs) + "[" + g64_RegName(b, 8) + "]";
                 break;

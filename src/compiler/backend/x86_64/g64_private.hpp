@@ -161,6 +161,14 @@ struct G64_CONTEXT {
     // taken when something reads it elsewhere or xmm0 is needed)
     int64_t xmmVreg = -1;
     int64_t xmmBytes = 0;
+    // vregs that hold the address of a frame or module place: no register
+    // is taken until something needs the address itself (its place is
+    // reached directly)
+    struct KNOWNADDR {
+        SYMBOL* sym;
+        int64_t ofs;
+    };
+    std::unordered_map<int64_t, KNOWNADDR> knownAddr;
 };
 extern G64_CONTEXT g64Ctx;
 
@@ -225,6 +233,12 @@ void g64_SetXmmResult(int64_t vreg, int64_t bytes);
 // True when the vreg's value is the one waiting in xmm0; taking it ends the wait.
 bool g64_XmmHolds(int64_t vreg);
 void g64_TakeXmm();
+// The vreg holds the address of the symbol's storage plus the offset.
+void g64_SetKnownAddress(int64_t vreg, SYMBOL* sym, int64_t ofs);
+// The memory text at the known address plus extra, taking the vreg's value
+// (empty when the vreg's address is not known).
+std::string g64_TakeKnownAddress(int64_t vreg, int64_t extra);
+bool g64_IsKnownAddress(int64_t vreg);
 uint32_t g64_BusyMask();
 // Registers held for the length of one emitter: never chosen to be spilled.
 struct G64_PINS {

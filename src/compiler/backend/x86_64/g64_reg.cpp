@@ -48,6 +48,7 @@ void g64_ResetRegisters() {
     g64Ctx.trackedVreg = -1;
     g64Ctx.flagVreg = -1;
     g64Ctx.xmmVreg = -1;
+    g64Ctx.knownAddr.clear();
 }
 
 void g64_MarkUsed(int64_t reg) {
@@ -81,6 +82,15 @@ int64_t g64_RegisterOfVreg(int64_t vreg) {
     if (vreg == g64Ctx.xmmVreg) g64_FlushXmm();
     for (int64_t r = 0; r < G64_GPR_COUNT; ++r)
         if (g64Ctx.regs[r] == vreg) return r;
+    auto known = g64Ctx.knownAddr.find(vreg);
+    if (known != g64Ctx.knownAddr.end()) {
+        // the address itself is needed now
+        const std::string text = g64_SymMem(known->second.sym, known->second.ofs);
+        g64Ctx.knownAddr.erase(known);
+        int64_t r = g64_AllocRegister(vreg);
+        g64_WriteLine(std::string("lea ") + g64_RegName(r, 8) + ", " + text, G64_WRITE_RAW);
+        return r;
+    }
     auto found = g64Ctx.slots.find(vreg);
     if (found != g64Ctx.slots.end()) {
         int64_t r = g64_AllocRegister(vreg);
@@ -93,7 +103,7 @@ int64_t g64_RegisterOfVreg(int64_t vreg) {
 }
 
 bool g64_VregKnown(int64_t vreg) {
-    if (vreg == g64Ctx.xmmVreg) return true;
+    if (vreg == g64Ctx.xmmVreg || g64Ctx.knownAddr.count(vreg)) return true;
     for (int64_t r = 0; r < G64_GPR_COUNT; ++r)
         if (g64Ctx.regs[r] == vreg) return true;
     return g64Ctx.slots.count(vreg) != 0;
@@ -147,6 +157,18 @@ void g64_SetXmmResult(int64_t vreg, int64_t bytes) {
 bool g64_XmmHolds(int64_t vreg) { return vreg >= 0 && vreg == g64Ctx.xmmVreg; }
 
 void g64_TakeXmm() { g64Ctx.xmmVreg = -1; }
+
+void g64_SetKnownAddress(int64_t vreg, SYMBOL* sym, int64_t ofs) { g64Ctx.knownAddr[vreg] = {sym, ofs}; }
+
+std::string g64_TakeKnownAddress(int64_t vreg, int64_t extra) {
+    auto known = g64Ctx.knownAddr.find(vreg);
+    if (known == g64Ctx.knownAddr.end()) return {};
+    const std::string text = g64_SymMem(known->second.sym, known->second.ofs + extra);
+    g64Ctx.knownAddr.erase(known);
+    return text;
+}
+
+bool g64_IsKnownAddress(int64_t vreg) { return g64Ctx.knownAddr.count(vreg) != 0; }
 
 void g64_FreeAllRegisters() {
     g64Ctx.xmmVreg = -1;

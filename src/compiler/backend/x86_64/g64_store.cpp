@@ -182,12 +182,24 @@ void g64_EmitAddressOp(int64_t op, IR_VREG* v, IR_VREG* res) {
             g64_InternalError("typ in addrof not handled");
             return;
         }
+        if (v->kind == IR_VREGTYPE_VAR && v->sym) {
+            // the address of a frame or module place: taken where it is used
+            g64_SetKnownAddress(res->reg, v->sym, v->ofs);
+            return;
+        }
         G64_OPND o = g64_OperandNow(v, 8, pins);
         int64_t r = g64_AllocRegister(res->reg);
         g64_WriteLine(std::string("lea ") + g64_RegName(r, 8) + ", " + o.text);
         return;
     }
     if (op != AST_OP_DEREF) return;
+    if (v->kind == IR_VREGTYPE_REG && g64_IsKnownAddress(v->reg)) {
+        // the pointer stored at a known place
+        const std::string place = g64_TakeKnownAddress(v->reg, 0);
+        int64_t r = g64_AllocRegister(res->reg);
+        g64_WriteLine(std::string("mov ") + g64_RegName(r, 8) + ", QWORD PTR " + place);
+        return;
+    }
     if (v->kind == IR_VREGTYPE_IMM) {
         g64_InternalError("typ in deref not handled");
         return;
