@@ -186,6 +186,17 @@ void g64_WriteLine(const std::string& text, int64_t mode) {
     part += "\r\n";
 }
 
+bool g64_DropLastLine(const std::string& text) {
+    std::string& part = currentPart();
+    const std::string tail = text + "\r\n";
+    if (part.size() < tail.size() || part.compare(part.size() - tail.size(), tail.size(), tail) != 0) return false;
+    size_t start = part.size() - tail.size();
+    while (start > 0 && part[start - 1] == ' ') --start;
+    if (start > 0 && part[start - 1] != '\n') return false;
+    part.resize(start);
+    return true;
+}
+
 void g64_WriteLines(const std::string& text, int64_t mode) {
     size_t start = 0;
     while (start <= text.size()) {

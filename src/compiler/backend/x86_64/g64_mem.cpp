@@ -27,6 +27,38 @@ int64_t addressInRegister(IR_VREG* v, G64_PINS& pins) {
     return t;
 }
 
+// A small block at a known address (a variable's own storage), cleared or
+// copied by name without an address register: the place of byte "at".
+struct KnownBlock {
+    SYMBOL* sym = nullptr;
+    int64_t ofs = 0;
+    std::string at(int64_t a) const { return g64_SymMem(sym, ofs + a); }
+};
+
+bool knownBlock(IR_VREG* v, KnownBlock& b) {
+    if (v->kind != IR_VREGTYPE_REG || !g64_IsKnownAddress(v->reg)) return false;
+    auto found = g64Ctx.knownAddr.find(v->reg);
+    b.sym = found->second.sym;
+    b.ofs = found->second.ofs;
+    return true;
+}
+
+// The pieces of a block of "bytes": 8, 4, 2 and 1 bytes wide.
+template <class F>
+void eachPiece(int64_t bytes, F f) {
+    int64_t at = 0;
+    for (; at + 8 <= bytes; at += 8) f(at, 8);
+    for (int64_t size : {4, 2, 1}) {
+        if (bytes - at >= size) {
+            f(at, size);
+            at += size;
+        }
+    }
+}
+
+// Blocks this small are written piece by piece, larger ones in a loop.
+constexpr int64_t kUnrolledBytes = 64;
+
 void release(int64_t reg) {
     if (reg >= 0 && reg < G64_GPR_COUNT && g64Ctx.regs[reg] >= 0) g64Ctx.regs[reg] = G64_REG_FREE;
 }
@@ -110,6 +142,14 @@ void g64_EmitMem(int64_t op, IR_VREG* dst, IR_VREG* src, int64_t bytes) {
                 release(base);
                 return;
             }
+            KnownBlock kb;
+            if (src->value.i < kUnrolledBytes && knownBlock(dst, kb)) {
+                eachPiece(src->value.i, [&](int64_t at, int64_t size) {
+                    g64_WriteLine("mov " + std::string(g64_SizePrefix(size)) + kb.at(at) + ", 0", G64_WRITE_RAW);
+                });
+                g64_TakeKnownAddress(dst->reg, 0);
+                return;
+            }
             int64_t base = addressInRegister(dst, pins);
             clearConst(src->value.i, base);
             release(base);
@@ -140,6 +180,18 @@ void g64_EmitMem(int64_t op, IR_VREG* dst, IR_VREG* src, int64_t bytes) {
     }
     if (op != AST_OP_MEMMOVE) return;
     G64_PINS pins;
+    KnownBlock ks, kd;
+    if (bytes > 0 && bytes < kUnrolledBytes && knownBlock(src, ks) && knownBlock(dst, kd)) {
+        eachPiece(bytes, [&](int64_t at, int64_t size) {
+            const std::string acc = g64_RegName(KREG_RAX, size);
+            const std::string p = g64_SizePrefix(size);
+            g64_WriteLine("mov " + acc + ", " + p + ks.at(at), G64_WRITE_RAW);
+            g64_WriteLine("mov " + p + kd.at(at) + ", " + acc, G64_WRITE_RAW);
+        });
+        g64_TakeKnownAddress(src->reg, 0);
+        g64_TakeKnownAddress(dst->reg, 0);
+        return;
+    }
     int64_t s = addressInRegister(src, pins);
     int64_t d = addressInRegister(dst, pins);
     if (bytes > 0) g64_EmitMemCopyRegs(bytes, s, d);

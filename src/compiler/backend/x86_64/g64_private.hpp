@@ -175,6 +175,9 @@ extern G64_CONTEXT g64Ctx;
 // ---- line writer (g64_line.cpp) -------------------------------------------------------------
 
 void g64_WriteLine(const std::string& text, int64_t mode = G64_WRITE_NORMAL);
+// The last line of the current part removed when it is "text" (indent
+// aside): whether it was.
+bool g64_DropLastLine(const std::string& text);
 // Lines joined by "\n" are written one by one.
 void g64_WriteLines(const std::string& text, int64_t mode = G64_WRITE_NORMAL);
 // Three lines that stop the module from assembling, naming a case this

@@ -238,6 +238,10 @@ void g64_EmitLabel(SYMBOL* label) {
     g64_OpBegin();
     // the paths that meet here agree: every value is in its slot
     if (g64Ctx.reachable) g64_SpillAll();
+    else if (g64_DropLastLine("jmp " + g64_SymRef(label))) {
+        // a jump to the next line: the path falls through, its values in
+        // their slots as the jump left them
+    }
     g64_FreeAllRegisters();
     g64_WriteLine(g64_NameDef(mangle_GetName(label)) + ":", G64_WRITE_RAW);
     g64Ctx.reachable = true;

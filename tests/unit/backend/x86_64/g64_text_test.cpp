@@ -265,6 +265,69 @@ TEST_F(G64TextTest, AnAddressHeldAtAnOffsetBehindAPointerIsReadWithItsOffset) {
     end(p);
 }
 
+TEST_F(G64TextTest, TheAddressOfAVariableIsFoldedIntoTheOperandsThatUseIt) {
+    SYMBOL* x = var("X", DTYPE_BASE_LONGINT);
+    SYMBOL* q = var("Q", dtype_Make(DTYPE_BASE_LONG, 1));
+    SYMBOL* p = begin("P");
+    // @X + 4 written through: the store names X itself
+    IR_VREG* a = reg(dtype_Make(DTYPE_BASE_LONG, 1));
+    g64_Backend.AddressOp(AST_OP_ADDROF, v(x), a);
+    g64_Backend.Store(ir_NewPtrVreg(DTYPE_BASE_LONG, nullptr, 4, a), imm(7, DTYPE_BASE_LONG));
+    // @X kept in a pointer: now the address goes to a register
+    IR_VREG* b = reg(dtype_Make(DTYPE_BASE_LONG, 1));
+    g64_Backend.AddressOp(AST_OP_ADDROF, v(x), b);
+    g64_Backend.Store(v(q), b);
+    const std::vector<std::string> ls = lines(body());
+    const size_t store = findPrefix(ls, "mov DWORD PTR ");
+    ASSERT_NE(store, std::string::npos) << body();
+    EXPECT_NE(ls[store].find(name(x) + "[rip+4], 7"), std::string::npos) << body();
+    const size_t lea = findPrefix(ls, "lea ");
+    ASSERT_NE(lea, std::string::npos) << body();
+    EXPECT_GT(lea, store) << body();
+    EXPECT_EQ(findPrefix(ls, "lea ", lea + 1), std::string::npos) << body();
+    expectAssembles(g64Ctx.text[G64_PART_BODY]);
+    end(p);
+}
+
+TEST_F(G64TextTest, SmallBlocksAtKnownAddressesAreClearedAndCopiedByName) {
+    SYMBOL* x = var("X", DTYPE_BASE_LONGINT);
+    SYMBOL* y = var("Y", DTYPE_BASE_LONGINT);
+    SYMBOL* p = begin("P");
+    IR_VREG* a = reg(dtype_Make(DTYPE_BASE_ANY, 1));
+    g64_Backend.AddressOp(AST_OP_ADDROF, v(x), a);
+    g64_Backend.BlockMemory(AST_OP_MEMCLEAR, a, imm(12), 0);
+    IR_VREG* d = reg(dtype_Make(DTYPE_BASE_ANY, 1));
+    IR_VREG* s = reg(dtype_Make(DTYPE_BASE_ANY, 1));
+    g64_Backend.AddressOp(AST_OP_ADDROF, v(y), d);
+    g64_Backend.AddressOp(AST_OP_ADDROF, v(x), s);
+    g64_Backend.BlockMemory(AST_OP_MEMMOVE, d, s, 12);
+    const std::vector<std::string> ls = lines(body());
+    EXPECT_EQ(findPrefix(ls, "lea "), std::string::npos) << body();
+    EXPECT_NE(find(ls, "mov QWORD PTR " + name(x) + "[rip], 0"), std::string::npos) << body();
+    EXPECT_NE(find(ls, "mov DWORD PTR " + name(x) + "[rip+8], 0"), std::string::npos) << body();
+    EXPECT_NE(find(ls, "mov eax, DWORD PTR " + name(x) + "[rip+8]"), std::string::npos) << body();
+    EXPECT_NE(find(ls, "mov DWORD PTR " + name(y) + "[rip+8], eax"), std::string::npos) << body();
+    expectAssembles(g64Ctx.text[G64_PART_BODY]);
+    end(p);
+}
+
+TEST_F(G64TextTest, AJumpToTheLabelThatFollowsItIsLeftOut) {
+    SYMBOL* p = begin("P");
+    SYMBOL* next = labelSym();
+    SYMBOL* other = labelSym();
+    g64_Backend.Branch(AST_OP_JMP, next);
+    g64_Backend.PlaceLabel(next);
+    g64_Backend.Branch(AST_OP_JMP, other);
+    g64_Backend.PlaceLabel(labelSym());
+    g64_Backend.PlaceLabel(other);
+    const std::vector<std::string> ls = lines(body());
+    EXPECT_EQ(find(ls, "jmp " + name(next)), std::string::npos) << body();
+    EXPECT_NE(find(ls, name(next) + ":"), std::string::npos) << body();
+    EXPECT_NE(find(ls, "jmp " + name(other)), std::string::npos) << body();
+    expectAssembles(g64Ctx.text[G64_PART_BODY]);
+    end(p);
+}
+
 TEST_F(G64TextTest, ConstQualifiedUnsignedValuesCompareUnsigned) {
     SYMBOL* p = begin("P");
     IR_VREG* x = reg(dtype_SetConstAt(DTYPE_BASE_UINTEGER, 0));
