@@ -7,6 +7,7 @@
 #include "backend/x86_64/g64_private.hpp"
 #include "core/core.hpp"
 #include "symbols/mangle.hpp"
+#include "symbols/sym_udt.hpp"
 #include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
 
@@ -34,7 +35,67 @@ struct ARG {
     SYMBOL* param;
     int64_t cls;
     int64_t index;   // 1-based register number of its class
+    int64_t sse;     // a record's: its first xmm register (1-based)
 };
+
+bool isRecord(DTYPE t) { return !dtype_IsPtr(t) && dtype_Base(t) == DTYPE_BASE_UDT; }
+
+int64_t recordBytes(const IR_VREG* v) { return v->subtype ? v->subtype->length : 0; }
+
+// The bytes a stack argument takes: whole eightbytes.
+int64_t stackBytes(const ARG& a) {
+    if (!isRecord(a.v->dtype)) return 8;
+    return (recordBytes(a.v) + 7) & ~int64_t{7};
+}
+
+// A record in registers: its eightbytes loaded in order, integer ones into
+// the argument registers from a.index on, floating-point ones into the xmm
+// registers from a.sse on. No byte beyond the record is read.
+void loadRecord(ARG& a) {
+    const G64_CONVENTION& conv = g64Ctx.conv;
+    G64_PINS pins;
+    const G64_RECMEM m = g64_RecordMem(a.v, KREG_RAX, pins);
+    const int64_t size = recordBytes(a.v);
+    int64_t ints = a.index, sses = a.sse;
+    for (int64_t k = 0; k < size; k += 8) {
+        const int64_t len = std::min<int64_t>(8, size - k);
+        const bool sse = k == 0 ? a.cls == G64_ARGCLASS_SSE || a.cls == G64_ARGCLASS_SSE_INT || a.cls == G64_ARGCLASS_SSE_SSE
+                                : a.cls == G64_ARGCLASS_INT_SSE || a.cls == G64_ARGCLASS_SSE_SSE;
+        if (sse) {
+            const std::string x = "xmm" + g64_Dec(sses++ - 1);
+            g64_WriteLine(len <= 4 ? "movd " + x + ", DWORD PTR " + m.at(k) : "movq " + x + ", QWORD PTR " + m.at(k));
+        } else {
+            g64_LoadRecordBytes(conv.intArgs[ints++ - 1], m, k, len);
+        }
+    }
+}
+
+// A record on the stack, pushed eightbyte by eightbyte from its last; a
+// last eightbyte of fewer bytes is copied into its slot piece by piece.
+void pushRecord(ARG& a) {
+    G64_PINS pins;
+    const int64_t t = g64_AllocRegister(g64_NewTempVreg());
+    pins.pin(t);
+    const G64_RECMEM m = g64_RecordMem(a.v, t, pins);
+    const int64_t size = recordBytes(a.v);
+    for (int64_t k = (size - 1) & ~int64_t{7}; k >= 0; k -= 8) {
+        const int64_t len = std::min<int64_t>(8, size - k);
+        if (len == 8) {
+            g64_WriteLine("push QWORD PTR " + m.at(k));
+            continue;
+        }
+        g64_WriteLine("sub rsp, 8", G64_WRITE_RAW);
+        int64_t pos = 0;
+        while (pos < len) {
+            const int64_t piece = len - pos >= 4 ? 4 : len - pos >= 2 ? 2 : 1;
+            const std::string acc = g64_RegName(KREG_RAX, piece);
+            g64_WriteLine("mov " + acc + ", " + g64_SizePrefix(piece) + m.at(k + pos));
+            g64_WriteLine("mov " + std::string(g64_SizePrefix(piece)) + g64_Dec(pos) + "[rsp], " + acc, G64_WRITE_RAW);
+            pos += piece;
+        }
+    }
+    if (g64Ctx.regs[t] >= 0) g64Ctx.regs[t] = G64_REG_FREE;
+}
 
 // The argument's type: base type and pointer count, any pointer as INTEGER.
 DTYPE argType(const IR_VREG* v) {
@@ -104,6 +165,10 @@ void loadSse(int64_t xmm, ARG& a) {
 
 // An argument on the stack: eight bytes, pushed.
 void pushArg(ARG& a) {
+    if (isRecord(a.v->dtype)) {
+        pushRecord(a);
+        return;
+    }
     G64_PINS pins;
     IR_VREG* v = a.v;
     const bool isFloat = g64_IsFloat(v->dtype);
@@ -148,7 +213,7 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
     const G64_CONVENTION& conv = g64Ctx.conv;
     std::vector<ARG> args;
     IR_PENDINGARG pending;
-    while (ir_PopArg(level, &pending)) args.push_back(ARG{pending.vr, pending.param, 0, 0});
+    while (ir_PopArg(level, &pending)) args.push_back(ARG{pending.vr, pending.param, 0, 0, 0});
 
     G64_ARGCOUNTERS counters;
     std::vector<size_t> onStack;
@@ -159,8 +224,14 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
             g64_InternalError("call argument missing");
             continue;
         }
+        const G64_ARGCOUNTERS before = counters;
         a.cls = g64_ClassifyArg(argType(a.v), a.v->subtype, counters);
-        if (a.cls == G64_ARGCLASS_INT) {
+        if (isRecord(a.v->dtype) && a.cls <= G64_ARGCLASS_SSE_SSE) {
+            // the record's eightbytes take the registers the classification advanced over
+            a.index = before.ints + 1;
+            a.sse = before.sses + 1;
+            for (int64_t n = before.ints; n < counters.ints; ++n) targets |= bit(conv.intArgs[n]);
+        } else if (a.cls == G64_ARGCLASS_INT) {
             a.index = counters.ints;
             targets |= bit(conv.intArgs[a.index - 1]);
         } else if (a.cls == G64_ARGCLASS_SSE) {
@@ -175,7 +246,8 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
     const bool indirect = ptr != nullptr;
     {
         // the stack arguments, last first, before any register is loaded
-        int64_t pushed = static_cast<int64_t>(onStack.size()) * 8;
+        int64_t pushed = 0;
+        for (size_t k : onStack) pushed += stackBytes(args[k]);
         if (pushed % 16 != 0) {
             g64_WriteLine("sub rsp, 8");
             pushed += 8;
@@ -192,7 +264,8 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
             g64_MarkUsed(r);
         }
         for (ARG& a : args) {
-            if (a.cls == G64_ARGCLASS_INT) loadInt(conv.intArgs[a.index - 1], a);
+            if (isRecord(a.v->dtype) && a.cls <= G64_ARGCLASS_SSE_SSE) loadRecord(a);
+            else if (a.cls == G64_ARGCLASS_INT) loadInt(conv.intArgs[a.index - 1], a);
             else if (a.cls == G64_ARGCLASS_SSE) loadSse(a.index - 1, a);
         }
         std::string target = g64_NameRef(name);
@@ -222,8 +295,39 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
 
     if (!res) return;
     const DTYPE rt = dtype_Type(res->dtype);
-    if (!dtype_IsPtr(rt) && dtype_Base(rt) == DTYPE_BASE_UDT) {
-        g64_InternalError("records returned in registers are not built yet");
+    if (isRecord(rt)) {
+        // a record in a register pair lands in a frame slot of its own,
+        // which the result operand names from now on
+        SYMBOL* udt = res->subtype;
+        const int64_t cls = udt ? udt->udt.regclass : 0;
+        if (cls == 0) {
+            g64_InternalError("a record result outside registers");
+            return;
+        }
+        const int64_t ofs = g64_NewFrameSlot(16, 8);
+        res->kind = IR_VREGTYPE_VAR;
+        res->sym = nullptr;
+        res->ofs = ofs;
+        const std::string o = g64_Dec(ofs) + "[rbp]", o8 = g64_Dec(ofs + 8) + "[rbp]";
+        switch (cls) {
+            case SYM_REGCLASS_INT: g64_WriteLine("mov QWORD PTR " + o + ", rax", G64_WRITE_RAW); break;
+            case SYM_REGCLASS_INT_INT:
+                g64_WriteLine("mov QWORD PTR " + o + ", rax", G64_WRITE_RAW);
+                g64_WriteLine("mov QWORD PTR " + o8 + ", rdx", G64_WRITE_RAW);
+                break;
+            case SYM_REGCLASS_INT_SSE:
+                g64_WriteLine("mov QWORD PTR " + o + ", rax", G64_WRITE_RAW);
+                g64_WriteLine("movq QWORD PTR " + o8 + ", xmm0", G64_WRITE_RAW);
+                break;
+            case SYM_REGCLASS_SSE_INT:
+                g64_WriteLine("movq QWORD PTR " + o + ", xmm0", G64_WRITE_RAW);
+                g64_WriteLine("mov QWORD PTR " + o8 + ", rax", G64_WRITE_RAW);
+                break;
+            default:
+                g64_WriteLine("movq QWORD PTR " + o + ", xmm0", G64_WRITE_RAW);
+                g64_WriteLine("movq QWORD PTR " + o8 + ", xmm1", G64_WRITE_RAW);
+                break;
+        }
         return;
     }
     if (g64_IsFloat(rt)) {
@@ -242,11 +346,39 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
 
 }  // namespace
 
-int64_t g64_ClassifyArg(DTYPE dtype, SYMBOL*, G64_ARGCOUNTERS& c) {
+namespace {
+
+// A record by value under System V: one or two eightbytes in the registers
+// of their classes when all of them are free, else the whole record on the
+// stack (the registers it did not take stay free for later arguments).
+int64_t classifyRecordSysV(SYMBOL* udt, G64_ARGCOUNTERS& c) {
+    if (!udt || udt->length > 16 || udt->length <= 0) return G64_ARGCLASS_MEMORY;
+    const int64_t code = sym_UdtRegisterClass(udt);
+    struct ROW {
+        int64_t code, cls, ints, sses;
+    };
+    static constexpr ROW rows[] = {
+        {SYM_EIGHTBYTES_INT, G64_ARGCLASS_INT, 1, 0},          {SYM_EIGHTBYTES_SSE, G64_ARGCLASS_SSE, 0, 1},
+        {SYM_EIGHTBYTES_INT_INT, G64_ARGCLASS_INT_INT, 2, 0},  {SYM_EIGHTBYTES_SSE_INT, G64_ARGCLASS_SSE_INT, 1, 1},
+        {SYM_EIGHTBYTES_INT_SSE, G64_ARGCLASS_INT_SSE, 1, 1},  {SYM_EIGHTBYTES_SSE_SSE, G64_ARGCLASS_SSE_SSE, 0, 2},
+    };
+    for (const ROW& r : rows) {
+        if (r.code != code) continue;
+        if (c.ints + r.ints > g64Ctx.conv.intArgCount || c.sses + r.sses > g64Ctx.conv.sseArgCount) break;
+        c.ints += r.ints;
+        c.sses += r.sses;
+        return r.cls;
+    }
+    return G64_ARGCLASS_MEMORY;
+}
+
+}  // namespace
+
+int64_t g64_ClassifyArg(DTYPE dtype, SYMBOL* subtype, G64_ARGCOUNTERS& c) {
     const bool record = !dtype_IsPtr(dtype) && dtype_Base(dtype) == DTYPE_BASE_UDT;
     const bool isFloat = !record && g64_IsFloat(dtype);
     if (g64Ctx.conv.sysv) {
-        if (record) return G64_ARGCLASS_UNSUPPORTED;
+        if (record) return classifyRecordSysV(subtype, c);
         if (isFloat) {
             if (c.sses < g64Ctx.conv.sseArgCount) {
                 ++c.sses;

@@ -198,3 +198,112 @@ void g64_EmitMem(int64_t op, IR_VREG* dst, IR_VREG* src, int64_t bytes) {
     release(s);
     release(d);
 }
+
+// ---- records ----------------------------------------------------------------------------
+
+std::string G64_RECMEM::at(int64_t k) const {
+    const int64_t d = disp + k;
+    if (!name.empty()) return name + "[rip" + (d > 0 ? "+" + g64_Dec(d) : d < 0 ? g64_Dec(d) : std::string()) + "]";
+    return g64_Dec(d) + "[" + base + "]";
+}
+
+namespace {
+
+bool parseInt(const std::string& t, int64_t& out) {
+    if (t.empty()) {
+        out = 0;
+        return true;
+    }
+    size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (i == t.size()) return false;
+    for (size_t j = i; j < t.size(); ++j)
+        if (t[j] < '0' || t[j] > '9') return false;
+    out = std::stoll(t);
+    return true;
+}
+
+// "N[reg]" and "name[rip+N]" forms of a memory text.
+bool parsePlace(const std::string& text, G64_RECMEM& m) {
+    const size_t open = text.find('[');
+    if (open == std::string::npos || text.back() != ']') return false;
+    const std::string head = text.substr(0, open);
+    const std::string inner = text.substr(open + 1, text.size() - open - 2);
+    if (inner.compare(0, 3, "rip") == 0) {
+        int64_t d = 0;
+        if (head.empty() || !parseInt(inner.substr(3), d)) return false;
+        m.name = head;
+        m.disp = d;
+        return true;
+    }
+    int64_t d = 0;
+    if (g64_RegisterOfName(inner.c_str(), inner.size()) < 0 || !parseInt(head, d)) return false;
+    m.base = inner;
+    m.disp = d;
+    return true;
+}
+
+}  // namespace
+
+G64_RECMEM g64_RecordMem(IR_VREG* v, int64_t addrReg, G64_PINS& pins) {
+    G64_RECMEM m;
+    std::string text;
+    if (v->kind == IR_VREGTYPE_REG) {
+        if (g64_IsKnownAddress(v->reg)) {
+            text = g64_TakeKnownAddress(v->reg, 0);
+        } else {
+            int64_t r = g64_RegisterOfVreg(v->reg);
+            pins.pin(r);
+            m.base = g64_RegName(r, 8);
+            return m;
+        }
+    } else {
+        text = g64_OperandNow(v, 8, pins).text;
+    }
+    if (parsePlace(text, m)) return m;
+    m = G64_RECMEM{};
+    g64_WriteLine(std::string("lea ") + g64_RegName(addrReg, 8) + ", " + text);
+    m.base = g64_RegName(addrReg, 8);
+    return m;
+}
+
+void g64_CopyRecordBytes(const G64_RECMEM& dst, const G64_RECMEM& src, int64_t bytes) {
+    eachPiece(bytes, [&](int64_t at, int64_t size) {
+        const std::string acc = g64_RegName(KREG_RAX, size);
+        const std::string p = g64_SizePrefix(size);
+        g64_WriteLine("mov " + acc + ", " + p + src.at(at), G64_WRITE_RAW);
+        g64_WriteLine("mov " + p + dst.at(at) + ", " + acc, G64_WRITE_RAW);
+    });
+}
+
+void g64_LoadRecordBytes(int64_t reg, const G64_RECMEM& m, int64_t k, int64_t len) {
+    const std::string r64 = g64_RegName(reg, 8);
+    const std::string r32 = g64_RegName(reg, 4);
+    switch (len) {
+        case 8: g64_WriteLine("mov " + r64 + ", QWORD PTR " + m.at(k)); return;
+        case 4: g64_WriteLine("mov " + r32 + ", DWORD PTR " + m.at(k)); return;
+        case 2: g64_WriteLine("movzx " + r32 + ", WORD PTR " + m.at(k)); return;
+        case 1: g64_WriteLine("movzx " + r32 + ", BYTE PTR " + m.at(k)); return;
+        default: break;
+    }
+    if (len <= 0 || len > 8) return;
+    // from the highest bytes down, two at a time into the low word
+    int64_t pos = len - ((len & 1) ? 1 : 2);
+    g64_WriteLine("movzx " + r32 + ", " + ((len & 1) ? "BYTE PTR " : "WORD PTR ") + m.at(k + pos));
+    while (pos > 0) {
+        pos -= 2;
+        g64_WriteLine("shl " + r64 + ", 16");
+        g64_WriteLine("mov " + std::string(g64_RegName(reg, 2)) + ", WORD PTR " + m.at(k + pos));
+    }
+}
+
+void g64_StoreRecordBytes(int64_t reg, const G64_RECMEM& m, int64_t k, int64_t len) {
+    const std::string r64 = g64_RegName(reg, 8);
+    int64_t pos = 0;
+    while (pos < len) {
+        int64_t piece = len - pos >= 8 ? 8 : len - pos >= 4 ? 4 : len - pos >= 2 ? 2 : 1;
+        g64_WriteLine("mov " + std::string(g64_SizePrefix(piece)) + m.at(k + pos) + ", " + g64_RegName(reg, piece),
+                      G64_WRITE_RAW);
+        pos += piece;
+        if (pos < len) g64_WriteLine("shr " + r64 + ", " + g64_Dec(piece * 8), G64_WRITE_RAW);
+    }
+}

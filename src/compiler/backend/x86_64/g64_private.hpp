@@ -309,6 +309,25 @@ void g64_EmitMem(int64_t op, IR_VREG* dst, IR_VREG* src, int64_t bytes);
 // Copies bytes from the block at srcAddr (a register holding the address)
 // to the block at dstAddr; both registers are advanced.
 void g64_EmitMemCopyRegs(int64_t bytes, int64_t srcReg, int64_t dstReg);
+// A record in memory: the place of its byte k is at(k).
+struct G64_RECMEM {
+    std::string name;   // module data: reached rip-relative by name
+    std::string base;   // else the register the displacement is from
+    int64_t disp = 0;
+    std::string at(int64_t k) const;
+};
+// The record operand's place. An address that is neither a frame nor a
+// module place (an element, memory behind a pointer) is loaded into addrReg
+// by "lea" first; a register operand holds the record's address.
+G64_RECMEM g64_RecordMem(IR_VREG* v, int64_t addrReg, G64_PINS& pins);
+// Bytes copied from one record place to another through rax.
+void g64_CopyRecordBytes(const G64_RECMEM& dst, const G64_RECMEM& src, int64_t bytes);
+// The len (1 to 8) bytes at place k into an integer register, zero-extended,
+// reading no byte beyond them; rax is left alone.
+void g64_LoadRecordBytes(int64_t reg, const G64_RECMEM& m, int64_t k, int64_t len);
+// The len bytes at place k from an integer register (the register's bits
+// above them may be lost).
+void g64_StoreRecordBytes(int64_t reg, const G64_RECMEM& m, int64_t k, int64_t len);
 void g64_EmitBranch(int64_t op, SYMBOL* label);
 void g64_EmitJumpPtr(IR_VREG* v);
 void g64_EmitGosubReturn(SYMBOL* label);

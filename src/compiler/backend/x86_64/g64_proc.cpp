@@ -227,9 +227,27 @@ void g64_DeclareParam(SYMBOL*, SYMBOL* sym) {
         }
         return;
     }
-    // a record by value
-    g64_InternalError("records passed by value are not built yet");
-    sym->ofs = g64Ctx.nextStackParam;
+    // a record by value: in registers, stored to a slot of whole eightbytes,
+    // or on the caller's stack
+    const int64_t size = st ? st->length : 0;
+    G64_ARGCOUNTERS c{0, g64Ctx.intParams, g64Ctx.sseParams};
+    const int64_t cls = g64_ClassifyArg(dt, st, c);
+    if (cls > G64_ARGCLASS_SSE_SSE) {
+        sym->ofs = g64Ctx.nextStackParam;
+        g64Ctx.nextStackParam += (size + 7) & ~int64_t{7};
+        return;
+    }
+    sym->ofs = g64_NewFrameSlot((size + 7) & ~int64_t{7}, 8);
+    int64_t ints = g64Ctx.intParams, sses = g64Ctx.sseParams;
+    for (int64_t k = 0; k < size; k += 8) {
+        const bool sse = k == 0 ? cls == G64_ARGCLASS_SSE || cls == G64_ARGCLASS_SSE_INT || cls == G64_ARGCLASS_SSE_SSE
+                                : cls == G64_ARGCLASS_INT_SSE || cls == G64_ARGCLASS_SSE_SSE;
+        const std::string at = g64_Dec(sym->ofs + k) + "[rbp]";
+        if (sse) g64_WriteLine("movq QWORD PTR " + at + ", xmm" + g64_Dec(sses++), G64_WRITE_RAW);
+        else g64_WriteLine("mov QWORD PTR " + at + ", " + g64_RegName(g64Ctx.conv.intArgs[ints++], 8), G64_WRITE_RAW);
+    }
+    g64Ctx.intParams = c.ints;
+    g64Ctx.sseParams = c.sses;
 }
 
 // ---- labels -------------------------------------------------------------------------------

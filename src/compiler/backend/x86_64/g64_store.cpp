@@ -1,5 +1,6 @@
 // Stores, result loads, and address-of and dereference.
 #include "backend/x86_64/g64_private.hpp"
+#include "symbols/sym_udt.hpp"
 #include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
 
@@ -25,8 +26,17 @@ void g64_EmitStore(IR_VREG* dst, IR_VREG* src) {
         g64_InternalError("store without operands");
         return;
     }
-    if (isRecord(src->dtype) && src->subtype && src->subtype->udt.regclass != 0) {
-        g64_InternalError("records returned in registers are not built yet");
+    if (isRecord(src->dtype) && isRecord(dst->dtype)) {
+        // a record returned in registers, from the slot the call stored it in
+        G64_PINS pins;
+        const int64_t size = src->subtype ? src->subtype->length : 0;
+        const G64_RECMEM from = g64_RecordMem(src, KREG_RAX, pins);
+        const int64_t t = g64_AllocRegister(g64_NewTempVreg());
+        pins.pin(t);
+        const G64_RECMEM to = g64_RecordMem(dst, t, pins);
+        if (from.base == "rax") g64_InternalError("record store from an address in a register");
+        g64_CopyRecordBytes(to, from, size);
+        if (g64Ctx.regs[t] >= 0) g64Ctx.regs[t] = G64_REG_FREE;
         return;
     }
     const int64_t db = g64_TypeBytes(dst->dtype);
@@ -125,10 +135,48 @@ void g64_EmitLoadResult(IR_VREG* v, IR_VREG*) {
     g64_OpBegin();
     if (!v) return;
     if (isRecord(v->dtype)) {
-        if (v->subtype && v->subtype->udt.regclass != 0)
-            g64_InternalError("records returned in registers are not built yet");
-        else
+        const int64_t cls = v->subtype ? v->subtype->udt.regclass : 0;
+        if (cls == 0) {
             g64_InternalError("in loadres datatype not handled = " + g64_Dec(v->dtype));
+            return;
+        }
+        // the record's two eightbytes into the result registers, rax last:
+        // it may hold the record's address
+        g64_EvictRegister(KREG_RDX, 0);
+        G64_PINS pins;
+        G64_RECMEM m = g64_RecordMem(v, KREG_RAX, pins);
+        if (!m.base.empty() && m.base != "rbp" && m.base != "rax") {
+            g64_WriteLine("lea rax, " + m.at(0));
+            m = G64_RECMEM{"", "rax", 0};
+        }
+        const int64_t second = v->subtype->length - 8;
+        auto sse = [&](int64_t k, const char* x) {
+            g64_WriteLine((k > 0 && second <= 4 ? std::string("movd ") + x + ", DWORD PTR " : std::string("movq ") + x + ", QWORD PTR ") +
+                          m.at(k));
+        };
+        switch (cls) {
+            case SYM_REGCLASS_INT:
+                g64_LoadRecordBytes(KREG_RDX, m, 0, v->subtype->length);
+                g64_WriteLine("mov rax, rdx", G64_WRITE_RAW);
+                break;
+            case SYM_REGCLASS_INT_INT:
+                g64_LoadRecordBytes(KREG_RDX, m, 8, second);
+                g64_WriteLine("mov rax, QWORD PTR " + m.at(0));
+                break;
+            case SYM_REGCLASS_INT_SSE:
+                sse(8, "xmm0");
+                g64_WriteLine("mov rax, QWORD PTR " + m.at(0));
+                break;
+            case SYM_REGCLASS_SSE_INT:
+                sse(0, "xmm0");
+                g64_LoadRecordBytes(KREG_RDX, m, 8, second);
+                g64_WriteLine("mov rax, rdx", G64_WRITE_RAW);
+                break;
+            default:
+                sse(0, "xmm0");
+                sse(8, "xmm1");
+                break;
+        }
         return;
     }
     G64_PINS pins;
