@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# Benchmarks of zvc with the C code generator and the 64-bit assembler
-# generator. Prints figures; checks nothing.
+# Benchmarks of zvc with the C code generator. Prints figures; checks nothing.
 #
 #   bench/run.sh [-i] [-s SECTIONS] [-r RUNS] [path to zvc]   (default: build/zvc)
 #
 #   -i  count instructions (valgrind's callgrind) instead of timing the runs
-#       of sections 2 and 3: slower, but not disturbed by other work on the
+#       of sections 2 to 5: slower, but not disturbed by other work on the
 #       machine
 #   -s  a comma-separated list of the sections to run: compile, run, micro,
-#       gas64 (default all four)
-#   -r  runs per figure in sections 2 and 3, the best one counts (default 5)
+#       gas64, x86 (default all five)
+#   -r  runs per figure in sections 2 to 5, the best one counts (default 5)
 #
 # 1. compile: generated modules of 10k, 100k and 1M lines (procedures,
 #    loops, string and arithmetic statements). zvc alone (-r, writing the C
@@ -30,6 +29,9 @@
 #    gas64" (zvc and as together, no C compiler) on the 10k- and 100k-line
 #    modules with their ratio, and the run times of the programs of section 2
 #    built with "zvc -gen gas64 -O 2" against their C twins.
+# 5. x86: the programs of section 2 on the 32-bit x86 target (when its
+#    runtime is built): through "-target linux-x86 -gen gcc" and, when that
+#    generator is built, "-gen gas", the twin with "gcc -m32 -O2".
 #
 # Times are CPU seconds (user and system) of the process, measured by
 # bench/cputime.c.
@@ -37,7 +39,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 icount=0
-sections="compile,run,micro,gas64"
+sections="compile,run,micro,gas64,x86"
 runs=5
 while getopts "is:r:" opt; do
     case $opt in
@@ -301,7 +303,6 @@ if want micro; then
             "$pr" "$cr"
     done
 fi
-echo
 
 # ---- 4. the 64-bit assembler generator ------------------------------------------------
 
@@ -346,5 +347,62 @@ if want gas64; then
     done
     if [ "$count" -gt 0 ]; then
         printf '  geometric mean of the ratios: %s\n' "$(fmt "$(calc "e($logsum / $count)")")"
+    fi
+    echo
+fi
+
+# ---- 5. run time on the 32-bit x86 target -------------------------------------------
+
+if want x86; then
+    x86lib=$("$zvc" -target linux-x86 -print zvlibdir)
+    if [ ! -f "$x86lib/libzv.a" ]; then
+        echo "run time on linux-x86: skipped, no 32-bit runtime in $x86lib"
+        exit 0
+    fi
+    gens=(gcc)
+    printf 'print 1\n' > probe.bas
+    if "$zvc" -target linux-x86 -gen gas probe.bas -x probe.x86 2>/dev/null; then gens+=(gas); fi
+    echo
+    echo "run time on linux-x86 (zvc -O 2 $(printf -- '-gen %s, ' "${gens[@]}" | sed 's/, $//') against gcc -m32 -O2;" \
+        "$(unit))"
+    printf '  %-10s' program
+    for g in "${gens[@]}"; do printf ' %10s %8s' "$g" "$g/C"; done
+    printf ' %10s  %s\n' C output
+    declare -A logsum86
+    for g in "${gens[@]}"; do logsum86[$g]=0; done
+    count=0
+    for bas in "$here"/programs/*.bas; do
+        name=$(basename "$bas" .bas)
+        cp "$bas" "$name.bas"
+        gcc -m32 -O2 "$here/programs/$name.twin.c" -o "$name.c32.exe" -lm
+        progs=(c="$name.c32.exe")
+        same=same
+        for g in "${gens[@]}"; do
+            if "$zvc" -target linux-x86 -gen "$g" -O 2 "$name.bas" -x "$name.$g.x86" 2> "$name.err"; then
+                progs+=("$g=$name.$g.x86")
+            else
+                same="-gen $g does not compile: $(head -1 "$name.err")"
+            fi
+        done
+        interleave "${progs[@]}"
+        line=$(printf '  %-10s' "$name")
+        for g in "${gens[@]}"; do
+            if [ ! -f "$name.$g.x86" ]; then
+                line+=$(printf ' %19s' "-")
+                continue
+            fi
+            line+=$(printf ' %10s %8s' "$(show "${best[$g]}")" "$(fmt "$(calc "${best[$g]} / ${best[c]}")")")
+            [ "${output[$g]}" = "${output[c]}" ] || same="differs (-gen $g)"
+        done
+        printf '%s %10s  %s\n' "$line" "$(show "${best[c]}")" "$same"
+        if [ "${#progs[@]}" = $((${#gens[@]} + 1)) ]; then
+            for g in "${gens[@]}"; do logsum86[$g]=$(calc "${logsum86[$g]} + l(${best[$g]} / ${best[c]})"); done
+            count=$((count + 1))
+        fi
+    done
+    if [ "$count" -gt 0 ]; then
+        for g in "${gens[@]}"; do
+            printf '  geometric mean of the ratios, -gen %s: %s\n' "$g" "$(fmt "$(calc "e(${logsum86[$g]} / $count)")")"
+        done
     fi
 fi
