@@ -98,7 +98,7 @@ void tacLabel(SYMBOL* label) {
 void tacQueueLabel(SYMBOL* label) { tac_Append(AST_OP_LABEL, nullptr, nullptr, nullptr, label); }
 void tacSubReturn(SYMBOL*) {
     tac_Flush();
-    emit_QueueRet(0);
+    emit_QueueRet(tac_GosubReserve());
 }
 
 void tacPushArg(SYMBOL* param, IR_VREG* arg, int64_t udtLen, int64_t level, IR_VREG* reg) {

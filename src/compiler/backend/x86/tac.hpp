@@ -83,6 +83,8 @@ void tac_End();
 TAC_INSTR* tac_Append(int64_t op, IR_VREG* src1, IR_VREG* src2, IR_VREG* res, SYMBOL* sym = nullptr,
                       int64_t count = 0);
 void tac_Flush();
+// The bytes a GOSUB reserves below its subroutine's return address.
+int64_t tac_GosubReserve();
 int64_t tac_NextUseDistance(IR_VREG* v);
 bool tac_DiesHere(IR_VREG* v);
 void tac_ReuseOperand(TAC_INSTR* i);

@@ -361,9 +361,12 @@ void lowerAddress(int64_t op, IR_VREG* s, IR_VREG* r) {
 void lowerBranch(int64_t op, SYMBOL* label) {
     switch (op) {
         case AST_OP_JMP: emit_QueueJump(label); break;
-        case AST_OP_CALL: emit_QueueCall(label, 0); break;
+        case AST_OP_CALL:
+            if (int64_t reserve = tac_GosubReserve()) emit_QueueStackAdj(reserve);
+            emit_QueueCall(label, 0);
+            break;
         case AST_OP_LABEL: emit_QueueLabel(label); break;
-        case AST_OP_RET: emit_QueueRet(0); break;
+        case AST_OP_RET: emit_QueueRet(tac_GosubReserve()); break;
         default: emit_QueueBranch(op, label); break;
     }
 }
@@ -391,12 +394,19 @@ void lowerStack(int64_t op, IR_VREG* v, IR_VREG* g, int64_t bytes) {
             emit_QueuePush(src);
             x87Consumed(src);
         } else {
+            // the return address of an ON ... GOSUB
+            bool gosubReturn = v->kind == IR_VREGTYPE_OFS && v->sym && v->sym->cls == SYMBOL_CLASS_LABEL;
+            if (gosubReturn && tac_GosubReserve()) emit_QueueStackAdj(tac_GosubReserve());
             emit_QueuePush(v);
         }
     } else if (op == AST_OP_PUSHUDT) {
         emit_QueuePushUdt(v, bytes);
     } else if (op == AST_OP_POP) {
-        emit_QueuePop(v);
+        // a count of bytes: a RETURN to a label drops a GOSUB's return address
+        if (v->kind == IR_VREGTYPE_IMM && tac_GosubReserve())
+            emit_QueueStackAdj(-(v->value.i + tac_GosubReserve()));
+        else
+            emit_QueuePop(v);
     }
     release(v);
 }
@@ -575,6 +585,13 @@ void evictFor(int64_t reg, IR_VREG* keep) {
 }
 
 }  // namespace
+
+// A GOSUB subroutine runs with the bytes below its return address that
+// keep esp 16-byte aligned where the target wants it: the GOSUB (or the
+// return address an ON ... GOSUB pushes) reserves them, RETURN drops them.
+int64_t tac_GosubReserve() {
+    return (coreEnv.targetFlags & TARGET_FLAG_STACKALIGN16) ? 16 - coreEnv.pointerSize : 0;
+}
 
 // ---- shared -----------------------------------------------------------------------------------------------
 
