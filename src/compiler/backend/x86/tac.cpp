@@ -166,7 +166,12 @@ void tacAssign(IR_VREG* dst, IR_VREG* src) { tac_Append(AST_OP_ASSIGN, dst, src,
 void tacSpillAll() { tac_Append(AST_OP_SPILLREGS, nullptr, nullptr, nullptr); }
 void tacLoad(IR_VREG* v) { tac_Append(AST_OP_LOAD, v, nullptr, nullptr); }
 void tacLoadResult(IR_VREG* v, IR_VREG* reg) { tac_Append(AST_OP_LOADRES, v, nullptr, reg); }
-void tacStackOp(int64_t op, IR_VREG* v, int64_t) { tac_Append(op, v, nullptr, nullptr); }
+void tacStackOp(int64_t op, IR_VREG* v, int64_t) {
+    // a label's address pushed as a value is the return address of an ON ... GOSUB
+    bool gosubReturn = op == AST_OP_PUSH && v && v->kind == IR_VREGTYPE_OFS && v->sym &&
+                       v->sym->cls == SYMBOL_CLASS_LABEL;
+    tac_Append(op, v, nullptr, nullptr, nullptr, gosubReturn ? tac_GosubReserve() : 0);
+}
 void tacAddrOp(int64_t op, IR_VREG* v, IR_VREG* res) { tac_Append(op, v, nullptr, res); }
 
 void tacCall(SYMBOL* proc, int64_t bytes, IR_VREG* res, int64_t level) {

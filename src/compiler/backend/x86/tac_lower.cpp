@@ -394,9 +394,8 @@ void lowerStack(int64_t op, IR_VREG* v, IR_VREG* g, int64_t bytes) {
             emit_QueuePush(src);
             x87Consumed(src);
         } else {
-            // the return address of an ON ... GOSUB
-            bool gosubReturn = v->kind == IR_VREGTYPE_OFS && v->sym && v->sym->cls == SYMBOL_CLASS_LABEL;
-            if (gosubReturn && tac_GosubReserve()) emit_QueueStackAdj(tac_GosubReserve());
+            // the bytes reserved below the return address of an ON ... GOSUB
+            if (bytes > 0) emit_QueueStackAdj(bytes);
             emit_QueuePush(v);
         }
     } else if (op == AST_OP_PUSHUDT) {
