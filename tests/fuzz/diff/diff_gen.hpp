@@ -46,6 +46,7 @@ enum DIFF_CHECK_KIND {
     DIFF_CHECK_ARRAY,   // a fixed array indexed by leaves
     DIFF_CHECK_RECORD,  // a record's fields, also through a BYREF parameter
     DIFF_CHECK_ASSIGN,  // compound assignments (+=, shl=, &= ...) in a row
+    DIFF_CHECK_PRESSURE,  // a chain of more terms than registers, with calls, IIF, divisions, shifts
     DIFF_CHECK_KIND_COUNT
 };
 
@@ -73,6 +74,7 @@ struct DIFF_OPTIONS {
     // extended precision until it is stored, folded and computed forms of an
     // operation, and two generators, may round it differently
     bool exactFloat = false;
+    bool pressure = false;  // every check a register-pressure chain
 };
 
 // A random program of the seed.
