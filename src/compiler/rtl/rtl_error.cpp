@@ -124,13 +124,26 @@ void rtl_ErrorThrow(AST_NODE* code, int64_t line, const char* module) {
         ast_DeleteTree(code);
         return;
     }
-    rtl_Append(ast_NewLabel(resume, true));
     bool withAddresses = resumeSupport();
     AST_NODE* call = rtl_BuildCall(RTL_PROC_ERRORTHROWEX, {code, rtl_IntConst(line), ast_NewStringLiteral(module),
                                                            withAddresses ? labelAddress(resume) : uintZero(),
                                                            withAddresses ? labelAddress(next) : uintZero()});
-    if (!call) return;
-    rtl_Append(ast_NewBranch(AST_OP_JUMPPTR, nullptr, call));
+    if (!call) {
+        rtl_Append(ast_NewLabel(resume, true));
+        return;
+    }
+    // the label, the call and the code's temporaries (destroyed after the
+    // call) are one statement, and the jump to the handler another: a
+    // statement of the label alone would destroy the code's temporaries
+    // before they are made
+    SYMBOL* target = sym_AddTempVar(kAnyPtr, nullptr);
+    if (!target) {
+        rtl_Append(ast_Link(ast_NewLabel(resume, true), ast_NewBranch(AST_OP_JUMPPTR, nullptr, call), 0));
+        rtl_Append(ast_NewLabel(next, true));
+        return;
+    }
+    rtl_Append(ast_Link(ast_NewLabel(resume, true), ast_NewAssign(ast_NewVar(target, 0, DTYPE_INVALID, nullptr), call, 0), 0));
+    rtl_Append(ast_NewBranch(AST_OP_JUMPPTR, nullptr, ast_NewVar(target, 0, DTYPE_INVALID, nullptr)));
     rtl_Append(ast_NewLabel(next, true));
 }
 
