@@ -7,7 +7,12 @@
 // variable form printed at -O 0) and NAME.txt (what differed).
 //
 // usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N]
-//               [--backend NAME] [--out DIR] [--no-reduce] [--print] [--keep]
+//               [--area-checks N] [--dialect zvlite] [--backend NAME] [--out DIR] [--no-reduce] [--print] [--keep]
+// --area-checks N: after the others, N checks (4 by default) of pointers,
+// procedure pointers, REDIM, jump tables, string built-ins, wide strings and
+// records with methods and operators.
+// --dialect zvlite: a program of that dialect, compiled with -ex, whose
+// further checks are GOSUB and errors caught by ON ERROR with RESUME.
 // Exit code: 0 no fault, 1 a fault found, 2 usage.
 #include <array>
 #include <filesystem>
@@ -82,7 +87,10 @@ FAULT evaluate(TESTER& t, const DIFF_PROGRAM& prog) {
     for (int i = 0; i < 2; ++i) {
         const std::string lv = std::to_string(levels[i]), exe = "p" + lv;
         fs::remove(t.work + "/" + exe);
-        auto c = harness::run({t.timeout, "120", t.zvc, "-gen", t.backend, "-O", lv, "p.bas", "-x", exe}, t.work);
+        std::vector<std::string> args{t.timeout, "120", t.zvc, "-gen", t.backend, "-O", lv};
+        for (const std::string& o : diff_CompileOptions(prog)) args.push_back(o);
+        args.insert(args.end(), {"p.bas", "-x", exe});
+        auto c = harness::run(args, t.work);
         if (c.exitCode != 0) {
             f.kind = FAULT_COMPILE;
             f.level = levels[i];
@@ -266,13 +274,16 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--checks") opts.checks = std::max(1, std::atoi(next().c_str()));
         else if (a == "--depth") opts.depth = std::max(1, std::atoi(next().c_str()));
+        else if (a == "--area-checks") opts.areaChecks = std::max(0, std::atoi(next().c_str()));
+        else if (a == "--dialect") opts.dialect = next();
         else if (a == "--out") outDir = next();
         else if (a == "--backend") t.backend = next();
         else if (a == "--no-reduce") doReduce = false;
         else if (a == "--print") print = true;
         else if (a == "--keep") keep = true;
         else {
-            std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--backend NAME] [--out DIR] "
+            std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--area-checks N] "
+                         "[--dialect zvlite] [--backend NAME] [--out DIR] "
                          "[--no-reduce] [--print] [--keep]\n";
             return 2;
         }
