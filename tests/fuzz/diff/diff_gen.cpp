@@ -18,9 +18,14 @@
 // - ABS of an integer takes (x) shr 1, never the smallest value;
 // - string positions and counts are (n) and 15, CHR's code 32 + ((n) and 63);
 // - loops count a bounded number of times and stop after 500 rounds in any
-//   case.
+//   case;
+// - pointers stay inside their array; a SELECT CASE AS CONST selector is
+//   masked into the span of its cases; ERROR raises codes 1 to 64 and the
+//   error checks' own (-ex), always with a handler.
 #include "diff_gen.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1050,9 +1055,9 @@ std::string printDirect(DIFF_CLASS cls, const std::string& text) {
 }
 
 // "return x" at the end of a function; in a dialect program, where RETURN
-// is GOSUB's, the assignment to FUNCTION.
-std::string resultStatement(const std::string& value, bool dialect) {
-    return (dialect ? "  function = " : "  return ") + value + "\n";
+// is GOSUB's, the assignment to the function's name.
+std::string resultStatement(const std::string& name, const std::string& value, bool dialect) {
+    return (dialect ? "  " + name + " = " : std::string("  return ")) + value + "\n";
 }
 
 void collectLeaves(const DIFF_EXPR& e, std::set<int>& used) {
@@ -1077,7 +1082,7 @@ std::string renderModule(const DIFF_CHECK& c, char mode, bool dialect) {
           << ", byval s as string, byref t as string) as " << c.types[2] << "\n";
         o << "  b = " << r.expr(c.exprs[4]) << "\n";
         o << "  t = t + s + \"|\"\n";
-        o << resultStatement(r.expr(c.exprs[5]), dialect);
+        o << resultStatement("pf" + id + "_" + m, r.expr(c.exprs[5]), dialect);
         o << "end function\n\n";
     }
     if (c.kind == DIFF_CHECK_ARRAY) {
@@ -1088,7 +1093,7 @@ std::string renderModule(const DIFF_CHECK& c, char mode, bool dialect) {
         o << "  dim acc as " << (str ? "string" : "double") << "\n";
         o << "  for i as integer = lbound(x) to ubound(x)\n";
         o << (str ? "    acc = acc + \"<\" + x(i)\n" : "    acc = acc * 3 + x(i)\n");
-        o << "  next\n  x(lbound(x)) = x(ubound(x))\n" << resultStatement("acc", dialect) << "end function\n\n";
+        o << "  next\n  x(lbound(x)) = x(ubound(x))\n" << resultStatement("af" + id + "_" + m, "acc", dialect) << "end function\n\n";
     }
     if (c.kind == DIFF_CHECK_RECORD && mode == 'c') {
         o << "type rec" << id << "\n  f0 as " << c.types[0] << "\n  f1 as " << c.types[1] << "\n  s as string\nend type\n\n";
@@ -1355,6 +1360,57 @@ int diff_ExprSize(const DIFF_EXPR& e) {
     return n;
 }
 
+// The program's text in the qb dialect: the words that dialect reserves only
+// with the prefix "__" get it, outside string literals and comments.
+std::string qbWords(const std::string& text) {
+    static const std::set<std::string> words = {
+        "shl", "shr", "new", "delete", "frac", "boolean", "byte", "ubyte", "short", "ushort", "uinteger", "ulong",
+        "longint", "ulongint", "zstring", "wstring", "unsigned", "ptr", "pointer", "typeof", "continue", "cbool",
+        "cbyte", "cshort", "clngint", "cubyte", "cushort", "cuint", "culng", "culngint", "csign", "cunsg", "cptr",
+        "cast", "union", "asm", "extern", "with", "scope", "public", "private", "protected", "procptr", "namespace",
+        "export", "import", "overload", "constructor", "destructor", "operator", "property", "class", "extends",
+        "implements", "base", "virtual", "abstract", "var", "iif", "va_first", "sizeof", "defbyte", "defubyte",
+        "defshort", "defushort", "defuint", "defulng", "deflongint", "defulongint", "explicit", "asin", "acos",
+        "atan2", "cvshort", "cvlongint", "mkshort", "mklongint", "wstr", "instrrev", "trim", "winput", "encoding",
+        "wchr", "screen", "imagecreate", "threadcall", "cva_start", "cva_end", "cva_arg", "true", "false",
+        // runtime-library procedures of the same kind
+        "bin", "valint", "vallng", "valuint", "valulng", "wspace", "wbin", "whex", "woct"};
+    static const std::set<std::string> stringFns = {"ltrim", "rtrim", "mid", "left", "right", "chr", "str",
+                                                    "hex", "oct", "bin", "ucase", "lcase", "space", "string"};
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const char ch = text[i];
+        if (ch == '"') {
+            const size_t end = text.find('"', i + 1);
+            const size_t stop = end == std::string::npos ? text.size() : end + 1;
+            out.append(text, i, stop - i);
+            i = stop;
+        } else if (ch == '\'') {
+            const size_t stop = std::min(text.find('\n', i), text.size());
+            out.append(text, i, stop - i);
+            i = stop;
+        } else if (std::isalpha(static_cast<unsigned char>(ch)) || ch == '_') {
+            size_t e = i;
+            while (e < text.size() && (std::isalnum(static_cast<unsigned char>(text[e])) || text[e] == '_')) ++e;
+            std::string w = text.substr(i, e - i);
+            std::string lower = w;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const bool member = i > 0 && text[i - 1] == '.';
+            if (!member && words.count(lower)) out += "__";
+            out += w;
+            // the string built-ins are the names with "$"
+            size_t after = e;
+            while (after < text.size() && text[after] == ' ') ++after;
+            if (!member && stringFns.count(lower) && after < text.size() && text[after] == '(') out += "$";
+            i = e;
+        } else {
+            out += ch;
+            ++i;
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> diff_CompileOptions(const DIFF_PROGRAM& prog) {
     if (prog.dialect.empty()) return {};
     return {"-lang", prog.dialect, "-ex"};
@@ -1394,7 +1450,7 @@ std::string diff_Render(const DIFF_PROGRAM& prog) {
         o << "print \"@" << c.id << " v\"\nchk" << c.id << "_v\n";
         o << "print \"@" << c.id << " m\"\nchk" << c.id << "_m\n";
     }
-    return o.str();
+    return prog.dialect == "qb" ? qbWords(o.str()) : o.str();
 }
 
 }  // namespace diff

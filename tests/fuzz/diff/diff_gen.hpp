@@ -79,7 +79,7 @@ struct DIFF_OPTIONS {
     int checks = 12;   // checks per program
     int depth = 4;     // deepest expression
     int areaChecks = 4;  // checks of the further areas after the others (pointers, REDIM, methods ...)
-    std::string dialect;   // "zvlite": the further checks are GOSUB and ON ERROR ones, compiled with -ex
+    std::string dialect;   // "zvlite", "qb": the further checks are GOSUB and ON ERROR ones, compiled with -ex
 };
 
 // A random program of the seed.

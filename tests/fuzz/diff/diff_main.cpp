@@ -7,11 +7,11 @@
 // variable form printed at -O 0) and NAME.txt (what differed).
 //
 // usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N]
-//               [--area-checks N] [--dialect zvlite] [--backend NAME] [--out DIR] [--no-reduce] [--print] [--keep]
+//               [--area-checks N] [--dialect zvlite|qb] [--backend NAME] [--out DIR] [--no-reduce] [--print] [--keep]
 // --area-checks N: after the others, N checks (4 by default) of pointers,
 // procedure pointers, REDIM, jump tables, string built-ins, wide strings and
 // records with methods and operators.
-// --dialect zvlite: a program of that dialect, compiled with -ex, whose
+// --dialect zvlite|qb: a program of that dialect, compiled with -ex, whose
 // further checks are GOSUB and errors caught by ON ERROR with RESUME.
 // Exit code: 0 no fault, 1 a fault found, 2 usage.
 #include <array>
@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
         else if (a == "--keep") keep = true;
         else {
             std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--area-checks N] "
-                         "[--dialect zvlite] [--backend NAME] [--out DIR] "
+                         "[--dialect zvlite|qb] [--backend NAME] [--out DIR] "
                          "[--no-reduce] [--print] [--keep]\n";
             return 2;
         }
