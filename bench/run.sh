@@ -5,16 +5,16 @@
 #   bench/run.sh [-i] [-s SECTIONS] [-r RUNS] [-g CONFIGS] [path to zvc]   (default: build/zvc)
 #
 #   -i  count instructions (valgrind's callgrind) instead of timing the runs
-#       of sections 2 and 3: slower, but not disturbed by other work on the
+#       of sections 2 to 4: slower, but not disturbed by other work on the
 #       machine
-#   -s  a comma-separated list of the sections to run: compile, run, micro
-#       (default all three)
-#   -r  runs per figure in sections 2 and 3, the best one counts (default 5)
+#   -s  a comma-separated list of the sections to run: compile, run, micro,
+#       x86 (default all four)
+#   -r  runs per figure in sections 2 to 4, the best one counts (default 5)
 #   -g  a comma-separated list of the configurations to measure (default
 #       every one that compiles and runs a program here): gcc, llvm, gas64
 #       and, for the 32-bit x86 target, x86-gcc, x86-gas and x86-gas-sse
 #
-# Each section has a column (or a row) per configuration; a 32-bit
+# Sections 1 to 3 have a column (or a row) per configuration; a 32-bit
 # configuration's C twins are compiled with gcc -m32.
 #
 # 1. compile: generated modules of 10k, 100k and 1M lines (procedures,
@@ -33,6 +33,9 @@
 #    million numbers (bench/micro/), each beside the same operation in C and
 #    with Free Pascal's AnsiString (fpc -O2, skipped with a message when fpc
 #    is not installed).
+# 4. x86: the programs of section 2 on the 32-bit x86 target (when its
+#    runtime is built): through "-target linux-x86 -gen gcc" and, when that
+#    generator is built, "-gen gas", the twin with "gcc -m32 -O2".
 #
 # Times are CPU seconds (user and system) of the process, measured by
 # bench/cputime.c.
@@ -40,7 +43,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 icount=0
-sections="compile,run,micro"
+sections="compile,run,micro,x86"
 runs=5
 only=""
 while getopts "is:r:g:" opt; do
@@ -418,4 +421,60 @@ if want micro; then
         [ "$needs32" = 1 ] && line+="$(printf ' %10s' "$([ -n "${best[c32]}" ] && show "${best[c32]}" || echo -)")"
         echo "$line$toC$toP${notes:+ ($notes )}"
     done
+fi
+
+# ---- 4. run time on the 32-bit x86 target -------------------------------------------
+
+if want x86; then
+    x86lib=$("$zvc" -target linux-x86 -print zvlibdir)
+    if [ ! -f "$x86lib/libzv.a" ]; then
+        echo "run time on linux-x86: skipped, no 32-bit runtime in $x86lib"
+        exit 0
+    fi
+    gens=(gcc)
+    printf 'print 1\n' > probe.bas
+    if "$zvc" -target linux-x86 -gen gas probe.bas -x probe.x86 2>/dev/null; then gens+=(gas); fi
+    echo
+    echo "run time on linux-x86 (zvc -O 2 $(printf -- '-gen %s, ' "${gens[@]}" | sed 's/, $//') against gcc -m32 -O2;" \
+        "$(unit))"
+    printf '  %-10s' program
+    for g in "${gens[@]}"; do printf ' %10s %8s' "$g" "$g/C"; done
+    printf ' %10s  %s\n' C output
+    declare -A logsum86
+    for g in "${gens[@]}"; do logsum86[$g]=0; done
+    count=0
+    for bas in "$here"/programs/*.bas; do
+        name=$(basename "$bas" .bas)
+        cp "$bas" "$name.bas"
+        gcc -m32 -O2 "$here/programs/$name.twin.c" -o "$name.c32.exe" -lm
+        progs=(c="$name.c32.exe")
+        same=same
+        for g in "${gens[@]}"; do
+            if "$zvc" -target linux-x86 -gen "$g" -O 2 "$name.bas" -x "$name.$g.x86" 2> "$name.err"; then
+                progs+=("$g=$name.$g.x86")
+            else
+                same="-gen $g does not compile: $(head -1 "$name.err")"
+            fi
+        done
+        interleave "${progs[@]}"
+        line=$(printf '  %-10s' "$name")
+        for g in "${gens[@]}"; do
+            if [ ! -f "$name.$g.x86" ]; then
+                line+=$(printf ' %19s' "-")
+                continue
+            fi
+            line+=$(printf ' %10s %8s' "$(show "${best[$g]}")" "$(fmt "$(calc "${best[$g]} / ${best[c]}")")")
+            [ "${output[$g]}" = "${output[c]}" ] || same="differs (-gen $g)"
+        done
+        printf '%s %10s  %s\n' "$line" "$(show "${best[c]}")" "$same"
+        if [ "${#progs[@]}" = $((${#gens[@]} + 1)) ]; then
+            for g in "${gens[@]}"; do logsum86[$g]=$(calc "${logsum86[$g]} + l(${best[$g]} / ${best[c]})"); done
+            count=$((count + 1))
+        fi
+    done
+    if [ "$count" -gt 0 ]; then
+        for g in "${gens[@]}"; do
+            printf '  geometric mean of the ratios, -gen %s: %s\n' "$g" "$(fmt "$(calc "e(${logsum86[$g]} / $count)")")"
+        done
+    fi
 fi

@@ -20,6 +20,9 @@ struct CORE_MODULE_HOOKS {
     // source and each included file (the parser's parser_ParseFile). Without
     // it nothing is parsed.
     void (*fileLoop)() = nullptr;
+    // The "-gen" name of a CORE_BACKEND value, "" when no generator has the
+    // value (the registry's backend_Name). Without it no generator has a name.
+    const char* (*backendName)(int64_t id) = nullptr;
 };
 void core_SetModuleHooks(const CORE_MODULE_HOOKS& hooks);
 const CORE_MODULE_HOOKS& core_GetModuleHooks();

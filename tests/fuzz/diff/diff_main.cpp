@@ -7,12 +7,16 @@
 // variable form printed at -O 0) and NAME.txt (what differed).
 //
 // usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N]
-//               [--area-checks N] [--dialect zvlite|qb] [--backend NAME] [--out DIR] [--no-reduce] [--print] [--keep]
+//               [--area-checks N] [--dialect zvlite|qb] [--backend NAME] [--versus NAME]
+//               [--target NAME] [--option OPT]... [--out DIR] [--no-reduce] [--print] [--keep]
 // --area-checks N: after the others, N checks (4 by default) of pointers,
 // procedure pointers, REDIM, jump tables, string built-ins, wide strings and
 // records with methods and operators.
 // --dialect zvlite|qb: a program of that dialect, compiled with -ex, whose
 // further checks are GOSUB and errors caught by ON ERROR with RESUME.
+// --target and --option pass "-target NAME" and OPT to every zvc run.
+// --versus compiles each program at -O 0 with a second code generator too:
+// a program that prints differently through it is a fault as well.
 // Exit code: 0 no fault, 1 a fault found, 2 usage.
 #include <array>
 #include <filesystem>
@@ -29,9 +33,9 @@ using namespace diff;
 
 namespace {
 
-enum FAULT_KIND { FAULT_NONE, FAULT_COMPILE, FAULT_RUN, FAULT_FOLD, FAULT_OPT };
+enum FAULT_KIND { FAULT_NONE, FAULT_COMPILE, FAULT_RUN, FAULT_FOLD, FAULT_OPT, FAULT_VERSUS };
 
-const char* const FAULT_NAMES[] = {"none", "compile", "run", "fold", "opt"};
+const char* const FAULT_NAMES[] = {"none", "compile", "run", "fold", "opt", "versus"};
 
 struct FAULT {
     FAULT_KIND kind = FAULT_NONE;
@@ -43,7 +47,8 @@ struct FAULT {
 };
 
 struct TESTER {
-    std::string zvc, timeout, work, backend = "gcc";
+    std::string zvc, timeout, work, backend = "gcc", versus;
+    std::vector<std::string> options;   // given to zvc after the generator
     int evaluations = 0;
 };
 
@@ -87,9 +92,10 @@ FAULT evaluate(TESTER& t, const DIFF_PROGRAM& prog) {
     for (int i = 0; i < 2; ++i) {
         const std::string lv = std::to_string(levels[i]), exe = "p" + lv;
         fs::remove(t.work + "/" + exe);
-        std::vector<std::string> args{t.timeout, "120", t.zvc, "-gen", t.backend, "-O", lv};
+        std::vector<std::string> args{t.timeout, "120", t.zvc, "-gen", t.backend};
+        args.insert(args.end(), t.options.begin(), t.options.end());
         for (const std::string& o : diff_CompileOptions(prog)) args.push_back(o);
-        args.insert(args.end(), {"p.bas", "-x", exe});
+        args.insert(args.end(), {"-O", lv, "p.bas", "-x", exe});
         auto c = harness::run(args, t.work);
         if (c.exitCode != 0) {
             f.kind = FAULT_COMPILE;
@@ -142,6 +148,33 @@ FAULT evaluate(TESTER& t, const DIFF_PROGRAM& prog) {
         f.key = "opt " + std::to_string(id);
         f.detail = "check " + std::to_string(id) + " prints differently at -O 0 and -O 2:\n-O 0:\n" + s0[id][1] +
                    "-O 2:\n" + s2[id][1];
+        return f;
+    }
+    if (!t.versus.empty()) {
+        std::vector<std::string> args{t.timeout, "120", t.zvc, "-gen", t.versus};
+        args.insert(args.end(), t.options.begin(), t.options.end());
+        for (const std::string& o : diff_CompileOptions(prog)) args.push_back(o);
+        args.insert(args.end(), {"-O", "0", "p.bas", "-x", "pv"});
+        fs::remove(t.work + "/pv");
+        auto c = harness::run(args, t.work);
+        auto r = c.exitCode == 0 ? harness::run({t.timeout, "20", "./pv"}, t.work) : c;
+        if (c.exitCode != 0 || r.exitCode != 0 || r.out != outs[0]) {
+            auto s0 = sections(outs[0]), sv = sections(r.out);
+            int id = 0;
+            for (const auto& [k, cv] : s0)
+                if (sv[k] != cv) {
+                    id = k;
+                    break;
+                }
+            f.kind = FAULT_VERSUS;
+            f.check = id;
+            f.key = c.exitCode != 0 ? "versus compile" : r.exitCode != 0 ? "versus run" : "versus " + std::to_string(id);
+            f.detail = c.exitCode != 0 ? "-gen " + t.versus + " does not compile it:\n" + c.err
+                       : r.exitCode != 0
+                           ? "its -gen " + t.versus + " build exits with " + std::to_string(r.exitCode) + "\n" + r.err
+                           : "check " + std::to_string(id) + " prints differently through -gen " + t.versus +
+                                 ":\n-gen " + t.backend + ":\n" + s0[id][1] + "-gen " + t.versus + ":\n" + sv[id][1];
+        }
     }
     return f;
 }
@@ -278,13 +311,16 @@ int main(int argc, char** argv) {
         else if (a == "--dialect") opts.dialect = next();
         else if (a == "--out") outDir = next();
         else if (a == "--backend") t.backend = next();
+        else if (a == "--versus") t.versus = next();
+        else if (a == "--target") t.options.insert(t.options.end(), {"-target", next()});
+        else if (a == "--option") t.options.push_back(next());
         else if (a == "--no-reduce") doReduce = false;
         else if (a == "--print") print = true;
         else if (a == "--keep") keep = true;
         else {
             std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--area-checks N] "
-                         "[--dialect zvlite|qb] [--backend NAME] [--out DIR] "
-                         "[--no-reduce] [--print] [--keep]\n";
+                         "[--dialect zvlite|qb] [--backend NAME] [--versus NAME] [--target NAME] [--option OPT]... "
+                         "[--out DIR] [--no-reduce] [--print] [--keep]\n";
             return 2;
         }
     }
@@ -314,9 +350,12 @@ int main(int argc, char** argv) {
         fs::create_directories(outDir);
         const std::string base = (fs::path(outDir) / ("diff_" + std::to_string(seed))).string();
         harness::writeFile(base + ".bas", diff_Render(small));
-        if (f.kind == FAULT_FOLD || f.kind == FAULT_OPT) harness::writeFile(base + ".out", expectedOutput(f.out0));
+        if (f.kind == FAULT_FOLD || f.kind == FAULT_OPT || f.kind == FAULT_VERSUS)
+            harness::writeFile(base + ".out", expectedOutput(f.out0));
+        std::string how = "-gen " + t.backend + (t.versus.empty() ? "" : " versus -gen " + t.versus);
+        for (const std::string& o : t.options) how += " " + o;
         harness::writeFile(base + ".txt", std::string(FAULT_NAMES[f.kind]) + " fault of seed " + std::to_string(seed) +
-                                              "\n" + f.detail + "\n--- output at -O 0\n" + f.out0 +
+                                              " (zvc " + how + ")\n" + f.detail + "\n--- output at -O 0\n" + f.out0 +
                                               "--- output at -O 2\n" + f.out2);
         std::cout << "  reduced to " << base << ".bas (" << small.checks.size() << " check(s))\n";
     }
