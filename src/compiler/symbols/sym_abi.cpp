@@ -10,38 +10,40 @@ namespace {
 
 constexpr DTYPE kHiddenPointer = dtype_Make(DTYPE_BASE_UDT, 1);
 
-// Eightbyte codes: first 1 integer / 2 SSE; second 0 none / 4 integer / 8 SSE.
+// Eightbyte classes as the System V x86-64 convention merges them: a byte
+// of anything but floating point makes its eightbyte INTEGER.
+enum EIGHTBYTE_CLASS : int { EB_NONE = 0, EB_SSE = 1, EB_INT = 2 };
+
 struct EIGHTBYTES {
-    int64_t first = SYM_EIGHTBYTES_SSE;
-    int64_t second = 0;
-    bool inFirst = true;
+    int cls[2] = {EB_NONE, EB_NONE};
+    bool memory = false;   // a field off its natural alignment
 };
 
-void classifyFields(SYMBOL* udt, EIGHTBYTES& state) {
+void markBytes(EIGHTBYTES& state, int64_t at, int64_t bytes, int cls) {
+    if (bytes <= 0) return;
+    for (int64_t e = at / 8; e <= (at + bytes - 1) / 8 && e < 2; ++e)
+        if (e >= 0 && state.cls[e] < cls) state.cls[e] = cls;
+}
+
+// Every field and every array element at its offset from the outermost record.
+void classifyFields(SYMBOL* udt, int64_t base, EIGHTBYTES& state, int depth) {
+    if (depth > 64) return;
     for (SYMBOL* f = sym_UdtFirstField(udt); f; f = sym_UdtNextField(f)) {
-        if (state.inFirst && f->ofs > 7) {
-            state.inFirst = false;
-            state.second = 8;
+        const int64_t count = f->var.elements > 0 ? f->var.elements : 1;
+        const int64_t len = f->length;
+        const int64_t at = base + f->ofs;
+        if (dtype_Info(f->dtype).cls == DTYPE_CLASS_UDT) {
+            if (!sym_IsUdtClass(f->subtype)) continue;
+            if (f->subtype->udt.align > 1 && at % f->subtype->udt.align != 0) state.memory = true;
+            for (int64_t i = 0; i < count && i * len < 16; ++i) classifyFields(f->subtype, at + i * len, state, depth + 1);
+            continue;
         }
-        switch (dtype_Info(f->dtype).cls) {
-            case DTYPE_CLASS_UDT:
-                if (sym_IsUdtClass(f->subtype)) classifyFields(f->subtype, state);
-                break;
-            case DTYPE_CLASS_INTEGER:
-                if (state.inFirst)
-                    state.first = 1;
-                else
-                    state.second = 4;
-                break;
-            default: break;   // floating point and everything else
+        const bool isFloat = dtype_Info(f->dtype).cls == DTYPE_CLASS_FLOAT;
+        if (f->var.bitwidth <= 0) {
+            const int64_t natural = dtype_IsPtr(f->dtype) ? 8 : dtype_Info(f->dtype).size;
+            if ((natural == 2 || natural == 4 || natural == 8) && at % natural != 0) state.memory = true;
         }
-    }
-    if (udt->length > 8) {
-        int64_t sum = state.first + state.second;
-        if (sum == SYM_EIGHTBYTES_INT)
-            state.first = SYM_EIGHTBYTES_INT_INT;
-        else if (sum == SYM_EIGHTBYTES_SSE)
-            state.first = SYM_EIGHTBYTES_SSE_SSE;
+        markBytes(state, at, len * count, isFloat ? EB_SSE : EB_INT);
     }
 }
 
@@ -67,20 +69,38 @@ int64_t firstFieldLength(SYMBOL* udt) {
 
 int64_t sym_UdtRegisterClass(SYMBOL* udt) {
     EIGHTBYTES state;
-    classifyFields(udt, state);
-    return state.first + state.second;
+    classifyFields(udt, 0, state, 0);
+    if (state.memory) return 0;
+    auto code = [](int c, bool second) -> int64_t {
+        if (c == EB_INT) return second ? int64_t{4} : int64_t{SYM_EIGHTBYTES_INT};
+        return second ? int64_t{8} : int64_t{SYM_EIGHTBYTES_SSE};
+    };
+    const int first = state.cls[0];
+    if (udt->length <= 8) return code(first, false);
+    // a second eightbyte that holds no field takes the first one's class
+    const int second = state.cls[1] == EB_NONE ? first : state.cls[1];
+    return code(first, false) + code(second, true);
 }
 
 DTYPE sym_ClassifySysV(SYMBOL* udt) {
     if (udt->length > 2 * dtypeInfo[DTYPE_BASE_LONGINT].size) return kHiddenPointer;
     switch (sym_UdtRegisterClass(udt)) {
-        case SYM_EIGHTBYTES_INT: return DTYPE_BASE_LONGINT;
-        case SYM_EIGHTBYTES_SSE: return DTYPE_BASE_DOUBLE;
+        // one eightbyte: a scalar of the record's own width, so that storing
+        // the result writes no byte beyond the record
+        case SYM_EIGHTBYTES_INT:
+            switch (udt->length) {
+                case 1: return DTYPE_BASE_BYTE;
+                case 2: return DTYPE_BASE_SHORT;
+                case 4: return DTYPE_BASE_LONG;
+                case 8: return DTYPE_BASE_LONGINT;
+                default: udt->udt.regclass = SYM_REGCLASS_INT; return DTYPE_BASE_UDT;
+            }
+        case SYM_EIGHTBYTES_SSE: return udt->length <= 4 ? DTYPE_BASE_SINGLE : DTYPE_BASE_DOUBLE;
         case SYM_EIGHTBYTES_INT_INT: udt->udt.regclass = SYM_REGCLASS_INT_INT; break;
         case SYM_EIGHTBYTES_SSE_INT: udt->udt.regclass = SYM_REGCLASS_SSE_INT; break;
         case SYM_EIGHTBYTES_INT_SSE: udt->udt.regclass = SYM_REGCLASS_INT_SSE; break;
         case SYM_EIGHTBYTES_SSE_SSE: udt->udt.regclass = SYM_REGCLASS_SSE_SSE; break;
-        default: break;
+        default: return kHiddenPointer;   // passed in memory
     }
     return DTYPE_BASE_UDT;
 }

@@ -46,6 +46,7 @@ enum DIFF_CHECK_KIND {
     DIFF_CHECK_ARRAY,   // a fixed array indexed by leaves
     DIFF_CHECK_RECORD,  // a record's fields, also through a BYREF parameter
     DIFF_CHECK_ASSIGN,  // compound assignments (+=, shl=, &= ...) in a row
+    DIFF_CHECK_PRESSURE,  // a chain of more terms than registers, with calls, IIF, divisions, shifts
     DIFF_CHECK_POINTER,   // an array through pointers: offsets, indexing, differences, stores
     DIFF_CHECK_PROCPTR,   // functions called through procedure pointers, also passed as arguments
     DIFF_CHECK_REDIM,     // a dynamic array: REDIM, REDIM PRESERVE, ERASE, its bounds
@@ -80,6 +81,7 @@ struct DIFF_OPTIONS {
     int depth = 4;     // deepest expression
     int areaChecks = 4;  // checks of the further areas after the others (pointers, REDIM, methods ...)
     std::string dialect;   // "zvlite", "qb": the further checks are GOSUB and ON ERROR ones, compiled with -ex
+    bool pressure = false;  // every check a register-pressure chain
 };
 
 // A random program of the seed.

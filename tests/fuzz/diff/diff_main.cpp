@@ -8,7 +8,7 @@
 //
 // usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N]
 //               [--area-checks N] [--dialect zvlite|qb] [--backend NAME] [--versus NAME]
-//               [--target NAME] [--option OPT]... [--out DIR] [--no-reduce] [--print] [--keep]
+//               [--target NAME] [--option OPT]... [--out DIR] [--pressure] [--no-reduce] [--print] [--keep]
 // --area-checks N: after the others, N checks (4 by default) of pointers,
 // procedure pointers, REDIM, jump tables, string built-ins, wide strings and
 // records with methods and operators.
@@ -17,6 +17,9 @@
 // --target and --option pass "-target NAME" and OPT to every zvc run.
 // --versus compiles each program at -O 0 with a second code generator too:
 // a program that prints differently through it is a fault as well.
+// --pressure: every check is a chain of more terms than the machine has
+// registers, with calls, IIF, ANDALSO, ORELSE, divisions and shifts by
+// values inside it.
 // Exit code: 0 no fault, 1 a fault found, 2 usage.
 #include <array>
 #include <filesystem>
@@ -314,13 +317,14 @@ int main(int argc, char** argv) {
         else if (a == "--versus") t.versus = next();
         else if (a == "--target") t.options.insert(t.options.end(), {"-target", next()});
         else if (a == "--option") t.options.push_back(next());
+        else if (a == "--pressure") opts.pressure = true;
         else if (a == "--no-reduce") doReduce = false;
         else if (a == "--print") print = true;
         else if (a == "--keep") keep = true;
         else {
             std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--area-checks N] "
                          "[--dialect zvlite|qb] [--backend NAME] [--versus NAME] [--target NAME] [--option OPT]... "
-                         "[--out DIR] [--no-reduce] [--print] [--keep]\n";
+                         "[--out DIR] [--pressure] [--no-reduce] [--print] [--keep]\n";
             return 2;
         }
     }

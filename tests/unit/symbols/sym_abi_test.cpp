@@ -41,6 +41,7 @@ struct Member {
     DTYPE dtype;
     std::vector<Member> nested = {};
     int64_t count = 0;   // > 0: an array of count elements
+    int64_t length = 0;  // > 0: the field's length (fixed-length strings)
 };
 
 struct AbiCase {
@@ -78,7 +79,11 @@ const AbiCase kCases[] = {
     {"sysv: longint, longint", kLinux64, {{LI}, {LI}}, REC, SYM_REGCLASS_INT_INT},
     {"sysv: one double", kLinux64, {{D}}, D, 0},
     {"sysv: one integer", kLinux64, {{I}}, LI, 0},
-    {"sysv: one byte", kLinux64, {{B}}, LI, 0},
+    {"sysv: one byte", kLinux64, {{B}}, B, 0},
+    {"sysv: one long", kLinux64, {{L}}, L, 0},
+    {"sysv: one single", kLinux64, {{F}}, F, 0},
+    {"sysv: three bytes", kLinux64, {{B}, {B}, {B}}, REC, SYM_REGCLASS_INT},
+    {"sysv: short, byte, padded to four", kLinux64, {{SH}, {B}}, L, 0},
     {"sysv: two singles", kLinux64, {{F}, {F}}, D, 0},
     {"sysv: 24 bytes", kLinux64, {{LI}, {LI}, {LI}}, HIDDEN, 0},
     {"sysv: long, long, single", kLinux64, {{L}, {L}, {F}}, REC, SYM_REGCLASS_INT_SSE},
@@ -97,15 +102,15 @@ void PrintTo(const AbiCase& c, std::ostream* os) { *os << c.what; }
 
 int typeCounter = 0;
 
-SYMBOL* build(const std::vector<Member>& members) {
+SYMBOL* build(const std::vector<Member>& members, bool isUnion = false, int64_t pack = 0) {
     std::string name = "R" + std::to_string(typeCounter++);
-    SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, name.c_str(), nullptr, false, 0, true, 0, 0);
+    SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, name.c_str(), nullptr, isUnion, pack, true, 0, 0);
     int n = 0;
     for (const Member& m : members) {
         SYMBOL* sub = m.dtype == REC ? build(m.nested) : nullptr;
         std::string field = "f" + std::to_string(n++);
         SYM_DIMENSION dim{0, m.count - 1};
-        sym_AddField(udt, field.c_str(), m.count > 0 ? 1 : 0, m.count > 0 ? &dim : nullptr, m.dtype, sub, 0, 0, 0);
+        sym_AddField(udt, field.c_str(), m.count > 0 ? 1 : 0, m.count > 0 ? &dim : nullptr, m.dtype, sub, m.length, 0, 0);
     }
     sym_EndStruct(udt, true);
     return udt;
@@ -173,6 +178,43 @@ TEST_F(SymAbiRecords, EightbyteSums) {
     for (const Case& c : cases) {
         SYMBOL* udt = build(c.members);
         EXPECT_EQ(sym_UdtRegisterClass(udt), c.sum) << udt->name;
+    }
+}
+
+// Records whose eightbytes an array, a nested record or a fixed-length
+// string spans, unions, and packed records with misaligned fields: classed
+// as gcc classes the same C declaration.
+TEST_F(SymAbiRecords, EightbytesFollowEveryByteOfTheRecordAsCDoes) {
+    startFull(kLinux64);
+    constexpr DTYPE FS = DTYPE_BASE_FIXSTRING;
+    struct Case {
+        const char* what;
+        std::vector<Member> members;
+        bool isUnion;
+        int64_t pack;
+        int64_t sum;   // 0: in memory
+    };
+    const Case cases[] = {
+        {"long array of three, single", {{L, {}, 3}, {F}}, false, 0, SYM_EIGHTBYTES_INT_INT},
+        {"long, single array of three", {{L}, {F, {}, 3}}, false, 0, SYM_EIGHTBYTES_INT_SSE},
+        {"byte array of nine, single", {{B, {}, 9}, {F}}, false, 0, SYM_EIGHTBYTES_INT_INT},
+        {"single, nested byte and single", {{F}, {REC, {{B}, {F}}}}, false, 0, SYM_EIGHTBYTES_INT_SSE},
+        {"single, nested single and byte", {{F}, {REC, {{F}, {B}}}}, false, 0, SYM_EIGHTBYTES_SSE_INT},
+        {"fixed string of eight bytes", {{FS, {}, 0, 8}}, false, 0, SYM_EIGHTBYTES_INT},
+        {"double, fixed string of eight bytes", {{D}, {FS, {}, 0, 8}}, false, 0, SYM_EIGHTBYTES_SSE_INT},
+        {"fixed string of sixteen bytes", {{FS, {}, 0, 16}}, false, 0, SYM_EIGHTBYTES_INT_INT},
+        {"union of two doubles and a longint", {{D, {}, 2}, {LI}}, true, 0, SYM_EIGHTBYTES_INT_SSE},
+        {"byte, double packed to 1", {{B}, {D}}, false, 1, 0},
+        {"byte, double packed to 4", {{B}, {D}}, false, 4, 0},
+        {"nested long array of three, single", {{REC, {{L, {}, 3}}}, {F}}, false, 0, SYM_EIGHTBYTES_INT_INT},
+        {"longint, nested double", {{LI}, {REC, {{D}}}}, false, 0, SYM_EIGHTBYTES_INT_SSE},
+    };
+    for (const Case& c : cases) {
+        SYMBOL* udt = build(c.members, c.isUnion, c.pack);
+        EXPECT_EQ(sym_UdtRegisterClass(udt), c.sum) << c.what;
+        if (c.sum == 0) {
+            EXPECT_EQ(udt->udt.retclass, HIDDEN) << c.what;
+        }
     }
 }
 
