@@ -4,7 +4,8 @@
 // between its runs is a fault of the compiler:
 // - an integer divisor is written ((d) and not 1) or 2: never 0, never -1
 //   (the smallest value divided by -1 traps at run time);
-// - a shift count is (n) and 63;
+// - a shift count is (n) and 63 ((n) and 7 in the qb dialect, which does
+//   not promote narrow integers);
 // - a floating-point value becomes an integer only where it is a leaf whose
 //   value fits every integer type (C leaves a conversion out of range
 //   undefined);
@@ -267,12 +268,21 @@ private:
 
     // ---- expressions ------------------------------------------------------------------------------
 
-    static DIFF_EXPR node(DIFF_CLASS cls, const std::string& tmpl, std::vector<DIFF_EXPR> kids) {
+    DIFF_EXPR node(DIFF_CLASS cls, const std::string& tmpl, std::vector<DIFF_EXPR> kids) const {
         DIFF_EXPR e;
         e.cls = cls;
-        e.tmpl = tmpl;
+        e.tmpl = opts_.dialect == "qb" ? narrowShift(tmpl) : tmpl;
         e.kids = std::move(kids);
         return e;
+    }
+
+    // The qb dialect does not promote its narrow integers to INTEGER: a shift
+    // count stays below the width of a BYTE.
+    static std::string narrowShift(std::string t) {
+        if (t.find(" shl ") == std::string::npos && t.find(" shr ") == std::string::npos) return t;
+        for (const char* wide : {"and 63))", "and 15))"})
+            for (size_t p; (p = t.find(wide)) != std::string::npos;) t.replace(p, std::string(wide).size(), "and 7))");
+        return t;
     }
 
     DIFF_EXPR expr(DIFF_CLASS cls, int depth) {
@@ -685,7 +695,7 @@ private:
                                                   "shl=", "shr=", "\\=", "mod="};
                 const std::string op = pickOf(ops);
                 DIFF_EXPR e = expr(DIFF_INT, depth - 1);
-                if (op == "shl=" || op == "shr=") e = node(DIFF_INT, "(($0) and 63)", {e});
+                if (op == "shl=" || op == "shr=") e = node(DIFF_INT, opts_.dialect == "qb" ? "(($0) and 7)" : "(($0) and 63)", {e});
                 if (op == "\\=" || op == "mod=") e = node(DIFF_INT, "((($0) and not 1) or 2)", {e});
                 c.texts.push_back(op);
                 c.exprs.push_back(e);
