@@ -81,6 +81,11 @@ struct DIFF_OPTIONS {
     int depth = 4;     // deepest expression
     int areaChecks = 4;  // checks of the further areas after the others (pointers, REDIM, methods ...)
     std::string dialect;   // "zvlite", "qb": the further checks are GOSUB and ON ERROR ones, compiled with -ex
+    // floating-point values only stored, compared with each other, converted
+    // and printed, never computed: where the x87 keeps a computed value at
+    // extended precision until it is stored, folded and computed forms of an
+    // operation, and two generators, may round it differently
+    bool exactFloat = false;
     bool pressure = false;  // every check a register-pressure chain
 };
 
