@@ -9,6 +9,7 @@
 #include <string>
 
 #include "backend/c/cgen.hpp"
+#include "backend/llvm/llvm.hpp"
 #include "core/core.hpp"
 #include "core/ctinf.hpp"
 #include "core/error.hpp"
@@ -129,6 +130,7 @@ const IR_BACKEND* ir_InertBackend() { return &inertBackend; }
 const IR_BACKEND* ir_BackendTable(int64_t backend) {
     switch (backend) {
         case CORE_BACKEND_GCC: return &cgen_Backend;
+        case CORE_BACKEND_LLVM: return &llvm_Backend;
         default: return nullptr;
     }
 }

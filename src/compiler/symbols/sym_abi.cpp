@@ -1,6 +1,8 @@
 // How a function returns a record on the selected target and code
 // generator: as a scalar in a result register, as the record itself, in a
 // register pair (System V x86-64), or through a hidden result pointer.
+#include <vector>
+
 #include "core/core.hpp"
 #include "symbols/sym_udt.hpp"
 #include "symbols/symbols.hpp"
@@ -9,39 +11,94 @@ namespace {
 
 constexpr DTYPE kHiddenPointer = dtype_Make(DTYPE_BASE_UDT, 1);
 
-// Eightbyte codes: first 1 integer / 2 SSE; second 0 none / 4 integer / 8 SSE.
-struct EIGHTBYTES {
-    int64_t first = SYM_EIGHTBYTES_SSE;
-    int64_t second = 0;
-    bool inFirst = true;
-};
+// The System V x86-64 classification as gcc makes it: a scalar marks the
+// eightbyte it lies in (a misaligned one sends the record to memory), an
+// array repeats the classes of its first element over its eightbytes, a
+// record merges its fields' classes (integer over SSE), and a record of
+// more than two eightbytes goes to memory.
+using CLASSES = std::vector<int64_t>;
 
-void classifyFields(SYMBOL* udt, EIGHTBYTES& state) {
+int64_t mergeClasses(int64_t a, int64_t b) {
+    if (a == b) return a;
+    if (a == SYM_SYSVCLASS_NONE) return b;
+    if (b == SYM_SYSVCLASS_NONE) return a;
+    if (a == SYM_SYSVCLASS_MEMORY || b == SYM_SYSVCLASS_MEMORY) return SYM_SYSVCLASS_MEMORY;
+    return SYM_SYSVCLASS_INTEGER;
+}
+
+int64_t wordsOf(int64_t bytes, int64_t bitOffset) { return ((bitOffset % 64) / 8 + bytes + 7) / 8; }
+
+bool classifyType(DTYPE dtype, SYMBOL* subtype, int64_t bytes, int64_t bitOffset, CLASSES& out, int depth);
+
+// The classes of a record's fields, from the record's bit offset on.
+bool classifyRecord(SYMBOL* udt, int64_t bitOffset, CLASSES& out, int depth) {
+    const int64_t words = wordsOf(udt->length, bitOffset);
+    if (udt->length > 16 || words > 2 || depth > 32) return false;
+    out.assign(static_cast<size_t>(words), SYM_SYSVCLASS_NONE);
     for (SYMBOL* f = sym_UdtFirstField(udt); f; f = sym_UdtNextField(f)) {
-        if (state.inFirst && f->ofs > 7) {
-            state.inFirst = false;
-            state.second = 8;
+        if (f->attrib & SYM_ATTR_DYNAMIC) continue;  // its descriptor is a field of its own
+        const int64_t fieldBits = f->ofs * 8;
+        if (f->var.bitwidth > 0) {
+            // a bitfield counts as an integer over the eightbytes its bits touch
+            const int64_t from = fieldBits + f->var.bitpos + bitOffset % 64;
+            for (int64_t i = from / 64; i < (from + f->var.bitwidth + 63) / 64 && i < words; ++i)
+                out[static_cast<size_t>(i)] = mergeClasses(SYM_SYSVCLASS_INTEGER, out[static_cast<size_t>(i)]);
+            continue;
         }
-        switch (dtype_Info(f->dtype).cls) {
-            case DTYPE_CLASS_UDT:
-                if (sym_IsUdtClass(f->subtype)) classifyFields(f->subtype, state);
-                break;
-            case DTYPE_CLASS_INTEGER:
-                if (state.inFirst)
-                    state.first = 1;
-                else
-                    state.second = 4;
-                break;
-            default: break;   // floating point and everything else
+        DTYPE t = dtype_Type(f->dtype);
+        if (f->attrib & SYM_ATTR_REF) t = dtype_AddrOf(t);
+        const int64_t elements = f->var.elements > 1 ? f->var.elements : 1;
+        const int64_t elemBytes = (f->attrib & SYM_ATTR_REF) ? coreEnv.pointerSize : f->length;
+        CLASSES sub;
+        const int64_t fieldOffset = (fieldBits + bitOffset) % 512;
+        bool ok;
+        if (elements > 1 || sym_IsStringType(t) || dtype_Base(t) == DTYPE_BASE_FIXSTRING) {
+            // an array: its first element's classes over all its eightbytes
+            int64_t unit = elements > 1 ? elemBytes : 1;
+            DTYPE et = t;
+            const int64_t base = dtype_Base(t);
+            if (!dtype_IsPtr(t) && (base == DTYPE_BASE_ZSTRING || base == DTYPE_BASE_FIXSTRING)) {
+                et = DTYPE_BASE_UBYTE;
+                unit = 1;
+            } else if (!dtype_IsPtr(t) && base == DTYPE_BASE_WSTRING) {
+                et = dtype_Base(dtypeInfo[DTYPE_BASE_WSTRING].remap);
+                unit = dtypeInfo[DTYPE_BASE_WSTRING].size;
+            }
+            const int64_t total = elements * elemBytes;
+            CLASSES first;
+            ok = classifyType(et, f->subtype, unit, fieldOffset, first, depth + 1) && !first.empty();
+            if (ok) {
+                const int64_t arrayWords = wordsOf(total, fieldOffset);
+                sub.resize(static_cast<size_t>(arrayWords));
+                for (int64_t i = 0; i < arrayWords; ++i)
+                    sub[static_cast<size_t>(i)] = first[static_cast<size_t>(i) % first.size()];
+            }
+        } else {
+            ok = classifyType(t, f->subtype, elemBytes, fieldOffset, sub, depth + 1);
         }
+        if (!ok) return false;
+        const int64_t pos = (fieldBits + bitOffset % 64) / 64;
+        for (size_t i = 0; i < sub.size() && pos + static_cast<int64_t>(i) < words; ++i)
+            out[static_cast<size_t>(pos) + i] = mergeClasses(sub[i], out[static_cast<size_t>(pos) + i]);
     }
-    if (udt->length > 8) {
-        int64_t sum = state.first + state.second;
-        if (sum == SYM_EIGHTBYTES_INT)
-            state.first = SYM_EIGHTBYTES_INT_INT;
-        else if (sum == SYM_EIGHTBYTES_SSE)
-            state.first = SYM_EIGHTBYTES_SSE_SSE;
+    for (int64_t c : out)
+        if (c == SYM_SYSVCLASS_MEMORY) return false;
+    return true;
+}
+
+bool classifyType(DTYPE dtype, SYMBOL* subtype, int64_t bytes, int64_t bitOffset, CLASSES& out, int depth) {
+    if (!dtype_IsPtr(dtype) && dtype_Base(dtype) == DTYPE_BASE_UDT) {
+        if (!sym_IsUdtClass(subtype)) return false;
+        return classifyRecord(subtype, bitOffset, out, depth);
     }
+    const int64_t size = dtype_IsPtr(dtype) ? coreEnv.pointerSize : dtype_Info(dtype).size;
+    if (size <= 0) return false;
+    // misaligned scalars send the record to memory
+    if (bitOffset % (size * 8) != 0) return false;
+    (void)bytes;
+    const bool sse = !dtype_IsPtr(dtype) && dtype_Info(dtype).cls == DTYPE_CLASS_FLOAT;
+    out.assign(1, sse ? SYM_SYSVCLASS_SSE : SYM_SYSVCLASS_INTEGER);
+    return true;
 }
 
 // The record, followed through single-field nested records, is exactly one
@@ -64,10 +121,24 @@ int64_t firstFieldLength(SYMBOL* udt) {
 
 }  // namespace
 
+int64_t sym_UdtSysVClasses(SYMBOL* udt, int64_t classes[2]) {
+    classes[0] = classes[1] = SYM_SYSVCLASS_MEMORY;
+    if (!sym_IsUdtClass(udt)) return 0;
+    CLASSES out;
+    if (!classifyRecord(udt, 0, out, 0)) return 0;
+    classes[0] = classes[1] = SYM_SYSVCLASS_NONE;
+    for (size_t i = 0; i < out.size() && i < 2; ++i) classes[i] = out[i];
+    return static_cast<int64_t>(out.size());
+}
+
 int64_t sym_UdtRegisterClass(SYMBOL* udt) {
-    EIGHTBYTES state;
-    classifyFields(udt, state);
-    return state.first + state.second;
+    int64_t classes[2];
+    const int64_t words = sym_UdtSysVClasses(udt, classes);
+    if (words == 0) return 0;
+    auto code = [](int64_t c, int64_t integer, int64_t sse) {
+        return c == SYM_SYSVCLASS_INTEGER ? integer : c == SYM_SYSVCLASS_SSE ? sse : 0;
+    };
+    return code(classes[0], 1, 2) + (words > 1 ? code(classes[1], 4, 8) : 0);
 }
 
 DTYPE sym_ClassifySysV(SYMBOL* udt) {
@@ -79,7 +150,8 @@ DTYPE sym_ClassifySysV(SYMBOL* udt) {
         case SYM_EIGHTBYTES_SSE_INT: udt->udt.regclass = SYM_REGCLASS_SSE_INT; break;
         case SYM_EIGHTBYTES_INT_SSE: udt->udt.regclass = SYM_REGCLASS_INT_SSE; break;
         case SYM_EIGHTBYTES_SSE_SSE: udt->udt.regclass = SYM_REGCLASS_SSE_SSE; break;
-        default: break;
+        // memory: a misaligned field, or an eightbyte of padding only first
+        default: return kHiddenPointer;
     }
     return DTYPE_BASE_UDT;
 }
@@ -87,7 +159,9 @@ DTYPE sym_ClassifySysV(SYMBOL* udt) {
 DTYPE sym_ClassifyStructReturn(SYMBOL* udt) {
     if (!sym_UdtIsTrivial(udt)) return kHiddenPointer;
     int64_t backend = core_GetOption(CORE_OPT_BACKEND);
-    if (backend == CORE_BACKEND_GCC) return DTYPE_BASE_UDT;
+    // the C and LLVM code generators pass and return the record itself; the
+    // C compiler and the LLVM backend lower it as the target's convention says
+    if (backend == CORE_BACKEND_GCC || backend == CORE_BACKEND_LLVM) return DTYPE_BASE_UDT;
     int64_t os = core_GetOption(CORE_OPT_TARGETOS);
     if (core_IsTarget64Bit() && backend == CORE_BACKEND_GAS64 && (os == TARGET_OS_LINUX || os == TARGET_OS_FREEBSD))
         return sym_ClassifySysV(udt);
