@@ -482,8 +482,10 @@ AST_NODE* buildBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64
         default: break;
     }
 
-    // 19. the BOP node
-    if (core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GCC) options |= AST_BOPOPT_ALLOCRES;
+    // 19. the BOP node; the text generators take every result in a register
+    // of its own: a left operand in memory must not receive it
+    const int64_t backend = core_GetOption(CORE_OPT_BACKEND);
+    if (backend == CORE_BACKEND_GCC || backend == CORE_BACKEND_LLVM) options |= AST_BOPOPT_ALLOCRES;
     AST_NODE* n = ast_NewNode(AST_CLASS_BOP, dt, st);
     ast_BopSetOp(n, op);
     ast_BopSetOptions(n, options);
