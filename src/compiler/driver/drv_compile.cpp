@@ -91,7 +91,11 @@ void llcOptions(DRV_CMDLINE& cmd) {
     if (family >= 0 && family < CPU_FAMILY_COUNT) drv_CmdAdd(cmd, march[family]);
     if (core_GetOption(CORE_OPT_PIC)) drv_CmdAdd(cmd, "-relocation-model=pic ");
     drv_CmdAdd(cmd, "-O" + std::to_string(core_GetOption(CORE_OPT_OPTLEVEL)) + " ");
-    if (isX86Family(family) && core_GetOption(CORE_OPT_ASMSYNTAX) == 0) drv_CmdAdd(cmd, "--x86-asm-syntax=intel ");
+    // llc writes its own code in AT&T syntax and switches to Intel syntax
+    // around each inline-assembly block, which goes to the assembler as
+    // written, as gcc passes it on
+    (void)isX86Family;
+    drv_CmdAdd(cmd, "-no-integrated-as ");
 }
 
 }  // namespace
