@@ -260,20 +260,18 @@ void llvm_InlineAsm(AST_ASMITEM* items) {
         SYMBOL* s = p.sym;
         std::string name;
         if (naked || att) {
-            name = mangle_GetName(s);
+            name = llvm_AsmName(s);
         } else if (s->cls == SYMBOL_CLASS_VAR) {
-            const LLVM_VALUE addr = llvm_SymbolAddress(s, 0, DTYPE_BASE_UBYTE, nullptr);
-            const std::string storage = llvm_ArrayType(s);
-            LLVM_VALUE typed;
-            typed.text = llvm_NewTemp();
-            llvm_Insn(typed.text + " = bitcast i8* " + addr.text + " to " + storage + "*");
+            // the variable's own place: a stack slot needs no register
+            const std::string addr = llvm_VarAddress(s);
+            const std::string storage = addr[0] == '@' ? llvm_GlobalType(s) : llvm_ArrayType(s);
             name = "${" + std::to_string(operands.size()) + "}";
-            operands.push_back(storage + "* elementtype(" + storage + ") " + typed.text);
+            operands.push_back(storage + "* elementtype(" + storage + ") " + addr);
             constraints.push_back("*m");
         } else if (s->cls == SYMBOL_CLASS_LABEL) {
             labels.push_back(s);
         } else {
-            name = mangle_GetName(s);
+            name = llvm_AsmName(s);
         }
         raw += '\0';
         labelOf.push_back(!(naked || att) && s->cls == SYMBOL_CLASS_LABEL ? static_cast<int64_t>(labels.size()) - 1 : -1);
@@ -284,6 +282,7 @@ void llvm_InlineAsm(AST_ASMITEM* items) {
         std::string text;
         size_t next = 0;
         for (char c : raw) text += c == '\0' ? names[next++] : std::string(1, c);
+        if (!att) text = ".intel_syntax noprefix\n" + text + "\n.att_syntax prefix";
         size_t from = 0;
         for (size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1)
             if (nl > from) moduleAsmLine(text.substr(from, nl - from));
@@ -296,7 +295,8 @@ void llvm_InlineAsm(AST_ASMITEM* items) {
         constraints.push_back("i");
         operands.push_back("i8* " + llvm_BlockAddress(labels[i]));
     }
-    std::string body;
+    // llc switches to Intel syntax in its prefix form around the block
+    std::string body = att ? "" : ".intel_syntax noprefix\\0A\\09";
     size_t next = 0;
     for (char c : raw) {
         if (c == '\0') {
@@ -350,7 +350,7 @@ void llvm_InitBegin(SYMBOL* var) {
 void llvm_InitEnd(SYMBOL* var) {
     if (!var) var = llvmCtx.initVar;
     if (!var) return;
-    llvmCtx.definedVars.insert(var);
+    llvmCtx.definedVars.insert(llvm_SymName(var));
     const SYM_ATTR a = var->attrib;
     std::string linkage;
     if ((a & SYM_ATTR_STATIC) && !(a & (SYM_ATTR_COMMON | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC))) linkage = "internal ";
@@ -363,6 +363,7 @@ void llvm_InitEnd(SYMBOL* var) {
     llvmCtx.initVar = nullptr;
     llvmCtx.initBytes.clear();
     llvmCtx.initRelocs.clear();
+    llvm_DefinePending();
 }
 
 void llvm_InitInt(SYMBOL* elem, int64_t value) {

@@ -96,9 +96,9 @@ void llvm_WriteLine(const std::string& text) {
 
 void llvm_WriteComment(const std::string& text) {
     std::string t = text;
-    // a comment ends at the line's end
+    // a comment ends at the line's end and holds no mark
     for (char& c : t)
-        if (c == '\r' || c == '\n') c = ' ';
+        if (static_cast<unsigned char>(c) < 32) c = ' ';
     llvm_WriteLine("; " + t);
 }
 
@@ -201,6 +201,10 @@ bool llvm_BeginModule() {
     o.definedVars.clear();
     o.usedVars.clear();
     o.usedVarSet.clear();
+    o.pendingDefs.clear();
+    o.literalNames.clear();
+    o.typeMarks.clear();
+    o.typeMarkOf.clear();
     o.initVar = nullptr;
     o.inProc = false;
     o.proc = LLVM_PROCSTATE{};
@@ -246,6 +250,7 @@ void llvm_EndModule() {
                              " x { i32, void ()*, i8* }] [" + joined(o.dtorEntries) + "]");
     file += o.body;
     file += o.tail;
+    file = llvm_ResolveTypeMarks(file);
     o.curBuffer = 2;
     if (coreEnv.outFileNum > 0) {
         // a file that cannot be written whole must not reach llc as if it were

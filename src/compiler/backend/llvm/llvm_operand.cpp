@@ -215,7 +215,7 @@ LLVM_VALUE llvm_SymbolAddress(SYMBOL* sym, int64_t ofs, DTYPE dtype, SYMBOL* sub
         base.subtype = sym;
     } else {
         base.text = llvm_VarAddress(sym);
-        base.type = llvm_ArrayType(sym) + "*";
+        base.type = (base.text[0] == '@' ? llvm_GlobalType(sym) : llvm_ArrayType(sym)) + "*";
         base.dtype = DTYPE_INVALID;
         base.local = base.text[0] == '%';
     }

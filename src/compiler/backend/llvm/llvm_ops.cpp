@@ -463,7 +463,7 @@ void llvm_Label(SYMBOL* label) {
     LLVM_PROCSTATE& p = llvmCtx.proc;
     if (p.sym && (p.sym->pattrib & SYM_PROC_FLAGS_NAKED)) {
         // a NAKED procedure is assembler text: its labels are assembler labels
-        llvmCtx.tail += "module asm \"" + mangle_GetName(label) + ":\"\r\n";
+        llvmCtx.tail += "module asm \"" + llvm_AsmName(label) + ":\"\r\n";
         return;
     }
     llvm_WriteSpacedComment("label " + llvm_SymbolText(label));

@@ -120,6 +120,9 @@ enum : int64_t {
 // indirect branch goes.
 constexpr char LLVM_MARK_VOLATILE = '\x01';
 constexpr char LLVM_MARK_BLOCKLIST = '\x02';
+// A global's storage type, resolved at the module's end: '\x05' number '\x06'.
+constexpr char LLVM_MARK_TYPEOPEN = '\x05';
+constexpr char LLVM_MARK_TYPECLOSE = '\x06';
 
 // The procedure being written.
 struct LLVM_PROCSTATE {
@@ -171,12 +174,19 @@ struct LLVM_OUTPUT {
     std::map<std::string, std::string> funcTypes;
     std::unordered_set<std::string> definedFuncs;
     std::vector<SYMBOL*> usedProcs;
-    std::unordered_set<const SYMBOL*> usedProcSet;
+    std::unordered_set<std::string> usedProcSet;
     std::map<std::string, std::string> libDecls;  // C library routines by name
-    // variables
-    std::unordered_set<const SYMBOL*> definedVars;
+    // variables, by the names they have in the IR (a symbol that has gone
+    // may leave its address to another)
+    std::unordered_set<std::string> definedVars;
     std::vector<SYMBOL*> usedVars;
-    std::unordered_set<const SYMBOL*> usedVarSet;
+    std::unordered_set<std::string> usedVarSet;
+    std::unordered_map<std::string, std::string> literalNames;  // by the literal's key
+    std::vector<SYMBOL*> pendingDefs;           // met while an initialiser was being built
+    // module-level globals are named in the code before their type is final
+    // (a DATA table grows): their type stands as a mark until the end
+    std::vector<SYMBOL*> typeMarks;
+    std::unordered_map<const SYMBOL*, int64_t> typeMarkOf;
     // the static initialiser being built: the variable's bytes and the
     // addresses at their offsets
     SYMBOL* initVar = nullptr;
@@ -234,6 +244,8 @@ std::string llvm_Ident(char sigil, const std::string& name);
 // The name of a symbol in the IR (globals "@", locals "%").
 std::string llvm_SymName(SYMBOL* sym);
 std::string llvm_LabelName(SYMBOL* label);
+// The name the assembler knows a symbol by (no sigil, no quotes).
+std::string llvm_AsmName(SYMBOL* sym);
 std::string llvm_ParamValueName(SYMBOL* var);
 std::string llvm_CallConvText(SYMBOL* proc);
 // The signature of a procedure (or procedure-pointer type) under the C convention.
@@ -249,6 +261,11 @@ void llvm_DeclareProc(SYMBOL* proc);
 // storage*: its global or its stack slot.
 std::string llvm_VarAddress(SYMBOL* sym);
 void llvm_NoteVarUsed(SYMBOL* sym);
+// The storage type of a global as code names it (a mark for a module-level one).
+std::string llvm_GlobalType(SYMBOL* sym);
+// The text with every type mark replaced by the type.
+std::string llvm_ResolveTypeMarks(const std::string& text);
+void llvm_DefinePending();
 void llvm_DefineGlobal(SYMBOL* var);
 void llvm_DefineGlobalVar(SYMBOL* var);
 void llvm_DefineUsedVars();

@@ -302,7 +302,7 @@ void llvm_OpenProc(SYMBOL* proc, SYMBOL*) {
     llvmCtx.curBuffer = 1;
     const std::string name = llvm_SymName(proc);
     if (isNaked(proc)) {
-        const std::string n = mangle_GetName(proc);
+        const std::string n = llvm_AsmName(proc);
         moduleAsm(".text");
         moduleAsm(".globl " + n);
         moduleAsm(n + ":");
@@ -349,10 +349,9 @@ void llvm_CloseProc(SYMBOL* proc, SYMBOL*, SYMBOL*) {
     LLVM_PROCSTATE& p = llvmCtx.proc;
     if (isNaked(proc)) {
         if (core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_LINUX) {
-            const std::string n = mangle_GetName(proc);
+            const std::string n = llvm_AsmName(proc);
             moduleAsm(".size " + n + ", .-" + n);
         }
-        llvmCtx.definedFuncs.insert(llvm_SymName(proc));
         ir_VregPoolReset();
         llvmCtx.inProc = false;
         llvmCtx.indent = 0;

@@ -76,6 +76,14 @@ struct ELEMENT {
 
 ELEMENT elementOf(SYMBOL* sym) {
     DTYPE t = dtype_Type(sym->dtype);
+    if (sym->cls == SYMBOL_CLASS_VAR &&
+        (sym->attrib & (SYM_ATTR_PARAMBYREF | SYM_ATTR_PARAMBYDESC | SYM_ATTR_PARAMBYVAL | SYM_ATTR_IMPORT))) {
+        // a parameter's slot holds what is passed: by reference an address
+        DTYPE real;
+        SYMBOL* sub;
+        sym_VarRealType(sym, real, sub);
+        if (!llvm_IsStringStorage(dtype_Type(real))) return {dtype_Type(real), sub, 0};
+    }
     if (sym->attrib & SYM_ATTR_REF) return {dtype_AddrOf(t), sym->subtype, 0};
     if (llvm_IsStringStorage(t)) return {t, nullptr, std::max<int64_t>(sym->length, 1)};
     if (sym->state & kArgvState) return {dtype_Make(DTYPE_BASE_BYTE, 2), nullptr, 0};
@@ -293,6 +301,12 @@ std::string llvm_Ident(char sigil, const std::string& name) {
 std::string llvm_SymName(SYMBOL* sym) {
     const std::string m = mangle_GetName(sym);
     if (m.empty()) return "@__zv_unnamed";
+    if (sym->cls == SYMBOL_CLASS_VAR && (sym->attrib & SYM_ATTR_LITERAL)) {
+        // a literal's key is its text: the global gets a plain name
+        auto [it, fresh] = llvmCtx.literalNames.emplace(m, "");
+        if (fresh) it->second = "@.str." + std::to_string(llvmCtx.literalNames.size() - 1);
+        return it->second;
+    }
     if (m[0] == '@' || m[0] == '%') {
         // the name is quoted already (\1 names)
         if (m.size() > 1 && m[1] == '"') return m;
@@ -305,6 +319,14 @@ std::string llvm_LabelName(SYMBOL* label) {
     std::string m = mangle_GetName(label);
     if (!m.empty() && (m[0] == '%' || m[0] == '@')) m = m.substr(1);
     return llvm_Ident('%', m).substr(1);
+}
+
+std::string llvm_AsmName(SYMBOL* sym) {
+    std::string m = mangle_GetName(sym);
+    if (!m.empty() && (m[0] == '@' || m[0] == '%')) m = m.substr(1);
+    if (m.size() >= 2 && m.front() == '"' && m.back() == '"') m = m.substr(1, m.size() - 2);
+    if (!m.empty() && m[0] == '\x01') m = m.substr(1);
+    return m;
 }
 
 std::string llvm_ParamValueName(SYMBOL* var) { return llvm_SymName(var) + "$"; }
@@ -387,8 +409,14 @@ int64_t llvm_TypeAlign(DTYPE dtype, SYMBOL* subtype) {
 }
 
 std::string llvm_UdtTypeName(SYMBOL* udt) {
+    // an entry of a record that has gone (its address reused) is no entry:
+    // a record with an entry carries the declared mark
     auto it = llvmCtx.udtNames.find(udt);
-    if (it != llvmCtx.udtNames.end()) return it->second;
+    if (it != llvmCtx.udtNames.end() && (udt->state & LLVM_STATE_DECLARED)) return it->second;
+    if (it != llvmCtx.udtNames.end()) {
+        llvmCtx.udtNames.erase(it);
+        llvmCtx.segments.erase(udt);
+    }
     // every record has a name of its own in the module: a LOCAL record of
     // one procedure and one of the same name elsewhere do not meet
     const std::string base = udtBaseName(udt);
@@ -402,7 +430,8 @@ std::string llvm_UdtTypeName(SYMBOL* udt) {
 
 const std::vector<LLVM_SEGMENT>& llvm_UdtSegments(SYMBOL* udt) {
     auto it = llvmCtx.segments.find(udt);
-    if (it != llvmCtx.segments.end()) return it->second;
+    if (it != llvmCtx.segments.end() && (udt->state & LLVM_STATE_DECLARED)) return it->second;
+    if (it != llvmCtx.segments.end()) llvmCtx.segments.erase(it);
     std::vector<SYMBOL*> fields;
     for (SYMBOL* f = sym_UdtFirstField(udt); f; f = sym_UdtNextField(f))
         if (f->cls == SYMBOL_CLASS_FIELD && !(f->attrib & SYM_ATTR_DYNAMIC)) fields.push_back(f);
@@ -425,6 +454,9 @@ const std::vector<LLVM_SEGMENT>& llvm_UdtSegments(SYMBOL* udt) {
 
 void llvm_DeclareStruct(SYMBOL* udt) {
     if (!udt || !sym_IsUdtClass(udt) || (udt->state & LLVM_STATE_DECLARED)) return;
+    // entries left by a record that had this address
+    llvmCtx.udtNames.erase(udt);
+    llvmCtx.segments.erase(udt);
     udt->state |= LLVM_STATE_DECLARED;
     // a record with an address-sized field of its own type names itself
     // before its line is written: LLVM's named types may be used first
@@ -574,8 +606,10 @@ LLVM_SIGNATURE llvm_Lower(SYMBOL* proc) {
 std::string llvm_FunctionType(SYMBOL* proc) { return llvm_Lower(proc).fnType; }
 
 void llvm_NoteProcUsed(SYMBOL* proc) {
-    if (!proc || llvmCtx.usedProcSet.count(proc)) return;
-    llvmCtx.usedProcSet.insert(proc);
+    if (!proc) return;
+    const std::string name = llvm_SymName(proc);
+    if (llvmCtx.usedProcSet.count(name)) return;
+    llvmCtx.usedProcSet.insert(name);
     llvmCtx.usedProcs.push_back(proc);
 }
 
@@ -592,8 +626,8 @@ std::string llvm_CalleeText(SYMBOL* proc) {
 
 void llvm_DeclareProc(SYMBOL* proc) {
     if (!proc || (proc->state & SYM_STATE_PROCPTRTYPE)) return;
-    if (!llvmCtx.usedProcSet.count(proc)) return;
     const std::string name = llvm_SymName(proc);
+    if (!llvmCtx.usedProcSet.count(name)) return;
     if (name.empty() || llvmCtx.definedFuncs.count(name)) return;
     llvmCtx.definedFuncs.insert(name);  // one declare line per name
     auto it = llvmCtx.funcTypes.find(name);
@@ -634,10 +668,68 @@ void llvm_DeclareProc(SYMBOL* proc) {
 
 // ---- variables -------------------------------------------------------------------------------------
 
+namespace {
+
+// A literal, or a static of a procedure: its symbol may be gone at the
+// module's end, so it is defined when first met.
+bool definedAtOnce(const SYMBOL* sym) { return (sym->attrib & SYM_ATTR_LITERAL) || sym->scope > 0; }
+
+}  // namespace
+
 void llvm_NoteVarUsed(SYMBOL* sym) {
-    if (!sym || llvmCtx.usedVarSet.count(sym)) return;
-    llvmCtx.usedVarSet.insert(sym);
-    llvmCtx.usedVars.push_back(sym);
+    if (!sym) return;
+    const std::string name = llvm_SymName(sym);
+    if (llvmCtx.usedVarSet.count(name)) return;
+    llvmCtx.usedVarSet.insert(name);
+    if (!definedAtOnce(sym)) {
+        llvmCtx.usedVars.push_back(sym);
+        return;
+    }
+    // an initialiser being built is finished first
+    if (llvmCtx.initVar) llvmCtx.pendingDefs.push_back(sym);
+    else llvm_DefineGlobal(sym);
+}
+
+void llvm_DefinePending() {
+    while (!llvmCtx.pendingDefs.empty() && !llvmCtx.initVar) {
+        SYMBOL* sym = llvmCtx.pendingDefs.front();
+        llvmCtx.pendingDefs.erase(llvmCtx.pendingDefs.begin());
+        llvm_DefineGlobal(sym);
+    }
+}
+
+std::string llvm_GlobalType(SYMBOL* sym) {
+    sym = storageSymbol(sym);
+    if (definedAtOnce(sym)) return llvm_ArrayType(sym);
+    auto it = llvmCtx.typeMarkOf.find(sym);
+    int64_t id;
+    if (it != llvmCtx.typeMarkOf.end()) {
+        id = it->second;
+    } else {
+        id = static_cast<int64_t>(llvmCtx.typeMarks.size());
+        llvmCtx.typeMarks.push_back(sym);
+        llvmCtx.typeMarkOf.emplace(sym, id);
+    }
+    return LLVM_MARK_TYPEOPEN + std::to_string(id) + LLVM_MARK_TYPECLOSE;
+}
+
+std::string llvm_ResolveTypeMarks(const std::string& text) {
+    std::vector<std::string> types;
+    types.reserve(llvmCtx.typeMarks.size());
+    for (SYMBOL* s : llvmCtx.typeMarks) types.push_back(llvm_ArrayType(s));
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != LLVM_MARK_TYPEOPEN) {
+            out += text[i];
+            continue;
+        }
+        const size_t close = text.find(LLVM_MARK_TYPECLOSE, i);
+        const size_t id = std::stoul(text.substr(i + 1, close - i - 1));
+        out += id < types.size() ? types[id] : "i8";
+        i = close;
+    }
+    return out;
 }
 
 std::string llvm_VarAddress(SYMBOL* sym) {
@@ -657,14 +749,14 @@ void llvm_DefineGlobalVar(SYMBOL* var) {
 }
 
 void llvm_DefineGlobal(SYMBOL* var) {
-    if (!var || var->cls != SYMBOL_CLASS_VAR || llvmCtx.definedVars.count(var)) return;
+    if (!var || var->cls != SYMBOL_CLASS_VAR) return;
     const SYM_ATTR a = var->attrib;
     const std::string name = llvm_SymName(var);
-    if (name[0] != '@') return;  // a local of a procedure
-    const bool used = llvmCtx.usedVarSet.count(var) != 0;
+    if (name[0] != '@' || llvmCtx.definedVars.count(name)) return;  // a local, or done
+    const bool used = llvmCtx.usedVarSet.count(name) != 0;
     if (a & SYM_ATTR_LITERAL) {
         if (!used) return;
-        llvmCtx.definedVars.insert(var);
+        llvmCtx.definedVars.insert(name);
         const DTYPE t = dtype_Type(var->dtype);
         std::string bytes;
         int64_t count = std::max<int64_t>(var->length, 1);
@@ -689,7 +781,7 @@ void llvm_DefineGlobal(SYMBOL* var) {
     if (a & (SYM_ATTR_DYNAMIC | SYM_ATTR_PARAMBYDESC)) return;
     if ((a & SYM_ATTR_EXTERN) && !(a & (SYM_ATTR_COMMON | SYM_ATTR_PUBLIC))) {
         if (!used && !(var->state & SYM_STATE_ACCESSED)) return;
-        llvmCtx.definedVars.insert(var);
+        llvmCtx.definedVars.insert(name);
         llvmCtx.globals += name + " = external global " + llvm_ArrayType(var) + ", align " +
                            std::to_string(llvm_StorageAlign(var)) + "\r\n";
         return;
@@ -697,14 +789,14 @@ void llvm_DefineGlobal(SYMBOL* var) {
     if ((a & SYM_ATTR_LOCAL) && !(a & SYM_ATTR_STATIC) && !used) return;
     if (var->var.init) {
         if (!(a & SYM_ATTR_PUBLIC) && !(var->state & SYM_STATE_ACCESSED) && !used) return;
-        llvmCtx.definedVars.insert(var);
+        llvmCtx.definedVars.insert(name);
         const bool wasInProc = llvmCtx.inProc;
         llvmCtx.inProc = false;
         ir_EmitVarInitialiser(var);
         llvmCtx.inProc = wasInProc;
         return;
     }
-    llvmCtx.definedVars.insert(var);
+    llvmCtx.definedVars.insert(name);
     std::string linkage;
     if (a & SYM_ATTR_COMMON) linkage = "common ";
     else if ((a & SYM_ATTR_STATIC) && !(a & (SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC))) linkage = "internal ";
@@ -778,7 +870,7 @@ std::string llvm_ConstAddress(SYMBOL* target, int64_t ofs) {
             return "null";
         }
         llvm_NoteVarUsed(s);
-        e = "bitcast (" + llvm_ArrayType(s) + "* " + name + " to i8*)";
+        e = "bitcast (" + llvm_GlobalType(s) + "* " + name + " to i8*)";
     }
     if (ofs != 0) e = "getelementptr (i8, i8* " + e + ", i64 " + std::to_string(ofs) + ")";
     return e;
