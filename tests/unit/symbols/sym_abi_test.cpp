@@ -90,7 +90,9 @@ const AbiCase kCases[] = {
     {"win64: one double", kWin64, {{D}}, D, 0},
     {"win64: one integer", kWin64, {{I}}, LI, 0},
     {"win64: two doubles are hidden", kWin64, {{D}, {D}}, HIDDEN, 0},
-    {"llvm on linux: hidden", kLinuxLlvm, {{D}}, HIDDEN, 0},
+    // the LLVM code generator lowers the record itself as the C convention says
+    {"llvm on linux: the record itself", kLinuxLlvm, {{D}}, REC, 0},
+    {"llvm on linux: a big record itself", kLinuxLlvm, {{LI}, {LI}, {LI}}, REC, 0},
 };
 
 void PrintTo(const AbiCase& c, std::ostream* os) { *os << c.what; }
@@ -173,6 +175,88 @@ TEST_F(SymAbiRecords, EightbyteSums) {
     for (const Case& c : cases) {
         SYMBOL* udt = build(c.members);
         EXPECT_EQ(sym_UdtRegisterClass(udt), c.sum) << udt->name;
+    }
+}
+
+// The System V classes of records whose class follows from arrays and
+// nested records that span both eightbytes, fixed-length strings, unions and
+// misaligned fields, as gcc 12 gives them for the same C declaration.
+struct Field {
+    DTYPE dtype;
+    int64_t count = 0;    // > 0: an array
+    int64_t length = 0;   // fixed-length strings: their bytes
+    std::vector<Field> nested = {};
+};
+
+SYMBOL* buildRecord(const std::vector<Field>& fields, bool isUnion, int64_t pack) {
+    std::string name = "C" + std::to_string(typeCounter++);
+    SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, name.c_str(), nullptr, isUnion, pack, true, 0, 0);
+    int n = 0;
+    for (const Field& f : fields) {
+        SYMBOL* sub = f.dtype == REC ? buildRecord(f.nested, false, 0) : nullptr;
+        std::string field = "f" + std::to_string(n++);
+        SYM_DIMENSION dim{0, f.count - 1};
+        sym_AddField(udt, field.c_str(), f.count > 0 ? 1 : 0, f.count > 0 ? &dim : nullptr, f.dtype, sub, f.length, 0,
+                     0);
+    }
+    sym_EndStruct(udt, true);
+    return udt;
+}
+
+constexpr int64_t INT = SYM_SYSVCLASS_INTEGER;
+constexpr int64_t SSE = SYM_SYSVCLASS_SSE;
+constexpr DTYPE FIX = DTYPE_BASE_FIXSTRING;
+
+struct ClassCase {
+    const char* what;
+    std::vector<Field> fields;
+    bool isUnion;
+    int64_t pack;
+    int64_t words;  // 0: memory
+    int64_t first, second;
+    int64_t sum;    // sym_UdtRegisterClass
+};
+
+const ClassCase kClassCases[] = {
+    {"long array spanning both, single", {{L, 3}, {F}}, false, 0, 2, INT, INT, SYM_EIGHTBYTES_INT_INT},
+    {"long, single array spanning both", {{L}, {F, 3}}, false, 0, 2, INT, SSE, SYM_EIGHTBYTES_INT_SSE},
+    {"nine bytes, single", {{B, 9}, {F}}, false, 0, 2, INT, INT, SYM_EIGHTBYTES_INT_INT},
+    {"single, record of byte and single", {{F}, {REC, 0, 0, {{B}, {F}}}}, false, 0, 2, INT, SSE,
+     SYM_EIGHTBYTES_INT_SSE},
+    {"single, record of single and byte", {{F}, {REC, 0, 0, {{F}, {B}}}}, false, 0, 2, SSE, INT,
+     SYM_EIGHTBYTES_SSE_INT},
+    {"a fixed string of 8 bytes", {{FIX, 0, 8}}, false, 0, 1, INT, SYM_SYSVCLASS_NONE, SYM_EIGHTBYTES_INT},
+    {"double, fixed string of 8 bytes", {{D}, {FIX, 0, 8}}, false, 0, 2, SSE, INT, SYM_EIGHTBYTES_SSE_INT},
+    {"a fixed string of 16 bytes", {{FIX, 0, 16}}, false, 0, 2, INT, INT, SYM_EIGHTBYTES_INT_INT},
+    {"union of a double pair and a longint", {{D, 2}, {LI}}, true, 0, 2, INT, SSE, SYM_EIGHTBYTES_INT_SSE},
+    {"FIELD = 1 byte, double", {{B}, {D}}, false, 1, 0, 0, 0, 0},
+    {"FIELD = 4 byte, double", {{B}, {D}}, false, 4, 0, 0, 0, 0},
+    {"record of a long array, single", {{REC, 0, 0, {{L, 3}}}, {F}}, false, 0, 2, INT, INT, SYM_EIGHTBYTES_INT_INT},
+    {"FIELD = 4 long, single", {{L}, {F}}, false, 4, 1, INT, SYM_SYSVCLASS_NONE, SYM_EIGHTBYTES_INT},
+    {"above 16 bytes", {{D}, {D}, {L}}, false, 0, 0, 0, 0, 0},
+};
+
+TEST_F(SymAbiRecords, SysVClassesAsGccGivesThem) {
+    startFull(kLinux64);
+    for (const ClassCase& c : kClassCases) {
+        SCOPED_TRACE(c.what);
+        SYMBOL* udt = buildRecord(c.fields, c.isUnion, c.pack);
+        int64_t classes[2] = {-1, -1};
+        const int64_t words = sym_UdtSysVClasses(udt, classes);
+        EXPECT_EQ(words, c.words);
+        if (words > 0) {
+            EXPECT_EQ(classes[0], c.first);
+            if (words > 1) {
+                EXPECT_EQ(classes[1], c.second);
+            }
+        } else {
+            EXPECT_EQ(classes[0], SYM_SYSVCLASS_MEMORY);
+        }
+        EXPECT_EQ(sym_UdtRegisterClass(udt), c.sum);
+        // a record that goes in memory is returned through the hidden pointer
+        if (words == 0) {
+            EXPECT_EQ(udt->udt.retclass, HIDDEN);
+        }
     }
 }
 
