@@ -89,7 +89,7 @@ for size in 10000 100000; do
     for _ in 1 2 3 4 5; do zt=$(echo "$zt + $(cputime "$zvc" -r "gen$size.bas") / 5" | bc -l); done
     peak=$(echo "$(cat mem.txt) / 1024" | bc -l)
     # gcc on that file with the command line the driver runs
-    gccline=$("$zvc" -v -c "gen$size.bas" -R | sed -n 's/^compiling C: *//p' | head -1)
+    gccline=$("$zvc" -v -c "gen$size.bas" -R -RR | sed -n 's/^compiling C: *//p' | head -1)
     read -r -a gccargs <<< "$(echo "$gccline" | sed 's/"//g')"
     gt=$(cputime "${gccargs[@]}")
     zvcTime[$size]=$zt

@@ -294,7 +294,7 @@ int32_t zv_GfxEvent(void *event)
     return r;
 }
 
-int32_t zv_GfxGetJoystick(int32_t id, int64_t *buttons, float *a1, float *a2, float *a3, float *a4,
+int32_t zv_GfxGetJoystick(int32_t id, ZVINT *buttons, float *a1, float *a2, float *a3, float *a4,
                           float *a5, float *a6, float *a7, float *a8)
 {
     (void)id;

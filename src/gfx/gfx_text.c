@@ -60,7 +60,7 @@ static int32_t gfx_DrawFontText(GFX_SURFACE *s, int32_t px, int32_t py, const ui
     return GFX_OK;
 }
 
-int64_t zv_GfxDrawString(void *target, float x, float y, int32_t coordtype, ZVSTRING *text,
+ZVINT zv_GfxDrawString(void *target, float x, float y, int32_t coordtype, ZVSTRING *text,
                          uint32_t color, void *font, int32_t mode, void *blender, void *customfn,
                          void *customparam)
 {

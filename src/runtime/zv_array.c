@@ -58,8 +58,8 @@ static int32_t zv_ShapeRead(ZV_SHAPE *s, uint64_t ndims, uint64_t elemlen, va_li
     int64_t count = 1;
     int32_t err = 0;
     for (int64_t k = 0; k < s->ndims; k++) {
-        s->lb[k] = va_arg(ap, int64_t);
-        s->ub[k] = va_arg(ap, int64_t);
+        s->lb[k] = va_arg(ap, ZVINT);
+        s->ub[k] = va_arg(ap, ZVINT);
         int64_t e;
         if (__builtin_sub_overflow(s->ub[k], s->lb[k], &e) || e < -1 || __builtin_add_overflow(e, 1, &e)) {
             err = ZV_ERR_OUTOFBOUNDS;
@@ -219,7 +219,7 @@ static int32_t zv_Redim(ZVARRAY *arr, uint64_t elemlen, const ZV_ELEMKIND *k, in
     return zv__ErrorSet(0);
 }
 
-int32_t zv_ArrayRedimEx(ZVARRAY *arr, uint64_t elemlen, int32_t doclear, int32_t isstr, uint64_t ndims, ...)
+int32_t zv_ArrayRedimEx(ZVARRAY *arr, ZVUINT elemlen, int32_t doclear, int32_t isstr, ZVUINT ndims, ...)
 {
     ZV_ELEMKIND k = {isstr != 0, NULL, NULL};
     va_list ap;
@@ -229,7 +229,7 @@ int32_t zv_ArrayRedimEx(ZVARRAY *arr, uint64_t elemlen, int32_t doclear, int32_t
     return r;
 }
 
-int32_t zv_ArrayRedimPresvEx(ZVARRAY *arr, uint64_t elemlen, int32_t doclear, int32_t isstr, uint64_t ndims,
+int32_t zv_ArrayRedimPresvEx(ZVARRAY *arr, ZVUINT elemlen, int32_t doclear, int32_t isstr, ZVUINT ndims,
                              ...)
 {
     ZV_ELEMKIND k = {isstr != 0, NULL, NULL};
@@ -240,7 +240,7 @@ int32_t zv_ArrayRedimPresvEx(ZVARRAY *arr, uint64_t elemlen, int32_t doclear, in
     return r;
 }
 
-int32_t zv_ArrayRedimObj(ZVARRAY *arr, uint64_t elemlen, void *ctor, void *dtor, uint64_t ndims, ...)
+int32_t zv_ArrayRedimObj(ZVARRAY *arr, ZVUINT elemlen, void *ctor, void *dtor, ZVUINT ndims, ...)
 {
     ZV_ELEMKIND k = {0, (ZV_ELEMPROC)ctor, (ZV_ELEMPROC)dtor};
     va_list ap;
@@ -250,7 +250,7 @@ int32_t zv_ArrayRedimObj(ZVARRAY *arr, uint64_t elemlen, void *ctor, void *dtor,
     return r;
 }
 
-int32_t zv_ArrayRedimPresvObj(ZVARRAY *arr, uint64_t elemlen, void *ctor, void *dtor, uint64_t ndims, ...)
+int32_t zv_ArrayRedimPresvObj(ZVARRAY *arr, ZVUINT elemlen, void *ctor, void *dtor, ZVUINT ndims, ...)
 {
     ZV_ELEMKIND k = {0, (ZV_ELEMPROC)ctor, (ZV_ELEMPROC)dtor};
     va_list ap;
@@ -349,7 +349,7 @@ void zv_ArrayStrErase(ZVARRAY *arr)
 
 /* Bounds agree with what the compiler folds for fixed arrays: dimension 0
    gives 1 / the dimension count, one out of range 0 / -1. */
-int64_t zv_ArrayLBound(ZVARRAY *arr, int64_t dim)
+ZVINT zv_ArrayLBound(ZVARRAY *arr, ZVINT dim)
 {
     if (!arr) return 0;
     if (dim == 0) return 1;
@@ -357,7 +357,7 @@ int64_t zv_ArrayLBound(ZVARRAY *arr, int64_t dim)
     return arr->dimTB[dim - 1].lbound;
 }
 
-int64_t zv_ArrayUBound(ZVARRAY *arr, int64_t dim)
+ZVINT zv_ArrayUBound(ZVARRAY *arr, ZVINT dim)
 {
     if (!arr) return -1;
     if (dim == 0) return arr->dimensions;
@@ -365,13 +365,13 @@ int64_t zv_ArrayUBound(ZVARRAY *arr, int64_t dim)
     return arr->dimTB[dim - 1].ubound;
 }
 
-void *zv_ArraySngBoundChk(uint64_t idx, uint64_t ubound, int32_t line, char *module)
+void *zv_ArraySngBoundChk(ZVUINT idx, ZVUINT ubound, int32_t line, char *module)
 {
     if (idx <= ubound) return NULL;
     return zv__ErrorRaise(ZV_ERR_OUTOFBOUNDS, line, module, NULL, NULL);
 }
 
-void *zv_ArrayBoundChk(int64_t idx, int64_t lbound, int64_t ubound, int32_t line, char *module)
+void *zv_ArrayBoundChk(ZVINT idx, ZVINT lbound, ZVINT ubound, int32_t line, char *module)
 {
     if (idx >= lbound && idx <= ubound) return NULL;
     return zv__ErrorRaise(ZV_ERR_OUTOFBOUNDS, line, module, NULL, NULL);

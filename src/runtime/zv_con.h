@@ -23,6 +23,10 @@ int zv__ConIsTerm(void) ZV_HIDDEN;
 /* After a line was typed at the terminal: the cursor went to the next line,
    or, with stay set, back up behind the typed text (INPUT ;). */
 void zv__ConLineTyped(int64_t typed, int stay) ZV_HIDDEN;
+/* After INPUT or LINE INPUT read a console line: the cursor follows the
+   terminal's echo, or, when nothing was echoed to the output (standard
+   input or output redirected), the line is ended here as newline asks. */
+void zv__ConInputDone(int64_t typed, int newline, int eof) ZV_HIDDEN;
 
 /* Gives the terminal its default colours and cursor back; async-signal-safe
    (for the handlers of fatal signals). */

@@ -88,7 +88,7 @@ static const char *zv_DataText(const ZV_DATAITEM *it, char *buf, size_t size, in
     return it->node ? (const char *)it->node : "";
 }
 
-void zv_DataReadStr(void *dst, int64_t dstlen, int32_t fixflag)
+void zv_DataReadStr(void *dst, ZVINT dstlen, int32_t fixflag)
 {
     ZV_DATAITEM it;
     if (!zv_DataNext(&it)) {
@@ -113,7 +113,7 @@ void zv_DataReadStr(void *dst, int64_t dstlen, int32_t fixflag)
     zv__StrStoreTo(dst, dstlen, fixflag, p, n);
 }
 
-void zv_DataReadWstr(uint32_t *dst, int64_t dstlen)
+void zv_DataReadWstr(uint32_t *dst, ZVINT dstlen)
 {
     ZV_DATAITEM it;
     if (!zv_DataNext(&it)) {

@@ -207,7 +207,7 @@ static void zv_AssertReport(const char *file, int64_t line, const char *func, co
     zv__ErrorWrite(msg);
 }
 
-void zv_Assert(char *file, int64_t line, char *func, char *expr)
+void zv_Assert(char *file, ZVINT line, char *func, char *expr)
 {
     zv_AssertReport(file, line, func, expr);
     exit(1);

@@ -92,27 +92,27 @@ static int32_t zv_Get(int32_t fnum, int64_t pos, void *dst, int64_t n, int64_t *
     return zv__ErrorSet(r);
 }
 
-static void zv_StoreGot(uint64_t *bytes_read, int64_t got)
+static void zv_StoreGot(ZVUINT *bytes_read, int64_t got)
 {
-    if (bytes_read) *bytes_read = (uint64_t)got;
+    if (bytes_read) *bytes_read = (ZVUINT)got;
 }
 
 /* ---- values ---- */
 
-int32_t zv_FilePutLarge(int32_t fnum, int64_t pos, void *data, uint64_t size)
+int32_t zv_FilePutLarge(int32_t fnum, int64_t pos, void *data, ZVUINT size)
 {
-    if (size > (uint64_t)INT64_MAX) return zv__ErrorSet(ZV_ERR_ILLEGALCALL);
+    if (size > (ZVUINT)INTPTR_MAX) return zv__ErrorSet(ZV_ERR_ILLEGALCALL);
     return zv_Put(fnum, pos, data, (int64_t)size, 0, 1);
 }
 
-int32_t zv_FilePut(int32_t fnum, int32_t pos, void *data, uint64_t size)
+int32_t zv_FilePut(int32_t fnum, int32_t pos, void *data, ZVUINT size)
 {
     return zv_FilePutLarge(fnum, pos, data, size);
 }
 
-int32_t zv_FileGetLargeIOB(int32_t fnum, int64_t pos, void *dst, uint64_t size, uint64_t *bytes_read)
+int32_t zv_FileGetLargeIOB(int32_t fnum, int64_t pos, void *dst, ZVUINT size, ZVUINT *bytes_read)
 {
-    if (size > (uint64_t)INT64_MAX) return zv__ErrorSet(ZV_ERR_ILLEGALCALL);
+    if (size > (ZVUINT)INTPTR_MAX) return zv__ErrorSet(ZV_ERR_ILLEGALCALL);
     int64_t got;
     int32_t r = zv_Get(fnum, pos, dst, (int64_t)size, &got, 1);
     if (dst && got < (int64_t)size) memset((char *)dst + got, 0, (size_t)((int64_t)size - got));
@@ -120,24 +120,24 @@ int32_t zv_FileGetLargeIOB(int32_t fnum, int64_t pos, void *dst, uint64_t size, 
     return r;
 }
 
-int32_t zv_FileGetLarge(int32_t fnum, int64_t pos, void *dst, uint64_t size)
+int32_t zv_FileGetLarge(int32_t fnum, int64_t pos, void *dst, ZVUINT size)
 {
     return zv_FileGetLargeIOB(fnum, pos, dst, size, NULL);
 }
 
-int32_t zv_FileGet(int32_t fnum, int32_t pos, void *dst, uint64_t size)
+int32_t zv_FileGet(int32_t fnum, int32_t pos, void *dst, ZVUINT size)
 {
     return zv_FileGetLargeIOB(fnum, pos, dst, size, NULL);
 }
 
-int32_t zv_FileGetIOB(int32_t fnum, int32_t pos, void *dst, uint64_t size, uint64_t *bytes_read)
+int32_t zv_FileGetIOB(int32_t fnum, int32_t pos, void *dst, ZVUINT size, ZVUINT *bytes_read)
 {
     return zv_FileGetLargeIOB(fnum, pos, dst, size, bytes_read);
 }
 
 /* ---- strings ---- */
 
-int32_t zv_FilePutStrLarge(int32_t fnum, int64_t pos, void *s, int64_t len)
+int32_t zv_FilePutStrLarge(int32_t fnum, int64_t pos, void *s, ZVINT len)
 {
     if (len > 0) {
         /* a fixed-length text takes its whole room: the text, then zeros */
@@ -151,14 +151,14 @@ int32_t zv_FilePutStrLarge(int32_t fnum, int64_t pos, void *s, int64_t len)
     return r;
 }
 
-int32_t zv_FilePutStr(int32_t fnum, int32_t pos, void *s, int64_t len)
+int32_t zv_FilePutStr(int32_t fnum, int32_t pos, void *s, ZVINT len)
 {
     return zv_FilePutStrLarge(fnum, pos, s, len);
 }
 
 /* A wide text as its characters: a fixed-length one takes its whole room
    (len - 1 characters, zeros after the text), else up to its terminator. */
-int32_t zv_FilePutWstrLarge(int32_t fnum, int64_t pos, uint32_t *s, int64_t len)
+int32_t zv_FilePutWstrLarge(int32_t fnum, int64_t pos, uint32_t *s, ZVINT len)
 {
     int64_t room = len > 0 ? len - 1 : -1;
     int64_t n = 0;
@@ -168,12 +168,12 @@ int32_t zv_FilePutWstrLarge(int32_t fnum, int64_t pos, uint32_t *s, int64_t len)
     return zv_Put(fnum, pos, s, n * (int64_t)sizeof *s, fill * (int64_t)sizeof *s, 1);
 }
 
-int32_t zv_FilePutWstr(int32_t fnum, int32_t pos, uint32_t *s, int64_t len)
+int32_t zv_FilePutWstr(int32_t fnum, int32_t pos, uint32_t *s, ZVINT len)
 {
     return zv_FilePutWstrLarge(fnum, pos, s, len);
 }
 
-int32_t zv_FileGetStrLargeIOB(int32_t fnum, int64_t pos, void *dst, int64_t len, uint64_t *bytes_read)
+int32_t zv_FileGetStrLargeIOB(int32_t fnum, int64_t pos, void *dst, ZVINT len, ZVUINT *bytes_read)
 {
     int64_t got = 0;
     int32_t r;
@@ -200,22 +200,22 @@ int32_t zv_FileGetStrLargeIOB(int32_t fnum, int64_t pos, void *dst, int64_t len,
     return r;
 }
 
-int32_t zv_FileGetStrLarge(int32_t fnum, int64_t pos, void *dst, int64_t len)
+int32_t zv_FileGetStrLarge(int32_t fnum, int64_t pos, void *dst, ZVINT len)
 {
     return zv_FileGetStrLargeIOB(fnum, pos, dst, len, NULL);
 }
 
-int32_t zv_FileGetStr(int32_t fnum, int32_t pos, void *dst, int64_t len)
+int32_t zv_FileGetStr(int32_t fnum, int32_t pos, void *dst, ZVINT len)
 {
     return zv_FileGetStrLargeIOB(fnum, pos, dst, len, NULL);
 }
 
-int32_t zv_FileGetStrIOB(int32_t fnum, int32_t pos, void *dst, int64_t len, uint64_t *bytes_read)
+int32_t zv_FileGetStrIOB(int32_t fnum, int32_t pos, void *dst, ZVINT len, ZVUINT *bytes_read)
 {
     return zv_FileGetStrLargeIOB(fnum, pos, dst, len, bytes_read);
 }
 
-int32_t zv_FileGetWstrLargeIOB(int32_t fnum, int64_t pos, uint32_t *dst, int64_t len, uint64_t *bytes_read)
+int32_t zv_FileGetWstrLargeIOB(int32_t fnum, int64_t pos, uint32_t *dst, ZVINT len, ZVUINT *bytes_read)
 {
     int64_t chars = 0;
     if (dst) {
@@ -233,17 +233,17 @@ int32_t zv_FileGetWstrLargeIOB(int32_t fnum, int64_t pos, uint32_t *dst, int64_t
     return r;
 }
 
-int32_t zv_FileGetWstrLarge(int32_t fnum, int64_t pos, uint32_t *dst, int64_t len)
+int32_t zv_FileGetWstrLarge(int32_t fnum, int64_t pos, uint32_t *dst, ZVINT len)
 {
     return zv_FileGetWstrLargeIOB(fnum, pos, dst, len, NULL);
 }
 
-int32_t zv_FileGetWstr(int32_t fnum, int32_t pos, uint32_t *dst, int64_t len)
+int32_t zv_FileGetWstr(int32_t fnum, int32_t pos, uint32_t *dst, ZVINT len)
 {
     return zv_FileGetWstrLargeIOB(fnum, pos, dst, len, NULL);
 }
 
-int32_t zv_FileGetWstrIOB(int32_t fnum, int32_t pos, uint32_t *dst, int64_t len, uint64_t *bytes_read)
+int32_t zv_FileGetWstrIOB(int32_t fnum, int32_t pos, uint32_t *dst, ZVINT len, ZVUINT *bytes_read)
 {
     return zv_FileGetWstrLargeIOB(fnum, pos, dst, len, bytes_read);
 }
@@ -262,7 +262,7 @@ int32_t zv_FilePutArray(int32_t fnum, int32_t pos, ZVARRAY *arr)
     return zv_FilePutArrayLarge(fnum, pos, arr);
 }
 
-int32_t zv_FileGetArrayLargeIOB(int32_t fnum, int64_t pos, ZVARRAY *arr, uint64_t *bytes_read)
+int32_t zv_FileGetArrayLargeIOB(int32_t fnum, int64_t pos, ZVARRAY *arr, ZVUINT *bytes_read)
 {
     if (!arr) return zv__ErrorSet(ZV_ERR_ILLEGALCALL);
     int64_t n = arr->ptr && arr->size > 0 ? arr->size : 0;
@@ -283,7 +283,7 @@ int32_t zv_FileGetArray(int32_t fnum, int32_t pos, ZVARRAY *arr)
     return zv_FileGetArrayLargeIOB(fnum, pos, arr, NULL);
 }
 
-int32_t zv_FileGetArrayIOB(int32_t fnum, int32_t pos, ZVARRAY *arr, uint64_t *bytes_read)
+int32_t zv_FileGetArrayIOB(int32_t fnum, int32_t pos, ZVARRAY *arr, ZVUINT *bytes_read)
 {
     return zv_FileGetArrayLargeIOB(fnum, pos, arr, bytes_read);
 }

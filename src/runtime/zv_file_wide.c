@@ -90,7 +90,7 @@ static int32_t zv_StoreConsoleLine(uint32_t *dst, int64_t dstlen, ZVSTRING *t, i
     return zv__ErrorSet(!w ? ZV_ERR_OUTOFMEM : eof ? ZV_ERR_ENDOFFILE : 0);
 }
 
-int32_t zv_FileLineInputWstr(int32_t fnum, uint32_t *dst, int64_t dstlen)
+int32_t zv_FileLineInputWstr(int32_t fnum, uint32_t *dst, ZVINT dstlen)
 {
     if (fnum == ZV_FNUM_CONSOLE) {
         int eof = 0;
@@ -113,7 +113,7 @@ int32_t zv_FileLineInputWstr(int32_t fnum, uint32_t *dst, int64_t dstlen)
     return zv__ErrorSet(!got ? ZV_ERR_ENDOFFILE : b.failed ? ZV_ERR_OUTOFMEM : 0);
 }
 
-int32_t zv_LineInputWstr(uint32_t *prompt, uint32_t *dst, int64_t dstlen, int32_t question, int32_t newline)
+int32_t zv_LineInputWstr(uint32_t *prompt, uint32_t *dst, ZVINT dstlen, int32_t question, int32_t newline)
 {
     int64_t pn = zv__WLen(prompt);
     zv__DevWriteWide(&zv__con_file, prompt, pn);
@@ -121,11 +121,11 @@ int32_t zv_LineInputWstr(uint32_t *prompt, uint32_t *dst, int64_t dstlen, int32_
     if (question && pn > 0) zv__DevWrite(&zv__con_file, "? ", 2);
     int eof = 0;
     ZVSTRING *t = zv__KbdReadLine(&eof);
-    if (zv__KbdIsTty() && zv__ConIsTerm() && !eof) zv__ConLineTyped(t->len, !newline);
+    zv__ConInputDone(t->len, newline, eof);
     return zv_StoreConsoleLine(dst, dstlen, t, eof);
 }
 
-uint32_t *zv_FileWstrInput(int64_t count, int32_t fnum)
+uint32_t *zv_FileWstrInput(ZVINT count, int32_t fnum)
 {
     if (count <= 0) return zv__WNew(0);
     if (fnum == ZV_FNUM_CONSOLE) {

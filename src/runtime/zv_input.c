@@ -3,8 +3,11 @@
    separated by commas (and, in files, by line ends); blanks around an item
    are dropped; an item in double quotes keeps its blanks and commas and
    loses the quotes. A number also ends at a blank, so that numbers written
-   with PRINT # read back; it is read by the VAL rules, integers rounded.
+   with PRINT # read back, and where the next one begins with a sign, which
+   PRINT # writes with ";" and no blank before a negative number; it is
+   read by the VAL rules, integers rounded.
    Missing items give 0 or the empty string. */
+#include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -43,6 +46,17 @@ static void zv_ConPrint(const char *p, int64_t n)
     zv__DevWrite(&zv__con_file, p, n);
 }
 
+void zv__ConInputDone(int64_t typed, int newline, int eof)
+{
+    if (zv__KbdIsTty() && zv__ConIsTerm()) {
+        if (!eof) zv__ConLineTyped(typed, !newline);
+    } else if (newline && zv__ConColumn() > 1) {
+        /* a line start needs no line end of its own: a program that
+           copies its input line by line writes no empty lines */
+        zv_ConPrint("\n", 1);
+    }
+}
+
 /* Reads one console line into the state; 0, or ERR 17 when input has ended. */
 static int32_t zv_ReadConsoleLine(ZV_INPUTSTATE *st, int newline)
 {
@@ -52,7 +66,7 @@ static int32_t zv_ReadConsoleLine(ZV_INPUTSTATE *st, int newline)
     st->pos = 0;
     st->file = NULL;
     st->atend = eof;
-    if (zv__KbdIsTty() && zv__ConIsTerm() && !eof) zv__ConLineTyped(st->line.len, !newline);
+    zv__ConInputDone(st->line.len, newline, eof);
     return zv__ErrorSet(eof ? ZV_ERR_ENDOFFILE : 0);
 }
 
@@ -106,9 +120,19 @@ static void zv_InUnget(ZV_INPUTSTATE *st, int c)
     }
 }
 
+/* True when a sign that follows c in a number item (whose first
+   character was first) begins the next number: after a digit or a point,
+   but not after the exponent letter of a decimal number. */
+static int zv_SignEndsNumber(int first, int c)
+{
+    if (first == '&') return isxdigit(c) != 0;
+    return isdigit(c) || c == '.';
+}
+
 /* Reads the next item into *item (a variable's descriptor); 0 when there
    was none (ERR 17 at the end of a file). A number item also ends at a
-   blank; the blanks after it and one comma go with it. */
+   blank, the blanks after it and one comma going with it, and before a
+   sign that begins the next number. */
 static int zv_InputItem(ZVSTRING *item, int number)
 {
     ZV_INPUTSTATE *st = zv_InputState();
@@ -126,10 +150,15 @@ static int zv_InputItem(ZVSTRING *item, int number)
     char buf[256];
     int64_t n = 0, keep = 0;
     int quoted = c == '"';
+    int first = c, prev = -1, signend = 0;
     if (quoted) c = zv_InGet(st);
-    for (; c >= 0; c = zv_InGet(st)) {
+    for (; c >= 0; prev = c, c = zv_InGet(st)) {
         if (quoted ? c == '"' : (c == ',' || c == '\n' || c == '\r')) break;
         if (number && !quoted && (c == ' ' || c == '\t')) break;
+        if (number && !quoted && (c == '-' || c == '+') && prev >= 0 && zv_SignEndsNumber(first, prev)) {
+            signend = 1;
+            break;
+        }
         if (n > (int64_t)sizeof buf - 4) {
             if (zv__StrReserve(item, item->len + n, item->len, 1) != 0) return 0;
             memcpy(item->data + item->len, buf, (size_t)n);
@@ -153,7 +182,9 @@ static int zv_InputItem(ZVSTRING *item, int number)
         do c = zv_InGet(st);
         while (c == ' ' || c == '\t');
     }
-    if (c == '\r') {
+    if (signend) {
+        zv_InUnget(st, c);
+    } else if (c == '\r') {
         int d = zv_InGet(st);
         if (d != '\n') zv_InUnget(st, d);
     } else if (c >= 0 && c != ',' && c != '\n') {
@@ -162,7 +193,7 @@ static int zv_InputItem(ZVSTRING *item, int number)
     return 1;
 }
 
-int32_t zv_InputString(void *dst, int64_t dstlen, int32_t fixflag)
+int32_t zv_InputString(void *dst, ZVINT dstlen, int32_t fixflag)
 {
     ZVSTRING item = {NULL, 0, 0};
     zv_InputItem(&item, 0);
@@ -171,7 +202,7 @@ int32_t zv_InputString(void *dst, int64_t dstlen, int32_t fixflag)
     return 0;
 }
 
-int32_t zv_InputWstr(uint32_t *dst, int64_t dstlen)
+int32_t zv_InputWstr(uint32_t *dst, ZVINT dstlen)
 {
     ZV_INPUTSTATE *st = zv_InputState();
     ZVSTRING item = {NULL, 0, 0};
@@ -268,7 +299,7 @@ static ZVSTRING *zv_FileReadLine(ZV_FILE *f)
     return zv_StrAllocTempResult(&line);
 }
 
-int32_t zv_LineInput(ZVSTRING *prompt, void *dst, int64_t dstlen, int32_t fixflag, int32_t question,
+int32_t zv_LineInput(ZVSTRING *prompt, void *dst, ZVINT dstlen, int32_t fixflag, int32_t question,
                      int32_t newline)
 {
     ZV_STRARG a = zv__StrArgDesc(prompt);
@@ -279,12 +310,12 @@ int32_t zv_LineInput(ZVSTRING *prompt, void *dst, int64_t dstlen, int32_t fixfla
     zv__StrArgDone(&a);
     int eof = 0;
     ZVSTRING *t = zv__KbdReadLine(&eof);
-    if (zv__KbdIsTty() && zv__ConIsTerm() && !eof) zv__ConLineTyped(t->len, !newline);
+    zv__ConInputDone(t->len, newline, eof);
     zv_StrAssign(dst, dstlen, t, -1, fixflag);
     return zv__ErrorSet(eof ? ZV_ERR_ENDOFFILE : 0);
 }
 
-int32_t zv_FileLineInput(int32_t fnum, void *dst, int64_t dstlen, int32_t fixflag)
+int32_t zv_FileLineInput(int32_t fnum, void *dst, ZVINT dstlen, int32_t fixflag)
 {
     if (fnum == ZV_FNUM_CONSOLE) {
         int eof = 0;
@@ -303,7 +334,7 @@ int32_t zv_FileLineInput(int32_t fnum, void *dst, int64_t dstlen, int32_t fixfla
     return zv__ErrorSet(0);
 }
 
-ZVSTRING *zv_FileStrInput(int64_t count, int32_t fnum)
+ZVSTRING *zv_FileStrInput(ZVINT count, int32_t fnum)
 {
     if (count <= 0) return zv__StrTempEmpty();
     if (fnum == ZV_FNUM_CONSOLE) return zv__KbdReadChars(count);

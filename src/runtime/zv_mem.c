@@ -6,7 +6,7 @@
 
 #include "zv_rt.h"
 
-void zv_MemSwap(void *a, void *b, int64_t size)
+void zv_MemSwap(void *a, void *b, ZVINT size)
 {
     if (!a || !b || a == b || size <= 0) return;
     unsigned char tmp[64];
@@ -22,7 +22,7 @@ void zv_MemSwap(void *a, void *b, int64_t size)
     }
 }
 
-void zv_MemCopyClear(void *dst, uint64_t dstsize, void *src, uint64_t srcsize)
+void zv_MemCopyClear(void *dst, ZVUINT dstsize, void *src, ZVUINT srcsize)
 {
     if (!dst || dstsize == 0) return;
     uint64_t n = src ? (srcsize < dstsize ? srcsize : dstsize) : 0;
@@ -36,7 +36,7 @@ void *zv_NullPtrChk(void *ptr, int32_t line, char *module)
     return zv__ErrorRaise(ZV_ERR_NULLPTR, line, module, NULL, NULL);
 }
 
-uint64_t zv_GetMemAvail(int32_t mode)
+ZVUINT zv_GetMemAvail(int32_t mode)
 {
     ZV_UNUSED(mode);
     FILE *f = fopen("/proc/meminfo", "r");

@@ -154,7 +154,7 @@ static void zv_PrintStr(int32_t fnum, int lprint, ZVSTRING *s, int32_t mask)
 ZV_PRINT_ROWS(Print, 0)
 ZV_PRINT_ROWS(LPrint, 1)
 
-void zv_PrintSPC(int32_t fnum, int64_t n)
+void zv_PrintSPC(int32_t fnum, ZVINT n)
 {
     ZV_FILE *f = zv__FileGet(fnum);
     if (f) zv_Blanks(f, n);

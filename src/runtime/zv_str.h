@@ -19,13 +19,13 @@
 
 #include "zv_rt.h"
 
-#define ZV_STR_TEMP ((uint64_t)1 << 63)
-#define ZV_STR_POOL ((uint64_t)1 << 62)
-#define ZV_STR_FIXBUF ((uint64_t)1 << 61)
-#define ZV_STR_LITERAL ((uint64_t)1 << 60)
+#define ZV_STR_TEMP ((ZVUINT)1 << (ZV_INT_BITS - 1))
+#define ZV_STR_POOL ((ZVUINT)1 << (ZV_INT_BITS - 2))
+#define ZV_STR_FIXBUF ((ZVUINT)1 << (ZV_INT_BITS - 3))
+#define ZV_STR_LITERAL ((ZVUINT)1 << (ZV_INT_BITS - 4))
 #define ZV_STR_FLAGS (ZV_STR_TEMP | ZV_STR_POOL | ZV_STR_FIXBUF | ZV_STR_LITERAL)
 /* Longest string the runtime makes; longer results are error 4. */
-#define ZV_STR_MAXLEN ((int64_t)1 << 60)
+#define ZV_STR_MAXLEN ((int64_t)1 << (ZV_INT_BITS - 4))
 
 /* A pooled temporary descriptor. */
 struct ZV_TEMPDESC {
@@ -33,12 +33,12 @@ struct ZV_TEMPDESC {
     ZV_TEMPDESC *next;
 };
 
-static inline uint64_t zv__StrFlags(const ZVSTRING *s) { return (uint64_t)s->size & ZV_STR_FLAGS; }
+static inline uint64_t zv__StrFlags(const ZVSTRING *s) { return (ZVUINT)s->size & ZV_STR_FLAGS; }
 /* Allocated bytes of an owned buffer (or the wrapped size of a FIXBUF). */
-static inline int64_t zv__StrCap(const ZVSTRING *s) { return (int64_t)((uint64_t)s->size & ~ZV_STR_FLAGS); }
+static inline int64_t zv__StrCap(const ZVSTRING *s) { return (int64_t)((ZVUINT)s->size & ~ZV_STR_FLAGS); }
 static inline int zv__StrIsTemp(const ZVSTRING *s)
 {
-    return ((uint64_t)s->size & (ZV_STR_TEMP | ZV_STR_POOL)) != 0;
+    return ((ZVUINT)s->size & (ZV_STR_TEMP | ZV_STR_POOL)) != 0;
 }
 
 /* True when a destination's characters may be written in place. */

@@ -220,7 +220,7 @@ static int zv_StrSteal(ZVSTRING *d, ZVSTRING *t)
     return 1;
 }
 
-ZVSTRING *zv_StrAssign(void *dst, int64_t dstlen, void *src, int64_t srclen, int32_t fixflag)
+ZVSTRING *zv_StrAssign(void *dst, ZVINT dstlen, void *src, ZVINT srclen, int32_t fixflag)
 {
     ZV_STRARG a = zv__StrArg(src, srclen);
     if (dstlen == -1 && dst && a.tmp && zv_StrSteal((ZVSTRING *)dst, a.tmp)) return (ZVSTRING *)dst;
@@ -229,7 +229,7 @@ ZVSTRING *zv_StrAssign(void *dst, int64_t dstlen, void *src, int64_t srclen, int
     return (ZVSTRING *)dst;
 }
 
-ZVSTRING *zv_StrInit(void *dst, int64_t dstlen, void *src, int64_t srclen, int32_t fixflag)
+ZVSTRING *zv_StrInit(void *dst, ZVINT dstlen, void *src, ZVINT srclen, int32_t fixflag)
 {
     if (dstlen == -1 && dst) {
         ZVSTRING *d = (ZVSTRING *)dst;
@@ -259,7 +259,7 @@ int32_t zv_hStrDelTemp(ZVSTRING *s)
     return 0;
 }
 
-ZVSTRING *zv_StrConcat(ZVSTRING *dst, void *a, int64_t alen, void *b, int64_t blen)
+ZVSTRING *zv_StrConcat(ZVSTRING *dst, void *a, ZVINT alen, void *b, ZVINT blen)
 {
     ZV_STRARG x = zv__StrArg(a, alen), y = zv__StrArg(b, blen);
     if (!dst) {
@@ -307,7 +307,7 @@ ZVSTRING *zv_StrConcat(ZVSTRING *dst, void *a, int64_t alen, void *b, int64_t bl
     return dst;
 }
 
-ZVSTRING *zv_StrConcatAssign(void *dst, int64_t dstlen, void *src, int64_t srclen, int32_t fixflag)
+ZVSTRING *zv_StrConcatAssign(void *dst, ZVINT dstlen, void *src, ZVINT srclen, int32_t fixflag)
 {
     ZV_UNUSED(fixflag);
     ZV_STRARG a = zv__StrArg(src, srclen);
@@ -355,12 +355,12 @@ ZVSTRING *zv_StrConcatAssign(void *dst, int64_t dstlen, void *src, int64_t srcle
     return (ZVSTRING *)dst;
 }
 
-ZVSTRING *zv_StrConcatByref(void *dst, int64_t dstlen, void *src, int64_t srclen, int32_t fixflag)
+ZVSTRING *zv_StrConcatByref(void *dst, ZVINT dstlen, void *src, ZVINT srclen, int32_t fixflag)
 {
     return zv_StrConcatAssign(dst, dstlen, src, srclen, fixflag);
 }
 
-int32_t zv_StrCompare(void *a, int64_t alen, void *b, int64_t blen)
+int32_t zv_StrCompare(void *a, ZVINT alen, void *b, ZVINT blen)
 {
     ZV_STRARG x = zv__StrArg(a, alen), y = zv__StrArg(b, blen);
     int64_t m = x.n < y.n ? x.n : y.n;
@@ -399,7 +399,7 @@ ZVSTRING *zv_StrAllocTempDescZ(char *z)
     return t;
 }
 
-ZVSTRING *zv_StrAllocTempDescZEx(char *z, int64_t len)
+ZVSTRING *zv_StrAllocTempDescZEx(char *z, ZVINT len)
 {
     ZVSTRING *t = zv_PoolGet();
     if (!t) return &zv_str_oom;
@@ -411,7 +411,7 @@ ZVSTRING *zv_StrAllocTempDescZEx(char *z, int64_t len)
     return t;
 }
 
-ZVSTRING *zv_StrAllocTempDescF(void *buf, int64_t size)
+ZVSTRING *zv_StrAllocTempDescF(void *buf, ZVINT size)
 {
     ZVSTRING *t = zv_PoolGet();
     if (!t) return &zv_str_oom;
@@ -424,7 +424,7 @@ ZVSTRING *zv_StrAllocTempDescF(void *buf, int64_t size)
     return t;
 }
 
-int64_t zv_StrLen(void *s, int64_t len)
+ZVINT zv_StrLen(void *s, ZVINT len)
 {
     ZV_STRARG a = zv__StrArg(s, len);
     int64_t n = a.n;
@@ -432,7 +432,7 @@ int64_t zv_StrLen(void *s, int64_t len)
     return n;
 }
 
-void zv_StrSwap(void *a, int64_t alen, int32_t afix, void *b, int64_t blen, int32_t bfix)
+void zv_StrSwap(void *a, ZVINT alen, int32_t afix, void *b, ZVINT blen, int32_t bfix)
 {
     if (!a || !b || a == b) return;
     if (alen == -1 && blen == -1) {

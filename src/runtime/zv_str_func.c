@@ -26,7 +26,7 @@ static ZVSTRING *zv_SubStr(ZV_STRARG *a, int64_t off, int64_t n)
     return r;
 }
 
-ZVSTRING *zv_StrMid(ZVSTRING *s, int64_t start, int64_t len)
+ZVSTRING *zv_StrMid(ZVSTRING *s, ZVINT start, ZVINT len)
 {
     ZV_STRARG a = zv__StrArgDesc(s);
     if (start < 1 || start > a.n || len == 0) return zv_SubStr(&a, 0, 0);
@@ -35,20 +35,20 @@ ZVSTRING *zv_StrMid(ZVSTRING *s, int64_t start, int64_t len)
     return zv_SubStr(&a, start - 1, n);
 }
 
-ZVSTRING *zv_LEFT(ZVSTRING *s, int64_t n)
+ZVSTRING *zv_LEFT(ZVSTRING *s, ZVINT n)
 {
     ZV_STRARG a = zv__StrArgDesc(s);
     return zv_SubStr(&a, 0, n > a.n ? a.n : n);
 }
 
-ZVSTRING *zv_RIGHT(ZVSTRING *s, int64_t n)
+ZVSTRING *zv_RIGHT(ZVSTRING *s, ZVINT n)
 {
     ZV_STRARG a = zv__StrArgDesc(s);
     if (n > a.n) n = a.n;
     return zv_SubStr(&a, a.n - (n > 0 ? n : 0), n);
 }
 
-void zv_LEFTSELF(ZVSTRING *s, int64_t n)
+void zv_LEFTSELF(ZVSTRING *s, ZVINT n)
 {
     if (!zv__StrWritable(s)) {
         zv__StrRelease(s);
@@ -69,7 +69,7 @@ static ZVSTRING *zv_Fill(int64_t count, unsigned char c)
     return r;
 }
 
-ZVSTRING *zv_SPACE(int64_t n)
+ZVSTRING *zv_SPACE(ZVINT n)
 {
     return zv_Fill(n, ' ');
 }
@@ -80,12 +80,12 @@ static unsigned char zv_CharCode(int64_t code)
     return (uint64_t)code > 255 ? 255 : (unsigned char)code;
 }
 
-ZVSTRING *zv_StrFill1(int64_t count, int32_t code)
+ZVSTRING *zv_StrFill1(ZVINT count, int32_t code)
 {
     return zv_Fill(count, zv_CharCode((int64_t)(uint32_t)code));
 }
 
-ZVSTRING *zv_StrFill2(int64_t count, ZVSTRING *s)
+ZVSTRING *zv_StrFill2(ZVINT count, ZVSTRING *s)
 {
     ZV_STRARG a = zv__StrArgDesc(s);
     unsigned char c = a.n > 0 ? (unsigned char)a.p[0] : 0;
@@ -101,14 +101,14 @@ ZVSTRING *zv_CHR(int32_t count, ...)
     va_list ap;
     va_start(ap, count);
     for (int32_t i = 0; i < count; i++) {
-        int64_t code = va_arg(ap, int64_t);
+        int64_t code = va_arg(ap, ZVINT);
         if (r->data) r->data[i] = (char)zv_CharCode(code);
     }
     va_end(ap);
     return r;
 }
 
-uint32_t zv_ASC(ZVSTRING *s, int64_t pos)
+uint32_t zv_ASC(ZVSTRING *s, ZVINT pos)
 {
     ZV_STRARG a = zv__StrArgDesc(s);
     uint32_t c = pos >= 1 && pos <= a.n ? (unsigned char)a.p[pos - 1] : 0;
@@ -157,7 +157,7 @@ void zv_StrRset(ZVSTRING *dst, ZVSTRING *src)
     zv_LRset(dst, src, 1);
 }
 
-void zv_StrAssignMid(ZVSTRING *dst, int64_t start, int64_t len, ZVSTRING *src)
+void zv_StrAssignMid(ZVSTRING *dst, ZVINT start, ZVINT len, ZVSTRING *src)
 {
     ZV_STRARG a = zv__StrArgDesc(src);
     int64_t have = zv__StrWritable(dst) && dst->len > 0 ? dst->len : 0;
@@ -173,7 +173,7 @@ void zv_StrAssignMid(ZVSTRING *dst, int64_t start, int64_t len, ZVSTRING *src)
 
 /* ---- INSTR, INSTRREV ---- */
 
-int64_t zv_StrInstr(int64_t start, ZVSTRING *s, ZVSTRING *pattern)
+ZVINT zv_StrInstr(ZVINT start, ZVSTRING *s, ZVSTRING *pattern)
 {
     ZV_STRARG a = zv__StrArgDesc(s), b = zv__StrArgDesc(pattern);
     int64_t r = 0;
@@ -192,7 +192,7 @@ static void zv_CharSet(const ZV_STRARG *b, unsigned char set[256])
     for (int64_t i = 0; i < b->n; i++) set[(unsigned char)b->p[i]] = 1;
 }
 
-int64_t zv_StrInstrAny(int64_t start, ZVSTRING *s, ZVSTRING *pattern)
+ZVINT zv_StrInstrAny(ZVINT start, ZVSTRING *s, ZVSTRING *pattern)
 {
     ZV_STRARG a = zv__StrArgDesc(s), b = zv__StrArgDesc(pattern);
     int64_t r = 0;
@@ -223,7 +223,7 @@ static int64_t zv_RevLimit(int64_t start, int64_t n, int64_t plen)
     return start;
 }
 
-int64_t zv_StrInstrRev(ZVSTRING *s, ZVSTRING *pattern, int64_t start)
+ZVINT zv_StrInstrRev(ZVSTRING *s, ZVSTRING *pattern, ZVINT start)
 {
     ZV_STRARG a = zv__StrArgDesc(s), b = zv__StrArgDesc(pattern);
     int64_t r = 0;
@@ -239,7 +239,7 @@ int64_t zv_StrInstrRev(ZVSTRING *s, ZVSTRING *pattern, int64_t start)
     return r;
 }
 
-int64_t zv_StrInstrRevAny(ZVSTRING *s, ZVSTRING *pattern, int64_t start)
+ZVINT zv_StrInstrRevAny(ZVSTRING *s, ZVSTRING *pattern, ZVINT start)
 {
     ZV_STRARG a = zv__StrArgDesc(s), b = zv__StrArgDesc(pattern);
     int64_t r = 0;

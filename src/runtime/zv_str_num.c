@@ -232,7 +232,7 @@ ZVSTRING *zv_OCTEx_p(void *v, int32_t d) { return zv_OctDigits((uint64_t)(uintpt
 ZVSTRING *zv_MKD(double v) { return zv__StrTempCopy((const char *)&v, sizeof v); }
 ZVSTRING *zv_MKS(float v) { return zv__StrTempCopy((const char *)&v, sizeof v); }
 ZVSTRING *zv_MKSHORT(int16_t v) { return zv__StrTempCopy((const char *)&v, sizeof v); }
-ZVSTRING *zv_MKI(int64_t v) { return zv__StrTempCopy((const char *)&v, sizeof v); }
+ZVSTRING *zv_MKI(ZVINT v) { return zv__StrTempCopy((const char *)&v, sizeof v); }
 ZVSTRING *zv_MKL(int32_t v) { return zv__StrTempCopy((const char *)&v, sizeof v); }
 ZVSTRING *zv_MKLONGINT(int64_t v) { return zv__StrTempCopy((const char *)&v, sizeof v); }
 

@@ -78,7 +78,7 @@ static void zv_RunProc(void *p)
     tp.proc(tp.param);
 }
 
-void *zv_ThreadCreate(void (*proc)(void *), void *param, int64_t stacksize)
+void *zv_ThreadCreate(void (*proc)(void *), void *param, ZVINT stacksize)
 {
     if (!proc) {
         zv__ErrorSet(ZV_ERR_ILLEGALCALL);

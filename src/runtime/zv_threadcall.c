@@ -69,13 +69,13 @@ static ffi_type *zv_TcType(ZV_TCALL *c, int64_t code, va_list *ap, int depth)
     case 11: return &ffi_type_double;
     case ZV_TC_POINTER: return &ffi_type_pointer;
     case ZV_TC_RECORD: {
-        int64_t n = va_arg(*ap, int64_t);
+        int64_t n = va_arg(*ap, ZVINT);
         if (n < 1 || n > ZV_TC_MAXFIELDS || depth >= ZV_TC_MAXDEPTH) return NULL;
         ffi_type *t = (ffi_type *)zv_TcAlloc(c, sizeof *t);
         ffi_type **fields = (ffi_type **)zv_TcAlloc(c, (size_t)(n + 1) * sizeof *fields);
         if (!t || !fields) return NULL;
         for (int64_t i = 0; i < n; i++)
-            if (!(fields[i] = zv_TcType(c, va_arg(*ap, int64_t), ap, depth + 1))) return NULL;
+            if (!(fields[i] = zv_TcType(c, va_arg(*ap, ZVINT), ap, depth + 1))) return NULL;
         fields[n] = NULL;
         t->size = 0;
         t->alignment = 0;
@@ -119,7 +119,7 @@ void *zv_ThreadCall(void *proc, int32_t abi, int64_t stacksize, int32_t argc, ..
     va_list ap;
     va_start(ap, argc);
     for (int32_t i = 0; i < argc && ok; i++) {
-        ok = (c->atypes[i] = zv_TcType(c, va_arg(ap, int64_t), &ap, 0)) != NULL;
+        ok = (c->atypes[i] = zv_TcType(c, va_arg(ap, ZVINT), &ap, 0)) != NULL;
         if (ok) ok = (addrs[i] = va_arg(ap, void *)) != NULL;
     }
     va_end(ap);

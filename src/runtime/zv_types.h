@@ -5,21 +5,32 @@
 
 #include <stdint.h>
 
+/* The language's INTEGER and UINTEGER: as wide as a pointer (64 bits on
+   x86-64, 32 bits on 32-bit x86). LONGINT and ULONGINT are int64_t and
+   uint64_t on every target. */
+typedef intptr_t ZVINT;
+typedef uintptr_t ZVUINT;
+#if UINTPTR_MAX > 0xFFFFFFFFu
+#define ZV_INT_BITS 64
+#else
+#define ZV_INT_BITS 32
+#endif
+
 /* Dynamic string: data is NUL-terminated at data[len] when not NULL;
    {NULL, 0, 0} is the empty string. size is the allocated byte count; its
    three top bits belong to the runtime (see zv_str.h) and are clear in
    every descriptor the compiler makes. */
 typedef struct ZVSTRING {
     char *data;
-    int64_t len;
-    int64_t size;
+    ZVINT len;
+    ZVINT size;
 } ZVSTRING;
 
 /* One dimension of an array descriptor. */
 typedef struct ZVARRAYDIM {
-    int64_t elements;
-    int64_t lbound;
-    int64_t ubound;
+    ZVINT elements;
+    ZVINT lbound;
+    ZVINT ubound;
 } ZVARRAYDIM;
 
 /* Array descriptor: data addresses the element whose indexes are all 0
@@ -27,10 +38,10 @@ typedef struct ZVARRAYDIM {
 typedef struct ZVARRAY {
     void *data;
     void *ptr;
-    int64_t size;
-    int64_t element_len;
-    int64_t dimensions;
-    int64_t flags;
+    ZVINT size;
+    ZVINT element_len;
+    ZVINT dimensions;
+    ZVINT flags;
     ZVARRAYDIM dimTB[];
 } ZVARRAY;
 

@@ -116,7 +116,7 @@ void zv__WStoreBytes(uint32_t *dst, int64_t dstlen, const char *p, int64_t n)
 
 /* ---- allocation and assignment ---- */
 
-uint32_t *zv_WstrAlloc(int64_t chars)
+uint32_t *zv_WstrAlloc(ZVINT chars)
 {
     return zv__WNew(chars);
 }
@@ -126,13 +126,13 @@ void zv_WstrDelete(uint32_t *w)
     free(w);
 }
 
-uint32_t *zv_WstrAssign(uint32_t *dst, int64_t dstlen, uint32_t *src)
+uint32_t *zv_WstrAssign(uint32_t *dst, ZVINT dstlen, uint32_t *src)
 {
     if (dst != src) zv__WStoreTo(dst, dstlen, src, zv__WLen(src));
     return dst;
 }
 
-uint32_t *zv_WstrAssignFromA(uint32_t *dst, int64_t dstlen, void *src, int64_t srclen)
+uint32_t *zv_WstrAssignFromA(uint32_t *dst, ZVINT dstlen, void *src, ZVINT srclen)
 {
     ZV_STRARG a = zv__StrArg(src, srclen);
     zv__WStoreBytes(dst, dstlen, a.p, a.n);
@@ -157,12 +157,12 @@ static ZVSTRING *zv_ToNarrow(void *dst, int64_t dstlen, const uint32_t *src, int
     return (ZVSTRING *)dst;
 }
 
-ZVSTRING *zv_WstrAssignToA(void *dst, int64_t dstlen, uint32_t *src, int32_t fixflag)
+ZVSTRING *zv_WstrAssignToA(void *dst, ZVINT dstlen, uint32_t *src, int32_t fixflag)
 {
     return zv_ToNarrow(dst, dstlen, src, fixflag);
 }
 
-ZVSTRING *zv_WstrAssignToA_Init(void *dst, int64_t dstlen, uint32_t *src, int64_t fixflag)
+ZVSTRING *zv_WstrAssignToA_Init(void *dst, ZVINT dstlen, uint32_t *src, ZVINT fixflag)
 {
     if (dstlen == -1 && dst) {
         ZVSTRING *d = (ZVSTRING *)dst;
@@ -190,7 +190,7 @@ uint32_t *zv_WstrConcat(uint32_t *a, uint32_t *b)
     return zv_Join(a, zv__WLen(a), b, zv__WLen(b));
 }
 
-uint32_t *zv_WstrConcatWA(uint32_t *a, void *b, int64_t blen)
+uint32_t *zv_WstrConcatWA(uint32_t *a, void *b, ZVINT blen)
 {
     ZV_STRARG y = zv__StrArg(b, blen);
     int64_t na = zv__WLen(a);
@@ -204,7 +204,7 @@ uint32_t *zv_WstrConcatWA(uint32_t *a, void *b, int64_t blen)
     return w;
 }
 
-uint32_t *zv_WstrConcatAW(void *a, int64_t alen, uint32_t *b)
+uint32_t *zv_WstrConcatAW(void *a, ZVINT alen, uint32_t *b)
 {
     ZV_STRARG x = zv__StrArg(a, alen);
     int64_t nb = zv__WLen(b);
@@ -218,7 +218,7 @@ uint32_t *zv_WstrConcatAW(void *a, int64_t alen, uint32_t *b)
     return w;
 }
 
-uint32_t *zv_WstrConcatAssign(uint32_t *dst, int64_t dstlen, uint32_t *src)
+uint32_t *zv_WstrConcatAssign(uint32_t *dst, ZVINT dstlen, uint32_t *src)
 {
     if (!dst) return dst;
     int64_t cur = zv__WLen(dst);
@@ -239,12 +239,12 @@ int32_t zv_WstrCompare(uint32_t *a, uint32_t *b)
     return (na > nb) - (na < nb);
 }
 
-int64_t zv_WstrLen(uint32_t *w)
+ZVINT zv_WstrLen(uint32_t *w)
 {
     return zv__WLen(w);
 }
 
-void zv_WstrSwap(uint32_t *a, int64_t alen, uint32_t *b, int64_t blen)
+void zv_WstrSwap(uint32_t *a, ZVINT alen, uint32_t *b, ZVINT blen)
 {
     if (!a || !b || a == b) return;
     int64_t na = zv__WLen(a), nb = zv__WLen(b);

@@ -16,7 +16,7 @@ static uint32_t *zv_Sub(const uint32_t *w, int64_t off, int64_t n)
     return zv__WCopy(n > 0 ? w + off : NULL, n > 0 ? n : 0);
 }
 
-uint32_t *zv_WstrMid(uint32_t *s, int64_t start, int64_t len)
+uint32_t *zv_WstrMid(uint32_t *s, ZVINT start, ZVINT len)
 {
     int64_t n = zv__WLen(s);
     if (start < 1 || start > n || len == 0) return zv__WNew(0);
@@ -24,13 +24,13 @@ uint32_t *zv_WstrMid(uint32_t *s, int64_t start, int64_t len)
     return zv_Sub(s, start - 1, len < 0 || len > rest ? rest : len);
 }
 
-uint32_t *zv_WstrLeft(uint32_t *s, int64_t n)
+uint32_t *zv_WstrLeft(uint32_t *s, ZVINT n)
 {
     int64_t have = zv__WLen(s);
     return zv_Sub(s, 0, n > have ? have : n);
 }
 
-uint32_t *zv_WstrRight(uint32_t *s, int64_t n)
+uint32_t *zv_WstrRight(uint32_t *s, ZVINT n)
 {
     int64_t have = zv__WLen(s);
     if (n > have) n = have;
@@ -47,17 +47,17 @@ static uint32_t *zv_Fill(int64_t count, uint32_t c)
     return w;
 }
 
-uint32_t *zv_WstrSpace(int64_t n)
+uint32_t *zv_WstrSpace(ZVINT n)
 {
     return zv_Fill(n, ' ');
 }
 
-uint32_t *zv_WstrFill1(int64_t count, int32_t code)
+uint32_t *zv_WstrFill1(ZVINT count, int32_t code)
 {
     return zv_Fill(count, (uint32_t)code);
 }
 
-uint32_t *zv_WstrFill2(int64_t count, uint32_t *s)
+uint32_t *zv_WstrFill2(ZVINT count, uint32_t *s)
 {
     return zv_Fill(count, s ? s[0] : 0);
 }
@@ -69,7 +69,7 @@ uint32_t *zv_WstrChr(int32_t count, ...)
     va_list ap;
     va_start(ap, count);
     for (int32_t i = 0; i < count; i++) {
-        int64_t code = va_arg(ap, int64_t);
+        int64_t code = va_arg(ap, ZVINT);
         if (w) w[i] = (uint32_t)code;
     }
     va_end(ap);
@@ -77,7 +77,7 @@ uint32_t *zv_WstrChr(int32_t count, ...)
     return w;
 }
 
-uint32_t zv_WstrAsc(uint32_t *s, int64_t pos)
+uint32_t zv_WstrAsc(uint32_t *s, ZVINT pos)
 {
     return pos >= 1 && pos <= zv__WLen(s) ? s[pos - 1] : 0;
 }
@@ -109,7 +109,7 @@ void zv_WstrRset(uint32_t *dst, uint32_t *src)
     zv_LRset(dst, src, 1);
 }
 
-void zv_WstrAssignMid(uint32_t *dst, int64_t dstlen, int64_t start, int64_t len, uint32_t *src)
+void zv_WstrAssignMid(uint32_t *dst, ZVINT dstlen, ZVINT start, ZVINT len, uint32_t *src)
 {
     int64_t have = zv__WLen(dst);
     if (dstlen > 0 && have > dstlen - 1) have = dstlen - 1;
@@ -134,7 +134,7 @@ static int zv_InSet(uint32_t c, const uint32_t *set, int64_t n)
     return 0;
 }
 
-int64_t zv_WstrInstr(int64_t start, uint32_t *s, uint32_t *pattern)
+ZVINT zv_WstrInstr(ZVINT start, uint32_t *s, uint32_t *pattern)
 {
     int64_t n = zv__WLen(s), pn = zv__WLen(pattern);
     if (start < 1 || pn == 0 || start - 1 > n - pn) return 0;
@@ -143,7 +143,7 @@ int64_t zv_WstrInstr(int64_t start, uint32_t *s, uint32_t *pattern)
     return 0;
 }
 
-int64_t zv_WstrInstrAny(int64_t start, uint32_t *s, uint32_t *pattern)
+ZVINT zv_WstrInstrAny(ZVINT start, uint32_t *s, uint32_t *pattern)
 {
     int64_t n = zv__WLen(s), pn = zv__WLen(pattern);
     if (start < 1 || pn == 0) return 0;
@@ -160,7 +160,7 @@ static int64_t zv_RevLimit(int64_t start, int64_t n, int64_t plen)
     return start;
 }
 
-int64_t zv_WstrInstrRev(uint32_t *s, uint32_t *pattern, int64_t start)
+ZVINT zv_WstrInstrRev(uint32_t *s, uint32_t *pattern, ZVINT start)
 {
     int64_t n = zv__WLen(s), pn = zv__WLen(pattern);
     if ((start < 1 && start != -1) || pn == 0 || pn > n) return 0;
@@ -169,7 +169,7 @@ int64_t zv_WstrInstrRev(uint32_t *s, uint32_t *pattern, int64_t start)
     return 0;
 }
 
-int64_t zv_WstrInstrRevAny(uint32_t *s, uint32_t *pattern, int64_t start)
+ZVINT zv_WstrInstrRevAny(uint32_t *s, uint32_t *pattern, ZVINT start)
 {
     int64_t n = zv__WLen(s), pn = zv__WLen(pattern);
     if ((start < 1 && start != -1) || pn == 0 || n == 0) return 0;

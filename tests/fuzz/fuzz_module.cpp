@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "backend/backends.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/file.hpp"
@@ -76,6 +77,7 @@ void fuzz_CompileInput(const uint8_t* data, size_t size, FUZZ_MODE mode) {
     static const bool ready = [] {
         err_SetOutput(quiet);
         pp_SetPrintOutput(quiet);
+        core_SetModuleHooks({.backendTable = backend_ModuleTable});
         return true;
     }();
     (void)ready;

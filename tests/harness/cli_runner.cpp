@@ -25,12 +25,16 @@
 //                    that follow (as for file:)
 // In every text {BUILD} stands for the build directory, {TMP} for the case's
 // directory (also the working directory of the run) and {ZVC} for the zvc path.
+// zvc runs with TMPDIR set to the case's directory (unless the case sets it);
+// in its output the private directory of temporaries it makes there reads
+// {RUN}, and a run that leaves that directory behind fails.
 // An expected output line "{BANNER}" stands for the three lines of the
 // version banner.
 #include "proc.hpp"
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -196,6 +200,31 @@ bool parseCases(const std::string& path, std::vector<Case>& cases) {
     return true;
 }
 
+bool isRunDirName(const std::string& name) {
+    if (name.size() != 10 || name.compare(0, 4, "zvc-") != 0) return false;
+    for (size_t i = 4; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// zvc's directory of temporaries in the case's directory becomes {RUN}.
+std::string markRunDir(const std::string& line, const std::string& tmp) {
+    const std::string head = tmp + "/";
+    std::string out;
+    size_t from = 0;
+    for (size_t p; (p = line.find(head, from)) != std::string::npos;) {
+        const size_t name = p + head.size();
+        if (isRunDirName(line.substr(name, 10))) {
+            out += line.substr(from, p - from) + "{RUN}";
+            from = name + 10;
+        } else {
+            out += line.substr(from, name - from);
+            from = name;
+        }
+    }
+    return out + line.substr(from);
+}
+
 void showDiff(const char* what, const std::vector<std::string>& want, const std::vector<std::string>& got) {
     std::cerr << "  " << what << " expected:\n";
     for (auto& s : want) std::cerr << "    |" << s << "|\n";
@@ -218,9 +247,13 @@ bool runCase(const Case& c, const std::string& zvc, const std::string& build) {
     if (!c.memory.empty()) argv = {"/usr/bin/prlimit", "--as=" + c.memory, "--"};
     argv.push_back(zvc);
     for (auto& a : c.args) argv.push_back(subst(a));
-    std::vector<std::string> env;
+    std::vector<std::string> env{"TMPDIR=" + tmp};
     for (auto& e : c.env) env.push_back(subst(e));
     auto r = harness::run(argv, tmp, env);
+    auto runDir = [&](std::vector<std::string> lines) {
+        for (auto& l : lines) l = markRunDir(l, tmp);
+        return lines;
+    };
     bool pass = true;
     auto fail = [&](const std::string& why) {
         if (pass) std::cerr << "FAIL: " << c.name << " (line " << c.line << ")\n";
@@ -229,8 +262,8 @@ bool runCase(const Case& c, const std::string& zvc, const std::string& build) {
     };
     if (r.exitCode != c.exitCode)
         fail("exit code " + std::to_string(r.exitCode) + ", expected " + std::to_string(c.exitCode));
-    auto gotOut = harness::splitLines(r.out);
-    auto gotErr = harness::splitLines(r.err);
+    auto gotOut = runDir(harness::splitLines(r.out));
+    auto gotErr = runDir(harness::splitLines(r.err));
     std::vector<std::string> wantOut, wantErr;
     for (auto& s : c.out) wantOut.push_back(subst(s));
     for (auto& s : c.err) wantErr.push_back(subst(s));
@@ -264,6 +297,9 @@ bool runCase(const Case& c, const std::string& zvc, const std::string& build) {
     }
     for (auto& p : c.missing)
         if (std::filesystem::exists(std::filesystem::path(tmp) / subst(p))) fail("unexpected file " + p);
+    for (const auto& entry : std::filesystem::directory_iterator(tmp))
+        if (entry.is_directory() && isRunDirName(entry.path().filename().string()))
+            fail("directory of temporaries left behind: " + entry.path().filename().string());
     if (pass) harness::removeTree(tmp);
     else std::cerr << "  (files kept in " << tmp << ")\n";
     return pass;

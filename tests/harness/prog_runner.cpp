@@ -1,8 +1,17 @@
-// Program tests: compile a .bas program with one code generator at one
-// optimisation level, run it and compare what it prints with the expected
-// output; or check that it fails to compile with the expected diagnostics.
+// Program tests: compile a .bas program in one configuration (a code
+// generator, a target, options) at one optimisation level, run it and compare
+// what it prints with the expected output; or check that it fails to compile
+// with the expected diagnostics.
 //
-// usage: prog_runner ZVC BACKEND PROGRAM.bas [OPTLEVEL]
+// usage: prog_runner ZVC CONFIG PROGRAM.bas OPTLEVEL [--needs WHAT]... [-- ZVC-OPTION...]
+//
+// CONFIG names the configuration (prog.CONFIG.O<level>.<program>); the zvc
+// options after "--" (its "-gen", "-target", ...) come before the program's
+// own. Each --needs is what the configuration cannot run without:
+//   tool:NAME     a program that zvc runs, found as zvc finds it (the
+//                 environment variable NAME in upper case, else PATH)
+//   file:PATH     a file (a library, a start file)
+// When one is missing the test is skipped (exit 77) with the reason.
 //
 // Beside PROGRAM.bas:
 //   PROGRAM.out   expected standard output of the program
@@ -21,11 +30,23 @@
 //                 output must be empty
 //   PROGRAM.events  input events for the headless driver (optional)
 //   PROGRAM.xpm   an icon linked into the program (optional)
+//   PROGRAM.configs  the configurations the program does not run in
+//                 (optional), one rule a line, "#" starts a comment:
+//                   skip PATTERN...: REASON   not in these configurations
+//                   only PATTERN...: REASON   in these configurations only
+//                 A pattern is a configuration name in which "*" stands for
+//                 any text ("x86-*"). A configuration a skip rule names, or
+//                 one that no only rule names when there are only rules, is
+//                 skipped (exit 77) with the rule's reason.
 //
 // A diagnostics file is either the exact text zvc writes to standard error,
 // or, when every line has the form "error N" or "warning N", optionally
 // followed by "line L", the numbers (and lines) of the messages in order.
-// Exit code 77 reports the test as skipped (a tool it needs is missing).
+// Exit code 77 reports the test as skipped; the reason goes to standard output.
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <regex>
@@ -93,21 +114,122 @@ bool diagnosticsMatch(const std::string& want, const std::string& got) {
     return true;
 }
 
+
+// "*" in the pattern stands for any text.
+bool globMatch(const char* pat, const char* text) {
+    if (*pat == '\0') return *text == '\0';
+    if (*pat == '*') return globMatch(pat + 1, text) || (*text && globMatch(pat, text + 1));
+    return *pat == *text && globMatch(pat + 1, text + 1);
+}
+
+std::string trim(const std::string& s) {
+    const size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+// Why the program does not run in the configuration; empty when it does. A
+// rule that cannot be read is reported in *bad.
+std::string excludedBy(const std::string& rules, const std::string& config, std::string* bad) {
+    std::string onlyReasons;
+    bool haveOnly = false;
+    for (const std::string& raw : harness::splitLines(rules)) {
+        const std::string line = trim(raw.substr(0, raw.find('#')));
+        if (line.empty()) continue;
+        const size_t colon = line.find(':');
+        std::istringstream words(line.substr(0, colon));
+        std::string kind;
+        words >> kind;
+        std::vector<std::string> patterns;
+        for (std::string w; words >> w;) patterns.push_back(w);
+        const std::string reason = colon == std::string::npos ? std::string() : trim(line.substr(colon + 1));
+        if ((kind != "skip" && kind != "only") || patterns.empty() || reason.empty()) {
+            *bad = line;
+            return {};
+        }
+        bool named = false;
+        for (const std::string& p : patterns) named = named || globMatch(p.c_str(), config.c_str());
+        if (kind == "skip" && named) return reason;
+        if (kind == "only") {
+            haveOnly = true;
+            if (named) return {};
+            onlyReasons += (onlyReasons.empty() ? "" : "; ") + reason;
+        }
+    }
+    return haveOnly ? onlyReasons : std::string();
+}
+
+bool isExecutable(const fs::path& p) { return access(p.c_str(), X_OK) == 0 && !fs::is_directory(p); }
+
+// Empty when the need is met, else what is missing.
+std::string missing(const std::string& need) {
+    const size_t colon = need.find(':');
+    const std::string kind = need.substr(0, colon), what = colon == std::string::npos ? "" : need.substr(colon + 1);
+    if (kind == "tool" && !what.empty()) {
+        std::string var = what;
+        for (char& c : var) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (const char* v = std::getenv(var.c_str()); v && *v)
+            return isExecutable(v) ? std::string() : what + " (" + var + "=" + v + " is not a program)";
+        const char* path = std::getenv("PATH");
+        std::istringstream dirs(path ? path : "");
+        for (std::string dir; std::getline(dirs, dir, ':');)
+            if (isExecutable(fs::path(dir.empty() ? "." : dir) / what)) return {};
+        return what + " (not found on PATH)";
+    }
+    if (kind == "file" && !what.empty()) return fs::exists(what) ? std::string() : what + " (no such file)";
+    return need + " (not a need prog_runner knows)";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 5) {
-        std::cerr << "usage: prog_runner ZVC BACKEND PROGRAM.bas [OPTLEVEL]\n";
+    const char* usage = "usage: prog_runner ZVC CONFIG PROGRAM.bas OPTLEVEL [--needs WHAT]... [-- ZVC-OPTION...]\n";
+    if (argc < 5) {
+        std::cerr << usage;
         return 2;
     }
-    const std::string zvc = argv[1], backend = argv[2];
+    const std::string zvc = argv[1], config = argv[2];
     const fs::path prog = fs::absolute(argv[3]);
-    const std::string optLevel = argc == 5 ? argv[4] : "";
+    const std::string optLevel = argv[4];
+    std::vector<std::string> needs, configOptions;
+    for (int i = 5; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--needs" && i + 1 < argc) {
+            needs.push_back(argv[++i]);
+        } else if (a == "--") {
+            configOptions.assign(argv + i + 1, argv + argc);
+            break;
+        } else {
+            std::cerr << usage;
+            return 2;
+        }
+    }
     auto sidecar = [&](const char* ext) {
         fs::path p = prog;
         p.replace_extension(ext);
         return p;
     };
+    bool haveRules = false;
+    const std::string rules = harness::readFile(sidecar(".configs").string(), &haveRules);
+    if (haveRules) {
+        std::string bad;
+        const std::string reason = excludedBy(rules, config, &bad);
+        if (!bad.empty()) {
+            std::cerr << sidecar(".configs").string() << ": cannot read the rule \"" << bad << "\"\n";
+            return 2;
+        }
+        if (!reason.empty()) {
+            std::cout << "skipped: not in the configuration " << config << ": " << reason << "\n";
+            return 77;
+        }
+    }
+    for (const std::string& need : needs) {
+        const std::string what = missing(need);
+        if (!what.empty()) {
+            std::cout << "skipped: the configuration " << config << " needs " << what << "\n";
+            return 77;
+        }
+    }
     bool haveOut = false, haveErr = false, haveWarn = false, haveExit = false, haveDump = false;
     const std::string wantOut = harness::readFile(sidecar(".out").string(), &haveOut);
     std::string wantDump = harness::readFile(sidecar(".ppm.sha256").string(), &haveDump);
@@ -123,11 +245,10 @@ int main(int argc, char** argv) {
 
     std::string tmp = harness::makeTempDir("prog");
     fs::copy_file(prog, fs::path(tmp) / prog.filename());
-    std::vector<std::string> args{zvc, "-gen", backend};
-    if (!optLevel.empty()) {
-        args.push_back("-O");
-        args.push_back(optLevel);
-    }
+    std::vector<std::string> args{zvc};
+    args.insert(args.end(), configOptions.begin(), configOptions.end());
+    args.push_back("-O");
+    args.push_back(optLevel);
     bool haveOpts = false;
     for (auto& o : harness::splitLines(harness::readFile(sidecar(".opts").string(), &haveOpts)))
         if (!o.empty()) args.push_back(o);

@@ -1,5 +1,6 @@
 /* INPUT, LINE INPUT, INPUT$, INKEY and GETKEY fed from standard input that
-   is not a terminal: the parsing table of INPUT items, and what is echoed. */
+   is not a terminal: the parsing table of INPUT items, and what is echoed
+   (nothing typed, but the line end the statement asks for). */
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -31,18 +32,18 @@ static void testItems(void)
     static const struct {
         const char *in, *out;
     } cases[] = {
-        {"abc,12,1.5,xyz\n", "Values? [abc][12][1.5][xyz]"},
-        {"  abc  ,  12  ,  1.5  ,  x y  \n", "Values? [abc][12][1.5][x y]"},
-        {"\"a, b\",3,4,\"  quoted  \"\n", "Values? [a, b][3][4][  quoted  ]"},
-        {"\"a\" junk,3\n", "Values? [a][0][3][]"},
-        {"only\n", "Values? [only][0][0][]"},
-        {"x,2.5,1e3,\n", "Values? [x][2][1000][]"},
-        {"x,3.5,&HFF\n", "Values? [x][4][255][]"},
-        {"x,-7,-.25,last\r\n", "Values? [x][-7][-0.25][last]"},
-        {",,,\n", "Values? [][0][0][]"},
-        {"", "Values? [][0][0][]"},
-        {"no line end", "Values? [no line end][0][0][]"},
-        {"a,b,c,d,e,f\n", "Values? [a][0][0][d]"},
+        {"abc,12,1.5,xyz\n", "Values? \n[abc][12][1.5][xyz]"},
+        {"  abc  ,  12  ,  1.5  ,  x y  \n", "Values? \n[abc][12][1.5][x y]"},
+        {"\"a, b\",3,4,\"  quoted  \"\n", "Values? \n[a, b][3][4][  quoted  ]"},
+        {"\"a\" junk,3\n", "Values? \n[a][0][3][]"},
+        {"only\n", "Values? \n[only][0][0][]"},
+        {"x,2.5,1e3,\n", "Values? \n[x][2][1000][]"},
+        {"x,3.5,&HFF\n", "Values? \n[x][4][255][]"},
+        {"x,-7,-.25,last\r\n", "Values? \n[x][-7][-0.25][last]"},
+        {",,,\n", "Values? \n[][0][0][]"},
+        {"", "Values? \n[][0][0][]"},
+        {"no line end", "Values? \n[no line end][0][0][]"},
+        {"a,b,c,d,e,f\n", "Values? \n[a][0][0][d]"},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
         char *out = NULL;
@@ -76,6 +77,11 @@ static void lines(void *arg)
     zv_hStrDelTemp(k);
     zv_FileLineInput(0, &s, -1, 0);
     printf("<%s>", s.data ? s.data : "");
+    /* INPUT ; keeps the line open: the cursor stays behind the prompt */
+    zv_ConsoleInput(lit("Open"), -1, 0);
+    zv_InputInt(&b);
+    printf("<%d:%d>", b, zv_Pos(0));
+    zv_PrintVoid(0, 1);
     b = zv_LineInput(lit(""), &s, -1, 0, 0, -1);
     printf("<%s:%d>", s.data ? s.data : "", b);
     zv_StrDelete(&s);
@@ -84,8 +90,8 @@ static void lines(void *arg)
 static void testLines(void)
 {
     char *out = NULL;
-    zvt_RunChild(lines, NULL, "first line\n  second, with comma\nlong fixed text\n42\nabcrest\n", &out, NULL);
-    ZVT_CHECK(strcmp(out, "<first line>Name? <  second, with comma>Plain: <long >? <42><abc><rest><:17>") == 0,
+    zvt_RunChild(lines, NULL, "first line\n  second, with comma\nlong fixed text\n42\nabcrest\n5\n", &out, NULL);
+    ZVT_CHECK(strcmp(out, "<first line>Name? \n<  second, with comma>Plain: \n<long >? \n<42><abc><rest>Open? <5:7>\n<:17>") == 0,
               "LINE INPUT and INPUT$: \"%s\"", out);
     free(out);
 }

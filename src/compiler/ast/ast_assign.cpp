@@ -2,6 +2,7 @@
 // runtime calls, record block copies, plain ASSIGN nodes with a conversion of
 // the source), the same rules as checks for the parser, and the ASSIGN loader.
 #include "ast/ast_ops.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "rtl/rtl.hpp"
@@ -239,7 +240,7 @@ AST_NODE* ast_NewAssign(AST_NODE* dst, AST_NODE* src, int64_t options) {
             if (!c) return nullptr;
             src = c;
         }
-        bool x87Store = core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GAS && !ast_HasCap(IR_CAP_FPU_SSE) &&
+        bool x87Store = core_BackendIsGas() && !ast_HasCap(IR_CAP_FPU_SSE) &&
                         (isFloat(dst->dtype) || isFloat(src->dtype)) && dtype_Type(dst->dtype) != DTYPE_BASE_ULONGINT;
         if (!x87Store) {
             AST_NODE* c = ast_NewConversion(dst->dtype, dst->subtype, src, convOpts, nullptr);

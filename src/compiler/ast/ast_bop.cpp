@@ -2,6 +2,7 @@
 // unification of the operand types, string and pointer operations, the
 // lowering to runtime calls and IIF trees, self-operators and the BOP loader.
 #include "ast/ast_ops.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "rtl/rtl.hpp"
@@ -484,8 +485,7 @@ AST_NODE* buildBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64
 
     // 19. the BOP node; the text generators take every result in a register
     // of its own: a left operand in memory must not receive it
-    const int64_t backend = core_GetOption(CORE_OPT_BACKEND);
-    if (backend == CORE_BACKEND_GCC || backend == CORE_BACKEND_LLVM) options |= AST_BOPOPT_ALLOCRES;
+    if (core_BackendIsC() || core_BackendIsLlvm()) options |= AST_BOPOPT_ALLOCRES;
     AST_NODE* n = ast_NewNode(AST_CLASS_BOP, dt, st);
     ast_BopSetOp(n, op);
     ast_BopSetOptions(n, options);

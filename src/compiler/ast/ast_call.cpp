@@ -3,6 +3,7 @@
 // into a temporary, and the call loader with its stack bookkeeping.
 #include "ast/ast.hpp"
 #include "ast/ast_private.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "rtl/rtl.hpp"
@@ -140,7 +141,7 @@ IR_VREG* ast_LoadCall(AST_NODE* node) {
     int64_t ptrSize = coreEnv.pointerSize;
 
     int64_t padding = 0;
-    if (core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GAS && (coreEnv.targetFlags & TARGET_FLAG_STACKALIGN16)) {
+    if (core_BackendIsGas() && (coreEnv.targetFlags & TARGET_FLAG_STACKALIGN16)) {
         int64_t sum = hidden ? ptrSize : 0;
         for (AST_NODE* a = node->r; a; a = a->r) sum += stackLength(a);
         padding = static_cast<int32_t>(-(sum + astCtx.callStackDepth)) & 15;

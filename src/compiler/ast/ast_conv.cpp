@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ast/ast_ops.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "rtl/rtl.hpp"
@@ -352,7 +353,7 @@ AST_NODE* ast_NewConversion(DTYPE dtype, SYMBOL* subtype, AST_NODE* n, int64_t o
     }
 
     // 12. x87 stores of a double into a single are rounded explicitly
-    if (core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GAS && !retype && dtype_Type(stype) == DTYPE_BASE_DOUBLE)
+    if (core_BackendIsGas() && !retype && dtype_Type(stype) == DTYPE_BASE_DOUBLE)
         conv->conv.toSingle = dtype_Type(dtype) == DTYPE_BASE_SINGLE ? -1 : 0;
     return conv;
 }

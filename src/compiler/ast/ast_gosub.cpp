@@ -11,6 +11,7 @@
 
 #include "ast/ast.hpp"
 #include "ast/ast_private.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "lexer/lex.hpp"
 #include "rtl/rtl.hpp"
@@ -22,7 +23,7 @@
 namespace {
 
 bool nativeMode() {
-    return core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GAS && !core_GetOption(CORE_OPT_GOSUBSETJMP);
+    return core_BackendIsGas() && !core_GetOption(CORE_OPT_GOSUBSETJMP);
 }
 
 SYMBOL* contextOf(SYMBOL* proc) {

@@ -6,6 +6,7 @@
 
 #include "ast/ast.hpp"
 #include "ast/ast_private.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
@@ -47,9 +48,8 @@ AST_NODE* x86Dispatch(SYMBOL* selector, SYMBOL* defLabel, int64_t bias, int64_t 
 
 AST_NODE* ast_NewJumpTable(SYMBOL* selector, const int64_t* values, SYMBOL* const* labels, int64_t count,
                            SYMBOL* defLabel, int64_t bias, int64_t span) {
-    int64_t backend = core_GetOption(CORE_OPT_BACKEND);
-    bool tableOfItsOwn = backend == CORE_BACKEND_GAS;
-    if ((tableOfItsOwn || backend == CORE_BACKEND_LLVM) && count <= 0)
+    bool tableOfItsOwn = core_BackendIsGas();
+    if ((tableOfItsOwn || core_BackendIsLlvm()) && count <= 0)
         return ast_NewBranch(AST_OP_JMP, defLabel, nullptr);
     SYMBOL* table = nullptr;
     AST_NODE* dispatch = tableOfItsOwn ? x86Dispatch(selector, defLabel, bias, span, &table) : nullptr;

@@ -3,6 +3,7 @@
 // x86-64, algebraic identities, NOT pushed inwards, self-assignments and
 // self-comparisons, and the two rewrites of the x87 and SSE code generator.
 #include "ast/ast_ops.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 
 namespace {
@@ -465,7 +466,7 @@ AST_NODE* ast_FoldSameOperandCompare(AST_NODE* n) {
 
 AST_NODE* ast_OptX87IntOperand(AST_NODE* n) {
     if (!n) return n;
-    if (core_GetOption(CORE_OPT_BACKEND) != CORE_BACKEND_GAS || ast_HasCap(IR_CAP_FPU_SSE)) return n;
+    if (!core_BackendIsGas() || ast_HasCap(IR_CAP_FPU_SSE)) return n;
     if (isBop(n) && (dtype_Type(n->dtype) == DTYPE_BASE_SINGLE || dtype_Type(n->dtype) == DTYPE_BASE_DOUBLE) &&
         n->l && n->l->cls != AST_CLASS_CONV && n->r && n->r->cls == AST_CLASS_CONV) {
         AST_NODE* conv = n->r;

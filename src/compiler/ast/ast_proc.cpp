@@ -4,6 +4,7 @@
 // without output.
 #include "ast/ast.hpp"
 #include "ast/ast_private.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "parser/parser.hpp"
@@ -251,7 +252,7 @@ bool ast_ProcEnd(bool programEnd) {
     }
     ast_AddStatement(ast_NewLabel(n->block.exitLabel, true));
 
-    bool accepted = sym_CheckUndefinedLabels(proc->proc.locals.head) == 0;
+    bool accepted = sym_CheckUndefinedProcLabels(proc->proc.locals.head) == 0;
     if (accepted) finishAcceptedBody(n, programEnd, accepted);
     irCtx.be.NoteProcFinish(proc);
 
@@ -264,7 +265,7 @@ bool ast_ProcEnd(bool programEnd) {
                 flushNow = true;
             } else {
                 bool waitsForTypes =
-                    sym_ProcHasFwdRefs(proc) && core_GetOption(CORE_OPT_BACKEND) != CORE_BACKEND_GAS;
+                    sym_ProcHasFwdRefs(proc) && !core_BackendIsGas();
                 flushNow = !(proc->attrib & SYM_ATTR_PRIVATE) && !waitsForTypes;
             }
         }
@@ -276,7 +277,7 @@ bool ast_ProcEnd(bool programEnd) {
         // walked at once without output, while its symbols still exist
         ast_FlushProc(n, false);
     } else {
-        if (core_GetOption(CORE_OPT_VECTORIZE) > 0 && core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GAS)
+        if (core_GetOption(CORE_OPT_VECTORIZE) > 0 && core_BackendIsGas())
             ast_Vectorize(n->l);
         if (flushNow) {
             if (n->block.isModLevel) ast_FlushDeferredProcs();
@@ -397,6 +398,6 @@ void ast_AddResultLoad(SYMBOL* proc) {
         return;
     }
     AST_NODE* tree = rtl_StrAllocTempResult(ast_NewVar(result, 0, DTYPE_INVALID, nullptr));
-    if (tree && core_GetOption(CORE_OPT_BACKEND) != CORE_BACKEND_GAS) tree = ast_NewLoad(tree, proc->dtype, true);
+    if (tree && !core_BackendIsGas()) tree = ast_NewLoad(tree, proc->dtype, true);
     ast_AddStatement(tree);
 }

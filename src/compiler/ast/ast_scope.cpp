@@ -5,6 +5,7 @@
 
 #include "ast/ast.hpp"
 #include "ast/ast_private.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "parser/parser.hpp"
 #include "symbols/sym_proc.hpp"
@@ -67,7 +68,7 @@ void ast_AddScopeDestructors(SYMBOL* last) {
 }
 
 void ast_DeclareScopeVars(SYMBOL* first) {
-    if (core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GCC) {
+    if (core_BackendIsC()) {
         for (SYMBOL* s = first; s; s = s->next)
             if (isVariable(s) && (s->attrib & SYM_ATTR_TEMPVAR)) irCtx.be.DeclareVariable(s);
         return;

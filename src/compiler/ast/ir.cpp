@@ -8,11 +8,10 @@
 
 #include <string>
 
-#include "backend/c/cgen.hpp"
-#include "backend/llvm/llvm.hpp"
 #include "core/core.hpp"
 #include "core/ctinf.hpp"
 #include "core/error.hpp"
+#include "lexer/lex.hpp"
 
 namespace {
 
@@ -35,74 +34,66 @@ void inertCallIndirect(SYMBOL* proc, IR_VREG*, IR_VREG* res, int64_t bytes, int6
     inertCall(proc, bytes, res, level);
 }
 
-IR_BACKEND makeInertBackend() {
-    IR_BACKEND be{};
-    be.Create = inertCreate;
-    be.Destroy = inertDestroy;
-    be.BeginOutput = inertBeginOutput;
-    be.FinishOutput = inertNone;
-    be.QueryOption = [](int64_t) -> int64_t { return 0; };
-    be.HasUnaryOp = [](int64_t, DTYPE) { return false; };
-    be.NoteProcStart = [](SYMBOL*) {};
-    be.NoteProcFinish = [](SYMBOL*) {};
-    be.NoteScopeOpen = [](SYMBOL*) {};
-    be.NoteScopeClose = [](SYMBOL*) {};
-    be.DeclareScopeStatics = [](SYMBOL*) {};
-    be.Convert = [](IR_VREG*, IR_VREG*) {};
-    be.PlaceBlockEndLabel = [](SYMBOL*) {};
-    be.PlaceLabel = [](SYMBOL*) {};
-    be.ProcPrologue = inertProcPrologue;
-    be.ProcEpilogue = inertProcEpilogue;
-    be.QueueArgument = ir_PushArg;
-    be.InlineAsm = [](AST_ASMITEM*) {};
-    be.Comment = [](const char*) {};
-    be.BinaryOp = [](int64_t, IR_VREG*, IR_VREG*, IR_VREG*, SYMBOL*, int64_t) {};
-    be.UnaryOp = [](int64_t, IR_VREG*, IR_VREG*) {};
-    be.Store = [](IR_VREG*, IR_VREG*) {};
-    be.SpillAll = inertNone;
-    be.ForceIntoRegister = [](IR_VREG*) {};
-    be.LoadResult = [](IR_VREG*, IR_VREG*) {};
-    be.AddressOp = [](int64_t, IR_VREG*, IR_VREG*) {};
-    be.Call = inertCall;
-    be.CallIndirect = inertCallIndirect;
-    be.JumpIndirect = [](IR_VREG*) {};
-    be.Branch = [](int64_t, SYMBOL*) {};
-    be.JumpTable = [](IR_VREG*, SYMBOL*, const int64_t*, SYMBOL* const*, int64_t, SYMBOL*, int64_t, int64_t) {};
-    be.BlockMemory = [](int64_t, IR_VREG*, IR_VREG*, int64_t) {};
-    be.VarArgOp = [](int64_t, IR_VREG*, IR_VREG*, IR_VREG*) {};
-    be.OpenScope = [](SYMBOL*) {};
-    be.CloseScope = [](SYMBOL*) {};
-    be.DeclareVariable = [](SYMBOL*) {};
-    be.DebugMark = [](int64_t, SYMBOL*, int64_t, const char*) {};
-    be.StaticInitBegin = [](SYMBOL*) {};
-    be.StaticInitEnd = [](SYMBOL*) {};
-    be.StaticInitInteger = [](SYMBOL*, int64_t) {};
-    be.StaticInitFloat = [](SYMBOL*, double) {};
-    be.StaticInitAddress = [](SYMBOL*, SYMBOL*, int64_t) {};
-    be.StaticInitZText = [](int64_t, const char*, int64_t) {};
-    be.StaticInitWText = [](int64_t, const char32_t*, int64_t) {};
-    be.StaticInitPadding = [](int64_t) {};
-    be.StaticInitNestOpen = [](SYMBOL*, int64_t) {};
-    be.StaticInitNestClose = inertNone;
-    be.CompileInfoBegin = inertNone;
-    be.CompileInfoText = [](const char*) {};
-    be.CompileInfoEnd = inertNone;
-    be.MakeRegisterOperand = ir_NewRegVreg;
-    be.MakeIntegerOperand = ir_NewImmVreg;
-    be.MakeFloatOperand = ir_NewFloatImmVreg;
-    be.MakeVariableOperand = ir_NewVarVreg;
-    be.MakeIndexedOperand = ir_NewIdxVreg;
-    be.MakePointerOperand = ir_NewPtrVreg;
-    be.MakeAddressOperand = ir_NewOfsVreg;
-    be.RetypeOperand = [](IR_VREG* v, DTYPE dtype, SYMBOL* subtype) {
-        if (!v) return;
-        v->dtype = dtype;
-        v->subtype = subtype;
-    };
-    return be;
-}
-
-const IR_BACKEND inertBackend = makeInertBackend();
+constexpr IR_BACKEND inertBackend = {
+    .Create = inertCreate,
+    .Destroy = inertDestroy,
+    .BeginOutput = inertBeginOutput,
+    .FinishOutput = inertNone,
+    .QueryOption = [](int64_t) -> int64_t { return 0; },
+    .HasUnaryOp = [](int64_t, DTYPE) { return false; },
+    .NoteProcStart = [](SYMBOL*) {},
+    .NoteProcFinish = [](SYMBOL*) {},
+    .NoteScopeOpen = [](SYMBOL*) {},
+    .NoteScopeClose = [](SYMBOL*) {},
+    .DeclareScopeStatics = [](SYMBOL*) {},
+    .Convert = [](IR_VREG*, IR_VREG*) {},
+    .PlaceBlockEndLabel = [](SYMBOL*) {},
+    .PlaceLabel = [](SYMBOL*) {},
+    .ProcPrologue = inertProcPrologue,
+    .ProcEpilogue = inertProcEpilogue,
+    .QueueArgument = ir_PushArg,
+    .InlineAsm = [](AST_ASMITEM*) {},
+    .Comment = [](const char*) {},
+    .BinaryOp = [](int64_t, IR_VREG*, IR_VREG*, IR_VREG*, SYMBOL*, int64_t) {},
+    .UnaryOp = [](int64_t, IR_VREG*, IR_VREG*) {},
+    .Store = [](IR_VREG*, IR_VREG*) {},
+    .SpillAll = inertNone,
+    .ForceIntoRegister = [](IR_VREG*) {},
+    .LoadResult = [](IR_VREG*, IR_VREG*) {},
+    .AddressOp = [](int64_t, IR_VREG*, IR_VREG*) {},
+    .Call = inertCall,
+    .CallIndirect = inertCallIndirect,
+    .JumpIndirect = [](IR_VREG*) {},
+    .Branch = [](int64_t, SYMBOL*) {},
+    .JumpTable = [](IR_VREG*, SYMBOL*, const int64_t*, SYMBOL* const*, int64_t, SYMBOL*, int64_t, int64_t) {},
+    .BlockMemory = [](int64_t, IR_VREG*, IR_VREG*, int64_t) {},
+    .VarArgOp = [](int64_t, IR_VREG*, IR_VREG*, IR_VREG*) {},
+    .OpenScope = [](SYMBOL*) {},
+    .CloseScope = [](SYMBOL*) {},
+    .DeclareVariable = [](SYMBOL*) {},
+    .DebugMark = [](int64_t, SYMBOL*, int64_t, const char*) {},
+    .StaticInitBegin = [](SYMBOL*) {},
+    .StaticInitEnd = [](SYMBOL*) {},
+    .StaticInitInteger = [](SYMBOL*, int64_t) {},
+    .StaticInitFloat = [](SYMBOL*, double) {},
+    .StaticInitAddress = [](SYMBOL*, SYMBOL*, int64_t) {},
+    .StaticInitZText = [](int64_t, const char*, int64_t) {},
+    .StaticInitWText = [](int64_t, const char32_t*, int64_t) {},
+    .StaticInitPadding = [](int64_t) {},
+    .StaticInitNestOpen = [](SYMBOL*, int64_t) {},
+    .StaticInitNestClose = inertNone,
+    .CompileInfoBegin = inertNone,
+    .CompileInfoText = [](const char*) {},
+    .CompileInfoEnd = inertNone,
+    .MakeRegisterOperand = ir_NewRegVreg,
+    .MakeIntegerOperand = ir_NewImmVreg,
+    .MakeFloatOperand = ir_NewFloatImmVreg,
+    .MakeVariableOperand = ir_NewVarVreg,
+    .MakeIndexedOperand = ir_NewIdxVreg,
+    .MakePointerOperand = ir_NewPtrVreg,
+    .MakeAddressOperand = ir_NewOfsVreg,
+    .RetypeOperand = ir_RetypeVreg,
+};
 
 }  // namespace
 
@@ -127,34 +118,8 @@ const CTINF_WRITER ctinfWriter{ctinfBegin, ctinfText, ctinfEnd};
 
 const IR_BACKEND* ir_InertBackend() { return &inertBackend; }
 
-const IR_BACKEND* ir_BackendTable(int64_t backend) {
-    switch (backend) {
-        case CORE_BACKEND_GCC: return &cgen_Backend;
-        case CORE_BACKEND_LLVM: return &llvm_Backend;
-        default: return nullptr;
-    }
-}
-
-void ir_Init() {
-    int64_t backend = core_GetOption(CORE_OPT_BACKEND);
-    // every value other than C, LLVM and the 64-bit assembler is the 32-bit one
-    if (backend != CORE_BACKEND_GCC && backend != CORE_BACKEND_LLVM && backend != CORE_BACKEND_GAS64)
-        backend = CORE_BACKEND_GAS;
-    const IR_BACKEND* table = ir_BackendTable(backend);
-    if (!table) {
-        std::string name = backend == CORE_BACKEND_LLVM    ? "llvm"
-                           : backend == CORE_BACKEND_GAS64 ? "gas64"
-                                                            : "gas";
-        std::string detail =
-            "the code generator -gen " + name + " is not available in this build (available: -gen gcc)";
-        err_ReportEx(21, detail.c_str(), -1, ERR_FLAG_COMMA);
-        table = &inertBackend;
-    }
-    ir_InitWith(table);
-}
-
-void ir_InitWith(const IR_BACKEND* table) {
-    irCtx.be = *table;
+void ir_Init(const IR_BACKEND* table) {
+    irCtx.be = table ? *table : inertBackend;
     irCtx.caps = 0;
     ctinf_SetWriter(&ctinfWriter);
     if (irCtx.be.Create) irCtx.be.Create();
@@ -181,6 +146,8 @@ void ir_PlaceLocal(SYMBOL* proc, SYMBOL* var) {
 }
 
 bool ir_HasUnaryOp(int64_t op, DTYPE dtype) { return irCtx.be.HasUnaryOp && irCtx.be.HasUnaryOp(op, dtype); }
+
+int64_t ir_CurrentLine() { return lex_LineNum(); }
 
 bool ir_SlotPresent(bool present, const char* name) {
     if (present) return true;

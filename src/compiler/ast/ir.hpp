@@ -68,87 +68,90 @@ struct AST_ASMITEM {
 
 // ---- the operation table ---------------------------------------------------------
 
-// The operations in slot order. A generator leaves null what it does not
-// need; the tree layer calls a null slot never (a missing one is reported).
+// The operations in slot order, every one null unless set (a generator
+// writes its table with designated initialisers). A generator leaves null
+// what it does not need; the tree layer calls a null slot never (a missing
+// one is reported). tests/unit/backend/backends_test.cpp lists the slots a
+// generator may leave null.
 struct IR_BACKEND {
-    int64_t (*Create)();
-    void (*Destroy)();
-    bool (*BeginOutput)();
-    void (*FinishOutput)();
-    int64_t (*QueryOption)(int64_t option);
-    bool (*HasUnaryOp)(int64_t op, DTYPE dtype);
-    void (*NoteProcStart)(SYMBOL* proc);
-    void (*NoteProcFinish)(SYMBOL* proc);
-    void (*PlaceParameter)(SYMBOL* proc, SYMBOL* var);
-    void (*PlaceLocal)(SYMBOL* proc, SYMBOL* var);
-    std::string (*FramePointerName)();
-    void (*NoteScopeOpen)(SYMBOL* scope);
-    void (*NoteScopeClose)(SYMBOL* scope);
-    void (*DeclareScopeStatics)(SYMBOL* first);
-    void (*Convert)(IR_VREG* dst, IR_VREG* src);
-    void (*PlaceBlockEndLabel)(SYMBOL* label);
-    void (*PlaceLabel)(SYMBOL* label);
-    void (*GosubReturn)(SYMBOL* label);
-    void (*ProcPrologue)(SYMBOL* proc, SYMBOL* startLabel);
-    void (*ProcEpilogue)(SYMBOL* proc, SYMBOL* startLabel, SYMBOL* exitLabel);
+    int64_t (*Create)() = nullptr;
+    void (*Destroy)() = nullptr;
+    bool (*BeginOutput)() = nullptr;
+    void (*FinishOutput)() = nullptr;
+    int64_t (*QueryOption)(int64_t option) = nullptr;
+    bool (*HasUnaryOp)(int64_t op, DTYPE dtype) = nullptr;
+    void (*NoteProcStart)(SYMBOL* proc) = nullptr;
+    void (*NoteProcFinish)(SYMBOL* proc) = nullptr;
+    void (*PlaceParameter)(SYMBOL* proc, SYMBOL* var) = nullptr;
+    void (*PlaceLocal)(SYMBOL* proc, SYMBOL* var) = nullptr;
+    std::string (*FramePointerName)() = nullptr;
+    void (*NoteScopeOpen)(SYMBOL* scope) = nullptr;
+    void (*NoteScopeClose)(SYMBOL* scope) = nullptr;
+    void (*DeclareScopeStatics)(SYMBOL* first) = nullptr;
+    void (*Convert)(IR_VREG* dst, IR_VREG* src) = nullptr;
+    void (*PlaceBlockEndLabel)(SYMBOL* label) = nullptr;
+    void (*PlaceLabel)(SYMBOL* label) = nullptr;
+    void (*GosubReturn)(SYMBOL* label) = nullptr;
+    void (*ProcPrologue)(SYMBOL* proc, SYMBOL* startLabel) = nullptr;
+    void (*ProcEpilogue)(SYMBOL* proc, SYMBOL* startLabel, SYMBOL* exitLabel) = nullptr;
     // udtLen: bytes of a record passed by value, else 0; reg: the register
     // operand of a register parameter, else null
-    void (*QueueArgument)(SYMBOL* param, IR_VREG* arg, int64_t udtLen, int64_t level, IR_VREG* reg);
-    void (*InlineAsm)(AST_ASMITEM* items);
-    void (*Comment)(const char* text);
+    void (*QueueArgument)(SYMBOL* param, IR_VREG* arg, int64_t udtLen, int64_t level, IR_VREG* reg) = nullptr;
+    void (*InlineAsm)(AST_ASMITEM* items) = nullptr;
+    void (*Comment)(const char* text) = nullptr;
     // res null: the left operand takes the result; label: compare-and-branch
     // to it; negate 1: branch when the comparison does not hold
-    void (*BinaryOp)(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, SYMBOL* label, int64_t negate);
-    void (*UnaryOp)(int64_t op, IR_VREG* v, IR_VREG* res);
-    void (*Store)(IR_VREG* dst, IR_VREG* src);
-    void (*SpillAll)();
-    void (*ForceIntoRegister)(IR_VREG* v);
-    void (*LoadResult)(IR_VREG* v, IR_VREG* reg);
-    void (*StackPushPop)(int64_t op, IR_VREG* v, int64_t extra);
-    void (*AddressOp)(int64_t op, IR_VREG* v, IR_VREG* res);
-    void (*Call)(SYMBOL* proc, int64_t bytesToPop, IR_VREG* res, int64_t level);
-    void (*CallIndirect)(SYMBOL* proc, IR_VREG* ptr, IR_VREG* res, int64_t bytesToPop, int64_t level);
-    void (*AlignStackForCall)(int64_t bytes);
-    void (*JumpIndirect)(IR_VREG* v);
-    void (*Branch)(int64_t op, SYMBOL* label);
+    void (*BinaryOp)(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, SYMBOL* label, int64_t negate) = nullptr;
+    void (*UnaryOp)(int64_t op, IR_VREG* v, IR_VREG* res) = nullptr;
+    void (*Store)(IR_VREG* dst, IR_VREG* src) = nullptr;
+    void (*SpillAll)() = nullptr;
+    void (*ForceIntoRegister)(IR_VREG* v) = nullptr;
+    void (*LoadResult)(IR_VREG* v, IR_VREG* reg) = nullptr;
+    void (*StackPushPop)(int64_t op, IR_VREG* v, int64_t extra) = nullptr;
+    void (*AddressOp)(int64_t op, IR_VREG* v, IR_VREG* res) = nullptr;
+    void (*Call)(SYMBOL* proc, int64_t bytesToPop, IR_VREG* res, int64_t level) = nullptr;
+    void (*CallIndirect)(SYMBOL* proc, IR_VREG* ptr, IR_VREG* res, int64_t bytesToPop, int64_t level) = nullptr;
+    void (*AlignStackForCall)(int64_t bytes) = nullptr;
+    void (*JumpIndirect)(IR_VREG* v) = nullptr;
+    void (*Branch)(int64_t op, SYMBOL* label) = nullptr;
     void (*JumpTable)(IR_VREG* sel, SYMBOL* table, const int64_t* values, SYMBOL* const* labels, int64_t count,
-                      SYMBOL* defLabel, int64_t bias, int64_t span);
-    void (*BlockMemory)(int64_t op, IR_VREG* dst, IR_VREG* src, int64_t bytes);
-    void (*VarArgOp)(int64_t op, IR_VREG* a, IR_VREG* b, IR_VREG* res);
-    void (*OpenScope)(SYMBOL* scope);
-    void (*CloseScope)(SYMBOL* scope);
-    void (*DeclareVariable)(SYMBOL* var);
+                      SYMBOL* defLabel, int64_t bias, int64_t span) = nullptr;
+    void (*BlockMemory)(int64_t op, IR_VREG* dst, IR_VREG* src, int64_t bytes) = nullptr;
+    void (*VarArgOp)(int64_t op, IR_VREG* a, IR_VREG* b, IR_VREG* res) = nullptr;
+    void (*OpenScope)(SYMBOL* scope) = nullptr;
+    void (*CloseScope)(SYMBOL* scope) = nullptr;
+    void (*DeclareVariable)(SYMBOL* var) = nullptr;
     // value: the line number, or the scope symbol of a scope mark; fileName:
     // the line's source file for a line begin, else null
-    void (*DebugMark)(int64_t op, SYMBOL* proc, int64_t value, const char* fileName);
-    void (*StaticInitBegin)(SYMBOL* var);
-    void (*StaticInitEnd)(SYMBOL* var);
-    void (*StaticInitInteger)(SYMBOL* elem, int64_t value);
-    void (*StaticInitFloat)(SYMBOL* elem, double value);
-    void (*StaticInitAddress)(SYMBOL* elem, SYMBOL* target, int64_t ofs);
-    void (*StaticInitZText)(int64_t roomMinus1, const char* text, int64_t lenMinus1);
-    void (*StaticInitWText)(int64_t roomMinus1, const char32_t* text, int64_t lenMinus1);
-    void (*StaticInitPadding)(int64_t bytes);
+    void (*DebugMark)(int64_t op, SYMBOL* proc, int64_t value, const char* fileName) = nullptr;
+    void (*StaticInitBegin)(SYMBOL* var) = nullptr;
+    void (*StaticInitEnd)(SYMBOL* var) = nullptr;
+    void (*StaticInitInteger)(SYMBOL* elem, int64_t value) = nullptr;
+    void (*StaticInitFloat)(SYMBOL* elem, double value) = nullptr;
+    void (*StaticInitAddress)(SYMBOL* elem, SYMBOL* target, int64_t ofs) = nullptr;
+    void (*StaticInitZText)(int64_t roomMinus1, const char* text, int64_t lenMinus1) = nullptr;
+    void (*StaticInitWText)(int64_t roomMinus1, const char32_t* text, int64_t lenMinus1) = nullptr;
+    void (*StaticInitPadding)(int64_t bytes) = nullptr;
     // a nested record or array level of the initialiser opens; isArray is
     // true for an array level
-    void (*StaticInitNestOpen)(SYMBOL* elem, int64_t isArray);
-    void (*StaticInitNestClose)();
-    void (*CompileInfoBegin)();
-    void (*CompileInfoText)(const char* text);
-    void (*CompileInfoEnd)();
-    IR_VREG* (*MakeRegisterOperand)(DTYPE dtype, SYMBOL* subtype);
-    IR_VREG* (*MakeIntegerOperand)(DTYPE dtype, SYMBOL* subtype, int64_t value);
-    IR_VREG* (*MakeFloatOperand)(DTYPE dtype, SYMBOL* subtype, double value);
-    IR_VREG* (*MakeVariableOperand)(DTYPE dtype, SYMBOL* subtype, SYMBOL* sym, int64_t ofs);
+    void (*StaticInitNestOpen)(SYMBOL* elem, int64_t isArray) = nullptr;
+    void (*StaticInitNestClose)() = nullptr;
+    void (*CompileInfoBegin)() = nullptr;
+    void (*CompileInfoText)(const char* text) = nullptr;
+    void (*CompileInfoEnd)() = nullptr;
+    IR_VREG* (*MakeRegisterOperand)(DTYPE dtype, SYMBOL* subtype) = nullptr;
+    IR_VREG* (*MakeIntegerOperand)(DTYPE dtype, SYMBOL* subtype, int64_t value) = nullptr;
+    IR_VREG* (*MakeFloatOperand)(DTYPE dtype, SYMBOL* subtype, double value) = nullptr;
+    IR_VREG* (*MakeVariableOperand)(DTYPE dtype, SYMBOL* subtype, SYMBOL* sym, int64_t ofs) = nullptr;
     IR_VREG* (*MakeIndexedOperand)(DTYPE dtype, SYMBOL* subtype, SYMBOL* sym, int64_t ofs, int64_t mult,
-                                   IR_VREG* index);
-    IR_VREG* (*MakePointerOperand)(DTYPE dtype, SYMBOL* subtype, int64_t ofs, IR_VREG* base);
-    IR_VREG* (*MakeAddressOperand)(DTYPE dtype, SYMBOL* subtype, SYMBOL* sym, int64_t ofs);
-    void (*RetypeOperand)(IR_VREG* v, DTYPE dtype, SYMBOL* subtype);
-    int64_t (*RegisterNextUse)(IR_VREG* v);
-    void (*RegisterBind)(int64_t reg, IR_VREG* v, bool loaded);
-    void (*RegisterSpill)(IR_VREG* v, IR_VREG* companion);
-    void (*RegisterSwapTop)(int64_t reg);
+                                   IR_VREG* index) = nullptr;
+    IR_VREG* (*MakePointerOperand)(DTYPE dtype, SYMBOL* subtype, int64_t ofs, IR_VREG* base) = nullptr;
+    IR_VREG* (*MakeAddressOperand)(DTYPE dtype, SYMBOL* subtype, SYMBOL* sym, int64_t ofs) = nullptr;
+    void (*RetypeOperand)(IR_VREG* v, DTYPE dtype, SYMBOL* subtype) = nullptr;
+    int64_t (*RegisterNextUse)(IR_VREG* v) = nullptr;
+    void (*RegisterBind)(int64_t reg, IR_VREG* v, bool loaded) = nullptr;
+    void (*RegisterSpill)(IR_VREG* v, IR_VREG* companion) = nullptr;
+    void (*RegisterSwapTop)(int64_t reg) = nullptr;
 };
 
 constexpr int64_t IR_BACKEND_SLOTS = 68;
@@ -184,19 +187,15 @@ struct IR_POOLS {
 extern IR_POOLS irPools;
 
 // ---- module phases ----------------------------------------------------------------
-// Copies the table chosen by CORE_OPT_BACKEND and runs its Create; a
-// generator that is not built is reported (error 21) and replaced by an
-// inert table, so the module goes on without output.
-void ir_Init();
-// The same with a given table (the tests' recording generator).
-void ir_InitWith(const IR_BACKEND* table);
+// Copies the table (the inert one when null) and runs its Create. The
+// module sequence passes the registry's choice (backend/backends.hpp), a
+// test its own table.
+void ir_Init(const IR_BACKEND* table);
 void ir_End();
 // The generator's BeginOutput (creates coreEnv.outFileName; false on
 // failure) and FinishOutput (writes and closes it).
 bool ir_BeginOutput();
 void ir_FinishOutput();
-// The table of a generator (CORE_BACKEND), null when it is not built.
-const IR_BACKEND* ir_BackendTable(int64_t backend);
 // A table that writes nothing and takes its operands from the shared pools.
 const IR_BACKEND* ir_InertBackend();
 
@@ -223,6 +222,8 @@ void ir_ResetRegNumbers();
 // Every operand is released (ProcEpilogue of the sharing generators).
 void ir_VregPoolReset();
 IR_VREG* ir_NewVreg(DTYPE dtype, SYMBOL* subtype, int64_t kind);
+// The operand takes another type (the shared RetypeOperand); null is ignored.
+void ir_RetypeVreg(IR_VREG* v, DTYPE dtype, SYMBOL* subtype);
 IR_VREG* ir_NewRegVreg(DTYPE dtype, SYMBOL* subtype);
 IR_VREG* ir_NewImmVreg(DTYPE dtype, SYMBOL* subtype, int64_t value);
 IR_VREG* ir_NewFloatImmVreg(DTYPE dtype, SYMBOL* subtype, double value);
@@ -241,6 +242,9 @@ bool ir_PopArg(int64_t level, IR_PENDINGARG* out);
 int64_t ir_PendingArgCount();
 
 // ---- what the generators call back -----------------------------------------------------
+// The source line the parser is at: the line of a procedure's start or end
+// when asked from NoteProcStart or NoteProcFinish.
+int64_t ir_CurrentLine();
 // Calls fn with each DATA-descriptor variable of the module, newest first.
 void ir_ForEachGlobal(void (*fn)(SYMBOL* var));
 // Writes the variable's pending initialiser as static data and clears it.

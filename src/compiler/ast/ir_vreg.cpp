@@ -44,6 +44,12 @@ IR_VREG* ir_NewVreg(DTYPE dtype, SYMBOL* subtype, int64_t kind) {
     return v;
 }
 
+void ir_RetypeVreg(IR_VREG* v, DTYPE dtype, SYMBOL* subtype) {
+    if (!v) return;
+    v->dtype = dtype;
+    v->subtype = subtype;
+}
+
 IR_VREG* ir_NewRegVreg(DTYPE dtype, SYMBOL* subtype) {
     IR_VREG* v = ir_NewVreg(dtype, subtype, IR_VREGTYPE_REG);
     v->reg = irPools.nextReg++;

@@ -1,5 +1,6 @@
 // The implicit module-level procedure: declared before the parser starts,
 // ended after it finished.
+#include "core/backend_id.hpp"
 #include "core/mainproc.hpp"
 
 #include <string>
@@ -45,7 +46,7 @@ SYMBOL* core_DeclareMain() {
     if (dynamicLib) {
         // a library carries no global entry point of its own
         attrib = SYM_ATTR_PRIVATE;
-        if (core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GCC) alias = sym_NewTempName();
+        if (core_BackendIsC()) alias = sym_NewTempName();
     } else if (argv) {
         argv->state |= SYM_STATE_CALLFREE;
     }

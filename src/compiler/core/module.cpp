@@ -20,6 +20,8 @@
 
 namespace {
 
+CORE_MODULE_HOOKS moduleHooks;
+
 void setLiteralTypes() {
     DTYPE* lt = coreEnv.literalTypes;
     if (core_GetOption(CORE_OPT_LANG) == DIALECT_QB) {
@@ -64,6 +66,8 @@ void closeSource() {
 
 }  // namespace
 
+void core_SetModuleHooks(const CORE_MODULE_HOOKS& hooks) { moduleHooks = hooks; }
+
 void core_BeginModule(bool isMain, const std::string& entryName, int64_t moduleNumber) {
     hash_StrSetInit(&coreEnv.inclibs, 5);
     hash_StrSetInit(&coreEnv.libpaths, 5);
@@ -96,7 +100,7 @@ void core_BeginModule(bool isMain, const std::string& entryName, int64_t moduleN
     sym_Init(isMain);
     err_Init();
     ast_Init();
-    ir_Init();
+    ir_Init(moduleHooks.backendTable ? moduleHooks.backendTable() : nullptr);
 
     DTYPE wchar = coreEnv.wcharType;
     DTYPE row = dtype_IsPtr(wchar) ? DTYPE_BASE_POINTER : dtype_Base(wchar);
@@ -184,6 +188,8 @@ void core_CompileModule(const std::string& srcName, const std::string& outName, 
     coreEnv.ppFileNum = 0;
     closeSource();
 
+    // a procedure's labels first: the module level may have defined them since
+    sym_ReportPendingLabels();
     if (core_CanContinue()) sym_CheckUndefinedLabels(sym_OwnSymTb(sym_GlobalNamespace())->head);
 }
 

@@ -7,6 +7,18 @@
 
 #include "core/hash.hpp"
 
+struct IR_BACKEND;
+
+// What the module sequence takes from the layers above the core; the top
+// (the driver, a test's set-up) installs it at start-up.
+struct CORE_MODULE_HOOKS {
+    // The code generator's table for CORE_OPT_BACKEND; null stands for the
+    // inert table (the hook reports a generator that is not built). Without
+    // the hook every module gets the inert table.
+    const IR_BACKEND* (*backendTable)() = nullptr;
+};
+void core_SetModuleHooks(const CORE_MODULE_HOOKS& hooks);
+
 // ---- module compile sequence ------------------------------------------------------
 void core_BeginModule(bool isMain, const std::string& entryName, int64_t moduleNumber);
 void core_CompileModule(const std::string& srcName, const std::string& outName, const std::string& ppName,

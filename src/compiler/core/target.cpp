@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/util.hpp"
 
@@ -198,7 +199,7 @@ std::string core_GetHostName() { return core_TargetName(TARGET_OS_LINUX, TARGET_
 int64_t core_GetVaListKind() {
     int64_t kind = 1;
     bool win32 = core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_WIN32;
-    switch (core_GetOption(CORE_OPT_BACKEND)) {
+    switch (core_Backend()) {
         // the LLVM code generator has the C compiler's va_list: it passes
         // CVA_START and its siblings to llc's variable-argument intrinsics
         case CORE_BACKEND_GCC:

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,8 @@ struct DRV_CONTEXT {
     std::deque<DRV_MODULE> resources;    // ".rc" and ".res" inputs
     DRV_MODULE icon;                     // ".xpm" input; empty srcName when none
     STRING_SET tempFiles{};              // deleted by drv_Exit
+    std::string tempDir;                 // the run's private directory of temporaries; "" until needed
+    std::map<std::string, std::string> tempPaths;  // a generated file's own name -> its place in tempDir
     std::deque<std::string> objectFiles; // ".o" inputs, "-a" files, objects of modules/resources/icon
     std::vector<std::string> libraryFiles;  // ".a" inputs
     STRING_SET libs{};                   // "-l"
@@ -116,6 +119,15 @@ void drv_End();
 [[noreturn]] void drv_Exit(int code);
 void drv_DeleteTempFiles();
 void drv_AddTempFile(const std::string& name);
+// The run's private directory of temporaries, made on first use (mode 0700,
+// created exclusively, in TMPDIR or /tmp).
+const std::string& drv_TempDir();
+// Where a temporary file that would be called name is written: in the run's
+// private directory, under name's file part; the same name always gives the same place, and a name inside
+// the directory stays as it is.
+std::string drv_TempPath(const std::string& name);
+// Removes the private directory with whatever is left in it.
+void drv_RemoveTempDir();
 void drv_RemoveTempFile(const std::string& name);
 std::string* drv_AddObjectFile(const std::string& name);
 void drv_AddModule(const std::string& name);

@@ -36,7 +36,9 @@ bool drv_WriteCtInfoObject(const std::string& dir, std::string& objectName) {
     std::string entry = objectName;
     module.srcName = base + ".bas";
     module.objEntry = &entry;
-    return drv_RunAssembler(module);
+    const bool ok = drv_RunAssembler(module, &asmName);
+    objectName = entry;
+    return ok;
 }
 
 bool drv_Archive() {
@@ -53,7 +55,9 @@ bool drv_Archive() {
 
     std::string dir, member;
     if (core_GetOption(CORE_OPT_OBJINFO) && !core_IsCrossCompiling()) {
-        dir = drv_CreateUniqueDir(util_DirectoryPart(out), util_StripExtension(CTINF_MEMBER), ".tmp");
+        // with -R the information's assembler text stays beside the library
+        const std::string where = drvCtx.keepIntermediate ? util_DirectoryPart(out) : drv_TempDir() + "/";
+        dir = drv_CreateUniqueDir(where, util_StripExtension(CTINF_MEMBER), ".tmp");
         if (!dir.empty() && drv_WriteCtInfoObject(dir, member)) {
             drv_CmdAddQuoted(cmd, member);
             drv_CmdAdd(cmd, " ");

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "backend/backends.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/module.hpp"
@@ -12,28 +14,11 @@
 
 namespace {
 
-bool isAsmBackend() {
-    int64_t b = core_GetOption(CORE_OPT_BACKEND);
-    return b == CORE_BACKEND_GAS || b == CORE_BACKEND_GAS64;
-}
-
 bool isX86Family(int64_t family) { return family == CPU_FAMILY_X86 || family == CPU_FAMILY_X86_64; }
 
 void println(const std::string& line) {
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
-}
-
-// A generated file is temporary only once this run has written it: a file of
-// that name that the run left alone is never deleted.
-void registerCompilerOutput(const std::string& name, int64_t moduleNumber, bool written) {
-    const bool temporary = !(drvCtx.keepIntermediate || (drvCtx.keepFinalAsm && isAsmBackend()));
-    if (temporary) {
-        if (written) drv_AddTempFile(name);
-    } else if (moduleNumber == 1 && core_GetRestartCount() > 0) {
-        // a #cmdline option may have set a keep flag after an earlier pass listed it
-        drv_RemoveTempFile(name);
-    }
 }
 
 // The gcc arguments before the file names.
@@ -59,7 +44,15 @@ void gccOptions(DRV_CMDLINE& cmd) {
         drv_CmdAdd(cmd, drvCtx.nativeCpu ? "native" : core_GetGccArchName());
         drv_CmdAdd(cmd, " ");
     }
-    if (core_GetOption(CORE_OPT_PIC)) drv_CmdAdd(cmd, "-fPIC ");
+    if (core_GetOption(CORE_OPT_PIC)) {
+        drv_CmdAdd(cmd, "-fPIC ");
+    } else if (family == CPU_FAMILY_X86) {
+        // the host's gcc makes position-independent code unless told not to:
+        // 32-bit code would address its globals through a register that
+        // inline assembly (which may use all six) and the link (no -pie) do
+        // not leave it
+        drv_CmdAdd(cmd, "-fno-pie ");
+    }
     if (js) {
         drv_CmdAdd(cmd, "-c -nostdlib -nostdinc -Wall -Wno-unused-label -Wno-unused-function -Wno-unused-variable ");
         drv_CmdAdd(cmd, "-Wno-warn-absolute-paths ");
@@ -101,7 +94,9 @@ void llcOptions(DRV_CMDLINE& cmd) {
 }  // namespace
 
 void drv_CompileModule(DRV_MODULE& module, bool isMain, bool isCtInfoModule, int64_t moduleNumber) {
-    const std::string outName = drv_GetGeneratedFileName(module, DRV_GENFILE_COMPILEROUT);
+    // a temporary output goes to the run's private directory, a kept one
+    // beside the module
+    std::string outName = drv_GeneratedFilePath(module, DRV_GENFILE_COMPILEROUT);
     std::string ppName;
     const bool pp = core_GetOption(CORE_OPT_PPONLY) != 0;
     if (pp) ppName = module.nameFromOption ? *module.objEntry : util_StripExtension(*module.objEntry) + ".pp.bas";
@@ -125,16 +120,15 @@ void drv_CompileModule(DRV_MODULE& module, bool isMain, bool isCtInfoModule, int
     // dialect changes once and the passes end
     int64_t servedByModule = 0;
     for (;;) {
-        // listed before the module runs when the name is free, so that a run
-        // that ends on the way still deletes what it began
-        const DRV_FILESTAMP before = drv_FileStamp(outName);
-        registerCompilerOutput(outName, moduleNumber, !before.exists);
+        // a #cmdline option that restarts the module may have set a keep flag
+        outName = drv_GeneratedFilePath(module, DRV_GENFILE_COMPILEROUT);
+        if (!drv_CheckOutputFile(outName)) drv_Exit(1);
+        if (drv_IsTemporaryGenerated(DRV_GENFILE_COMPILEROUT)) drv_AddTempFile(outName);
         core_BeginModule(isMain, drvCtx.entryName, moduleNumber);
         coreEnv.restartServed |= servedByModule;
         if (isCtInfoModule) core_SetLibLists(&drvCtx.srcLibs, &drvCtx.srcLibPaths);
         else core_SetLibLists(&drvCtx.libs, &drvCtx.libPaths);
         core_CompileModule(module.srcName, outName, ppName, isMain);
-        registerCompilerOutput(outName, moduleNumber, drv_FileWrittenSince(outName, before));
         if (err_Count() > 0) drv_Exit(1);
 
         if (!core_IsRestartRequested()) {
@@ -173,32 +167,27 @@ void drv_CompileModules() {
 }
 
 bool drv_RunCCompiler(DRV_MODULE& module) {
-    const std::string input = drv_GetGeneratedFileName(module, DRV_GENFILE_COMPILEROUT);
-    const std::string output = drv_GetGeneratedFileName(module, DRV_GENFILE_ASMINPUT);
+    const std::string input = drv_GeneratedFilePath(module, DRV_GENFILE_COMPILEROUT);
+    const std::string output = drv_GeneratedFilePath(module, DRV_GENFILE_ASMINPUT);
     const bool js = core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_JS;
     if (!drv_CheckOutputFile(output)) return false;
-    const bool temporary = !(drvCtx.keepFinalAsm || (js && drvCtx.keepObjects));
-    const DRV_FILESTAMP before = drv_FileStamp(output);
-    if (temporary && !before.exists) drv_AddTempFile(output);
+    if (drv_IsTemporaryGenerated(DRV_GENFILE_ASMINPUT)) drv_AddTempFile(output);
 
     DRV_CMDLINE cmd;
-    const int64_t backend = core_GetOption(CORE_OPT_BACKEND);
-    if (backend == CORE_BACKEND_GCC) gccOptions(cmd);
-    else if (backend == CORE_BACKEND_LLVM) llcOptions(cmd);
+    const BACKEND_TOOL tool = backend_Current().tool;
+    if (tool == BACKEND_TOOL_CC) gccOptions(cmd);
+    else if (tool == BACKEND_TOOL_LLC) llcOptions(cmd);
     else return false;
     drv_CmdAddQuoted(cmd, input);
     drv_CmdAdd(cmd, " -o ");
     drv_CmdAddQuoted(cmd, output);
     drv_CmdAdd(cmd, drvCtx.ccOptions);
 
-    const bool ok = backend == CORE_BACKEND_GCC
-                        ? drv_RunTool("compiling C", js ? DRV_TOOL_EMCC_CC : DRV_TOOL_GCC, cmd)
-                        : drv_RunTool("compiling LLVM IR", DRV_TOOL_LLC, cmd);
-    if (temporary && drv_FileWrittenSince(output, before)) drv_AddTempFile(output);
-    return ok;
+    return tool == BACKEND_TOOL_CC ? drv_RunTool("compiling C", js ? DRV_TOOL_EMCC_CC : DRV_TOOL_GCC, cmd)
+                                   : drv_RunTool("compiling LLVM IR", DRV_TOOL_LLC, cmd);
 }
 
-bool drv_RunAssembler(DRV_MODULE& module) {
+bool drv_RunAssembler(DRV_MODULE& module, const std::string* input) {
     const int64_t os = core_GetOption(CORE_OPT_TARGETOS);
     const bool darwin = os == TARGET_OS_DARWIN;
     DRV_CMDLINE cmd;
@@ -211,14 +200,18 @@ bool drv_RunAssembler(DRV_MODULE& module) {
         drv_CmdAdd(cmd, "--strip-local-absolute ");
     if (os == TARGET_OS_JS) return true;  // emcc wrote the object already
 
-    const std::string object = *module.objEntry;
+    const bool temporary = drv_IsTemporaryObject(module);
+    const std::string object = temporary ? drv_TempPath(*module.objEntry) : *module.objEntry;
     if (!drv_CheckOutputFile(object)) return false;
-    drv_CmdAddQuoted(cmd, drv_GetGeneratedFileName(module, DRV_GENFILE_ASMINPUT));
+    if (temporary) drv_AddTempFile(object);
+    drv_CmdAddQuoted(cmd, input ? *input : drv_GeneratedFilePath(module, DRV_GENFILE_ASMINPUT));
     drv_CmdAdd(cmd, " -o ");
     drv_CmdAddQuoted(cmd, object);
     drv_CmdAdd(cmd, drvCtx.asmOptions);
     if (!drv_RunTool("assembling", DRV_TOOL_AS, cmd)) return false;
-    if (!drvCtx.keepObjects) drv_AddTempFile(object);
+    // the later steps (compile-time information, archive, link) take the
+    // object from where it is
+    *module.objEntry = object;
     return true;
 }
 
@@ -271,6 +264,6 @@ void drv_RunResourceCompilerAll() {
 
 void drv_AssembleIcon() {
     if (drvCtx.icon.srcName.empty()) return;
-    if (core_GetOption(CORE_OPT_BACKEND) != CORE_BACKEND_GAS) drv_RunCCompiler(drvCtx.icon);
+    if (!core_BackendIsGas()) drv_RunCCompiler(drvCtx.icon);
     if (!drv_RunAssembler(drvCtx.icon)) drv_Exit(1);
 }

@@ -1,12 +1,17 @@
-// Generated and temporary files: their names, unique temporaries, and the
-// rule that no input of the run is ever overwritten or deleted as one.
+// Generated and temporary files: their names, the run's private directory
+// of temporaries, unique temporaries, and the rule that no input of the run
+// is ever overwritten or deleted as one.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 
+#include "backend/backends.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/file.hpp"
@@ -15,17 +20,87 @@
 
 std::string drv_GetGeneratedFileName(const DRV_MODULE& module, int64_t kind) {
     std::string name = util_StripExtension(module.objEntry ? *module.objEntry : std::string());
-    std::string ext = ".asm";
-    if (kind == DRV_GENFILE_COMPILEROUT) {
-        switch (core_GetOption(CORE_OPT_BACKEND)) {
-            case CORE_BACKEND_GCC: ext = ".c"; break;
-            case CORE_BACKEND_LLVM: ext = ".ll"; break;
-            default: break;
-        }
-    }
+    std::string ext = kind == DRV_GENFILE_COMPILEROUT ? backend_Current().ext : ".asm";
     // the C compiler for js writes the object directly
     if (ext == ".asm" && core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_JS) ext = ".o";
     return name + ext;
+}
+
+bool drv_IsTemporaryGenerated(int64_t kind) {
+    const bool asmBackend = backend_Current().tool == BACKEND_TOOL_NONE;
+    // with an assembler backend the compiler output is the assembler input
+    if (kind == DRV_GENFILE_COMPILEROUT || asmBackend)
+        return !(drvCtx.keepIntermediate || (drvCtx.keepFinalAsm && asmBackend));
+    return !(drvCtx.keepFinalAsm || (core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_JS && drvCtx.keepObjects));
+}
+
+std::string drv_GeneratedFilePath(const DRV_MODULE& module, int64_t kind) {
+    const std::string name = drv_GetGeneratedFileName(module, kind);
+    return drv_IsTemporaryGenerated(kind) ? drv_TempPath(name) : name;
+}
+
+bool drv_IsTemporaryObject(const DRV_MODULE& module) { return !drvCtx.keepObjects && !module.nameFromOption; }
+
+const std::string& drv_TempDir() {
+    if (!drvCtx.tempDir.empty()) return drvCtx.tempDir;
+    const char* base = std::getenv("TMPDIR");
+    const std::string wanted = std::string(base && *base ? base : "/tmp") + "/zvc-XXXXXX";
+    std::string pattern = wanted;
+    if (!::mkdtemp(pattern.data())) {
+        if (!err_IsHidden()) drvCtx.errorReported = true;
+        err_ReportEx(26, wanted.c_str(), -1, ERR_FLAG_COMMA | ERR_FLAG_QUOTE,
+                     " (the directory for temporary files cannot be made)");
+        drv_Exit(1);
+    }
+    drvCtx.tempDir = pattern;
+    return drvCtx.tempDir;
+}
+
+namespace {
+
+// Removes a directory of the run's own making and what it holds; symbolic
+// links are removed, never followed.
+void removeTree(const std::string& dir, int depth) {
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name == "." || name == "..") continue;
+            const std::string path = dir + "/" + name;
+            struct stat st {};
+            if (depth > 0 && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) removeTree(path, depth - 1);
+            else ::unlink(path.c_str());
+        }
+        ::closedir(d);
+    }
+    ::rmdir(dir.c_str());
+}
+
+}  // namespace
+
+std::string drv_TempPath(const std::string& name) {
+    const std::string& dir = drv_TempDir();
+    if (name.compare(0, dir.size() + 1, dir + "/") == 0) return name;
+    if (auto known = drvCtx.tempPaths.find(name); known != drvCtx.tempPaths.end()) return known->second;
+    // files of the same file part (modules of the same name in different
+    // directories) each get a directory of their own
+    std::set<std::string> taken;
+    for (const auto& [from, to] : drvCtx.tempPaths) taken.insert(to);
+    const std::string file = util_StripPath(name);
+    std::string path = dir + "/" + file;
+    for (int n = 2; taken.count(path); ++n) {
+        const std::string sub = dir + "/" + std::to_string(n);
+        ::mkdir(sub.c_str(), 0700);
+        path = sub + "/" + file;
+    }
+    drvCtx.tempPaths.emplace(name, path);
+    return path;
+}
+
+void drv_RemoveTempDir() {
+    if (drvCtx.tempDir.empty()) return;
+    removeTree(drvCtx.tempDir, 2);
+    drvCtx.tempDir.clear();
+    drvCtx.tempPaths.clear();
 }
 
 namespace {

@@ -66,7 +66,8 @@ bool drv_XpmToBas(const std::string& pixmap, std::string& text) {
 bool drv_CompileIcon() {
     DRV_MODULE& icon = drvCtx.icon;
     if (icon.srcName.empty()) return true;
-    const std::string basName = util_StripExtension(*icon.objEntry) + ".bas";
+    std::string basName = util_StripExtension(*icon.objEntry) + ".bas";
+    if (!drvCtx.keepIntermediate) basName = drv_TempPath(basName);
     if (drvCtx.verbose) {
         const std::string line = drv_ZoneLabel("parsing xpm") + icon.srcName + " -o " + basName;
         std::fputs((line + "\n").c_str(), stdout);
@@ -74,13 +75,13 @@ bool drv_CompileIcon() {
     std::string text;
     if (!drv_XpmToBas(icon.srcName, text)) return false;
     if (!drv_CheckOutputFile(basName) || !mayWriteIconModule(basName)) return false;
+    if (!drvCtx.keepIntermediate) drv_AddTempFile(basName);
     {
         std::ofstream out(basName, std::ios::binary | std::ios::trunc);
         if (!out) return false;
         out << text;
         if (!out.flush()) return false;
     }
-    if (!drvCtx.keepIntermediate) drv_AddTempFile(basName);
     // the generated module is compiled under the icon's object name
     DRV_MODULE module = icon;
     module.srcName = basName;

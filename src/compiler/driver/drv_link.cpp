@@ -99,7 +99,8 @@ bool drv_ElfLinkerIsGold() { return core_IsTargetElf() && drv_LinkerIsGold(); }
 
 bool drv_LinkWithResponseFile(DRV_CMDLINE& args) {
     // never the fixed name itself when it exists: a user's file, or another build's
-    const std::string path = drv_CreateUniqueFile(util_DirectoryPart(drvCtx.outName), "ldopt", ".tmp");
+    const std::string dir = drvCtx.keepIntermediate ? util_DirectoryPart(drvCtx.outName) : drv_TempDir() + "/";
+    const std::string path = drv_CreateUniqueFile(dir, "ldopt", ".tmp");
     if (path.empty()) return false;
     if (!drvCtx.keepIntermediate) drv_AddTempFile(path);
     if (!drv_WriteFile(path, drv_CmdResponseText(args) + "\n")) return false;

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "backend/backends.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/file.hpp"
+#include "core/module.hpp"
 #include "core/restart.hpp"
 #include "driver/drv.hpp"
 
@@ -42,6 +44,7 @@ void drv_End() {
 void drv_DeleteTempFiles() {
     for (STRING_SET_NODE* n = hash_StrSetFirst(&drvCtx.tempFiles); n; n = hash_StrSetNext(n))
         if (n->s.length) unlink(zvstr_Text(&n->s));
+    drv_RemoveTempDir();
 }
 
 void drv_Exit(int code) {
@@ -106,6 +109,8 @@ void drv_Main(int argc, char** argv) {
     // memory that std::string and the containers cannot get ends the run the
     // way the compiler's own allocations do: message, temporaries deleted, exit 4
     std::set_new_handler([] { mem_OutOfMemory(); });
+    // the layers above the core that the module sequence calls
+    core_SetModuleHooks({.backendTable = backend_ModuleTable});
     drv_Init();
     if (argc <= 1) {
         drv_PrintUsage(false);
@@ -148,8 +153,7 @@ void drv_Main(int argc, char** argv) {
 
     if (!drv_CompileIcon()) drv_Exit(1);
     if (drvCtx.stopAfterModules) drv_Exit(0);
-    int64_t backend = core_GetOption(CORE_OPT_BACKEND);
-    if (backend != CORE_BACKEND_GAS && backend != CORE_BACKEND_GAS64) drv_RunCCompilerAll();
+    if (backend_Current().tool != BACKEND_TOOL_NONE) drv_RunCCompilerAll();
     if (drvCtx.stopAfterCCompile) drv_Exit(0);
     drv_RunAssemblerAll();
     drv_RunResourceCompilerAll();

@@ -4,6 +4,7 @@
 #include <climits>
 #include <optional>
 
+#include "backend/backends.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/util.hpp"
@@ -301,7 +302,7 @@ void drv_HandleOption(int64_t id, const std::string& text, bool fromSource) {
             if (drvCtx.cpuChoice < 0) drv_ReportBadArg("-arch " + value, fromSource);
             break;
         case DRV_OPT_GEN: {
-            int64_t backend = drv_FindWord(util_LCase(value), {"gas", "gcc", "llvm", "gas64"});
+            int64_t backend = backend_FindName(util_LCase(value));
             if (backend < 0) bad();
             drvCtx.backendChoice = backend;
             break;

@@ -15,6 +15,14 @@ enum DRV_GENFILE : int64_t {
     DRV_GENFILE_ASMINPUT = 2,     // the assembler's input
 };
 std::string drv_GetGeneratedFileName(const DRV_MODULE& module, int64_t kind);
+// Whether the run deletes a generated file of the kind at its end; such a
+// file is written in the run's private directory (drv_TempPath).
+bool drv_IsTemporaryGenerated(int64_t kind);
+// Where the run writes a generated file: beside its module when it is kept,
+// else in the private directory.
+std::string drv_GeneratedFilePath(const DRV_MODULE& module, int64_t kind);
+// A module's object is temporary unless objects are kept or "-o" named it.
+bool drv_IsTemporaryObject(const DRV_MODULE& module);
 
 // True when name is an existing file that is also an input of the run (a
 // source, resource, icon, object or library given on the command line).
@@ -45,7 +53,8 @@ void drv_CompileModule(DRV_MODULE& module, bool isMain, bool isCtInfoModule, int
 // read, lacks the "/* XPM */" first line or has no quoted line.
 bool drv_XpmToBas(const std::string& pixmap, std::string& text);
 bool drv_RunCCompiler(DRV_MODULE& module);
-bool drv_RunAssembler(DRV_MODULE& module);
+// The assembler input is the module's generated one unless input names it.
+bool drv_RunAssembler(DRV_MODULE& module, const std::string* input = nullptr);
 bool drv_RunResourceCompiler(DRV_MODULE& resource);
 
 // ---- compile-time information -------------------------------------------------------

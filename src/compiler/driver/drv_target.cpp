@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "driver/drv.hpp"
@@ -126,8 +127,7 @@ void drv_FinishOptions() {
     int64_t backend = family == CPU_FAMILY_X86 && os != TARGET_OS_DARWIN ? CORE_BACKEND_GAS : CORE_BACKEND_GCC;
     if (drvCtx.backendChoice >= 0) backend = drvCtx.backendChoice;
     core_SetOption(CORE_OPT_BACKEND, backend);
-    if ((backend == CORE_BACKEND_GAS && family != CPU_FAMILY_X86) ||
-        (backend == CORE_BACKEND_GAS64 && family != CPU_FAMILY_X86_64))
+    if ((core_BackendIsGas() && family != CPU_FAMILY_X86) || (core_BackendIsGas64() && family != CPU_FAMILY_X86_64))
         drv_FatalOptionError(83, core_GetCpuName());
 
     if (!drvCtx.resources.empty() && !drv_IsOneOf(os, {TARGET_OS_WIN32, TARGET_OS_CYGWIN, TARGET_OS_XBOX}))
@@ -137,14 +137,14 @@ void drv_FinishOptions() {
                           TARGET_OS_OPENBSD, TARGET_OS_DARWIN, TARGET_OS_NETBSD}))
         drv_FatalOptionError(291, drvCtx.icon.srcName);
 
-    if (os == TARGET_OS_DARWIN && backend != CORE_BACKEND_GAS) core_SetOption(CORE_OPT_ASMSYNTAX, 1);
+    if (os == TARGET_OS_DARWIN && !core_BackendIsGas()) core_SetOption(CORE_OPT_ASMSYNTAX, 1);
 
     // The errors from here on do not stop the build at once, so that later ones
     // are reported too; the run still ends with exit code 1 (drv_Exit).
     if (drvCtx.asmSyntaxChoice >= 0) {
         if (family != CPU_FAMILY_X86 && family != CPU_FAMILY_X86_64)
             drv_ReportError(319, core_GetTargetName(), ERR_FLAG_COMMA);
-        if ((backend == CORE_BACKEND_GAS || backend == CORE_BACKEND_GAS64) && drvCtx.asmSyntaxChoice == 1)
+        if (core_BackendWritesAsm() && drvCtx.asmSyntaxChoice == 1)
             drv_ReportError(84, "", ERR_FLAG_COMMA);
         core_SetOption(CORE_OPT_ASMSYNTAX, drvCtx.asmSyntaxChoice);
     }

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "lexer/lex.hpp"
@@ -170,7 +171,7 @@ std::string valueFpMode() {
     }
 }
 
-std::string valueGcc() { return truth(core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GCC); }
+std::string valueGcc() { return truth(core_BackendIsC()); }
 std::string valueGui() { return truth(core_GetOption(CORE_OPT_GUI) == 1); }
 std::string valueOptimize() { return decimal(core_GetOption(CORE_OPT_OPTLEVEL)); }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/util.hpp"
@@ -708,7 +709,7 @@ void pp_ExpansionError(SYMBOL* define, int64_t number) {
 }
 
 bool pp_CheckMacroUsable(SYMBOL* define) {
-    if ((define->def.flags & DEF_FLAG_NOCBACKEND) && core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GCC &&
+    if ((define->def.flags & DEF_FLAG_NOCBACKEND) && core_BackendIsC() &&
         !ppCtx.skipping) {
         err_Report(286);
         return false;

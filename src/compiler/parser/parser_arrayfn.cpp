@@ -1,6 +1,7 @@
 // The array built-ins ERASE, LBOUND and UBOUND, and SWAP: a runtime swap of
 // strings or records, or an inline exchange of scalars.
 #include "ast/ast.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "lexer/lex.hpp"
@@ -61,7 +62,7 @@ bool swapScalars(AST_NODE* a, AST_NODE* b) {
     DTYPE tb = ast_NodeDataType(b);
     const DTYPE_INFO& ia = dtype_Info(ta);
     const DTYPE_INFO& ib = dtype_Info(tb);
-    bool pushPop = core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GAS && ia.size == ib.size && ia.cls == ib.cls &&
+    bool pushPop = core_BackendIsGas() && ia.size == ib.size && ia.cls == ib.cls &&
                    !isBitfield(a) && !isBitfield(b);
     AST_NODE* chain = nullptr;
     if (ast_TreeHasCall(a)) chain = linked(chain, ast_SpillAddressToTemp(&a));

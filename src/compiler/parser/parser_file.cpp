@@ -14,6 +14,7 @@
 #include "parser/parser_expr.hpp"
 #include "parser/parser_stmt.hpp"
 #include "rtl/rtl.hpp"
+#include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {
@@ -273,6 +274,102 @@ AST_NODE* ioCount(AST_NODE* count) {
     return nullptr;
 }
 
+AST_NODE* intConst(int64_t v) { return ast_NewIntConst(v, DTYPE_BASE_INTEGER, nullptr); }
+
+AST_NODE* intOp(int64_t op, AST_NODE* a, AST_NODE* b) {
+    AST_NODE* r = ast_NewBinaryOp(op, a, b, nullptr, AST_BOPOPT_ALLOCRES);
+    if (r) return r;
+    ast_DeleteTree(b);
+    return a;
+}
+
+AST_NODE* asInteger(AST_NODE* ptr) {
+    AST_NODE* conv = ast_NewConversion(DTYPE_BASE_INTEGER, nullptr, ptr, AST_CONVOPT_NOCHECK, nullptr);
+    if (conv) return conv;
+    ast_DeleteTree(ptr);
+    return intConst(0);
+}
+
+// The array whose element (or a field of it) the data operand is; null for
+// any other operand.
+SYMBOL* arrayOfElement(const AST_NODE* n) {
+    while (n && n->cls == AST_CLASS_FIELD) n = n->l;
+    if (!n || n->cls != AST_CLASS_IDX || !n->sym || !sym_IsArray(n->sym)) return nullptr;
+    return n->sym;
+}
+
+// The address just past an array's storage, as an integer; null when it is
+// not known.
+AST_NODE* arrayEnd(SYMBOL* array) {
+    const SYM_ARRAYDESCINFO& info = symCtx.arrayDesc;
+    if (array->attrib & (SYM_ATTR_DYNAMIC | SYM_ATTR_PARAMBYDESC)) {
+        AST_NODE* desc;
+        if (array->attrib & SYM_ATTR_PARAMBYDESC) {
+            SYMBOL* desctype = array->var.desctype;
+            desc = ast_NewDeref(ast_NewVar(array, 0, dtype_Make(DTYPE_BASE_UDT, 1), desctype), DTYPE_BASE_UDT,
+                                desctype, 0);
+        } else {
+            if (!array->var.descvar) return nullptr;
+            desc = ast_NewVar(array->var.descvar, 0, DTYPE_INVALID, nullptr);
+        }
+        AST_NODE* size = ast_BuildOffsetAccess(ast_CloneTree(desc), info.sizeOfs, DTYPE_BASE_INTEGER, nullptr, nullptr);
+        AST_NODE* start = ast_BuildOffsetAccess(desc, info.ptrOfs, DTYPE_BASE_INTEGER, nullptr, nullptr);
+        return intOp(AST_OP_ADD, start, size);
+    }
+    if (array->attrib & (SYM_ATTR_PARAMBYREF | SYM_ATTR_REF | SYM_ATTR_IMPORT) || !array->var.dimtb) return nullptr;
+    // the last element, as the index list addresses it, and its length
+    int64_t last = 0;
+    for (int64_t d = 0; d < array->var.dims; ++d) {
+        const SYM_DIMENSION& dim = array->var.dimtb[d];
+        last = last * (dim.upper - dim.lower + 1) + dim.upper;
+    }
+    AST_NODE* element = ast_NewIndex(ast_NewVar(array, 0, DTYPE_INVALID, nullptr), intConst(last * array->length));
+    return intOp(AST_OP_ADD, asInteger(ast_NewAddressOf(element)), intConst(array->length));
+}
+
+// Under bound checks, the element count of PUT and GET after an array
+// element must keep the transfer inside the array: data and count are
+// replaced by temporaries, and the statements that set them and check the
+// count (error 6 when it goes past the array's end) are returned; null
+// when there is nothing to check.
+AST_NODE* guardElementCount(AST_NODE*& data, AST_NODE*& count) {
+    if (!count || !core_GetOption(CORE_OPT_ARRAYBOUNDCHECK)) return nullptr;
+    SYMBOL* array = arrayOfElement(ast_SkipPlainRetypeConv(data));
+    if (!array) return nullptr;
+    const int64_t elementLen = rtl_GetArgSize(data);
+    AST_NODE* end = elementLen > 0 ? arrayEnd(array) : nullptr;
+    if (!end) return nullptr;
+    const DTYPE dtype = ast_NodeDataType(data);
+    SYMBOL* subtype = ast_NodeSubtype(data);
+    SYMBOL* where = sym_AddTempVar(dtype_AddrOf(dtype), subtype);
+    SYMBOL* howMany = sym_AddTempVar(DTYPE_BASE_INTEGER, nullptr);
+    if (!where || !howMany) {
+        ast_DeleteTree(end);
+        return nullptr;
+    }
+    // the data's address and the count are evaluated once, in this order
+    AST_NODE* setup = ast_Link(ast_BuildVarAssign(where, ast_NewAddressOf(data), 0),
+                               ast_BuildVarAssign(howMany, count, 0), 0);
+    AST_NODE* room = intOp(AST_OP_SUB, end, asInteger(ast_NewVar(where, 0, DTYPE_INVALID, nullptr)));
+    room = intOp(AST_OP_INTDIV, room, intConst(elementLen));
+    AST_NODE* check = ast_NewBoundCheck(ast_NewVar(howMany, 0, DTYPE_INVALID, nullptr), intConst(0), room);
+    data = ast_NewDeref(ast_NewVar(where, 0, DTYPE_INVALID, nullptr), dtype, subtype, 0);
+    count = ast_NewVar(howMany, 0, DTYPE_INVALID, nullptr);
+    return ast_Link(setup, check, 0);
+}
+
+// The call of PUT or GET with the count check before it: appended as one
+// statement, or as one value.
+AST_NODE* withGuard(AST_NODE* guard, AST_NODE* call, bool isFunc) {
+    if (!call) {
+        ast_DeleteTree(guard);
+        return nullptr;
+    }
+    if (isFunc) return ast_Link(guard, call, 2);
+    ast_AddStatement(ast_Link(guard, rtl_AddErrorCheck(call), 0));
+    return call;
+}
+
 AST_NODE* putFileStatement(bool isFunc) {
     AST_NODE* file = fileNumber();
     parser_ExpectComma();
@@ -310,6 +407,8 @@ AST_NODE* putFileStatement(bool isFunc) {
         }
     }
     if (form == ARRAYFORM::ARRAY) return rtl_FilePutArray(file, position, data, isFunc);
+    if (AST_NODE* guard = guardElementCount(data, count))
+        return withGuard(guard, rtl_FilePut(file, position, data, count, true), isFunc);
     return rtl_FilePut(file, position, data, count, isFunc);
 }
 
@@ -353,6 +452,8 @@ AST_NODE* getFileStatement(bool isFunc) {
     if (dtype_IsConstAt(ast_NodeDataType(target), 0) || (bytesRead && dtype_IsConstAt(ast_NodeDataType(bytesRead), 0)))
         err_Report(119);
     if (form == ARRAYFORM::ARRAY) return rtl_FileGetArray(file, position, target, bytesRead, isFunc);
+    if (AST_NODE* guard = guardElementCount(target, count))
+        return withGuard(guard, rtl_FileGet(file, position, target, count, bytesRead, true), isFunc);
     return rtl_FileGet(file, position, target, count, bytesRead, isFunc);
 }
 

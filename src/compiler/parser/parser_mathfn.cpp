@@ -135,6 +135,8 @@ AST_NODE* parser_LenOfExpression(AST_NODE* tree, int64_t& length) {
                     return call;
                 }
             }
+            // a record that extends ZSTRING or WSTRING: the length of its text
+            if (ast_UdtToStringCast(&tree)) return parser_LenOfExpression(tree, length);
             length = ast_GetStrLength(tree, nullptr);
             break;
         default:

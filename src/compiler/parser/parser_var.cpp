@@ -93,8 +93,10 @@ AST_NODE* parser_Variable(SYM_CHAIN* chain, bool needIndex) {
             return parser_VariableAccess(var, needIndex);
         }
         if (hasSuffixes()) {
+            // a procedure's locals belong to the current namespace
             SYMBOL* other = sym_ChainFindByClass(chain, SYMBOL_CLASS_VAR);
-            if (other && other->hashtb && other->hashtb->owner != symCtx.currNs) err_Report(131);
+            SYMBOL* owner = other && other->hashtb ? other->hashtb->owner : nullptr;
+            if (owner && owner->cls == SYMBOL_CLASS_NAMESPACE && owner != symCtx.currNs) err_Report(131);
         }
         var = parser_ImplicitVariable(name.c_str(), suffixType);
         if (!var) return nullptr;

@@ -3,6 +3,7 @@
 // is walked with pointer arithmetic here; the ABI's va_list records go to
 // macro nodes that the code generators expand.
 #include "ast/ast.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "lexer/lex.hpp"
@@ -181,7 +182,7 @@ AST_NODE* parser_VaFirstFunction() {
     if (!variadicContext(v)) return nullptr;
     lex_SkipToken(LEX_FLAG_SUFFIXWARN);
     if (lex_Match('(', 0)) parser_CloseParen();
-    if (core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GCC) {
+    if (core_BackendIsC()) {
         err_Report(286, true);
         return parser_IntZero();
     }

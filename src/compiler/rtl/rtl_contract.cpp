@@ -1,6 +1,7 @@
 // The runtime contract header: every runtime-table row as a C prototype in
-// the types generated code passes on Linux x86-64, so that a definition of
-// our runtime library that disagrees with its row does not compile.
+// the types generated code passes on Linux x86-64 or on 32-bit Linux x86, so
+// that a definition of our runtime library that disagrees with its row does
+// not compile.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -9,6 +10,9 @@
 #include "rtl/rtl_table.hpp"
 
 namespace {
+
+// INTEGER, UINTEGER and ENUM are as wide as a pointer of the target.
+int64_t contractPointerSize = 8;
 
 // The C type of a data type without its mode (pointer levels included).
 std::string cType(DTYPE dtype) {
@@ -24,9 +28,9 @@ std::string cType(DTYPE dtype) {
         case DTYPE_BASE_SHORT: base = "int16_t"; break;
         case DTYPE_BASE_USHORT: base = "uint16_t"; break;
         case DTYPE_BASE_WSTRING: base = "uint32_t"; break;
-        case DTYPE_BASE_INTEGER: base = "int64_t"; break;
-        case DTYPE_BASE_UINTEGER: base = "uint64_t"; break;
-        case DTYPE_BASE_ENUM: base = "int64_t"; break;
+        case DTYPE_BASE_INTEGER: base = contractPointerSize == 4 ? "int32_t" : "int64_t"; break;
+        case DTYPE_BASE_UINTEGER: base = contractPointerSize == 4 ? "uint32_t" : "uint64_t"; break;
+        case DTYPE_BASE_ENUM: base = contractPointerSize == 4 ? "int32_t" : "int64_t"; break;
         case DTYPE_BASE_LONG: base = "int32_t"; break;
         case DTYPE_BASE_ULONG: base = "uint32_t"; break;
         case DTYPE_BASE_LONGINT: base = "int64_t"; break;
@@ -180,10 +184,13 @@ void appendRow(std::string& out, const RTL_PROC_ENTRY& row) {
 
 }  // namespace
 
-std::string rtl_ContractHeaderText() {
+std::string rtl_ContractHeaderText(int64_t pointerSize) {
+    contractPointerSize = pointerSize;
     std::string out =
         "/* The runtime library's contract with the compiler: one prototype per row of the\n"
-        "   compiler's runtime tables, in the C types generated code passes on Linux x86-64.\n"
+        "   compiler's runtime tables, in the C types generated code passes on " +
+        std::string(pointerSize == 4 ? "32-bit Linux x86" : "Linux x86-64") +
+        ".\n"
         "   Generated at build time; every source of the runtime includes it, so a definition\n"
         "   that disagrees with its row does not compile.\n"
         "\n"

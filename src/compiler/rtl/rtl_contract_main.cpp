@@ -1,5 +1,6 @@
-// zv_contract_gen FILE: writes the runtime contract header to FILE (left
-// untouched when it already holds the same text, so nothing rebuilds).
+// zv_contract_gen FILE [TARGET]: writes the runtime contract header of TARGET
+// (linux-x86_64, the default, or linux-x86) to FILE (left untouched when it
+// already holds the same text, so nothing rebuilds).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -9,11 +10,12 @@
 #include "rtl/rtl_table.hpp"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: zv_contract_gen <header file>\n";
+    const std::string target = argc == 3 ? argv[2] : "linux-x86_64";
+    if ((argc != 2 && argc != 3) || (target != "linux-x86_64" && target != "linux-x86")) {
+        std::cerr << "usage: zv_contract_gen <header file> [linux-x86_64|linux-x86]\n";
         return 1;
     }
-    std::string text = rtl_ContractHeaderText();
+    std::string text = rtl_ContractHeaderText(target == "linux-x86" ? 4 : 8);
     std::ifstream in(argv[1], std::ios::binary);
     if (in) {
         std::ostringstream old;

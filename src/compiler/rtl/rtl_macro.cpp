@@ -2,6 +2,7 @@
 // arguments, assertions, OFFSETOF, the version test), defined in the define
 // store at the start of every module; the qb dialect has its own table with
 // "__"-prefixed names.
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/util.hpp"
 #include "lexer/pp_define.hpp"
@@ -105,7 +106,7 @@ SYMBOL* rtl_AddBuiltinMacro(const RTL_MACRO_ENTRY* row) {
     if (row->paramCount > 0) flags |= DEF_FLAG_PARENS;
 
     bool withBody = !(row->flags & RTL_MACRO_FLAG_ASSERT) || core_GetOption(CORE_OPT_ASSERT);
-    if ((row->flags & RTL_MACRO_FLAG_NOCBACKEND) && core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GCC) {
+    if ((row->flags & RTL_MACRO_FLAG_NOCBACKEND) && core_BackendIsC()) {
         withBody = false;
         flags |= DEF_FLAG_NOCBACKEND;
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ast/ast.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/module.hpp"
 #include "core/restart.hpp"
@@ -107,7 +108,7 @@ AST_NODE* uintConst(int64_t value) { return ast_NewIntConst(value, kUInt, nullpt
 
 AST_NODE* rtl_ProgramInit(AST_NODE* argc, AST_NODE* argv) {
     int64_t os = core_GetOption(CORE_OPT_TARGETOS);
-    if (core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GAS) {
+    if (core_BackendIsGas()) {
         if ((os == TARGET_OS_WIN32 || os == TARGET_OS_CYGWIN) && core_GetOption(CORE_OPT_PROFILE))
             rtl_ProfileMonStartup();
         if (os == TARGET_OS_WIN32) rtl_Append(rtl_BuildCall(RTL_PROC___MAIN, {}));

@@ -214,5 +214,6 @@ constexpr DTYPE rtl_SizedIntType(int64_t sized) {
 // The data type without its const flags (bits 0 to 8).
 constexpr DTYPE rtl_PlainType(DTYPE dt) { return dtype_Type(dt); }
 
-// The C header of the runtime contract (one prototype per row).
-std::string rtl_ContractHeaderText();
+// The C header of the runtime contract (one prototype per row) for a Linux
+// x86 target with pointers of pointerSize bytes (8 or 4).
+std::string rtl_ContractHeaderText(int64_t pointerSize = 8);

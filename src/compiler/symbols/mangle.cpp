@@ -1,9 +1,12 @@
 // Names of variables, procedures and types in generated code, by backend,
 // target and EXTERN mode.
+#include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "ast/ast.hpp"
 #include "ast/ir.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "symbols/mangle.hpp"
 #include "symbols/sym_proc.hpp"
@@ -19,7 +22,6 @@ int64_t localCounter = 0;
 constexpr SYM_ATTR kGlobalAttrs = SYM_ATTR_SHARED | SYM_ATTR_STATIC | SYM_ATTR_COMMON | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC;
 constexpr SYM_ATTR kVisibleAttrs = SYM_ATTR_SHARED | SYM_ATTR_COMMON | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC;
 
-int64_t backend() { return core_GetOption(CORE_OPT_BACKEND); }
 int64_t targetOs() { return core_GetOption(CORE_OPT_TARGETOS); }
 bool isWin32OrCygwin() { return targetOs() == TARGET_OS_WIN32 || targetOs() == TARGET_OS_CYGWIN; }
 bool isWindowsLike() { return isWin32OrCygwin() || targetOs() == TARGET_OS_XBOX; }
@@ -52,7 +54,7 @@ std::string localVariableId(const SYMBOL* sym) {
         id += std::to_string(localCounter++);
         return id;
     };
-    switch (backend()) {
+    switch (core_Backend()) {
         case CORE_BACKEND_GCC: {
             if (isStatic && sym_SymbHasDtor(sym)) return sym_NewTempName(false);
             if (named) return sourceId(sym);
@@ -75,10 +77,52 @@ std::string localVariableId(const SYMBOL* sym) {
     }
 }
 
+// A name ending in a decimal number in [0, limit) after the prefix.
+bool numberedName(std::string_view name, std::string_view prefix, int limit) {
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 2 || name.substr(0, prefix.size()) != prefix)
+        return false;
+    std::string_view digits = name.substr(prefix.size());
+    if (digits.size() == 2 && digits[0] == '0') return false;
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    return n < limit;
+}
+
+// Whether a symbol of this name would make the C backend's output fail to
+// assemble: in Intel syntax the GNU assembler reads it as a register or an
+// operator word wherever it stands, whatever its case.
+bool intelAsmReadsAsWord(std::string_view name) {
+    static constexpr std::string_view words[] = {
+        "al", "ah", "ax", "eax", "rax", "bl", "bh", "bx", "ebx", "rbx", "cl", "ch", "cx", "ecx", "rcx", "dl", "dh",
+        "dx", "edx", "rdx", "si", "sil", "esi", "rsi", "di", "dil", "edi", "rdi", "bp", "bpl", "ebp", "rbp", "sp",
+        "spl", "esp", "rsp", "ip", "eip", "rip", "axl", "bxl", "cxl", "dxl", "cs", "ds", "es", "fs", "gs", "ss", "st",
+        "and", "or", "xor", "not", "mod", "shl", "shr", "eq", "ne", "lt", "le", "gt", "ge", "byte", "word", "dword",
+        "fword", "qword", "mmword", "tbyte", "oword", "xmmword", "ymmword", "zmmword", "offset", "flat", "near",
+        "far", "short",
+    };
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view w : words)
+        if (lower == w) return true;
+    if (lower.size() >= 2 && lower[0] == 'r') {
+        // r8 ... r15 with the b, w and d forms
+        std::string_view base = lower;
+        if (char last = base.back(); last == 'b' || last == 'w' || last == 'd') base.remove_suffix(1);
+        if (base == "r8" || base == "r9" || numberedName(base, "r1", 6)) return true;
+    }
+    return numberedName(lower, "xmm", 32) || numberedName(lower, "ymm", 32) || numberedName(lower, "zmm", 32) ||
+           numberedName(lower, "mm", 8) || numberedName(lower, "cr", 16) || numberedName(lower, "dr", 16) ||
+           numberedName(lower, "db", 16) || numberedName(lower, "k", 8) || numberedName(lower, "bnd", 4) ||
+           numberedName(lower, "tmm", 8);
+}
+
 bool isDecorated(const SYMBOL* proc) {
     int64_t conv = proc->proc.callconv;
     bool stdcallLike = conv == SYM_CALLCONV_STDCALL || (conv == SYM_CALLCONV_FASTCALL && isWindowsLike());
-    return stdcallLike && core_GetCpuFamily() == CPU_FAMILY_X86 && backend() != CORE_BACKEND_GCC;
+    return stdcallLike && core_GetCpuFamily() == CPU_FAMILY_X86 && !core_BackendIsC();
 }
 
 // Identifier of a procedure (operators and special members by their codes).
@@ -131,7 +175,7 @@ void typeName(SYMBOL* sym) {
 
 }  // namespace
 
-bool mangle_UnderscorePrefix() { return backend() != CORE_BACKEND_GCC && coreEnv.symbolUnderscore; }
+bool mangle_UnderscorePrefix() { return !core_BackendIsC() && coreEnv.symbolUnderscore; }
 
 bool mangle_UsesCppMangling(const SYMBOL* sym) {
     if (sym->mangling == SYM_MANGLING_CPP) return true;
@@ -156,7 +200,7 @@ void mangle_VariableName(SYMBOL* sym) {
     std::string text;
 
     if (sym->attrib & kGlobalAttrs) {
-        if (backend() == CORE_BACKEND_LLVM) text += '@';
+        if (core_BackendIsLlvm()) text += '@';
         if (mangle_UnderscorePrefix()) text += '_';
         if (isWin32OrCygwin() && (sym->attrib & SYM_ATTR_IMPORT)) text += "_imp__";
         if (cpp) {
@@ -166,7 +210,7 @@ void mangle_VariableName(SYMBOL* sym) {
             else if (sym->state & SYM_STATE_VTABLESYM)
                 text += "TV";
         }
-    } else if (backend() == CORE_BACKEND_LLVM) {
+    } else if (core_BackendIsLlvm()) {
         text += '%';
     }
 
@@ -182,11 +226,11 @@ void mangle_VariableName(SYMBOL* sym) {
             id = sourceId(sym);
         } else {
             id = textOr(sym->name, "");
-            if (backend() == CORE_BACKEND_GCC || backend() == CORE_BACKEND_GAS64) id += '$';
+            if (core_BackendIsC() || core_BackendIsGas64()) id += '$';
         }
         if (sym->attrib & SYM_ATTR_SUFFIXED) {
             id += suffixCode(sym);
-            if (backend() == CORE_BACKEND_GCC) id += '$';
+            if (core_BackendIsC()) id += '$';
         }
     } else {
         id = localVariableId(sym);
@@ -209,7 +253,7 @@ void mangle_ProcName(SYMBOL* sym) {
     std::string text;
 
     bool quoted = false;
-    if (backend() == CORE_BACKEND_LLVM) {
+    if (core_BackendIsLlvm()) {
         text += '@';
         if (decorated) {
             text += '"';
@@ -260,10 +304,19 @@ std::string mangle_GetName(SYMBOL* sym) {
         default: return textOr(sym->alias, "");
     }
     mangle_ResetSubstitutions();
-    if (backend() == CORE_BACKEND_GCC && (coreEnv.dialectFeatures & DIALECT_FEAT_PERIODS))
+    if (core_BackendIsC() && (coreEnv.dialectFeatures & DIALECT_FEAT_PERIODS))
         for (char* c = sym->mangled; *c; ++c)
             if (*c == '.') *c = '$';
+    // gcc writes C names into its assembler output as they stand
+    if (core_BackendIsC() && mangle_IntelAsmReservesName(sym->mangled))
+        mangle_SetName(sym, std::string(sym->mangled) + '$');
     return sym->mangled;
+}
+
+bool mangle_IntelAsmReservesName(const char* name) {
+    const int64_t family = core_GetCpuFamily();
+    if (family != CPU_FAMILY_X86 && family != CPU_FAMILY_X86_64) return false;
+    return core_GetOption(CORE_OPT_ASMSYNTAX) == 0 && name && intelAsmReadsAsWord(name);
 }
 
 std::string mangle_GetDebugName(SYMBOL* sym) {

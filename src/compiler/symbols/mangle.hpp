@@ -33,6 +33,10 @@ enum MANGLE_FLAG : int64_t {
 // The symbol's name in generated code, computed on first use and cached in
 // its mangled field; classes without a computed name give their alias.
 std::string mangle_GetName(SYMBOL* sym);
+// Whether the GNU assembler, in the Intel syntax that x86 targets use unless
+// "-asm att" is given, reads a symbol of this name as a register or an
+// operator word; the C backend appends "$" to such names.
+bool mangle_IntelAsmReservesName(const char* name);
 // The name for debug information.
 std::string mangle_GetDebugName(SYMBOL* sym);
 bool mangle_UsesCppMangling(const SYMBOL* sym);

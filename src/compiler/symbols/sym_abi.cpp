@@ -3,6 +3,7 @@
 // register pair (System V x86-64), or through a hidden result pointer.
 #include <vector>
 
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "symbols/sym_udt.hpp"
 #include "symbols/symbols.hpp"
@@ -158,12 +159,10 @@ DTYPE sym_ClassifySysV(SYMBOL* udt) {
 
 DTYPE sym_ClassifyStructReturn(SYMBOL* udt) {
     if (!sym_UdtIsTrivial(udt)) return kHiddenPointer;
-    int64_t backend = core_GetOption(CORE_OPT_BACKEND);
     // the C and LLVM code generators pass and return the record itself; the
     // C compiler and the LLVM backend lower it as the target's convention says
-    if (backend == CORE_BACKEND_GCC || backend == CORE_BACKEND_LLVM) return DTYPE_BASE_UDT;
-    int64_t os = core_GetOption(CORE_OPT_TARGETOS);
-    if (core_IsTarget64Bit() && backend == CORE_BACKEND_GAS64 && (os == TARGET_OS_LINUX || os == TARGET_OS_FREEBSD))
+    if (core_BackendIsC() || core_BackendIsLlvm()) return DTYPE_BASE_UDT;
+    if (core_IsTarget64Bit() && core_BackendIsGas64() && core_CallConv64().recordEightbytes)
         return sym_ClassifySysV(udt);
     if (!(coreEnv.targetFlags & TARGET_FLAG_RETURNINREGS)) return kHiddenPointer;
     switch (udt->udt.unpadlen) {

@@ -210,6 +210,7 @@ void sym_Init(bool isMainModule) {
     sym_InitRtti();
     sym_AddBoolConsts();
     sym_InitVaListTypes();
+    symCtx.pendingLabels.clear();
     symCtx.started = true;
 }
 
@@ -249,6 +250,7 @@ void sym_End() {
     symCtx.chainCount = 0;
     symCtx.currNs = nullptr;
     symCtx.currHashTb = nullptr;
+    symCtx.pendingLabels.clear();
     symCtx.started = false;
 }
 

@@ -127,6 +127,7 @@ SYMBOL* sym_AddLabel(const char* name, int64_t options) {
     label->lbl.stmtnum = declare ? parserCtx.stmtCount : 0;
     label->lbl.block = declare ? parserCtx.currentScope : nullptr;
     label->lbl.gosub = false;
+    label->lbl.refline = declare ? 0 : lex_LineNum();
     return label;
 }
 
@@ -147,6 +148,45 @@ int64_t sym_CheckUndefinedLabels(SYMBOL* first) {
         ++count;
     }
     return count;
+}
+
+namespace {
+
+bool moduleLevelLabel(const std::string& name) {
+    SYMBOL* label = sym_LookupByClass(sym_GlobalNamespace(), name.c_str(), SYMBOL_CLASS_LABEL, false, true);
+    return label && label->lbl.declared;
+}
+
+void reportPending(const SYM_PENDINGLABEL& p) {
+    if (!moduleLevelLabel(p.name)) {
+        err_ReportEx(48, p.name.c_str(), p.endLine > 0 ? p.endLine : -1, ERR_FLAG_COMMA);
+        return;
+    }
+    // as the other branches out of a procedure: no source line below it
+    const std::string detail = "to label: " + p.name;
+    const int64_t saved = core_GetOption(CORE_OPT_SHOWERRLINE);
+    core_SetOption(CORE_OPT_SHOWERRLINE, 0);
+    err_ReportEx(104, detail.c_str(), p.useLine > 0 ? p.useLine : -1, ERR_FLAG_COMMA);
+    core_SetOption(CORE_OPT_SHOWERRLINE, saved);
+}
+
+}  // namespace
+
+int64_t sym_CheckUndefinedProcLabels(SYMBOL* first) {
+    int64_t count = 0;
+    for (SYMBOL* s = first; s; s = s->next) {
+        if (s->cls != SYMBOL_CLASS_LABEL || !s->name || s->lbl.declared) continue;
+        ++count;
+        SYM_PENDINGLABEL pending{s->name, s->lbl.refline, lex_LineNum()};
+        if (moduleLevelLabel(pending.name)) reportPending(pending);
+        else symCtx.pendingLabels.push_back(std::move(pending));
+    }
+    return count;
+}
+
+void sym_ReportPendingLabels() {
+    for (const SYM_PENDINGLABEL& p : symCtx.pendingLabels) reportPending(p);
+    symCtx.pendingLabels.clear();
 }
 
 // ---- forward references ------------------------------------------------------------------------

@@ -35,6 +35,13 @@ void sym_DeleteLabel(SYMBOL* label);
 // Reports error 48 for every named label from first to the end of its list
 // that was used but not defined; returns their number.
 int64_t sym_CheckUndefinedLabels(SYMBOL* first);
+// The same over a procedure's labels, which returns their number at once:
+// a label the module level defines is error 104 (a branch out of the
+// procedure) with its name, at its first use; the others are reported by
+// sym_ReportPendingLabels when the module ends, error 104 when a
+// module-level label of the name has come since, else error 48.
+int64_t sym_CheckUndefinedProcLabels(SYMBOL* first);
+void sym_ReportPendingLabels();
 
 // ---- forward references ---------------------------------------------------------------
 SYMBOL* sym_AddForwardRef(const char* name);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/util.hpp"
 #include "symbols/symbols.hpp"
@@ -14,7 +15,7 @@ constexpr size_t kSubstPerChunk = 96;
 constexpr size_t kNestSlots = 16;
 constexpr size_t kNestSlotSize = 32;
 
-bool cBackend() { return core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GCC; }
+bool cBackend() { return core_BackendIsC(); }
 
 // 4 hex digits up to 0xFFFF, 8 up to 32 bits; beyond that 16, so that the
 // counter never wraps into an earlier name.

@@ -3,6 +3,7 @@
 // operators, the operator look-ups, exact matching of declarations, and the
 // signature checks of procedure types and overriding methods.
 #include <algorithm>
+#include <vector>
 
 #include "ast/ast.hpp"
 #include "core/core.hpp"
@@ -336,14 +337,27 @@ int64_t sym_CastResultScore(SYMBOL* cast, DTYPE dtype, SYMBOL* subtype, int64_t 
 
 SYMBOL* sym_FindCastOverload(DTYPE dtype, SYMBOL* subtype, AST_NODE* operand, int64_t& err, int64_t options) {
     err = 0;
-    SYMBOL* udt = recordOf(operand);
-    SYMBOL* chain = udt ? sym_UdtGetOperator(udt, AST_OP_CAST) : nullptr;
-    if (!chain) return nullptr;
+    // the record's own CASTs and those it inherits; a CAST to the same type
+    // in a derived record hides the base record's
+    std::vector<SYMBOL*> casts;
+    SYMBOL* first = nullptr;
+    SYMBOL* udt = dtype_Type(ast_NodeDataType(operand)) == DTYPE_BASE_UDT ? ast_NodeSubtype(operand) : nullptr;
+    for (; sym_IsUdtClass(udt); udt = udt->udt.base ? udt->udt.base->subtype : nullptr) {
+        const size_t inherited = casts.size();
+        for (SYMBOL* c = sym_UdtGetOperator(udt, AST_OP_CAST); c; c = c->proc.nextovl) {
+            bool hidden = false;
+            for (size_t i = 0; i < inherited && !hidden; ++i)
+                hidden = casts[i]->dtype == c->dtype && casts[i]->subtype == c->subtype;
+            if (!hidden) casts.push_back(c);
+        }
+        if (!first && casts.size() > inherited) first = casts.front();
+    }
+    if (casts.empty()) return nullptr;
     SYMBOL* best = nullptr;
     int64_t ties = 0;
     if (dtype & DTYPE_MASK_TYPE) {
         int64_t bestScore = 0;
-        for (SYMBOL* c = chain; c; c = c->proc.nextovl) {
+        for (SYMBOL* c : casts) {
             int64_t s = sym_CastResultScore(c, dtype, subtype, options);
             if (s > bestScore) {
                 best = c;
@@ -356,7 +370,7 @@ SYMBOL* sym_FindCastOverload(DTYPE dtype, SYMBOL* subtype, AST_NODE* operand, in
     } else {
         // any number: the widest scalar result
         int64_t widest = dtype & DTYPE_MASK_TYPE;
-        for (SYMBOL* c = chain; c; c = c->proc.nextovl) {
+        for (SYMBOL* c : casts) {
             int64_t num = c->dtype & DTYPE_MASK_TYPE;
             if (!c->subtype && num <= DTYPE_BASE_DOUBLE && num > widest) {
                 best = c;
@@ -367,7 +381,7 @@ SYMBOL* sym_FindCastOverload(DTYPE dtype, SYMBOL* subtype, AST_NODE* operand, in
     }
     if (ties >= 2) {
         err = 98;
-        if (!(options & SYM_FINDOPT_QUIET)) err_ReportParamError(chain, 0, nullptr, 98);
+        if (!(options & SYM_FINDOPT_QUIET)) err_ReportParamError(first, 0, nullptr, 98);
         return nullptr;
     }
     if (best && !sym_CheckAccess(best)) {

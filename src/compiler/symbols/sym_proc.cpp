@@ -533,8 +533,9 @@ int64_t sym_ProcParamsLength(SYMBOL* proc) {
 int64_t sym_ProcCalleePopBytes(SYMBOL* proc) {
     int64_t cc = proc->proc.callconv;
     bool pops = cc != SYM_CALLCONV_CDECL;
-    if (cc == SYM_CALLCONV_THISCALL || cc == SYM_CALLCONV_FASTCALL)
-        pops = !core_IsTarget64Bit() && core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_WIN32;
+    // the caller leaves THISCALL and FASTCALL stack arguments to the callee
+    // on every 32-bit target, as gcc's callees remove them
+    if (cc == SYM_CALLCONV_THISCALL || cc == SYM_CALLCONV_FASTCALL) pops = !core_IsTarget64Bit();
     int64_t bytes = 0;
     if (pops)
         for (SYMBOL* p = proc->proc.params.head; p; p = p->next)
@@ -556,9 +557,32 @@ void sym_AssignRegisterParams(SYMBOL* proc) {
         p->param.regnum = r++;
         p = p->next;
     }
+    if (core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_WIN32) {
+        for (; p && r <= count; p = p->next) {
+            bool fits = p->param.mode == SYM_PARAM_MODE_BYREF ||
+                        (dtype_Info(p->dtype).cls == DTYPE_CLASS_INTEGER && p->length <= coreEnv.pointerSize);
+            if (fits) p->param.regnum = r++;
+        }
+        return;
+    }
+    // Elsewhere as gcc passes them: addresses and integers of up to 32 bits
+    // take the next register; a by-value floating-point parameter leaves the
+    // registers alone; a 64-bit integer or a record by value stays on the
+    // stack but uses up one register for each of its dwords.
     for (; p && r <= count; p = p->next) {
-        bool fits = p->param.mode == SYM_PARAM_MODE_BYREF ||
-                    (dtype_Info(p->dtype).cls == DTYPE_CLASS_INTEGER && p->length <= coreEnv.pointerSize);
-        if (fits) p->param.regnum = r++;
+        const int64_t mode = p->param.mode;
+        // an address, also of a value that is not copied bit by bit
+        if (mode == SYM_PARAM_MODE_BYREF || mode == SYM_PARAM_MODE_BYDESC || dtype_IsPtr(p->dtype) ||
+            !sym_TypeIsTrivial(p->dtype, p->subtype)) {
+            p->param.regnum = r++;
+            continue;
+        }
+        const int64_t cls = dtype_Info(p->dtype).cls;
+        if (cls == DTYPE_CLASS_FLOAT) continue;
+        const int64_t size = sym_TypeLength(p->dtype, p->subtype);
+        if (cls == DTYPE_CLASS_INTEGER && size <= coreEnv.pointerSize)
+            p->param.regnum = r++;
+        else
+            r += (size + coreEnv.pointerSize - 1) / coreEnv.pointerSize;
     }
 }

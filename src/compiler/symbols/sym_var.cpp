@@ -6,6 +6,7 @@
 
 #include "ast/ast.hpp"
 #include "ast/ir.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "parser/parser.hpp"
@@ -300,7 +301,7 @@ SYMBOL* sym_AddArrayDesc(SYMBOL* array) {
             state |= array->state & SYM_STATE_HASALIAS;
             if (array->attrib & SYM_ATTR_SUFFIXED) {
                 name += mangle_BuiltinTypeCode(dtype_Base(array->dtype));
-                if (core_GetOption(CORE_OPT_BACKEND) == CORE_BACKEND_GCC) name += '$';
+                if (core_BackendIsC()) name += '$';
             }
         } else {
             name = sym_NewTempName();

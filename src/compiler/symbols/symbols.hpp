@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ast/ast.hpp"
 #include "core/hash.hpp"
@@ -277,6 +278,15 @@ struct SYM_LABELPART {
     int64_t declared;  // -1 defined, 0 only referenced
     SYMBOL* block;     // the block (procedure or scope) the label was defined in
     bool gosub;        // target of a GOSUB
+    int64_t refline;   // source line of the first use, when it came before the definition
+};
+
+// A label a procedure used without defining it: reported when the module
+// ends, as a branch out of the procedure when the module level defines it.
+struct SYM_PENDINGLABEL {
+    std::string name;
+    int64_t useLine;   // the first use
+    int64_t endLine;   // the end of the procedure
 };
 
 // Namespaces, enums and UDTs start with the same three members.
@@ -547,6 +557,8 @@ struct SYM_CONTEXT {
     int64_t literalCounter;
 
     DTYPE defTypes[SYM_DEFTYPE_COUNT];
+
+    std::vector<SYM_PENDINGLABEL> pendingLabels;
 };
 
 extern SYM_CONTEXT symCtx;

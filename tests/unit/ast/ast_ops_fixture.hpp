@@ -41,7 +41,7 @@ inline void startModule(const Module& m) {
     err_Init();
     sym_Init(true);
     ast_Init();
-    ir_InitWith(ir_InertBackend());
+    ir_Init(ir_InertBackend());
     rtl_Init();
     // the capability words of the real generators
     switch (m.backend) {

@@ -127,6 +127,8 @@ TEST_F(AstProc, AnUndefinedLabelRefusesTheBody) {
     ast_AddStatement(ast_NewBranch(AST_OP_JMP, missing, nullptr));
     irrec::clear();
     EXPECT_FALSE(ast_ProcEnd(false));
+    // the module level may still define it: the error comes with the module's end
+    sym_ReportPendingLabels();
     EXPECT_NE(symtest::diagnostics.find("error 48"), std::string::npos) << symtest::diagnostics;
     EXPECT_TRUE(irrec::linesStartingWith("ProcPrologue").empty());
 }

@@ -23,7 +23,7 @@
 
 namespace irrec {
 
-// Installs the recording table for the module (ir_InitWith) and clears the
+// Installs the recording table for the module (ir_Init) and clears the
 // log; caps are the capability bits its Create sets.
 void install(int64_t caps = IR_CAP_FLOAT_IMM | IR_CAP_OPS_BY_QUERY);
 void uninstall();

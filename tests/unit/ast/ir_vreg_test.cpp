@@ -71,7 +71,7 @@ TEST(IrContext, ATableIsCopiedAndItsCreateRuns) {
         return int64_t{0};
     };
     be.Destroy = [] { ++destroyed; };
-    ir_InitWith(&be);
+    ir_Init(&be);
     EXPECT_EQ(created, 1);
     EXPECT_EQ(irCtx.caps, IR_CAP_OPS_BY_QUERY);
     ir_End();
@@ -81,7 +81,7 @@ TEST(IrContext, ATableIsCopiedAndItsCreateRuns) {
 
 TEST(IrContext, AMissingSlotIsReportedInsteadOfCalled) {
     IR_BACKEND be = *ir_InertBackend();
-    ir_InitWith(&be);
+    ir_Init(&be);
     EXPECT_FALSE(ir_Has(irCtx.be.StackPushPop, "StackPushPop"));
     EXPECT_TRUE(ir_Has(irCtx.be.Store, "Store"));
     ir_End();

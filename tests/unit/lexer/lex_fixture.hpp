@@ -33,7 +33,7 @@ inline std::string& diagnostics() {
 inline void captureDiagnostics(const std::string& text) { diagnostics() += text; }
 
 inline std::filesystem::path fixtureDir() {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "lex";
+    return std::filesystem::path(ZVC_UNIT_DIR) / "lexer" / "fixtures" / "lex";
 }
 
 inline std::string readFile(const std::filesystem::path& path) {

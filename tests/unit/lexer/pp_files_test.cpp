@@ -16,7 +16,7 @@ namespace {
 
 using namespace pptest;
 
-std::filesystem::path ppFixtureDir() { return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "pp"; }
+std::filesystem::path ppFixtureDir() { return std::filesystem::path(ZVC_UNIT_DIR) / "lexer" / "fixtures" / "pp"; }
 
 // Every NAME.bas of the fixture folder.
 std::vector<std::string> fixtureNames() {

@@ -26,6 +26,21 @@ TEST(RtlContract, PrototypesInTheTypesGeneratedCodePasses) {
     for (const char* line : lines) EXPECT_TRUE(has(h, line)) << line;
 }
 
+TEST(RtlContract, IntegerIsAsWideAsAPointerOfTheTarget) {
+    std::string h = rtl_ContractHeaderText(4);
+    const char* lines[] = {
+        "ZVSTRING *zv_StrAllocTempDescZEx(char *, int32_t);\n",
+        "int32_t zv_ArrayRedimEx(ZVARRAY *, uint32_t, int32_t, int32_t, uint32_t, ...);\n",
+        "int32_t zv_FileGetWstrIOB(int32_t, int32_t, uint32_t *, int32_t, uint32_t *);\n",
+        // LONGINT stays 64 bits wide
+        "void zv_PrintLongint(int32_t, int64_t, int32_t);\n",
+        "ZVSTRING *zv_ULongintToStr(uint64_t);\n",
+    };
+    for (const char* line : lines) EXPECT_TRUE(has(h, line)) << line;
+    EXPECT_TRUE(has(h, "in the C types generated code passes on 32-bit Linux x86."));
+    EXPECT_TRUE(has(rtl_ContractHeaderText(), "in the C types generated code passes on Linux x86-64."));
+}
+
 TEST(RtlContract, CLibraryRowsAreNotDeclared) {
     std::string h = rtl_ContractHeaderText();
     EXPECT_TRUE(has(h, "/* from the C library: void *malloc(uint64_t) -- \"allocate\""));

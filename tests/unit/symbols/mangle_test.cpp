@@ -383,6 +383,30 @@ TEST_F(Mangle, PeriodsBecomeDollarsOnTheCBackendOnly) {
     EXPECT_EQ(mangle_GetName(t), "3R$S");
 }
 
+// Names the Intel-syntax assembler reads as registers or operator words get
+// a "$" on the C backend: gcc copies them into its assembler output.
+TEST_F(Mangle, RegisterLikeNamesAreDecoratedForTheAssembler) {
+    const char* reserved[] = {"DX", "ax", "R8", "r15d", "R10W", "r11b", "XMM0", "ymm31", "ZMM16", "mm7", "CR15",
+                              "dr0", "K7", "BND3", "TMM0", "ST", "CS", "RIP", "SIL", "EQ", "DWORD", "OFFSET", "FLAT"};
+    const char* plain[] = {"DX1", "R8L", "R16", "R1", "XMM32", "MM8", "K8", "ST0", "PTR", "EAXX", "CR16", "R100", "XMM01"};
+    for (const char* name : reserved) EXPECT_TRUE(mangle_IntelAsmReservesName(name)) << name;
+    for (const char* name : plain) EXPECT_FALSE(mangle_IntelAsmReservesName(name)) << name;
+
+    EXPECT_EQ(mangle_GetName(world.proc(nullptr, {}, "DX")), "DX$");
+    SYMBOL* aliased = world.proc(nullptr, {}, "F");
+    aliased->state |= SYM_STATE_HASALIAS;
+    setAlias(aliased, "si");
+    EXPECT_EQ(mangle_GetName(aliased), "si$");
+    EXPECT_EQ(mangle_GetName(var("AX", DTYPE_BASE_INTEGER, SYM_ATTR_EXTERN, nullptr)), "AX$");
+
+    // AT&T syntax marks registers itself; other CPU families have other registers
+    core_SetOption(CORE_OPT_ASMSYNTAX, 1);
+    EXPECT_FALSE(mangle_IntelAsmReservesName("DX"));
+    core_SetOption(CORE_OPT_ASMSYNTAX, 0);
+    restart(Where{L, TARGET_CPU_AARCH64, GCC});
+    EXPECT_FALSE(mangle_IntelAsmReservesName("DX"));
+}
+
 TEST_F(Mangle, CppStyleAndUnderscorePrefix) {
     SYMBOL* global = world.proc(nullptr, {}, "GP");
     SYMBOL* overloaded = world.proc(nullptr, {}, "OP", DTYPE_BASE_ANY, SYM_PROC_FLAGS_OVERLOADED);

@@ -302,6 +302,46 @@ TEST_F(SymProc, RegisterParameters) {
     }
 }
 
+// Outside win32 as gcc assigns them: a 64-bit integer or a record by value
+// stays on the stack and uses up a register per dword; a floating-point
+// value leaves them alone; addresses take one.
+TEST_F(SymProc, RegisterParametersAsGccPassesThem) {
+    restart(kLinux32);
+    SYMBOL* rec4 = makeUdt("rec4", nullptr, 4);
+    SYMBOL* rec8 = makeUdt("rec8", nullptr, 8);
+    const ParamDecl dbl{DTYPE_BASE_DOUBLE}, i32{DTYPE_BASE_LONG}, i8{DTYPE_BASE_BYTE}, i16{DTYPE_BASE_SHORT};
+    const ParamDecl ref{DTYPE_BASE_DOUBLE, SYM_PARAM_MODE_BYREF}, big{DTYPE_BASE_LONGINT};
+    const ParamDecl ptr{dtype_Make(DTYPE_BASE_DOUBLE, 1)}, str{DTYPE_BASE_STRING};
+    const ParamDecl r4{DTYPE_BASE_UDT, SYM_PARAM_MODE_BYVAL, rec4}, r8{DTYPE_BASE_UDT, SYM_PARAM_MODE_BYVAL, rec8};
+    struct Case {
+        const char* name;
+        int64_t callconv;
+        std::vector<ParamDecl> params;
+        std::vector<int64_t> regs;
+    };
+    const Case cases[] = {
+        {"fc1", SYM_CALLCONV_FASTCALL, {dbl, i32, i32, i32}, {0, 1, 2, 0}},
+        {"fc2", SYM_CALLCONV_FASTCALL, {ref, big, ptr}, {1, 0, 0}},
+        {"fc3", SYM_CALLCONV_FASTCALL, {big, ptr, i32}, {0, 0, 0}},
+        {"fc4", SYM_CALLCONV_FASTCALL, {i16, i8, i32}, {1, 2, 0}},
+        {"fc5", SYM_CALLCONV_FASTCALL, {r4, i32, i32}, {0, 2, 0}},
+        {"fc6", SYM_CALLCONV_FASTCALL, {r8, i32}, {0, 0}},
+        {"fc7", SYM_CALLCONV_FASTCALL, {str, ptr}, {1, 2}},   // a string by value travels as an address
+        {"tc1", SYM_CALLCONV_THISCALL, {i32, i32}, {1, 0}},
+        {"tc2", SYM_CALLCONV_THISCALL, {dbl, ptr}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SYMBOL* p = addProc({c.name, DTYPE_BASE_ANY, nullptr, 0, c.callconv}, c.params);
+        ASSERT_NE(p, nullptr) << c.name;
+        SYMBOL* param = p->proc.params.head;
+        for (int64_t r : c.regs) {
+            ASSERT_NE(param, nullptr);
+            EXPECT_EQ(param->param.regnum, r) << c.name;
+            param = param->next;
+        }
+    }
+}
+
 TEST_F(SymProc, StackAccounting) {
     struct Case {
         Target target;
@@ -318,7 +358,10 @@ TEST_F(SymProc, StackAccounting) {
         // a string by value: its descriptor's length counts for the decoration
         {kWin32, SYM_CALLCONV_STDCALL, DTYPE_BASE_ANY, {str}, 12, 4},
         {kWin32, SYM_CALLCONV_FASTCALL, DTYPE_BASE_ANY, {i32, i32, i32}, 12, 4},   // two in registers
-        {kLinux32, SYM_CALLCONV_FASTCALL, DTYPE_BASE_ANY, {i32, i32, i32}, 12, 0},
+        // the caller does not remove FASTCALL arguments on any target, the callee does
+        {kLinux32, SYM_CALLCONV_FASTCALL, DTYPE_BASE_ANY, {i32, i32, i32}, 12, 4},
+        {kLinux32, SYM_CALLCONV_THISCALL, DTYPE_BASE_ANY, {i32, dbl}, 12, 8},
+        {kLinux32, SYM_CALLCONV_STDCALLMS, DTYPE_BASE_ANY, {i32, dbl}, 12, 12},
         {kWin32, SYM_CALLCONV_STDCALL, DTYPE_BASE_UDT, {i32}, 4, 8},   // and the hidden result pointer
         {kLinux32, SYM_CALLCONV_CDECL, DTYPE_BASE_UDT, {i32}, 4, 4},   // the target pops it
         {kWin32, SYM_CALLCONV_PASCAL, DTYPE_BASE_ANY, {i32, i32}, 8, 8},

@@ -249,7 +249,6 @@ bool cgen_BeginModule();
 void cgen_EndModule();
 int64_t cgen_QueryOption(int64_t option);
 bool cgen_QueryOpSupport(int64_t op, DTYPE dtype);
-void cgen_SetVregType(IR_VREG* v, DTYPE dtype, SYMBOL* subtype);
 // procedures, scopes, inline assembly (cgen_proc.cpp)
 void cgen_BeginFrame(SYMBOL* proc);
 void cgen_EndFrame(SYMBOL* proc);

@@ -3,7 +3,6 @@
 // and the source lines noted while a body is parsed.
 #include "backend/c/cgen_private.hpp"
 #include "core/core.hpp"
-#include "lexer/lex.hpp"
 #include "symbols/mangle.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/symbols.hpp"
@@ -31,11 +30,11 @@ void declareStaticsWithDtor(SYMBOL* first) {
 
 void cgen_BeginFrame(SYMBOL* proc) {
     CGEN_PROCINFO& info = procInfo(proc);
-    info.firstLine = lex_LineNum();
+    info.firstLine = ir_CurrentLine();
     info.file = coreEnv.fileName;
 }
 
-void cgen_EndFrame(SYMBOL* proc) { procInfo(proc).lastLine = lex_LineNum(); }
+void cgen_EndFrame(SYMBOL* proc) { procInfo(proc).lastLine = ir_CurrentLine(); }
 
 void cgen_FrameScopeBegin(SYMBOL*) {}
 

@@ -481,9 +481,3 @@ void llvm_AddrOp(int64_t op, IR_VREG* a, IR_VREG* d) {
         if (d) llvm_Define(d, llvm_Load(a));
     }
 }
-
-void llvm_SetVregType(IR_VREG* v, DTYPE dtype, SYMBOL* subtype) {
-    if (!v) return;
-    v->dtype = dtype;
-    v->subtype = subtype;
-}

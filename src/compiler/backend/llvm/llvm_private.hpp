@@ -319,7 +319,6 @@ bool llvm_IsLocalVar(const SYMBOL* sym);
 void llvm_Convert(IR_VREG* d, IR_VREG* s);
 void llvm_Assign(IR_VREG* d, IR_VREG* s);
 void llvm_AddrOp(int64_t op, IR_VREG* a, IR_VREG* d);
-void llvm_SetVregType(IR_VREG* v, DTYPE dtype, SYMBOL* subtype);
 void llvm_Memcpy(const LLVM_VALUE& dst, const LLVM_VALUE& src, int64_t bytes);
 std::string llvm_VregText(IR_VREG* v);
 

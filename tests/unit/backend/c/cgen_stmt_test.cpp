@@ -3,7 +3,7 @@
 // texts, conversions, calls, jumps, jump tables, memory blocks and comments.
 #include <algorithm>
 
-#include "cgen_fixture.hpp"
+#include "backend/c/cgen_fixture.hpp"
 
 namespace {
 

@@ -1,6 +1,7 @@
-// Set-up of the C backend's tests: a started symbol table for a target, the
-// backend created, and the head, body and one procedure section open, so
-// that operations write into a procedure as the tree layer would call them.
+// What the tests of every code generator share: text helpers, the lookup of
+// a tool on PATH, and a fixture with a started symbol table for a target and
+// the makers of operands and inline-assembly items that the tree layer would
+// pass. A generator's fixture derives from it and starts its backend.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,14 +13,12 @@
 #include <sstream>
 #include <string>
 
-#include "backend/c/cgen_private.hpp"
+#include "ast/ir.hpp"
 #include "symbols/sym_proc_fixture.hpp"
 #include "symbols/sym_udt_fixture.hpp"
-#include "symbols/mangle.hpp"
-#include "symbols/sym_enum.hpp"
 #include "symbols/sym_var.hpp"
 
-namespace cgentest {
+namespace betest {
 
 // Text with every "\r\n" as "\n".
 inline std::string lf(const std::string& text) {
@@ -29,47 +28,37 @@ inline std::string lf(const std::string& text) {
     return out;
 }
 
-// gcc as found on PATH; empty when there is none.
-inline std::string findGcc() {
+// A program as found on PATH; empty when there is none.
+inline std::string findTool(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::istringstream dirs(path ? path : "");
     for (std::string dir; std::getline(dirs, dir, ':');) {
-        const std::filesystem::path p = std::filesystem::path(dir.empty() ? "." : dir) / "gcc";
+        const std::filesystem::path p = std::filesystem::path(dir.empty() ? "." : dir) / name;
         if (access(p.c_str(), X_OK) == 0) return p.string();
     }
     return {};
 }
 
-class CgenTest : public ::testing::Test {
+class BackendTest : public ::testing::Test {
 protected:
     void SetUp() override { start(symtest::FullTarget{}); }
     void TearDown() override { stop(); }
 
+    // The generator's own start and end, around the symbol table's.
+    virtual void startBackend() {}
+    virtual void stopBackend() {}
+
     void start(const symtest::FullTarget& t) {
         symtest::startFull(t);
-        cgen_Init();
-        cgen_ResetSections();
-        cgenCtx.flags = 0;
-        cgen_OpenSection();  // head
-        cgen_OpenSection();  // body
-        cgen_OpenSection();  // a procedure
+        startBackend();
     }
     void stop() {
-        cgen_ResetSections();
-        cgen_End();
+        stopBackend();
         symtest::endFull();
     }
     void restart(const symtest::FullTarget& t) {
         stop();
         start(t);
-    }
-
-    // What the open section holds, and the head.
-    std::string text() const { return lf(cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].text); }
-    std::string head() const { return cgenCtx.sections[0].empty ? std::string() : lf(cgenCtx.sections[0].text); }
-    void clear() {
-        cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].empty = true;
-        cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].text.clear();
     }
 
     // A module-level variable (its C name is its mangled name).
@@ -105,4 +94,4 @@ protected:
     std::deque<AST_ASMITEM> items;
 };
 
-}  // namespace cgentest
+}  // namespace betest

@@ -3,7 +3,7 @@
 // routines, static initialisers and the compile-time information.
 #include <filesystem>
 
-#include "cgen_fixture.hpp"
+#include "backend/c/cgen_fixture.hpp"
 #include "core/file.hpp"
 #include "harness/proc.hpp"
 

@@ -19,7 +19,7 @@
 
 #include "backend/c/cgen_private.hpp"
 #include "harness/proc.hpp"
-#include "cgen_fixture.hpp"
+#include "backend/c/cgen_fixture.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // gcc asm statements from ASM blocks: one statement per block with its lines
 // kept apart, the operands it names, labels of its text made unique to the
 // statement, and the AT&T form that passes each line through.
-#include "cgen_fixture.hpp"
+#include "backend/c/cgen_fixture.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Procedures: heads and braces, block scopes, NAKED procedures, and the
 // volatile locals of procedures that call setjmp.
-#include "cgen_fixture.hpp"
+#include "backend/c/cgen_fixture.hpp"
 
 namespace {
 
