@@ -36,3 +36,9 @@ LLVM_ABIREC llvm_ClassifyRecord(SYMBOL* udt) {
     if (rec.parts.empty()) rec.memory = true;
     return rec;
 }
+
+int64_t llvm_PartAlign(const LLVM_ABIPART& part) {
+    int64_t a = 1;
+    while (a < 8 && part.size % (a * 2) == 0) a *= 2;
+    return a;
+}

@@ -46,7 +46,12 @@ int64_t gcdAlign(int64_t align, int64_t ofs) {
 // The value of an immediate operand.
 LLVM_VALUE immediate(IR_VREG* v) {
     const DTYPE t = dtype_Type(v->dtype);
-    if (llvm_IsFloat(t)) return llvm_Value(llvm_FloatConstText(v->value.f, t), t, nullptr);
+    if (llvm_IsFloat(t)) {
+        LLVM_VALUE r = llvm_Value(llvm_FloatConstText(v->value.f, t), t, nullptr);
+        r.isFloat = true;
+        r.fval = dtype_Base(t) == DTYPE_BASE_SINGLE ? static_cast<double>(static_cast<float>(v->value.f)) : v->value.f;
+        return r;
+    }
     // a boolean constant is stored as 1 or 0
     if (llvm_IsBoolean(t)) return intConstant(v->value.i != 0 ? 1 : 0, t);
     if (isPointer(t)) {
@@ -161,6 +166,12 @@ LLVM_VALUE llvm_Cast(const LLVM_VALUE& v, DTYPE dtype, SYMBOL* subtype) {
         return llvm_Value(llvm_FloatConstText(d, dtype), dtype, subtype);
     }
     if (v.isInt && toPtr && v.ival == 0) return llvm_Value("null", dtype, subtype);
+    if (v.isFloat && toFloat) {
+        LLVM_VALUE f = llvm_Value(llvm_FloatConstText(v.fval, dtype), dtype, subtype);
+        f.isFloat = true;
+        f.fval = dtype_Base(dtype) == DTYPE_BASE_SINGLE ? static_cast<double>(static_cast<float>(v.fval)) : v.fval;
+        return f;
+    }
     const int64_t ss = fromPtr ? ptrSize() : llvm_TypeSize(st, v.subtype);
     const int64_t ds = toPtr ? ptrSize() : llvm_TypeSize(dtype, subtype);
     std::string op;

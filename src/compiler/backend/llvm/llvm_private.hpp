@@ -30,6 +30,8 @@ struct LLVM_VALUE {
     bool local = false;            // an address in a stack slot of the procedure
     bool isInt = false;            // an integer constant
     int64_t ival = 0;
+    bool isFloat = false;          // a floating-point constant
+    double fval = 0;
 };
 // A value of the LLVM type of dtype and subtype.
 LLVM_VALUE llvm_Value(const std::string& text, DTYPE dtype, SYMBOL* subtype);
@@ -285,6 +287,8 @@ std::string llvm_ConstAddress(SYMBOL* target, int64_t ofs);
 // ---- the convention's records (llvm_abi.cpp) ----------------------------------------------------
 
 LLVM_ABIREC llvm_ClassifyRecord(SYMBOL* udt);
+// The alignment a part's load and store can claim: the power of two of its size.
+int64_t llvm_PartAlign(const LLVM_ABIPART& part);
 bool llvm_IsRecordType(DTYPE dtype, SYMBOL* subtype);
 
 // ---- operands (llvm_operand.cpp) -------------------------------------------------------------

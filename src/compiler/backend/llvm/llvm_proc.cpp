@@ -18,7 +18,7 @@ namespace {
 bool isNaked(const SYMBOL* proc) { return proc && (proc->pattrib & SYM_PROC_FLAGS_NAKED); }
 
 bool isSetjmp(SYMBOL* proc) {
-    const std::string n = mangle_GetName(proc);
+    const std::string n = llvm_AsmName(proc);
     return n == "setjmp" || n == "_setjmp" || n == "sigsetjmp" || n == "__sigsetjmp";
 }
 
@@ -119,7 +119,7 @@ std::string callArgs(const LLVM_SIGNATURE& sig, int64_t level, const LLVM_VALUE*
                 const LLVM_VALUE base = llvm_RecordAddress(a.vr);
                 for (const LLVM_ABIPART& part : p->rec.parts) {
                     const LLVM_VALUE at = partAddress(base, part);
-                    add(part.type + " " + llvm_LoadText(at, part.size >= 8 ? 8 : part.size));
+                    add(part.type + " " + llvm_LoadText(at, llvm_PartAlign(part)));
                 }
                 break;
             }
@@ -180,7 +180,7 @@ void callText(const std::string& callee, const LLVM_SIGNATURE& sig, IR_VREG* res
                 LLVM_VALUE v;
                 v.text = pv;
                 v.type = part.type;
-                llvm_StoreValue(v, at, part.size >= 8 ? 8 : part.size);
+                llvm_StoreValue(v, at, llvm_PartAlign(part));
             }
             value = slot;
             value.dtype = DTYPE_BASE_UDT;
@@ -255,7 +255,7 @@ void llvm_FrameParam(SYMBOL* proc, SYMBOL* var) {
                 llvm_Alloca(g + " = getelementptr i8, i8* " + b8 + ", i64 " + std::to_string(part.ofs));
                 llvm_Alloca(at + " = bitcast i8* " + g + " to " + part.type + "*");
                 llvm_Alloca("store " + part.type + " " + llvm_ParamValueName(var) + "." + std::to_string(i) + ", " +
-                            part.type + "* " + at + ", align " + std::to_string(part.size >= 8 ? 8 : part.size));
+                            part.type + "* " + at + ", align " + std::to_string(llvm_PartAlign(part)));
             }
             break;
         }
@@ -410,7 +410,7 @@ void llvm_LoadResult(IR_VREG* v, IR_VREG*) {
         std::string last;
         for (size_t i = 0; i < sig.ret.parts.size(); ++i) {
             const LLVM_ABIPART& part = sig.ret.parts[i];
-            const std::string pv = llvm_LoadText(partAddress(base, part), part.size >= 8 ? 8 : part.size);
+            const std::string pv = llvm_LoadText(partAddress(base, part), llvm_PartAlign(part));
             if (sig.ret.parts.size() == 1) {
                 last = pv;
                 break;

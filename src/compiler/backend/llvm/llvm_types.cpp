@@ -527,7 +527,7 @@ LLVM_SIGNATURE llvm_Lower(SYMBOL* proc) {
         if (rec.memory) {
             sig.sret = true;
             sig.retType = "void";
-            --gprs;
+            --gprs;  // the first register carries the result's address
         } else {
             sig.retParts = true;
             sig.retType = rec.parts.size() == 1 ? rec.parts[0].type
@@ -573,7 +573,7 @@ LLVM_SIGNATURE llvm_Lower(SYMBOL* proc) {
                 // a va_list is an array: its address is passed
                 p.dtype = dtype_AddrOf(dtype_Type(p.dtype));
                 p.type = llvm_TypeName(p.dtype, p.subtype);
-                --gprs;
+                if (gprs > 0) --gprs;
             } else {
                 LLVM_ABIREC rec = sysv ? llvm_ClassifyRecord(p.subtype) : LLVM_ABIREC{};
                 if (!rec.memory && rec.ints <= gprs && rec.sses <= sses) {
@@ -592,8 +592,9 @@ LLVM_SIGNATURE llvm_Lower(SYMBOL* proc) {
         } else {
             p.type = llvm_TypeName(p.dtype, p.subtype);
             if (p.type == "void") p.type = "i8";
-            if (llvm_IsFloat(p.dtype)) --sses;
-            else --gprs;
+            // a scalar takes a register while one is left
+            int64_t& left = llvm_IsFloat(p.dtype) ? sses : gprs;
+            if (left > 0) --left;
         }
         addType(p.type);
         sig.params.push_back(std::move(p));
@@ -661,7 +662,7 @@ void llvm_DeclareProc(SYMBOL* proc) {
     }
     if (sig.variadic) add("...");
     line += first ? ")" : " )";
-    const std::string link = mangle_GetName(proc);
+    const std::string link = llvm_AsmName(proc);
     if (link == "setjmp" || link == "_setjmp" || link == "sigsetjmp" || link == "__sigsetjmp") line += " returns_twice";
     llvmCtx.decls += line + " nounwind\r\n";
 }
