@@ -30,6 +30,9 @@
 //                 output must be empty
 //   PROGRAM.events  input events for the headless driver (optional)
 //   PROGRAM.xpm   an icon linked into the program (optional)
+//   PROGRAM.c     C code compiled by gcc (-O2, -m32 for a 32-bit x86 target)
+//                 and linked into the program (optional; without gcc the
+//                 test is skipped)
 //   PROGRAM.configs  the configurations the program does not run in
 //                 (optional), one rule a line, "#" starts a comment:
 //                   skip PATTERN...: REASON   not in these configurations
@@ -258,6 +261,30 @@ int main(int argc, char** argv) {
         const std::string icon = prog.stem().string() + "_icon.xpm";
         fs::copy_file(sidecar(".xpm"), fs::path(tmp) / icon);
         args.push_back(icon);
+    }
+    if (fs::exists(sidecar(".c"))) {
+        const std::string need = missing("tool:gcc");
+        if (!need.empty()) {
+            std::cout << "skipped: the program's C code needs " << need << "\n";
+            harness::removeTree(tmp);
+            return 77;
+        }
+        bool m32 = false;
+        for (size_t i = 0; i + 1 < configOptions.size(); ++i)
+            if (configOptions[i] == "-target" && configOptions[i + 1].find("x86") != std::string::npos &&
+                configOptions[i + 1].find("64") == std::string::npos)
+                m32 = true;
+        const std::string object = prog.stem().string() + "_c.o";
+        std::vector<std::string> cc{"gcc", "-c", "-O2"};
+        if (m32) cc.push_back("-m32");
+        cc.insert(cc.end(), {sidecar(".c").string(), "-o", object});
+        auto g = harness::run(cc, tmp);
+        if (g.exitCode != 0) {
+            std::cerr << "the program's C code does not compile\n" << g.out << g.err;
+            harness::removeTree(tmp);
+            return 1;
+        }
+        args.push_back(object);
     }
     args.push_back("-x");
     args.push_back("prog");

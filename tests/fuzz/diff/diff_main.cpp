@@ -6,8 +6,12 @@
 // written to the output folder as NAME.bas with NAME.out (the output the
 // variable form printed at -O 0) and NAME.txt (what differed).
 //
+// With --against NAME the program is also built with that code generator at
+// -O 0, and its output must be the one of the generator under test.
+//
 // usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N]
-//               [--backend NAME] [--out DIR] [--no-reduce] [--print] [--keep]
+//               [--backend NAME] [--against NAME] [--out DIR] [--no-reduce]
+//               [--print] [--keep]
 // Exit code: 0 no fault, 1 a fault found, 2 usage.
 #include <array>
 #include <filesystem>
@@ -24,9 +28,9 @@ using namespace diff;
 
 namespace {
 
-enum FAULT_KIND { FAULT_NONE, FAULT_COMPILE, FAULT_RUN, FAULT_FOLD, FAULT_OPT };
+enum FAULT_KIND { FAULT_NONE, FAULT_COMPILE, FAULT_RUN, FAULT_FOLD, FAULT_OPT, FAULT_AGAINST };
 
-const char* const FAULT_NAMES[] = {"none", "compile", "run", "fold", "opt"};
+const char* const FAULT_NAMES[] = {"none", "compile", "run", "fold", "opt", "against"};
 
 struct FAULT {
     FAULT_KIND kind = FAULT_NONE;
@@ -39,6 +43,7 @@ struct FAULT {
 
 struct TESTER {
     std::string zvc, timeout, work, backend = "gcc";
+    std::string against;  // a code generator whose output must be the same
     int evaluations = 0;
 };
 
@@ -134,6 +139,28 @@ FAULT evaluate(TESTER& t, const DIFF_PROGRAM& prog) {
         f.key = "opt " + std::to_string(id);
         f.detail = "check " + std::to_string(id) + " prints differently at -O 0 and -O 2:\n-O 0:\n" + s0[id][1] +
                    "-O 2:\n" + s2[id][1];
+        return f;
+    }
+    if (!t.against.empty()) {
+        fs::remove(t.work + "/pa");
+        auto c = harness::run({t.timeout, "120", t.zvc, "-gen", t.against, "-O", "0", "p.bas", "-x", "pa"}, t.work);
+        // the reference failing is no fault of the generator under test
+        if (c.exitCode != 0) return f;
+        auto r = harness::run({t.timeout, "20", "./pa"}, t.work);
+        if (r.exitCode != 0 || r.out == outs[0]) return f;
+        auto s0 = sections(outs[0]), sa = sections(r.out);
+        int id = 0;
+        for (const auto& [k, cv] : s0)
+            if (sa[k] != cv) {
+                id = k;
+                break;
+            }
+        f.kind = FAULT_AGAINST;
+        f.check = id;
+        f.key = "against " + std::to_string(id);
+        f.detail = "check " + std::to_string(id) + " prints differently with -gen " + t.backend + " and -gen " +
+                   t.against + ":\n-gen " + t.backend + ":\n" + s0[id][1] + "-gen " + t.against + ":\n" + sa[id][1];
+        f.out2 = r.out;
     }
     return f;
 }
@@ -268,12 +295,13 @@ int main(int argc, char** argv) {
         else if (a == "--depth") opts.depth = std::max(1, std::atoi(next().c_str()));
         else if (a == "--out") outDir = next();
         else if (a == "--backend") t.backend = next();
+        else if (a == "--against") t.against = next();
         else if (a == "--no-reduce") doReduce = false;
         else if (a == "--print") print = true;
         else if (a == "--keep") keep = true;
         else {
-            std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--backend NAME] [--out DIR] "
-                         "[--no-reduce] [--print] [--keep]\n";
+            std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--backend NAME] "
+                         "[--against NAME] [--out DIR] [--no-reduce] [--print] [--keep]\n";
             return 2;
         }
     }
@@ -304,9 +332,11 @@ int main(int argc, char** argv) {
         const std::string base = (fs::path(outDir) / ("diff_" + std::to_string(seed))).string();
         harness::writeFile(base + ".bas", diff_Render(small));
         if (f.kind == FAULT_FOLD || f.kind == FAULT_OPT) harness::writeFile(base + ".out", expectedOutput(f.out0));
+        if (f.kind == FAULT_AGAINST) harness::writeFile(base + ".out", f.out2);
+        const std::string second = f.kind == FAULT_AGAINST ? "--- output of -gen " + t.against + "\n"
+                                                            : std::string("--- output at -O 2\n");
         harness::writeFile(base + ".txt", std::string(FAULT_NAMES[f.kind]) + " fault of seed " + std::to_string(seed) +
-                                              "\n" + f.detail + "\n--- output at -O 0\n" + f.out0 +
-                                              "--- output at -O 2\n" + f.out2);
+                                              "\n" + f.detail + "\n--- output at -O 0\n" + f.out0 + second + f.out2);
         std::cout << "  reduced to " << base << ".bas (" << small.checks.size() << " check(s))\n";
     }
     if (!keep) harness::removeTree(t.work);
