@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Benchmarks of zvc with the C code generator. Prints figures; checks nothing.
+# Benchmarks of zvc with its text code generators, the C one (-gen gcc) and
+# the LLVM one (-gen llvm, when llc is installed). Prints figures; checks
+# nothing.
 #
 #   bench/run.sh [path to zvc]        (default: build/zvc)
 #
 # 1. Compile speed: generated modules of 10k and 100k lines (procedures,
-#    loops, string and arithmetic statements) compiled with "zvc -c": the
-#    time zvc itself takes (writing the C file), the time gcc takes on that
-#    file (the driver's own gcc command line, at -O 0), in CPU seconds, lines
-#    per second and zvc's peak memory.
+#    loops, string and arithmetic statements) compiled with "zvc -c": per
+#    generator the time zvc itself takes (writing the C or LLVM IR file), the
+#    time its tool takes on that file (the driver's own gcc or llc command
+#    line, at -O 0), in CPU seconds, lines per second and zvc's peak memory.
 # 2. Run time: each program of bench/programs/ in the language beside the
-#    same algorithm in C (NAME.twin.c); the program compiled with "zvc -O 2",
-#    its twin with "gcc -O2"; the best of five runs each, the ratio per
-#    program and the geometric mean of the ratios.
+#    same algorithm in C (NAME.twin.c); the program compiled with "zvc -O 2"
+#    by each generator, its twin with "gcc -O2"; the best of five runs each,
+#    the ratio per program and the geometric mean of the ratios.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -78,30 +80,38 @@ generate() {
     wc -l < "gen$lines.bas"
 }
 
-echo "compile speed (zvc -c, C at -O 0; CPU seconds)"
-printf '  %-8s %10s %10s %10s %10s %14s %12s\n' lines "zvc s" "gcc s" "total s" "zvc/gcc" "lines/s (zvc)" "peak MB"
-declare -A zvcTime totalTime
-for size in 10000 100000; do
-    n=$(generate $size)
-    # zvc alone: the C file (-r stops after the modules), the mean of five
-    # runs; its peak memory
-    zt=0
-    for _ in 1 2 3 4 5; do zt=$(echo "$zt + $(cputime "$zvc" -r "gen$size.bas") / 5" | bc -l); done
-    peak=$(echo "$(cat mem.txt) / 1024" | bc -l)
-    # gcc on that file with the command line the driver runs
-    gccline=$("$zvc" -v -c "gen$size.bas" -R -RR | sed -n 's/^compiling C: *//p' | head -1)
-    read -r -a gccargs <<< "$(echo "$gccline" | sed 's/"//g')"
-    gt=$(cputime "${gccargs[@]}")
-    zvcTime[$size]=$zt
-    totalTime[$size]=$(echo "$zt + $gt" | bc -l)
-    printf '  %-8s %10s %10s %10s %10s %14.0f %12.1f\n' "$n" "$(fmt "$zt")" "$(fmt "$gt")" \
-        "$(fmt "$(echo "$zt + $gt" | bc -l)")" "$(fmt "$(echo "$zt / $gt" | bc -l)")" \
-        "$(echo "$n / $zt" | bc -l)" "$peak"
+generators=(gcc)
+command -v llc >/dev/null && generators+=(llvm)
+declare -A toolLabel=([gcc]="compiling C" [llvm]="compiling LLVM IR")
+declare -A toolName=([gcc]=gcc [llvm]=llc)
+
+for gen in "${generators[@]}"; do
+    tool=${toolName[$gen]}
+    echo "compile speed, -gen $gen (zvc -c, $tool at -O 0; CPU seconds)"
+    printf '  %-8s %10s %10s %10s %10s %14s %12s\n' lines "zvc s" "$tool s" "total s" "zvc/$tool" "lines/s (zvc)" "peak MB"
+    declare -A zvcTime=() totalTime=()
+    for size in 10000 100000; do
+        n=$(generate $size)
+        # zvc alone: the generated file (-r stops after the modules), the mean
+        # of five runs; its peak memory
+        zt=0
+        for _ in 1 2 3 4 5; do zt=$(echo "$zt + $(cputime "$zvc" -gen "$gen" -r "gen$size.bas") / 5" | bc -l); done
+        peak=$(echo "$(cat mem.txt) / 1024" | bc -l)
+        # the tool on that file with the command line the driver runs
+        toolline=$("$zvc" -gen "$gen" -v -c "gen$size.bas" -R -RR | sed -n "s/^${toolLabel[$gen]}: *//p" | head -1)
+        read -r -a toolargs <<< "$(echo "$toolline" | sed 's/"//g')"
+        tt=$(cputime "${toolargs[@]}")
+        zvcTime[$size]=$zt
+        totalTime[$size]=$(echo "$zt + $tt" | bc -l)
+        printf '  %-8s %10s %10s %10s %10s %14.0f %12.1f\n' "$n" "$(fmt "$zt")" "$(fmt "$tt")" \
+            "$(fmt "$(echo "$zt + $tt" | bc -l)")" "$(fmt "$(echo "$zt / $tt" | bc -l)")" \
+            "$(echo "$n / $zt" | bc -l)" "$peak"
+    done
+    printf '  100k lines / 10k lines: zvc %s, zvc and %s %s\n' \
+        "$(fmt "$(echo "${zvcTime[100000]} / ${zvcTime[10000]}" | bc -l)")" "$tool" \
+        "$(fmt "$(echo "${totalTime[100000]} / ${totalTime[10000]}" | bc -l)")"
+    echo
 done
-printf '  100k lines / 10k lines: zvc %s, zvc and gcc %s\n' \
-    "$(fmt "$(echo "${zvcTime[100000]} / ${zvcTime[10000]}" | bc -l)")" \
-    "$(fmt "$(echo "${totalTime[100000]} / ${totalTime[10000]}" | bc -l)")"
-echo
 
 # ---- 2. run time ------------------------------------------------------------------
 
@@ -117,28 +127,39 @@ best() {
     echo "$best"
 }
 
-echo "run time (zvc -O 2 against gcc -O2)"
-printf '  %-10s %10s %10s %8s  %s\n' program "zvc s" "C s" ratio output
-logsum=0
-count=0
+echo "run time (zvc -O 2 against gcc -O2; ratio = zvc / C)"
+header="  $(printf '%-10s %10s' program 'C s')"
+for gen in "${generators[@]}"; do header+="$(printf ' %12s %8s' "$gen s" ratio)"; done
+echo "$header  output"
+declare -A logsum=() count=()
+for gen in "${generators[@]}"; do logsum[$gen]=0; count[$gen]=0; done
 for bas in "$here"/programs/*.bas; do
     name=$(basename "$bas" .bas)
     cp "$bas" "$name.bas"
-    if ! "$zvc" -O 2 "$name.bas" -x "$name.zv" 2> "$name.err"; then
-        printf '  %-10s does not compile: %s\n' "$name" "$(head -1 "$name.err")"
-        continue
-    fi
     gcc -O2 "$here/programs/$name.twin.c" -o "$name.c.exe" -lm
-    tz=$(best "./$name.zv")
-    outz=$(tr -d ' \r' < out.txt)
     tc=$(best "./$name.c.exe")
     outc=$(tr -d ' \r' < out.txt)
-    ratio=$(echo "$tz / $tc" | bc -l)
-    same=$([ "$outz" = "$outc" ] && echo same || echo "differs: $outz / $outc")
-    printf '  %-10s %10s %10s %8s  %s\n' "$name" "$(fmt "$tz")" "$(fmt "$tc")" "$(fmt "$ratio")" "$same"
-    logsum=$(echo "$logsum + l($ratio)" | bc -l)
-    count=$((count + 1))
+    line="  $(printf '%-10s %10s' "$name" "$(fmt "$tc")")"
+    notes=""
+    for gen in "${generators[@]}"; do
+        if ! "$zvc" -gen "$gen" -O 2 "$name.bas" -x "$name.$gen" 2> "$name.err"; then
+            line+="$(printf ' %12s %8s' '-' '-')"
+            notes+=" $gen does not compile: $(head -1 "$name.err");"
+            continue
+        fi
+        tz=$(best "./$name.$gen")
+        outz=$(tr -d ' \r' < out.txt)
+        ratio=$(echo "$tz / $tc" | bc -l)
+        line+="$(printf ' %12s %8s' "$(fmt "$tz")" "$(fmt "$ratio")")"
+        [ "$outz" = "$outc" ] || notes+=" $gen differs: $outz / $outc;"
+        logsum[$gen]=$(echo "${logsum[$gen]} + l($ratio)" | bc -l)
+        count[$gen]=$((count[$gen] + 1))
+    done
+    echo "$line  ${notes:-same}"
 done
-if [ "$count" -gt 0 ]; then
-    printf '  geometric mean of the ratios: %s\n' "$(fmt "$(echo "e($logsum / $count)" | bc -l)")"
-fi
+for gen in "${generators[@]}"; do
+    if [ "${count[$gen]}" -gt 0 ]; then
+        printf '  geometric mean of the ratios, -gen %s: %s\n' "$gen" \
+            "$(fmt "$(echo "e(${logsum[$gen]} / ${count[$gen]})" | bc -l)")"
+    fi
+done

@@ -164,6 +164,17 @@ std::string excludedBy(const std::string& rules, const std::string& config, std:
 
 bool isExecutable(const fs::path& p) { return access(p.c_str(), X_OK) == 0 && !fs::is_directory(p); }
 
+// The path of a program on PATH; empty when there is none.
+std::string onPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const fs::path p = fs::path(dir.empty() ? "." : dir) / name;
+        if (isExecutable(p)) return p.string();
+    }
+    return {};
+}
+
 // Empty when the need is met, else what is missing.
 std::string missing(const std::string& need) {
     const size_t colon = need.find(':');
@@ -263,9 +274,9 @@ int main(int argc, char** argv) {
         args.push_back(icon);
     }
     if (fs::exists(sidecar(".c"))) {
-        const std::string need = missing("tool:gcc");
-        if (!need.empty()) {
-            std::cout << "skipped: the program's C code needs " << need << "\n";
+        const std::string gcc = onPath("gcc");
+        if (gcc.empty()) {
+            std::cout << "skipped: the program's C code needs gcc (not found on PATH)\n";
             harness::removeTree(tmp);
             return 77;
         }
@@ -275,7 +286,7 @@ int main(int argc, char** argv) {
                 configOptions[i + 1].find("64") == std::string::npos)
                 m32 = true;
         const std::string object = prog.stem().string() + "_c.o";
-        std::vector<std::string> cc{"gcc", "-c", "-O2"};
+        std::vector<std::string> cc{gcc, "-c", "-O2"};
         if (m32) cc.push_back("-m32");
         cc.insert(cc.end(), {sidecar(".c").string(), "-o", object});
         auto g = harness::run(cc, tmp);
