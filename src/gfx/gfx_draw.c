@@ -6,7 +6,8 @@
    C n                   colour      S n  scale (4 = 1 unit per step)
    A n                   turn n * 90 degrees   TA n  turn n degrees
    P fill,border         paint from the current point
-   Spaces and ';' separate commands. An unknown command ends the string. */
+   Spaces and ';' separate commands. An unknown command or a bad argument
+   ends the string with an illegal function call in ERR. */
 #include <ctype.h>
 #include <math.h>
 
@@ -164,12 +165,14 @@ void zv_GfxDraw(void *target, ZVSTRING *commands)
 {
     size_t len;
     const char *t = gfx_StrData(commands, &len);
+    int32_t r = GFX_ERR_ILLEGAL_CALL;
     gfx_Lock();
     GFX_SURFACE s;
     if (gfx_SurfaceOf(target, &s)) {
-        gfx_DrawCommands(&s, t, len);
+        r = gfx_DrawCommands(&s, t, len);
         gfx_MarkDirty();
     }
     gfx_Unlock();
     gfx_StrRelease(commands);
+    gfx_SetErr(r);
 }

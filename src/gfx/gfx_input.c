@@ -1,8 +1,11 @@
 /* Keyboard, mouse and event input: the key buffer behind INKEY and GETKEY,
    key states for MULTIKEY, the mouse for GETMOUSE, and the SCREENEVENT
    queue. Headless screens read their input from a script named by
-   ZVGFX_EVENTS; when it is used up the window counts as closed, so a
-   program waiting for a key ends instead of waiting for ever.
+   ZVGFX_EVENTS; when it is used up the window counts as closed, for every
+   reader: a look for a key or an event that finds none brings the close
+   request again on the next look, so a program waiting for a key, for an
+   event or in SLEEP ends instead of waiting for ever, and a loop that
+   empties the buffers still ends.
    Script items, separated by ';': "text:abc" types characters, "key:NAME"
    presses a key (esc, enter, tab, backspace, space, up, down, left, right,
    home, end, pageup, pagedown, insert, delete, f1 ... f12), "mouse:x,y,b"
@@ -16,6 +19,8 @@
 
 static char *gfx_script;     /* remaining script items */
 static size_t gfx_script_pos;
+/* a closed headless window: the last look found no key / no event */
+static int gfx_closed_nokey, gfx_closed_noevent;
 
 void gfx_InputReset(void)
 {
@@ -28,6 +33,7 @@ void gfx_InputReset(void)
     c->mouse_buttons = 0;
     c->mouse_in = 0;
     c->closed = 0;
+    gfx_closed_nokey = gfx_closed_noevent = 0;
 }
 
 void gfx_PushKey(int32_t code)
@@ -170,12 +176,40 @@ void gfx_ScriptStart(void)
     }
 }
 
+/* A closed headless window: a look that finds the key buffer (the event
+   queue) empty after one that found it empty too gets the close request. */
+static void gfx_ScriptClosed(void)
+{
+    GFX_CONTEXT *c = &gfx_ctx;
+    if (c->key_head != c->key_tail) {
+        gfx_closed_nokey = 0;
+    } else if (gfx_closed_nokey) {
+        gfx_PushKey(GFX_KEY_CLOSE);
+        gfx_closed_nokey = 0;
+    } else {
+        gfx_closed_nokey = 1;
+    }
+    if (c->ev_head != c->ev_tail) {
+        gfx_closed_noevent = 0;
+    } else if (gfx_closed_noevent) {
+        GFX_EVENT e = {GFX_EV_WINDOW_CLOSE, 0, 0, 0, 0};
+        gfx_PushEvent(&e);
+        gfx_closed_noevent = 0;
+    } else {
+        gfx_closed_noevent = 1;
+    }
+}
+
 /* Headless input: one script item each time the program looks for input
    with no key waiting, and the close request once the script is used up. */
 void gfx_ScriptPoll(void)
 {
     GFX_CONTEXT *c = &gfx_ctx;
-    if (c->key_head != c->key_tail || c->closed) return;
+    if (c->closed) {
+        gfx_ScriptClosed();
+        return;
+    }
+    if (c->key_head != c->key_tail) return;
     if (gfx_script && gfx_script[gfx_script_pos]) {
         char *item = gfx_script + gfx_script_pos;
         size_t n = strcspn(item, ";");

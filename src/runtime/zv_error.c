@@ -73,12 +73,13 @@ void zv__ErrorWrite(const char *text)
     fflush(stderr);
 }
 
-void zv__ErrorAbort(int32_t n, int32_t line, const char *module)
+static void zv_ErrorAbortAs(int32_t n, const char *text, int32_t line, const char *module)
+    __attribute__((noreturn));
+static void zv_ErrorAbortAs(int32_t n, const char *text, int32_t line, const char *module)
 {
     ZV_ERRSTATE *e = &zv__Tls()->err;
     char msg[1024];
     size_t k = 0;
-    const char *text = zv__ErrorText(n);
     k += (size_t)snprintf(msg + k, sizeof msg - k, "Aborting due to runtime error %d", (int)n);
     if (text && k < sizeof msg) k += (size_t)snprintf(msg + k, sizeof msg - k, " (%s)", text);
     if (line > 0 && k < sizeof msg) k += (size_t)snprintf(msg + k, sizeof msg - k, " in line %d", (int)line);
@@ -93,7 +94,12 @@ void zv__ErrorAbort(int32_t n, int32_t line, const char *module)
     exit(1);
 }
 
-void *zv__ErrorRaise(int32_t n, int32_t line, const char *module, void *res, void *resnext)
+void zv__ErrorAbort(int32_t n, int32_t line, const char *module)
+{
+    zv_ErrorAbortAs(n, zv__ErrorText(n), line, module);
+}
+
+void *zv__ErrorRaiseAs(int32_t n, const char *text, int32_t line, const char *module, void *res, void *resnext)
 {
     ZV_ERRSTATE *e = &zv__Tls()->err;
     e->num = n;
@@ -103,7 +109,12 @@ void *zv__ErrorRaise(int32_t n, int32_t line, const char *module, void *res, voi
     e->resume = res;
     e->resumenext = resnext;
     if (e->handler) return e->handler;
-    zv__ErrorAbort(n, line, e->errmodule);
+    zv_ErrorAbortAs(n, text, line, e->errmodule);
+}
+
+void *zv__ErrorRaise(int32_t n, int32_t line, const char *module, void *res, void *resnext)
+{
+    return zv__ErrorRaiseAs(n, zv__ErrorText(n), line, module, res, resnext);
 }
 
 void *zv_ErrorThrowAt(int32_t line, char *module, void *res_label, void *resnext_label)

@@ -78,7 +78,7 @@ static int32_t zv_Get(int32_t fnum, int64_t pos, void *dst, int64_t n, int64_t *
     if (r == 0 && fh->reclen > 0 && (whole || n > 0)) {
         int64_t rec = zv_RecordBytes(fh, n);
         if (fh->stm.seekable) {
-            r = zv__StmSeek(&fh->stm, start + rec);
+            r = rec > INT64_MAX - 1 - start ? ZV_ERR_ILLEGALCALL : zv__StmSeek(&fh->stm, start + rec);
         } else {
             unsigned char skip[256];
             for (int64_t left = rec - *got; left > 0;) {

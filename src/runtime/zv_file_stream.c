@@ -1,8 +1,12 @@
 /* The buffered byte stream under every file and device of OPEN. Errors of
    the system calls come back as runtime error numbers; a write that fails
    drops what it could not write, so the error is reported once, where it
-   happened, and not again at every later write. */
+   happened, and not again at every later write. Buffered data whose write
+   had already succeeded, lost when another operation empties the buffer,
+   does not fail that operation: it is kept as the stream's loss and
+   reported by the next flush (at the latest CLOSE). */
 #include <errno.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -49,7 +53,8 @@ static int32_t zv_WriteAll(int fd, const unsigned char *p, int64_t n, int64_t of
     return 0;
 }
 
-int32_t zv__StmFlush(ZV_STREAM *s)
+/* Writes the pending bytes. 0 or an error number. */
+static int32_t zv_WritePending(ZV_STREAM *s)
 {
     if (s->wlen == 0) return 0;
     int64_t n = s->wlen;
@@ -63,20 +68,37 @@ int32_t zv__StmFlush(ZV_STREAM *s)
     return r;
 }
 
+/* Empties the buffer for another operation: a failure is the loss of
+   data whose writes had returned, kept for the next flush. */
+static void zv_MakeRoom(ZV_STREAM *s)
+{
+    int32_t r = zv_WritePending(s);
+    if (r && !s->lost) s->lost = r;
+}
+
+int32_t zv__StmFlush(ZV_STREAM *s)
+{
+    int32_t r = zv_WritePending(s);
+    if (!r) r = s->lost;
+    s->lost = 0;
+    return r;
+}
+
 int32_t zv__StmWrite(ZV_STREAM *s, const void *p, int64_t n)
 {
     const unsigned char *b = (const unsigned char *)p;
     if (s->wfd < 0) return ZV_ERR_FILEIO;
     if (n <= 0) return 0;
     if (s->seekable) {
+        /* the position after it, and SEEK's 1-based one, must fit */
+        if (n > INT64_MAX - 1 - s->pos) return ZV_ERR_ILLEGALCALL;
         /* what was read ahead may change under the write */
         s->rlen = 0;
-        if (s->wlen > 0 && s->wbase + s->wlen != s->pos) {
-            int32_t r = zv__StmFlush(s);
-            if (r) return r;
-        }
+        if (s->wlen > 0 && s->wbase + s->wlen != s->pos) zv_MakeRoom(s);
         if (s->wlen == 0) s->wbase = s->pos;
     }
+    /* the buffer's bytes of earlier writes, lost with a failed flush below */
+    int earlier = s->wlen > 0;
     if (s->wlen == 0 && n >= ZV_STM_BUF) {
         int32_t r = zv_WriteAll(s->wfd, b, n, s->seekable ? s->pos : -1);
         if (r) return r;
@@ -100,7 +122,9 @@ int32_t zv__StmWrite(ZV_STREAM *s, const void *p, int64_t n)
         b += k;
         n -= k;
         if (s->wlen == ZV_STM_BUF) {
-            int32_t r = zv__StmFlush(s);
+            int32_t r = zv_WritePending(s);
+            if (r && earlier && !s->lost) s->lost = r;
+            earlier = 0;
             if (r) return r;
         }
     }
@@ -113,10 +137,7 @@ static int zv_FillPipe(ZV_STREAM *s)
 {
     if (s->eof) return 0;
     /* the other end may wait for what we wrote before it answers */
-    if (s->wlen > 0) {
-        int32_t r = zv__StmFlush(s);
-        if (r) return -r;
-    }
+    zv_MakeRoom(s);
     int64_t keep = s->rlen < ZV_STM_KEEP ? s->rlen : ZV_STM_KEEP;
     memmove(s->rbuf, s->rbuf + s->rlen - keep, (size_t)keep);
     s->rlen = s->ridx = keep;
@@ -138,10 +159,7 @@ static int zv_FillPipe(ZV_STREAM *s)
 /* Reads the block at the position of a seekable stream. 1, 0 at the end, -error. */
 static int zv_FillFile(ZV_STREAM *s)
 {
-    if (s->wlen > 0) {
-        int32_t r = zv__StmFlush(s);
-        if (r) return -r;
-    }
+    zv_MakeRoom(s);
     s->rbase = s->pos;
     s->rlen = 0;
     for (;;) {
@@ -200,10 +218,7 @@ int64_t zv__StmRead(ZV_STREAM *s, void *p, int64_t n)
                 continue;
             }
             if (n >= ZV_STM_BUF) {
-                if (s->wlen > 0) {
-                    int32_t r = zv__StmFlush(s);
-                    if (r) return -r;
-                }
+                zv_MakeRoom(s);
                 ssize_t k = pread(s->rfd, b, (size_t)n, (off_t)s->pos);
                 if (k < 0) {
                     if (errno == EINTR) continue;
@@ -278,7 +293,7 @@ int64_t zv__StmSize(ZV_STREAM *s)
 
 int32_t zv__StmClose(ZV_STREAM *s)
 {
-    int32_t r = s->wfd >= 0 ? zv__StmFlush(s) : 0;
+    int32_t r = s->wfd >= 0 ? zv__StmFlush(s) : s->lost;
     if (s->wfd >= 0 && s->wfd != s->rfd && close(s->wfd) != 0 && r == 0 && errno != EINTR) r = zv_IoError();
     if (s->rfd >= 0 && close(s->rfd) != 0 && r == 0 && errno != EINTR) r = zv_IoError();
     free(s->rbuf);

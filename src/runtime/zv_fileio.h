@@ -44,11 +44,14 @@ typedef struct ZV_STREAM {
     int64_t wlen;
     int64_t written;       /* non-seekable: bytes written */
     int eof;               /* non-seekable: rfd has ended */
+    int32_t lost;          /* error of buffered data lost after its write had
+                              succeeded; reported by the next flush */
 } ZV_STREAM;
 
 /* Opens a stream over descriptors (either may be -1). 0 or error 4. */
 int32_t zv__StmInit(ZV_STREAM *s, int rfd, int wfd, int seekable) ZV_HIDDEN;
-/* Writes n bytes at the logical position. 0 or an error number. */
+/* Writes n bytes at the logical position. 0 or an error number; a
+   write whose end would pass the largest position is refused (error 1). */
 int32_t zv__StmWrite(ZV_STREAM *s, const void *p, int64_t n) ZV_HIDDEN;
 /* Reads up to n bytes; returns the count (0 at the end) or -error. */
 int64_t zv__StmRead(ZV_STREAM *s, void *p, int64_t n) ZV_HIDDEN;
@@ -62,7 +65,9 @@ int zv__StmAtEnd(ZV_STREAM *s) ZV_HIDDEN;
 int32_t zv__StmSeek(ZV_STREAM *s, int64_t pos) ZV_HIDDEN;
 /* Bytes in the file, pending writes included; 0 for other streams. */
 int64_t zv__StmSize(ZV_STREAM *s) ZV_HIDDEN;
-/* Writes the pending bytes. 0 or an error number. */
+/* Writes the pending bytes. 0 or an error number, also for buffered data
+   of earlier writes that could not be written when another operation
+   needed the buffer. */
 int32_t zv__StmFlush(ZV_STREAM *s) ZV_HIDDEN;
 /* Flushes and closes both descriptors. 0 or the first error. */
 int32_t zv__StmClose(ZV_STREAM *s) ZV_HIDDEN;

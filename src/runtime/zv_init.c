@@ -87,6 +87,9 @@ void zv_Init(int32_t argc, char **argv, int32_t lang)
 void zv_End(int32_t code)
 {
     fflush(NULL);
+    /* the exit status keeps the low eight bits: a failure whose code has
+       none of them set must not read as success */
+    if (code != 0 && (code & 0xFF) == 0) code = 1;
     /* exit runs the atexit handlers and the destructors, the runtime's own
        shutdown last of all */
     exit(code);

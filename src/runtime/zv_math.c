@@ -1,4 +1,5 @@
-/* Math: SGN, FIX, FRAC, and RND with RANDOMIZE.
+/* Math: SGN, FIX, FRAC, the divisor check of integer division under error
+   checking, and RND with RANDOMIZE.
 
    RND generators (RANDOMIZE's second argument): 0 the dialect's default
    (the QB-compatible generator in the qb dialect, the Mersenne Twister
@@ -22,6 +23,14 @@ float zv_FIXSingle(float x) { return truncf(x); }
 double zv_FIXDouble(double x) { return trunc(x); }
 float zv_FRACf(float x) { return isinf(x) ? copysignf(0.0f, x) : x - truncf(x); }
 double zv_FRACd(double x) { return isinf(x) ? copysign(0.0, x) : x - trunc(x); }
+
+/* A zero divisor of \ or MOD is error 11, the number of the trap it
+   stands for, reported as what it is. */
+void *zv_DivZeroChk(int64_t divisor, int32_t line, char *module)
+{
+    if (divisor) return NULL;
+    return zv__ErrorRaiseAs(ZV_ERR_SIGFPE, "division by zero", line, module, NULL, NULL);
+}
 
 enum { ZV_RND_DEFAULT, ZV_RND_CRT, ZV_RND_FAST, ZV_RND_MTWIST, ZV_RND_QB, ZV_RND_REAL };
 

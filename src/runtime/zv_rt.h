@@ -109,6 +109,9 @@ static inline int32_t zv__Lang(void) { return zv_rtctx.lang; }
 int32_t zv__ErrorSet(int32_t n) ZV_HIDDEN;
 /* Raises error n at a place: the handler's address, or reports and ends the program. */
 void *zv__ErrorRaise(int32_t n, int32_t line, const char *module, void *res, void *resnext) ZV_HIDDEN;
+/* The same, with the report naming the cause as text instead of n's own text. */
+void *zv__ErrorRaiseAs(int32_t n, const char *text, int32_t line, const char *module, void *res,
+                       void *resnext) ZV_HIDDEN;
 /* Reports error n on standard error and ends the program. */
 void zv__ErrorAbort(int32_t n, int32_t line, const char *module) ZV_HIDDEN __attribute__((noreturn));
 /* Text of an error number, or NULL for numbers without one. */

@@ -254,10 +254,20 @@ void group_input(void)
     CHECK_EQ(h->Multikey(0x3B), 0);
     CHECK_EQ(h->GetKey(1), ('k' << 8) | 0xFF);   /* the close request */
     CHECK_EQ(h->GetKey(1), ('k' << 8) | 0xFF);   /* and then no waiting for ever */
-    CHECK_EQ(h->KeyHit(), 0);
-    while (zv_GfxEvent(&e)) {
-    }
+    /* the window stays closed for every reader: a second look that finds
+       nothing finds the close request again, so SLEEP and a loop on INKEY
+       end, and so does a loop that empties the key buffer */
+    CHECK_EQ(h->KeyHit(), -1);
+    CHECK_EQ(h->GetKey(0), ('k' << 8) | 0xFF);
+    CHECK_EQ(h->GetKey(0), 0);
+    CHECK_EQ(h->GetKey(0), ('k' << 8) | 0xFF);
+    int events = 0;
+    while (zv_GfxEvent(&e)) events++;
+    CHECK(events > 0);
     CHECK_EQ(e.type, GFX_EV_WINDOW_CLOSE);
+    CHECK_EQ(zv_GfxEvent(&e), -1);   /* after an empty look: the close again */
+    CHECK_EQ(e.type, GFX_EV_WINDOW_CLOSE);
+    CHECK_EQ(zv_GfxEvent(&e), 0);
     CHECK_EQ(h->SetMouse((int32_t)0x80000000, (int32_t)0x80000000, 0, -1), 0);
     unsetenv("ZVGFX_EVENTS");
 

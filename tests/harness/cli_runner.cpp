@@ -1,6 +1,9 @@
 // Table-driven command-line tests for zvc.
 //
-// usage: cli_runner ZVC CASES-FILE BUILD-DIR
+// usage: cli_runner ZVC CASES-FILE BUILD-DIR [GENERATORS]
+//
+// GENERATORS: the "-gen" names of the code generators that are built,
+// separated by commas (default: gcc).
 //
 // A cases file is a list of runs. Lines:
 //   # ...            comment (outside file contents)
@@ -23,6 +26,12 @@
 //   exists: PATH     PATH must exist after the run (missing: PATH must not)
 //   content: PATH    PATH must hold exactly the text of the "=" / "=~" lines
 //                    that follow (as for file:)
+//   content-has: PATH  each "=" line that follows is a fragment of PATH: the
+//                    fragments occur in their order, each within one line of
+//                    the file (a line's end, CR LF or LF, is not part of it;
+//                    later fragments may follow on the same line)
+//   gen: NAME...     the case needs these code generators built ("!NAME":
+//                    this one not built); otherwise it is skipped
 // In every text {BUILD} stands for the build directory, {TMP} for the case's
 // directory (also the working directory of the run) and {ZVC} for the zvc path.
 // zvc runs with TMPDIR set to the case's directory (unless the case sets it);
@@ -35,6 +44,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +73,8 @@ struct Case {
     std::vector<std::string> errHas;
     std::string memory;
     std::vector<FileSpec> contents;
+    std::vector<FileSpec> fragments;  // content-has: the fragments, one a line
+    std::vector<std::string> gens;
 };
 
 const char* const kBanner[] = {
@@ -188,6 +200,11 @@ bool parseCases(const std::string& path, std::vector<Case>& cases) {
         } else if (l.rfind("content: ", 0) == 0) {
             cur->contents.push_back({value(9), {}});
             file = &cur->contents.back();
+        } else if (l.rfind("content-has: ", 0) == 0) {
+            cur->fragments.push_back({value(13), {}});
+            file = &cur->fragments.back();
+        } else if (l.rfind("gen: ", 0) == 0) {
+            for (auto& g : splitArgs(value(5))) cur->gens.push_back(g);
         } else if (l.rfind("exists: ", 0) == 0) {
             cur->exists.push_back(value(8));
         } else if (l.rfind("missing: ", 0) == 0) {
@@ -295,6 +312,29 @@ bool runCase(const Case& c, const std::string& zvc, const std::string& build) {
             showDiff(f.path.c_str(), harness::splitLines(subst(f.data)), harness::splitLines(got));
         }
     }
+    for (auto& f : c.fragments) {
+        bool ok = false;
+        std::string got = harness::readFile((std::filesystem::path(tmp) / subst(f.path)).string(), &ok);
+        if (!ok) {
+            fail("cannot read " + f.path);
+            continue;
+        }
+        std::vector<std::string> lines = harness::splitLines(got);
+        for (auto& line : lines)
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t at = 0, from = 0;
+        for (const std::string& fragment : harness::splitLines(subst(f.data))) {
+            while (at < lines.size() && lines[at].find(fragment, from) == std::string::npos) {
+                ++at;
+                from = 0;
+            }
+            if (at == lines.size()) {
+                fail(f.path + " has no line with \"" + fragment + "\" after the fragments before it");
+                break;
+            }
+            from = lines[at].find(fragment, from) + fragment.size();
+        }
+    }
     for (auto& p : c.missing)
         if (std::filesystem::exists(std::filesystem::path(tmp) / subst(p))) fail("unexpected file " + p);
     for (const auto& entry : std::filesystem::directory_iterator(tmp))
@@ -308,9 +348,19 @@ bool runCase(const Case& c, const std::string& zvc, const std::string& build) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: cli_runner ZVC CASES-FILE BUILD-DIR\n";
+    if (argc != 4 && argc != 5) {
+        std::cerr << "usage: cli_runner ZVC CASES-FILE BUILD-DIR [GENERATORS]\n";
         return 2;
+    }
+    std::vector<std::string> built;
+    {
+        std::string list = argc == 5 ? argv[4] : "gcc";
+        for (size_t p = 0; p <= list.size();) {
+            size_t comma = list.find(',', p);
+            if (comma == std::string::npos) comma = list.size();
+            if (comma > p) built.push_back(list.substr(p, comma - p));
+            p = comma + 1;
+        }
     }
     std::vector<Case> cases;
     if (!parseCases(argv[2], cases)) return 2;
@@ -322,8 +372,18 @@ int main(int argc, char** argv) {
     const bool skipLimited = noLimit && *noLimit;
     int failed = 0, skipped = 0;
     for (auto& c : cases) {
+        std::string missingGen;
+        for (auto& g : c.gens) {
+            const bool negated = !g.empty() && g[0] == '!';
+            const std::string name = negated ? g.substr(1) : g;
+            if ((std::find(built.begin(), built.end(), name) != built.end()) == negated)
+                missingGen = negated ? "-gen " + name + " is built" : "-gen " + name + " is not built";
+        }
         if (skipLimited && !c.memory.empty()) {
             std::cout << "skipped: " << c.name << " (ZVC_CLI_NO_MEMORY_LIMIT is set)\n";
+            ++skipped;
+        } else if (!missingGen.empty()) {
+            std::cout << "skipped: " << c.name << " (" << missingGen << ")\n";
             ++skipped;
         } else if (!runCase(c, argv[1], argv[3])) {
             ++failed;

@@ -5,10 +5,27 @@
 # expected values come from a model of the language's rules written here,
 # independently of the compiler.
 #
-# usage: tests/harness/gen_ops_programs.py tests/programs
-import math, struct, sys
+# Each .bas file it writes ends with a line that names this script: change
+# the script and run it again rather than edit its output. --check writes
+# into a temporary folder and compares with the folder given (the test
+# programs.ops_generated), without changing it.
+#
+# usage: tests/harness/gen_ops_programs.py [--check] tests/programs
+import math, os, shutil, struct, sys, tempfile
 
-OUT = sys.argv[1] if len(sys.argv) > 1 else "tests/programs"
+CHECK = len(sys.argv) > 1 and sys.argv[1] == "--check"
+ARGS = sys.argv[2:] if CHECK else sys.argv[1:]
+TARGET = ARGS[0] if ARGS else "tests/programs"
+OUT = tempfile.mkdtemp(prefix="zvc-ops-") if CHECK else TARGET
+WRITTEN = []
+MARK = "' Written by tests/harness/gen_ops_programs.py: change the script and run it again\n"
+
+def write(path, text):
+    if path.endswith(".bas"):
+        text += MARK
+    with open(path, "w") as f:
+        f.write(text)
+    WRITTEN.append(os.path.basename(path))
 
 def wrap(v, bits, signed=True):
     v &= (1 << bits) - 1
@@ -119,9 +136,9 @@ def write_int_program(name, lang, suffix, bits, values, shifts, opts_lines, lits
             label = "%d %s %d" % (a, op, n)
             src.append('print "%s"; a%s %s n%s; %s %s %s' % (label, suffix, op, suffix, lit(a), op, lit(n)))
             out.append(label + p.int(r) + p.int(r))
-    open("%s/%s.bas" % (OUT, name), "w").write("\n".join(src) + "\n")
-    open("%s/%s.out" % (OUT, name), "w").write("\n".join(out) + "\n")
-    open("%s/%s.opts" % (OUT, name), "w").write("\n".join(opts_lines) + "\n")
+    write("%s/%s.bas" % (OUT, name), "\n".join(src) + "\n")
+    write("%s/%s.out" % (OUT, name), "\n".join(out) + "\n")
+    write("%s/%s.opts" % (OUT, name), "\n".join(opts_lines) + "\n")
 
 I64MIN = -(1 << 63)
 I64MAX = (1 << 63) - 1
@@ -172,9 +189,9 @@ def write_long_program():
     out.append(p.int(I32MIN))
     src.append("a& = %d : b& = 1 : c& = a& + b& : print c&" % I32MAX)
     out.append(p.int(I32MIN))
-    open("%s/ops_long.bas" % OUT, "w").write("\n".join(src) + "\n")
-    open("%s/ops_long.out" % OUT, "w").write("\n".join(out) + "\n")
-    open("%s/ops_long.opts" % OUT, "w").write("-lang\ndeprecated\n")
+    write("%s/ops_long.bas" % OUT, "\n".join(src) + "\n")
+    write("%s/ops_long.out" % OUT, "\n".join(out) + "\n")
+    write("%s/ops_long.opts" % OUT, "-lang\ndeprecated\n")
 
 write_long_program()
 
@@ -227,9 +244,9 @@ def write_float_program():
                 out.append(label + r + r)
     text = "\n".join(src) + "\n"
     text = text.replace("'(", "(").replace(")'", ")")
-    open("%s/ops_float.bas" % OUT, "w").write(text)
-    open("%s/ops_float.out" % OUT, "w").write("\n".join(out) + "\n")
-    open("%s/ops_float.opts" % OUT, "w").write("-lang\ndeprecated\n")
+    write("%s/ops_float.bas" % OUT, text)
+    write("%s/ops_float.out" % OUT, "\n".join(out) + "\n")
+    write("%s/ops_float.opts" % OUT, "-lang\ndeprecated\n")
 
 write_float_program()
 
@@ -268,9 +285,9 @@ def write_string_program():
     out.append(s)
     out.append("cdcd|")
     out.append("n=42n=421.5!")
-    open("%s/ops_string.bas" % OUT, "w").write("\n".join(src) + "\n")
-    open("%s/ops_string.out" % OUT, "w").write("\n".join(out) + "\n")
-    open("%s/ops_string.opts" % OUT, "w").write("-lang\ndeprecated\n")
+    write("%s/ops_string.bas" % OUT, "\n".join(src) + "\n")
+    write("%s/ops_string.out" % OUT, "\n".join(out) + "\n")
+    write("%s/ops_string.opts" % OUT, "-lang\ndeprecated\n")
 
 write_string_program()
 
@@ -301,9 +318,9 @@ def write_conversion_program():
     out.append(p.sng(f32(0.1)) + p.sng(f32(0.1)))
     src.append('print val("12.5") + 1; val("-3.5"); val("1e3"); val(" 7x")')
     out.append(p.dbl(13.5) + p.dbl(-3.5) + p.dbl(1000.0) + p.dbl(7.0))
-    open("%s/ops_conversion.bas" % OUT, "w").write("\n".join(src) + "\n")
-    open("%s/ops_conversion.out" % OUT, "w").write("\n".join(out) + "\n")
-    open("%s/ops_conversion.opts" % OUT, "w").write("-lang\ndeprecated\n")
+    write("%s/ops_conversion.bas" % OUT, "\n".join(src) + "\n")
+    write("%s/ops_conversion.out" % OUT, "\n".join(out) + "\n")
+    write("%s/ops_conversion.opts" % OUT, "-lang\ndeprecated\n")
 
 write_conversion_program()
 
@@ -326,16 +343,16 @@ def write_warning_program():
     add("y& = 4294967297 : print y&", p.int(1), 25)
     add("y& = 2147483648 : print y&", p.int(-(1 << 31)), 0)
     add("y& = -2147483648 : print y&", p.int(-(1 << 31)), 0)
-    open("%s/ops_warnings.bas" % OUT, "w").write("\n".join(src) + "\n")
-    open("%s/ops_warnings.out" % OUT, "w").write("\n".join(out) + "\n")
-    open("%s/ops_warnings.warn" % OUT, "w").write("\n".join(warn) + "\n")
-    open("%s/ops_warnings.opts" % OUT, "w").write("-lang\ndeprecated\n")
+    write("%s/ops_warnings.bas" % OUT, "\n".join(src) + "\n")
+    write("%s/ops_warnings.out" % OUT, "\n".join(out) + "\n")
+    write("%s/ops_warnings.warn" % OUT, "\n".join(warn) + "\n")
+    write("%s/ops_warnings.opts" % OUT, "-lang\ndeprecated\n")
     # a constant division by zero is an error; the program does not compile
     err = ["' A constant division by zero is error 100, also beside variables.",
            "print 7 \\ 0", "a% = 7 : print a% mod 0"]
-    open("%s/ops_divzero.bas" % OUT, "w").write("\n".join(err) + "\n")
-    open("%s/ops_divzero.err" % OUT, "w").write("error 100 line 2\nerror 100 line 3\n")
-    open("%s/ops_divzero.opts" % OUT, "w").write("-lang\ndeprecated\n")
+    write("%s/ops_divzero.bas" % OUT, "\n".join(err) + "\n")
+    write("%s/ops_divzero.err" % OUT, "error 100 line 2\nerror 100 line 3\n")
+    write("%s/ops_divzero.opts" % OUT, "-lang\ndeprecated\n")
 
 write_warning_program()
 
@@ -409,9 +426,9 @@ def write_sized_program():
                     label = "%s %d %s %d" % (tname, a, op, count)
                     src.append('print "%s"; a%d %s %d; %s %s %d' % (label, n, op, count, ca, op, count))
                     out.append(label + r + r)
-    open("%s/ops_sized.bas" % OUT, "w").write("\n".join(src) + "\n")
-    open("%s/ops_sized.out" % OUT, "w").write("\n".join(out) + "\n")
-    open("%s/ops_sized.warn" % OUT, "w").write("\n".join(warn) + "\n")
+    write("%s/ops_sized.bas" % OUT, "\n".join(src) + "\n")
+    write("%s/ops_sized.out" % OUT, "\n".join(out) + "\n")
+    write("%s/ops_sized.warn" % OUT, "\n".join(warn) + "\n")
 
 write_sized_program()
 
@@ -446,9 +463,9 @@ def write_boolean_program():
     # a boolean beside a number: the boolean counts as -1 or 0, with warning 38
     src.append("a = true : print a and 5; a or 8; true and 5")
     out.append(" 5-1 5")
-    open("%s/ops_boolean.bas" % OUT, "w").write("\n".join(src) + "\n")
-    open("%s/ops_boolean.out" % OUT, "w").write("\n".join(out) + "\n")
-    open("%s/ops_boolean.warn" % OUT, "w").write("warning 38 line %d\nwarning 38 line %d\n" % (len(src), len(src)))
+    write("%s/ops_boolean.bas" % OUT, "\n".join(src) + "\n")
+    write("%s/ops_boolean.out" % OUT, "\n".join(out) + "\n")
+    write("%s/ops_boolean.warn" % OUT, "warning 38 line %d\nwarning 38 line %d\n" % (len(src), len(src)))
 
 write_boolean_program()
 
@@ -474,8 +491,8 @@ def write_pointer_program():
     src += ["dim x as long, px as long ptr",
             "x = 41 : px = @x : *px = *px + 1 : print x; px[0]; *px = 42"]
     out.append(p.int(42) + p.int(42) + p.int(-1))
-    open("%s/ops_pointer.bas" % OUT, "w").write("\n".join(src) + "\n")
-    open("%s/ops_pointer.out" % OUT, "w").write("\n".join(out) + "\n")
+    write("%s/ops_pointer.bas" % OUT, "\n".join(src) + "\n")
+    write("%s/ops_pointer.out" % OUT, "\n".join(out) + "\n")
 
 write_pointer_program()
 
@@ -524,9 +541,9 @@ def write_assign_program():
             warn.append("warning %d line %d" % (w, len(src)))
         if line.startswith("j = p"):
             warn.append("warning 4 line %d" % len(src))
-    open("%s/ops_assign.bas" % OUT, "w").write("\n".join(src) + "\n")
-    open("%s/ops_assign.out" % OUT, "w").write("\n".join(out) + "\n")
-    open("%s/ops_assign.warn" % OUT, "w").write("\n".join(warn) + "\n")
+    write("%s/ops_assign.bas" % OUT, "\n".join(src) + "\n")
+    write("%s/ops_assign.out" % OUT, "\n".join(out) + "\n")
+    write("%s/ops_assign.warn" % OUT, "\n".join(warn) + "\n")
 
 write_assign_program()
 
@@ -648,9 +665,9 @@ def write_conversion_matrix():
             src.append('d_%s = val("%s") : print "%s"; d_%s; : d_%s = %r : print d_%s' %
                        (d, text, label.replace('"', "'"), d, d, value, d))
             out.append(label.replace('"', "'") + show_value(p, r, d) + show_value(p, r, d))
-    open("%s/ops_convert_all.bas" % OUT, "w").write("\n".join(src) + "\n")
-    open("%s/ops_convert_all.out" % OUT, "w").write("\n".join(out) + "\n")
-    open("%s/ops_convert_all.warn" % OUT, "w").write("\n".join(warn) + "\n")
+    write("%s/ops_convert_all.bas" % OUT, "\n".join(src) + "\n")
+    write("%s/ops_convert_all.out" % OUT, "\n".join(out) + "\n")
+    write("%s/ops_convert_all.warn" % OUT, "\n".join(warn) + "\n")
 
 write_conversion_matrix()
 
@@ -679,8 +696,8 @@ def write_to_string_program():
             else:
                 text = str(wrap(v, NUMERIC[n][1], NUMERIC[n][2]))
             out.append(text + "|" + text)
-    open("%s/ops_tostring.bas" % OUT, "w").write("\n".join(src) + "\n")
-    open("%s/ops_tostring.out" % OUT, "w").write("\n".join(out) + "\n")
+    write("%s/ops_tostring.bas" % OUT, "\n".join(src) + "\n")
+    write("%s/ops_tostring.out" % OUT, "\n".join(out) + "\n")
 
 write_to_string_program()
 
@@ -725,8 +742,8 @@ def write_math_program():
             label = "%s(%d)" % (name, v)
             src.append('print "%s"; %s(i); %s(%d)' % (label, name, name, v))
             out.append(label + p.int(fn(v)) + p.int(fn(v)))
-    open("%s/ops_math.bas" % OUT, "w").write("\n".join(src) + "\n")
-    open("%s/ops_math.out" % OUT, "w").write("\n".join(out) + "\n")
+    write("%s/ops_math.bas" % OUT, "\n".join(src) + "\n")
+    write("%s/ops_math.out" % OUT, "\n".join(out) + "\n")
 
 write_math_program()
 
@@ -775,8 +792,8 @@ dim i as integer = 5, t as string = "init"
 t = t + t + "|" : print i; t
 '''
     out = [" 5abc changed", " 7 1 2", "xwy 1", "xwy!w 3", "pqxwy!w", " 5initinit|"]
-    open("%s/ops_assign_more.bas" % OUT, "w").write(src)
-    open("%s/ops_assign_more.out" % OUT, "w").write("\n".join(out) + "\n")
+    write("%s/ops_assign_more.bas" % OUT, src)
+    write("%s/ops_assign_more.out" % OUT, "\n".join(out) + "\n")
 
 write_assign_more_program()
 
@@ -801,7 +818,27 @@ dim d as double = 0.5
 print d andalso t1(2); calls
 '''
     out = [" 0 0", " 0 0", "-1 1", " 0 2", "-1 2", "-1 2", " 0 3", "-1 4", "-1 5"]
-    open("%s/ops_shortcircuit.bas" % OUT, "w").write(src)
-    open("%s/ops_shortcircuit.out" % OUT, "w").write("\n".join(out) + "\n")
+    write("%s/ops_shortcircuit.bas" % OUT, src)
+    write("%s/ops_shortcircuit.out" % OUT, "\n".join(out) + "\n")
 
 write_short_circuit_program()
+
+if CHECK:
+    differ = []
+    for name in WRITTEN:
+        with open(os.path.join(OUT, name)) as a:
+            made = a.read()
+        try:
+            with open(os.path.join(TARGET, name)) as b:
+                kept = b.read()
+        except OSError:
+            kept = None
+        if made != kept:
+            differ.append(name)
+    shutil.rmtree(OUT)
+    for name in differ:
+        print("%s/%s is not what the script writes" % (TARGET, name))
+    if differ:
+        print("run tests/harness/gen_ops_programs.py %s" % TARGET)
+        sys.exit(1)
+    print("%d files as the script writes them" % len(WRITTEN))

@@ -52,7 +52,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <regex>
 #include <sstream>
 
 #include "proc.hpp"
@@ -70,26 +69,53 @@ struct DIAG {
     long line;  // -1: any
 };
 
+bool isDigits(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
+
+// "error N" or "warning N", optionally followed by "line L", blanks around.
 bool parseExpected(const std::string& text, std::vector<DIAG>& out) {
-    static const std::regex row(R"(^\s*(error|warning)\s+(\d+)(\s+line\s+(\d+))?\s*$)");
     for (const std::string& l : harness::splitLines(text)) {
-        if (l.find_first_not_of(" \t\r") == std::string::npos) continue;
-        std::smatch m;
-        if (!std::regex_match(l, m, row)) return false;
-        out.push_back(DIAG{m[1], std::stol(m[2]), m[4].matched ? std::stol(m[4]) : -1});
+        std::istringstream words(l);
+        std::vector<std::string> w;
+        for (std::string x; words >> x;) w.push_back(x);
+        if (w.empty()) continue;
+        const bool kindOk = w[0] == "error" || w[0] == "warning";
+        const bool shapeOk = (w.size() == 2 || (w.size() == 4 && w[2] == "line" && isDigits(w[3])));
+        if (!kindOk || !shapeOk || !isDigits(w[1])) return false;
+        out.push_back(DIAG{w[0], std::stol(w[1]), w.size() == 4 ? std::stol(w[3]) : -1});
     }
     return true;
+}
+
+// The digits at pos, moved past them; empty when there are none.
+std::string digitsAt(const std::string& s, size_t& pos) {
+    const size_t start = pos;
+    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') ++pos;
+    return s.substr(start, pos - start);
 }
 
 std::vector<DIAG> reported(const std::string& err) {
     // "file(line) error N: ..." and "file(line) warning N(level): ..."; a
     // warning turned into an error reads "error warning N"
-    static const std::regex row(R"(\((\d*)\) (?:error )?(error|warning) (\d+))");
     std::vector<DIAG> out;
     for (const std::string& l : harness::splitLines(err)) {
-        std::smatch m;
-        if (std::regex_search(l, m, row))
-            out.push_back(DIAG{m[2], std::stol(m[3]), m[1].length() ? std::stol(m[1]) : 0});
+        for (size_t open = l.find('('); open != std::string::npos; open = l.find('(', open + 1)) {
+            size_t pos = open + 1;
+            const std::string line = digitsAt(l, pos);
+            if (l.compare(pos, 2, ") ") != 0) continue;
+            pos += 2;
+            if (l.compare(pos, 6, "error ") == 0 &&
+                (l.compare(pos + 6, 6, "error ") == 0 || l.compare(pos + 6, 8, "warning ") == 0))
+                pos += 6;
+            std::string kind;
+            if (l.compare(pos, 6, "error ") == 0) kind = "error";
+            else if (l.compare(pos, 8, "warning ") == 0) kind = "warning";
+            else continue;
+            pos += kind.size() + 1;
+            const std::string number = digitsAt(l, pos);
+            if (number.empty()) continue;
+            out.push_back(DIAG{kind, std::stol(number), line.empty() ? 0 : std::stol(line)});
+            break;
+        }
     }
     return out;
 }

@@ -28,3 +28,4 @@ dim i as integer, j as integer, p as integer ptr, b as boolean
 p = @i : i = 42 : print *p
 j = p : p = j : print *p
 b = 5 : print b
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

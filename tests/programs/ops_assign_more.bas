@@ -40,3 +40,4 @@ arr(1) = "p" : arr(1) = arr(1) + "q" + arr(2)
 print arr(1)
 dim i as integer = 5, t as string = "init"
 t = t + t + "|" : print i; t
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

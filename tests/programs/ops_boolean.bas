@@ -49,3 +49,4 @@ i = 5 : a = i : print a
 i = 0 : a = i : print a
 i = -1 : a = i : print a
 a = true : print a and 5; a or 8; true and 5
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

@@ -48,3 +48,4 @@ x& = 7 : a% = x& : print "7"; a%
 x& = -2147483648 : a% = x& : print "-2147483648"; a%
 d# = 0.1 : s! = d# : t! = 0.1 : print s!; t!
 print val("12.5") + 1; val("-3.5"); val("1e3"); val(" 7x")
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

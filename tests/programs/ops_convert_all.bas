@@ -654,3 +654,4 @@ d_integer = val("&h10") : print "val('&h10') to integer"; d_integer; : d_integer
 d_ubyte = val("&h10") : print "val('&h10') to ubyte"; d_ubyte; : d_ubyte = 16.0 : print d_ubyte
 d_single = val("&h10") : print "val('&h10') to single"; d_single; : d_single = 16.0 : print d_single
 d_double = val("&h10") : print "val('&h10') to double"; d_double; : d_double = 16.0 : print d_double
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

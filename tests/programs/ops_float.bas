@@ -233,3 +233,4 @@ print "0.5 orelse 8.0"; a! orelse b!; (0.5!) orelse (8.0!)
 print "0.5 ^ 8.0"; a! ^ b!; (0.5!) ^ (8.0!)
 print "- 0.5"; - a!; - (0.5!)
 print "not 0.5"; not a!; not (0.5!)
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

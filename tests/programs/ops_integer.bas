@@ -331,3 +331,4 @@ print "5 shr 0"; a% shr n%; (5) shr (0)
 a% = 3 : n% = 40
 print "3 shl 40"; a% shl n%; (3) shl (40)
 print "3 shr 40"; a% shr n%; (3) shr (40)
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

@@ -135,3 +135,4 @@ print "-1 andalso -2147483648"; a& andalso b&; (-1) andalso (-2147483648)
 print "-1 orelse -2147483648"; a& orelse b&; (-1) orelse (-2147483648)
 a& = -2147483648 : b& = -1 : c& = a& \ b& : print c&
 a& = 2147483647 : b& = 1 : c& = a& + b& : print c&
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

@@ -127,3 +127,4 @@ print "sgn(9223372036854775807)"; sgn(i); sgn(9223372036854775807)
 print "int(9223372036854775807)"; int(i); int(9223372036854775807)
 print "fix(9223372036854775807)"; fix(i); fix(9223372036854775807)
 print "frac(9223372036854775807)"; frac(i); frac(9223372036854775807)
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

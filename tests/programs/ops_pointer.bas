@@ -43,3 +43,4 @@ print "integer ptr p < q"; pinteger < qinteger; cast(integer ptr, 16) < cast(int
 print "integer ptr p = q"; pinteger = qinteger; cast(integer ptr, 16) = cast(integer ptr, 64)
 dim x as long, px as long ptr
 x = 41 : px = @x : *px = *px + 1 : print x; px[0]; *px = 42
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

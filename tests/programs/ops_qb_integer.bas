@@ -269,3 +269,4 @@ print "32767 orelse 32767"; a% orelse b%; (32767) orelse (32767)
 print "32767 / 32767"; a% / b%; (32767) / (32767)
 print "- 32767"; - a%; - (32767)
 print "not 32767"; not a%; not (32767)
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

@@ -182,3 +182,4 @@ print "-2147483648 / 1"; a& / b&; (-2147483648&) / (1&)
 print "-2147483648 ^ 1"; a& ^ b&; (-2147483648&) ^ (1&)
 print "- -2147483648"; - a&; - (-2147483648&)
 print "not -2147483648"; not a&; not (-2147483648&)
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

@@ -16,3 +16,4 @@ print z orelse t1(0); calls
 print z orelse t1(3); calls
 dim d as double = 0.5
 print d andalso t1(2); calls
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

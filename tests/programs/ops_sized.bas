@@ -901,3 +901,4 @@ print "ulongint 2 shl 1"; a36 shl 1; cast(ulongint, 2) shl 1
 print "ulongint 2 shr 1"; a36 shr 1; cast(ulongint, 2) shr 1
 print "ulongint 2 shl 3"; a36 shl 3; cast(ulongint, 2) shl 3
 print "ulongint 2 shr 3"; a36 shr 3; cast(ulongint, 2) shr 3
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

@@ -63,3 +63,4 @@ s$ = s$ + s$ : print s$
 s$ = t$ + s$ : print s$
 s$ = "" : s$ = s$ + t$ + t$ : print s$ + "|"
 n% = 42 : print "n=" & n%; "n=" & 42; 1.5 & "!"
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

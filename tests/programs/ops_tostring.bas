@@ -47,3 +47,4 @@ v_double = cast(double, 1e-05) : print "" & v_double; "|"; "" & cast(double, 1e-
 v_double = cast(double, 123456789012345.6) : print "" & v_double; "|"; "" & cast(double, 123456789012345.6)
 v_boolean = true : print "" & v_boolean; "|"; "" & true
 v_boolean = false : print "" & v_boolean; "|"; "" & false
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

@@ -7,3 +7,4 @@ print -1 < 9223372036854775808
 y& = 4294967297 : print y&
 y& = 2147483648 : print y&
 y& = -2147483648 : print y&
+' Written by tests/harness/gen_ops_programs.py: change the script and run it again

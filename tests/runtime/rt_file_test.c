@@ -5,7 +5,9 @@
    files still open. */
 #include <errno.h>
 #include <stdio.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -385,6 +387,55 @@ static void testOpenErrors(void)
     }
 }
 
+/* A disk that fills up in the middle of a file (a file size limit): a
+   buffered PUT far out returns, and its loss is reported by CLOSE, not
+   blamed on the next PUT, which is written. */
+static void putsOnFullDisk(void *arg)
+{
+    ZV_UNUSED(arg);
+    struct rlimit lim = {40000, 40000};
+    signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &lim) != 0) exit(77);
+    const char a[8] = "far out", b[3] = {'x', 'y', 'z'};
+    if (openFile("full.bin", ZV_MODE_BINARY, 0, 0, 1, 0) != 0) exit(2);
+    int32_t r1 = zv_FilePut(1, 40001, (void *)a, sizeof a);
+    int32_t r2 = zv_FilePut(1, 1, (void *)b, sizeof b);
+    int32_t r3 = zv_FileClose(1);
+    printf("%d %d %d", r1, r2, r3);
+    exit(0);
+}
+
+static void testLostWrites(void)
+{
+    char *out = NULL;
+    int rc = zvt_RunChild(putsOnFullDisk, NULL, NULL, &out, NULL);
+    if (rc != 77) {
+        ZVT_CHECK(rc == 0 && strcmp(out, "0 0 3") == 0, "PUT far out, PUT at 1, CLOSE on a full disk: exit %d, \"%s\"",
+                  rc, out);
+        ZVT_CHECK(fileIs("full.bin", "xyz", 3), "the PUT at 1 reached the file");
+    }
+    free(out);
+
+    /* a position whose end does not fit is refused by the write itself */
+    ZVT_CHECK(openFile("big.bin", ZV_MODE_BINARY, 0, 0, 1, 0) == 0, "OPEN big.bin");
+    int64_t v = 42;
+    ZVT_CHECK(zv_FilePutLarge(1, INT64_MAX, &v, sizeof v) == ZV_ERR_ILLEGALCALL, "PUT at the last position");
+    ZVT_CHECK(zv_FileSeekLarge(1, INT64_MAX) == 0, "SEEK to the last position");
+    zv_PrintString(1, lit("text"), 1);
+    ZVT_CHECK(zv_ErrorGetNum() == ZV_ERR_ILLEGALCALL, "PRINT # there sets ERR 1");
+    ZVT_CHECK(zv_FileTell(1) == INT64_MAX && zv_FileLocation(1) == INT64_MAX - 1, "SEEK %lld and LOC %lld stay",
+              (long long)zv_FileTell(1), (long long)zv_FileLocation(1));
+    ZVT_CHECK(zv_FilePutLarge(1, INT64_MAX - 8, &v, sizeof v) == 0, "the last eight bytes that fit are taken");
+    ZVT_CHECK(zv_FileTell(1) == INT64_MAX, "SEEK after them: %lld", (long long)zv_FileTell(1));
+    zv_FileClose(1);
+    ZVT_CHECK(openFile("big.bin", ZV_MODE_RANDOM, 0, 0, 1, 7) == 0, "OPEN big.bin FOR RANDOM LEN = 7");
+    char rec[7];
+    ZVT_CHECK(zv_FileGetLarge(1, INT64_MAX / 7, rec, sizeof rec) == ZV_ERR_ILLEGALCALL,
+              "GET of the last record cannot move past it");
+    ZVT_CHECK(zv_FileTell(1) > 0, "SEEK stays positive");
+    zv_FileClose(1);
+}
+
 /* ---- end of the program ---- */
 
 static void writeAndExit(void *arg)
@@ -487,6 +538,7 @@ int main(void)
     testRandomRecords();
     testOpenErrors();
     testShutdown();
+    testLostWrites();
     testLocks();
     testMisc();
     char cmd[128];

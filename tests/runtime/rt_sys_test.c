@@ -107,8 +107,28 @@ static void testExePath(void)
     zv_hStrDelTemp(p);
 }
 
+/* END and SYSTEM: the exit status is the code's low eight bits, but a
+   non-zero code never ends with status 0. */
+static void endWith(void *arg)
+{
+    zv_End((int32_t)(intptr_t)arg);
+}
+
+static void testEndCodes(void)
+{
+    static const struct {
+        int32_t code;
+        int status;
+    } cases[] = {{0, 0}, {3, 3}, {255, 255}, {256, 1}, {257, 1}, {512, 1}, {-1, 255}, {-256, 1}, {65536, 1}};
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+        int rc = zvt_RunChild(endWith, (void *)(intptr_t)cases[i].code, NULL, NULL, NULL);
+        ZVT_CHECK(rc == cases[i].status, "END %d: status %d, want %d", cases[i].code, rc, cases[i].status);
+    }
+}
+
 int main(void)
 {
+    testEndCodes();
     testCommand();
     testEnviron();
     testShell();

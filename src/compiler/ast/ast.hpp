@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <string>
 
-#include "ast/ir.hpp"
+#include "ast/ast_op.hpp"
 #include "core/mem.hpp"
 #include "symbols/dtype.hpp"
 
 struct SYMBOL;
 struct SYM_SYMTB;
 struct AST_NODE;
+struct AST_ASMITEM;
+struct IR_VREG;
 using SYM_ATTR = int64_t;
 
 enum AST_CLASS : int64_t {
@@ -63,135 +65,6 @@ enum AST_CLASS : int64_t {
     AST_CLASS_MACRO = 44,
 };
 
-// Operator numbers shared by the tree builders, the optimiser and the code
-// generators, and the flag bits of their info rows.
-enum AST_OP : int64_t {
-    AST_OP_ASSIGN = 0,
-    AST_OP_ADD_SELF = 1,
-    AST_OP_SUB_SELF = 2,
-    AST_OP_MUL_SELF = 3,
-    AST_OP_DIV_SELF = 4,
-    AST_OP_INTDIV_SELF = 5,
-    AST_OP_MOD_SELF = 6,
-    AST_OP_AND_SELF = 7,
-    AST_OP_OR_SELF = 8,
-    AST_OP_ANDALSO_SELF = 9,
-    AST_OP_ORELSE_SELF = 10,
-    AST_OP_XOR_SELF = 11,
-    AST_OP_EQV_SELF = 12,
-    AST_OP_IMP_SELF = 13,
-    AST_OP_SHL_SELF = 14,
-    AST_OP_SHR_SELF = 15,
-    AST_OP_POW_SELF = 16,
-    AST_OP_CONCAT_SELF = 17,
-    AST_OP_NEW_SELF = 18,
-    AST_OP_NEW_VEC_SELF = 19,
-    AST_OP_DEL_SELF = 20,
-    AST_OP_DEL_VEC_SELF = 21,
-    AST_OP_ADDROF = 22,
-    AST_OP_PTRINDEX = 23,
-    AST_OP_FOR = 24,
-    AST_OP_STEP = 25,
-    AST_OP_NEXT = 26,
-    AST_OP_CAST = 27,
-    AST_OP_ADD = 28,
-    AST_OP_SUB = 29,
-    AST_OP_MUL = 30,
-    AST_OP_DIV = 31,
-    AST_OP_INTDIV = 32,
-    AST_OP_MOD = 33,
-    AST_OP_AND = 34,
-    AST_OP_OR = 35,
-    AST_OP_ANDALSO = 36,
-    AST_OP_ORELSE = 37,
-    AST_OP_XOR = 38,
-    AST_OP_EQV = 39,
-    AST_OP_IMP = 40,
-    AST_OP_SHL = 41,
-    AST_OP_SHR = 42,
-    AST_OP_POW = 43,
-    AST_OP_CONCAT = 44,
-    AST_OP_EQ = 45,
-    AST_OP_GT = 46,
-    AST_OP_LT = 47,
-    AST_OP_NE = 48,
-    AST_OP_GE = 49,
-    AST_OP_LE = 50,
-    AST_OP_IS = 51,
-    AST_OP_NOT = 52,
-    AST_OP_BOOLNOT = 53,
-    AST_OP_PLUS = 54,
-    AST_OP_NEG = 55,
-    AST_OP_HADD = 56,
-    AST_OP_ABS = 57,
-    AST_OP_SGN = 58,
-    AST_OP_SIN = 59,
-    AST_OP_ASIN = 60,
-    AST_OP_COS = 61,
-    AST_OP_ACOS = 62,
-    AST_OP_TAN = 63,
-    AST_OP_ATAN = 64,
-    AST_OP_ATAN2 = 65,
-    AST_OP_SQRT = 66,
-    AST_OP_RSQRT = 67,
-    AST_OP_RCP = 68,
-    AST_OP_LOG = 69,
-    AST_OP_EXP = 70,
-    AST_OP_FLOOR = 71,
-    AST_OP_FIX = 72,
-    AST_OP_FRAC = 73,
-    AST_OP_LEN = 74,
-    AST_OP_CONVFD2FS = 75,
-    AST_OP_SWZREP = 76,
-    AST_OP_DEREF = 77,
-    AST_OP_FLDDEREF = 78,
-    AST_OP_NEW = 79,
-    AST_OP_NEW_VEC = 80,
-    AST_OP_DEL = 81,
-    AST_OP_DEL_VEC = 82,
-    AST_OP_TOINT = 83,
-    AST_OP_TOFLT = 84,
-    AST_OP_TOBOOL = 85,
-    AST_OP_LOAD = 86,
-    AST_OP_LOADRES = 87,
-    AST_OP_SPILLREGS = 88,
-    AST_OP_PUSH = 89,
-    AST_OP_POP = 90,
-    AST_OP_PUSHUDT = 91,
-    AST_OP_STACKALIGN = 92,
-    AST_OP_JEQ = 93,
-    AST_OP_JGT = 94,
-    AST_OP_JLT = 95,
-    AST_OP_JNE = 96,
-    AST_OP_JGE = 97,
-    AST_OP_JLE = 98,
-    AST_OP_JMP = 99,
-    AST_OP_CALL = 100,
-    AST_OP_LABEL = 101,
-    AST_OP_RET = 102,
-    AST_OP_CALLFUNCT = 103,
-    AST_OP_CALLPTR = 104,
-    AST_OP_JUMPPTR = 105,
-    AST_OP_MEMMOVE = 106,
-    AST_OP_MEMSWAP = 107,
-    AST_OP_MEMCLEAR = 108,
-    AST_OP_STKCLEAR = 109,
-    AST_OP_VA_START = 110,
-    AST_OP_VA_END = 111,
-    AST_OP_VA_COPY = 112,
-    AST_OP_VA_ARG = 113,
-    AST_OP_DBG_LINEINI = 114,
-    AST_OP_DBG_LINEEND = 115,
-    AST_OP_DBG_SCOPEINI = 116,
-    AST_OP_DBG_SCOPEEND = 117,
-    AST_OP_LIT_COMMENT = 118,
-    AST_OP_LIT_ASM = 119,
-    AST_OP_TOSIGNED = 120,
-    AST_OP_TOUNSIGNED = 121,
-};
-
-// number of operators (rows of the operator info table)
-constexpr int64_t AST_OP_COUNT = 122;
 
 enum AST_OPFLAG : int64_t {
     AST_OPFLAG_MEMBER = 0x1,        // overloaded only as a member of a record type
@@ -487,12 +360,6 @@ AST_NODE* ast_SpillAddressToTemp(AST_NODE** place);
 AST_NODE* ast_SpillToTemp(AST_NODE** place);
 // The logical negation of a comparison operator; others unchanged.
 int64_t ast_InvertRelOp(int64_t op);
-// The operand of the tree's value (null for statements and null trees).
-IR_VREG* ast_Load(AST_NODE* tree);
-
-using AST_LOADFN = IR_VREG* (*)(AST_NODE* node);
-// The load handler of each node class (null: the class is never loaded).
-extern const AST_LOADFN astLoadTable[AST_CLASS_COUNT];
 
 // Node fields for the other subsystems' tests and readers.
 int64_t ast_NodeClass(const AST_NODE* node);      // AST_CLASS; AST_CLASS_NOP for null
@@ -577,14 +444,11 @@ double ast_ConstGetFloat(AST_NODE* node);
 int64_t ast_ConstToInt(AST_NODE* tree, DTYPE dtype);
 std::string ast_ConstToText(AST_NODE* node);
 std::u32string ast_ConstToWText(AST_NODE* node);
-IR_VREG* ast_LoadConst(AST_NODE* node);
 // dtype DTYPE_INVALID: the symbol's own type (see the VAR builder).
 AST_NODE* ast_NewVar(SYMBOL* sym, int64_t ofs, DTYPE dtype, SYMBOL* subtype);
-IR_VREG* ast_LoadVar(AST_NODE* node);
 AST_NODE* ast_NewDeclaration(SYMBOL* var, bool withInit);
 AST_NODE* ast_BuildVarInit(SYMBOL* var);
 AST_NODE* ast_BuildVarArrayCtorLoop(SYMBOL* var);
-IR_VREG* ast_LoadDecl(AST_NODE* node);
 
 // ---- calls ----------------------------------------------------------------------------------
 
@@ -603,8 +467,6 @@ void ast_CloneCopyBacks(AST_NODE* src, AST_NODE* copy);
 void ast_DeleteCopyBacks(AST_NODE* call);
 void ast_CallReplaceSymbol(AST_NODE* call, SYMBOL* from, SYMBOL* to);
 void ast_CallRunCopyBacks(AST_NODE* call);
-IR_VREG* ast_LoadCall(AST_NODE* node);
-IR_VREG* ast_LoadCallCtor(AST_NODE* node);
 
 // ---- arguments and parameter passing ----------------------------------------------------------
 
@@ -625,8 +487,6 @@ void ast_ScopeEnd(AST_NODE* node);
 AST_NODE* ast_NewScopeBreak(SYMBOL* label);
 void ast_AddScopeDestructors(SYMBOL* last);
 void ast_DeclareScopeVars(SYMBOL* first);
-IR_VREG* ast_LoadScopeBegin(AST_NODE* node);
-IR_VREG* ast_LoadScopeEnd(AST_NODE* node);
 bool ast_CheckScopeBranches(AST_NODE* proc);
 SYMBOL* ast_OpenImplicitScope(AST_NODE* owner, SYMBOL** prevScope);
 void ast_CloseImplicitScope(SYMBOL* scope, SYMBOL* prevScope);
@@ -644,10 +504,6 @@ void ast_StripPtrCheck(AST_NODE* deref);
 // dtype DTYPE_INVALID: the pointer's type one level down.
 AST_NODE* ast_NewDeref(AST_NODE* ptr, DTYPE dtype, SYMBOL* subtype, int64_t ofs);
 AST_NODE* ast_NewIndex(AST_NODE* arrayVar, AST_NODE* index);
-IR_VREG* ast_LoadAddressOf(AST_NODE* node);
-IR_VREG* ast_LoadOffset(AST_NODE* node);
-IR_VREG* ast_LoadDeref(AST_NODE* node);
-IR_VREG* ast_LoadIndex(AST_NODE* node);
 
 // ---- constructor and destructor bodies ------------------------------------------------------------
 
@@ -672,14 +528,12 @@ void ast_BuildDeletingDtorTail(SYMBOL* dtor);
 // stay the caller's).
 AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* left, AST_NODE* right, void* extra, int64_t options);
 AST_NODE* ast_NewSelfOp(int64_t selfOp, AST_NODE* left, AST_NODE* right, void* extra, int64_t options);
-IR_VREG* ast_LoadBinaryOp(AST_NODE* node);
 AST_NODE* ast_FoldBinaryConsts(int64_t op, DTYPE dtype, SYMBOL* subtype, AST_NODE* left, AST_NODE* right);
 AST_NODE* ast_FoldZstrLiteralConcat(AST_NODE* left, AST_NODE* right);
 AST_NODE* ast_FoldWstrLiteralConcat(AST_NODE* left, AST_NODE* right);
 AST_NODE* ast_FoldZstrLiteralCompare(int64_t op, AST_NODE* left, AST_NODE* right);
 AST_NODE* ast_FoldWstrLiteralCompare(int64_t op, AST_NODE* left, AST_NODE* right);
 AST_NODE* ast_NewUnaryOp(int64_t op, AST_NODE* operand);
-IR_VREG* ast_LoadUnaryOp(AST_NODE* node);
 AST_NODE* ast_FoldUnaryConst(int64_t op, DTYPE dtype, SYMBOL* subtype, AST_NODE* operand);
 
 // ---- conversions -------------------------------------------------------------------------------
@@ -695,7 +549,6 @@ int64_t ast_PtrIntConvError(DTYPE dtype, DTYPE srcType, AST_NODE* src, int64_t o
 // (a constant zero, or a pointer-sized integer); else the warning number.
 int64_t ast_PtrIntConvWarning(DTYPE dtype, DTYPE argType, AST_NODE* tree, bool flag);
 void ast_UpdateConvRounding(AST_NODE* conv, DTYPE consumer, int64_t singleValue);
-IR_VREG* ast_LoadConv(AST_NODE* node);
 AST_NODE* ast_SkipRetypeConv(AST_NODE* tree);
 AST_NODE* ast_SkipPlainRetypeConv(AST_NODE* tree);
 AST_NODE* ast_RemovePlainRetypeConv(AST_NODE* tree);
@@ -708,14 +561,12 @@ AST_NODE* ast_NewAssign(AST_NODE* dst, AST_NODE* src, int64_t options);
 bool ast_CheckAssign(AST_NODE* dst, AST_NODE* src, bool exactRecords);
 bool ast_CheckAssignToType(DTYPE dtype, SYMBOL* subtype, AST_NODE* src, bool exactRecords);
 bool ast_ArgMatchesType(DTYPE dtype, SYMBOL* subtype, AST_NODE* expr);
-IR_VREG* ast_LoadAssign(AST_NODE* node);
 AST_NODE* ast_BuildUdtBlockCopy(AST_NODE* dst, AST_NODE* src, int64_t options);
 
 // ---- memory operations, NEW and DELETE -------------------------------------------------------------
 
 // src: the source block, or the byte-count tree of a MEMCLEAR.
 AST_NODE* ast_NewMemOp(int64_t op, AST_NODE* dst, AST_NODE* src, int64_t bytes);
-IR_VREG* ast_LoadMem(AST_NODE* node);
 AST_NODE* ast_BuildNew(int64_t op, SYMBOL* ptrVar, AST_NODE* count, AST_NODE* init, DTYPE dtype, SYMBOL* subtype,
                        bool clear, AST_NODE* placement);
 AST_NODE* ast_BuildDelete(int64_t op, AST_NODE* ptr);
@@ -760,22 +611,20 @@ AST_NODE* ast_SplitConcatAssign(AST_NODE* chain, AST_NODE* dst, AST_NODE* concat
 // ---- branches, jump tables, loops, checks, IIF --------------------------------------------------------
 
 AST_NODE* ast_NewBranch(int64_t op, SYMBOL* label, AST_NODE* expr);
-IR_VREG* ast_LoadBranch(AST_NODE* node);
 AST_NODE* ast_NewJumpTable(SYMBOL* selector, const int64_t* values, SYMBOL* const* labels, int64_t count,
                            SYMBOL* defLabel, int64_t bias, int64_t span);
 AST_NODE* ast_NewJumpTableNode(SYMBOL* selector, SYMBOL* table, const int64_t* values, SYMBOL* const* labels,
                                int64_t count, SYMBOL* defLabel, int64_t bias, int64_t span);
 int64_t ast_JumpTableBaseOffset(int64_t bias, DTYPE dtype);
-IR_VREG* ast_LoadJumpTable(AST_NODE* node);
 AST_NODE* ast_NewLoop(SYMBOL* label, AST_NODE* body);
-IR_VREG* ast_LoadLoop(AST_NODE* node);
 AST_NODE* ast_NewBoundCheck(AST_NODE* index, AST_NODE* lower, AST_NODE* upper);
 AST_NODE* ast_NewBoundCheckAt(AST_NODE* index, AST_NODE* lower, AST_NODE* upper, int64_t line,
                               const char* fileName);
-IR_VREG* ast_LoadBoundCheck(AST_NODE* node);
 AST_NODE* ast_NewNullPtrCheck(AST_NODE* ptr);
+// The divisor of an integer \ or MOD, checked against zero at run time
+// (a node of the bound check's class); a constant is returned as it is.
+AST_NODE* ast_NewDivisorCheck(AST_NODE* divisor);
 AST_NODE* ast_NewNullPtrCheckAt(AST_NODE* ptr, int64_t line, const char* fileName);
-IR_VREG* ast_LoadPtrCheck(AST_NODE* node);
 // With RESUME support: a statement holding checks gets a resume label before
 // it and a resume-next label after it, which a failed check passes on.
 AST_NODE* ast_AddCheckResumePoints(AST_NODE* tree);
@@ -783,7 +632,6 @@ AST_NODE* ast_NewIif(AST_NODE* cond, AST_NODE* trueValue, AST_TEMPOWNER trueOwne
                      AST_TEMPOWNER falseOwner);
 bool ast_IifResultType(DTYPE dtypeA, SYMBOL* subtypeA, DTYPE dtypeB, SYMBOL* subtypeB, DTYPE* dtype,
                        SYMBOL** subtype);
-IR_VREG* ast_LoadIif(AST_NODE* node);
 
 // ---- statement-level and small node classes ------------------------------------------------------------
 
@@ -809,16 +657,6 @@ AST_NODE* ast_ShiftedBitMask(int64_t width, int64_t position);
 AST_NODE* ast_LowerBitfieldStore(SYMBOL* field, AST_NODE* access, AST_NODE* value);
 AST_NODE* ast_LowerBitfieldLoad(SYMBOL* field, AST_NODE* access);
 AST_NODE* ast_NewStackOp(int64_t op, AST_NODE* expr);
-IR_VREG* ast_LoadLabel(AST_NODE* node);
-IR_VREG* ast_LoadLit(AST_NODE* node);
-IR_VREG* ast_LoadAsm(AST_NODE* node);
-IR_VREG* ast_LoadDebug(AST_NODE* node);
-IR_VREG* ast_LoadNop(AST_NODE* node);
-IR_VREG* ast_LoadNidxArray(AST_NODE* node);
-IR_VREG* ast_LoadLink(AST_NODE* node);
-IR_VREG* ast_LoadLoad(AST_NODE* node);
-IR_VREG* ast_LoadField(AST_NODE* node);
-IR_VREG* ast_LoadStack(AST_NODE* node);
 
 // ---- tree dump ---------------------------------------------------------------------------------------
 
@@ -906,7 +744,6 @@ AST_NODE* ast_BuildCondBranch(AST_NODE* expr, SYMBOL* label, bool jumpIfTrue, bo
 // ---- variable-argument operations ----------------------------------------------------------------------------
 
 AST_NODE* ast_NewVaMacro(int64_t op, AST_NODE* left, AST_NODE* right, DTYPE dtype, SYMBOL* subtype);
-IR_VREG* ast_LoadVaMacro(AST_NODE* node);
 
 // ---- temporaries registry -------------------------------------------------------------------------------------
 

@@ -465,7 +465,12 @@ AST_NODE* buildBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64
         if (done) return folded;
     }
 
-    // 18. operators built as other trees
+    // 18. with error checking a zero divisor is a runtime error, not a trap
+    if ((op == AST_OP_INTDIV || op == AST_OP_MOD) && core_GetOption(CORE_OPT_ERRCHECK) && r->cls != AST_CLASS_CONST) {
+        if (!(r = ast_NewDivisorCheck(r))) return nullptr;
+    }
+
+    // 19. operators built as other trees
     switch (op) {
         case AST_OP_POW: return rtl_MathPow(l, r);
         case AST_OP_ATAN2:
@@ -483,7 +488,7 @@ AST_NODE* buildBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64
         default: break;
     }
 
-    // 19. the BOP node; the text generators take every result in a register
+    // 20. the BOP node; the text generators take every result in a register
     // of its own: a left operand in memory must not receive it
     if (core_BackendIsC() || core_BackendIsLlvm()) options |= AST_BOPOPT_ALLOCRES;
     AST_NODE* n = ast_NewNode(AST_CLASS_BOP, dt, st);

@@ -1,5 +1,5 @@
-// Run-time checks of an array index against its bounds and of a pointer
-// against null: the guarded value is stored once into a temporary, the
+// Run-time checks of an array index against its bounds, of a pointer
+// against null and of an integer divisor against zero: the guarded value is stored once into a temporary, the
 // runtime check is called with it, and a non-zero answer is the address
 // at which the runtime's error handling continues.
 #include "ast/ast.hpp"
@@ -153,6 +153,15 @@ AST_NODE* ast_NewNullPtrCheckAt(AST_NODE* ptr, int64_t line, const char* fileNam
     AST_NODE* call = rtl_NullPtrCheck(tempVar(temp), line, fileName);
     AST_NODE* check = newCheck(AST_CLASS_PTRCHK, ptr, temp, call);
     return check ? check : ptr;
+}
+
+AST_NODE* ast_NewDivisorCheck(AST_NODE* divisor) {
+    if (!divisor || divisor->cls == AST_CLASS_CONST) return divisor;
+    SYMBOL* temp = sym_AddTempVar(divisor->dtype, divisor->subtype);
+    if (!temp) return divisor;
+    AST_NODE* call = rtl_DivisorCheck(tempVar(temp), lex_LineNum(), coreEnv.fileName.c_str());
+    AST_NODE* check = newCheck(AST_CLASS_BOUNDCHK, divisor, temp, call);
+    return check ? check : divisor;
 }
 
 AST_NODE* ast_AddCheckResumePoints(AST_NODE* tree) {

@@ -1,6 +1,7 @@
 // The copy-backs of a call: temporaries passed in place of an argument
 // whose value goes back to the argument after the call.
 #include "ast/ast.hpp"
+#include "ast/ast_private.hpp"
 #include "rtl/rtl.hpp"
 
 namespace {

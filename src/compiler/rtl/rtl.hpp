@@ -614,6 +614,8 @@ AST_NODE* rtl_SetJmp(AST_NODE* buffer);
 AST_NODE* rtl_MathPow(AST_NODE* base, AST_NODE* exponent);
 AST_NODE* rtl_MathLongintDiv(DTYPE dtype, AST_NODE* left, DTYPE leftType, AST_NODE* right, DTYPE rightType);
 AST_NODE* rtl_MathLongintMod(DTYPE dtype, AST_NODE* left, DTYPE leftType, AST_NODE* right, DTYPE rightType);
+// zv_DivZeroChk (divisor, line, module): the divisor check of integer \ and MOD.
+AST_NODE* rtl_DivisorCheck(AST_NODE* divisor, int64_t line, const char* module);
 // The overloaded call of an intrinsic ({sgn}, {abs}, ...); null for other operators.
 AST_NODE* rtl_MathUnaryOp(int64_t op, AST_NODE* operand);
 AST_NODE* rtl_MathBinaryOp(int64_t op, AST_NODE* left, AST_NODE* right);

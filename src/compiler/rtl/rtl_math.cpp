@@ -22,6 +22,10 @@ const RTL_PROC_ENTRY rtlMathTable[] = {
     rtl_Row("zv___moddi3", "__moddi3", kLongint, kCdecl, 0, {rtl_ByVal(kLongint), rtl_ByVal(kLongint)}),
     rtl_Row("zv___umoddi3", "__umoddi3", kULongint, kCdecl, 0, {rtl_ByVal(kULongint), rtl_ByVal(kULongint)}),
     rtl_Row("zv___fixunsdfdi", "__fixunsdfdi", kULongint, kCdecl, 0, {rtl_ByVal(kDouble)}),
+    // with error checking: 0 for a divisor other than zero, else the
+    // address at which the runtime's error handling goes on
+    rtl_Row("zv_DivZeroChk", nullptr, kAnyPtr, kDefault, RTL_OPT_CALLFREE,
+            {rtl_ByVal(kcLongint), rtl_ByVal(kcLong), rtl_ByVal(kcZstrPtr)}),
     rtl_Row("zv_Pow", "pow", kDouble, kCdecl, 0, {rtl_ByVal(kDouble), rtl_ByVal(kDouble)}),
     rtl_Row("randomize", "zv_Randomize", kAny, kDefault, 0, rtl_MathCbRandom,
             {rtl_ByVal(kDouble, -1), rtl_ByVal(kLong, 0)}),
@@ -74,6 +78,16 @@ AST_NODE* typedCall(int64_t id, AST_NODE* left, DTYPE leftType, AST_NODE* right,
 }  // namespace
 
 AST_NODE* rtl_MathPow(AST_NODE* base, AST_NODE* exponent) { return rtl_BuildCall(RTL_PROC_POW, {base, exponent}); }
+
+AST_NODE* rtl_DivisorCheck(AST_NODE* divisor, int64_t line, const char* module) {
+    // a check of our own, without a table id: looked up by its name
+    SYMBOL* proc = rtl_LookupProc("zv_DivZeroChk", -1);
+    AST_NODE* call = proc ? ast_NewCall(proc, nullptr) : nullptr;
+    AST_NODE* value = ast_NewConversion(kLongint, nullptr, divisor, AST_CONVOPT_NOCONSTWARN, nullptr);
+    if (!call || !value || !rtl_ArgTyped(call, value, kLongint)) return rtl_Drop(call);
+    if (!rtl_ArgInt(call, line) || !rtl_Arg(call, ast_NewStringLiteral(module))) return rtl_Drop(call);
+    return call;
+}
 
 AST_NODE* rtl_MathLongintDiv(DTYPE dtype, AST_NODE* left, DTYPE leftType, AST_NODE* right, DTYPE rightType) {
     int64_t id = dtype_Type(dtype) == DTYPE_BASE_LONGINT ? RTL_PROC___DIVDI3 : RTL_PROC___UDIVDI3;

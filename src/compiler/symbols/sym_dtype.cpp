@@ -3,6 +3,7 @@
 // counterparts, the wider of two types, and the DEFtype letters.
 #include <utility>
 
+#include "ast/ast.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "symbols/mangle.hpp"

@@ -4,7 +4,6 @@
 
 #include "core/core.hpp"
 #include "core/util.hpp"
-#include "parser/parser.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {

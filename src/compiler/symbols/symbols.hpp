@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ast/ast.hpp"
+#include "ast/ast_op.hpp"
 #include "core/hash.hpp"
 #include "core/mem.hpp"
 #include "lexer/token.hpp"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ast/ast.hpp"
+#include "ast/ast_private.hpp"
 #include "ir_recorder.hpp"
 #include "parser/parser.hpp"
 #include "rtl/rtl.hpp"

@@ -3,11 +3,17 @@
 // SOURCE_DATE_EPOCH.
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 
 #include "pp_fixture.hpp"
 
 namespace {
+
+// The text with every decimal digit as "9": the shape of a date or a time.
+std::string digitsAs9(std::string text) {
+    for (char& c : text)
+        if (c >= '0' && c <= '9') c = '9';
+    return text;
+}
 
 using namespace pptest;
 
@@ -210,8 +216,8 @@ TEST_F(PpBuiltin, MalformedSourceDateEpochIsReportedOnceAndTheClockUsed) {
     setenv("SOURCE_DATE_EPOCH", "12a", 1);
     def_ResetSourceDate();
     std::string date = expansion("__DATE__");
-    EXPECT_TRUE(std::regex_match(date, std::regex("\\$\"\\d\\d-\\d\\d-\\d{4}\""))) << date;
-    EXPECT_TRUE(std::regex_match(expansion("__TIME__"), std::regex("\\$\"\\d\\d:\\d\\d:\\d\\d\"")));
+    EXPECT_EQ(digitsAs9(date), "$\"99-99-9999\"") << date;
+    EXPECT_EQ(digitsAs9(expansion("__TIME__")), "$\"99:99:99\"");
     EXPECT_EQ(errors(), "call.bas(1) error 328: Malformed SOURCE_DATE_EPOCH environment variable\n");
     // read once per run: a later module does not read it again
     setenv("SOURCE_DATE_EPOCH", "0", 1);
@@ -224,7 +230,7 @@ TEST_F(PpBuiltin, UnsetOrEmptySourceDateEpochUsesTheClock) {
         else unsetenv("SOURCE_DATE_EPOCH");
         def_ResetSourceDate();
         std::string iso = expansion("__DATE_ISO__");
-        EXPECT_TRUE(std::regex_match(iso, std::regex("\\$\"\\d{4}-\\d\\d-\\d\\d\""))) << iso;
+        EXPECT_EQ(digitsAs9(iso), "$\"9999-99-99\"") << iso;
     }
     EXPECT_EQ(errors(), "");
 }

@@ -4,13 +4,20 @@
 // ARG_EXTRACT's index, QUERY_SYMBOL's WHAT) run with the single-operand
 // stand-in for the expression parser.
 #include <cstring>
-#include <regex>
 
 #include "pp_fixture.hpp"
 #include "symbols/mangle.hpp"
 #include "symbols/sym_var.hpp"
 
 namespace {
+
+// "Lt_" and four upper-case hexadecimal digits.
+bool isUniqueId(const std::string& text) {
+    if (text.size() != 7 || text.compare(0, 3, "Lt_") != 0) return false;
+    for (size_t i = 3; i < text.size(); ++i)
+        if (!((text[i] >= '0' && text[i] <= '9') || (text[i] >= 'A' && text[i] <= 'F'))) return false;
+    return true;
+}
 
 using namespace pptest;
 
@@ -197,8 +204,8 @@ TEST_F(PpIntrinsic, UniqueIdStacks) {
     std::string first = call("__ZV_UNIQUEID__", "(a)");
     EXPECT_EQ(call("__ZV_UNIQUEID_PUSH__", "(a)"), "");
     std::string second = call("__ZV_UNIQUEID__", "(a)");
-    EXPECT_TRUE(std::regex_match(first, std::regex("Lt_[0-9A-F]{4}"))) << first;
-    EXPECT_TRUE(std::regex_match(second, std::regex("Lt_[0-9A-F]{4}"))) << second;
+    EXPECT_TRUE(isUniqueId(first)) << first;
+    EXPECT_TRUE(isUniqueId(second)) << second;
     EXPECT_NE(first, second);
     EXPECT_EQ(call("__ZV_UNIQUEID_POP__", "(a)"), "");
     EXPECT_EQ(call("__ZV_UNIQUEID__", "(a)"), first);
@@ -217,7 +224,7 @@ TEST_F(PpIntrinsic, UniqueIdStacks) {
 TEST_F(PpIntrinsic, UniqueIdsTakeTheAssemblerFormOnEveryBackend) {
     core_SetOption(CORE_OPT_BACKEND, CORE_BACKEND_GCC);
     call("__ZV_UNIQUEID_PUSH__", "(g)");
-    EXPECT_TRUE(std::regex_match(call("__ZV_UNIQUEID__", "(g)"), std::regex("Lt_[0-9A-F]{4}")));
+    EXPECT_TRUE(isUniqueId(call("__ZV_UNIQUEID__", "(g)")));
 }
 
 TEST_F(PpIntrinsic, UniqueIdWithoutAnId) {

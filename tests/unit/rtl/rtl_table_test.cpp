@@ -25,7 +25,7 @@ TEST(RtlTables, RowCounts) {
         {"setjmp (win32, 32-bit)", 1},
         {"setjmp (win32, 64-bit)", 1},
         {"setjmp", 1},
-        {"math", 30},
+        {"math", 31},  // with the divisor check of integer division
         {"memory", 11},
         {"profiling", 1},
         {"profiling (win32, 64-bit)", 1},

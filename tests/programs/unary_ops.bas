@@ -1,6 +1,6 @@
-' Every unary operator the C code generator writes itself (NOT, NEG, ABS
-' and the math functions) and those it leaves to the runtime (SGN, FIX,
-' FRAC), on operands gcc cannot fold
+' Every unary operator (NOT, NEG, ABS, the math functions, SGN, FIX and
+' FRAC) on operands that are known only at run time, so that no compiler
+' can fold them
 dim as long l = val("-6")
 dim as longint q = vallng("-7000000000")
 dim as ulong u = val("5")

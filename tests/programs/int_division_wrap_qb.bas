@@ -1,6 +1,6 @@
 ' In the qb dialect LONG is 32 bits: the most negative LONG divided by -1
 ' wraps and MOD gives 0, without a trap (the operands come from the
-' runtime, so that gcc cannot fold them)
+' runtime, so that no compiler can fold them)
 dim e as long, f as long, g as long
 e = val("-2147483648")
 f = val("-1")

@@ -1,5 +1,5 @@
-' GOSUB in a procedure goes through setjmp: the procedure's locals keep what
-' the subroutine stores into them when RETURN jumps back, at every
+' GOSUB in a procedure: the procedure's locals keep what the subroutine
+' stores into them when RETURN jumps back, at every
 ' optimisation level; here the subroutine moves the loop counter on
 #lang "qb"
 SUB Count

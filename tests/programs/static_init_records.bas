@@ -1,5 +1,5 @@
-' Static data: initialised module variables become C initialisers, whose
-' braces follow the record's shape (nested records, arrays of records, an
+' Static data: initialised module variables are written as static data that
+' follows the record's shape (nested records, arrays of records, an
 ' anonymous union), with fixed-length and zstring fields cut to their room
 type V
     kind as byte

@@ -1,7 +1,7 @@
 ' Integer division and MOD of the most negative value by -1 wrap to the
 ' most negative value and give 0, as the constant forms fold, without a
 ' trap; every other operand pair divides as before. The operands come from
-' the runtime, so that gcc cannot fold them either.
+' the runtime, so that no compiler can fold them either.
 dim as longint a = vallng("-9223372036854775808"), b = vallng("-1"), z = vallng("7")
 print a \ b, a mod b
 print a \ z, a mod z, z \ b, z mod b
