@@ -5,6 +5,7 @@
 // operations.
 #include <bit>
 
+#include "ast/ast.hpp"
 #include "backend/llvm/llvm_private.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
