@@ -7,12 +7,12 @@
 #include <fstream>
 #include <string>
 
-#include "backend/backends.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/file.hpp"
 #include "core/module.hpp"
 #include "core/restart.hpp"
+#include "driver/drv.hpp"
 #include "lexer/pp_core.hpp"
 
 namespace {
@@ -77,7 +77,7 @@ void fuzz_CompileInput(const uint8_t* data, size_t size, FUZZ_MODE mode) {
     static const bool ready = [] {
         err_SetOutput(quiet);
         pp_SetPrintOutput(quiet);
-        core_SetModuleHooks({.backendTable = backend_ModuleTable});
+        drv_ConnectLayers();
         return true;
     }();
     (void)ready;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "driver/drv.hpp"
 #include "lexer/lex_fixture.hpp"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         }
         core_SetOption(CORE_OPT_LANG, dialect);
     }
+    drv_ConnectLayers();
     err_SetOutput(lextest::captureDiagnostics);
     core_BeginModule(true, "", 1);
     coreEnv.fileName = argv[1];

@@ -8,11 +8,7 @@
 #include "core/core.hpp"
 #include "core/hash.hpp"
 #include "core/mem.hpp"
-#include "lexer/lex.hpp"
 #include "parser/parser.hpp"
-#include "symbols/mangle.hpp"
-#include "symbols/sym_proc.hpp"
-#include "symbols/symbols.hpp"
 #include "core/util.hpp"
 
 namespace {
@@ -48,21 +44,31 @@ void err_StderrOutput(const std::string& text) {
 
 ERR_OUTPUT errOutput = err_StderrOutput;
 
-const ERR_SYMBOL_QUERIES symbolTableQueries = {
-    sym_ErrProcName,  sym_ErrIsMethod,       sym_ErrIsRtlProc, sym_ErrIsProcPtrType, sym_ErrIsSpecialMember,
-    sym_ErrParamName, sym_ProcTypeText,      sym_ProcPrototypeText, mangle_GetName, sym_KeywordText,
+// Until the layers above install theirs: no procedure is named and no token
+// or source line is known.
+const ERR_SYMBOL_QUERIES noSymbolQueries = {
+    .procName = [](SYMBOL*) -> const char* { return nullptr; },
+    .isMethod = [](SYMBOL*) { return false; },
+    .isRtlProc = [](SYMBOL*) { return false; },
+    .isProcPtrType = [](SYMBOL*) { return false; },
+    .isSpecialMember = [](SYMBOL*) { return false; },
+    .paramName = [](SYMBOL*, int64_t) { return std::string(); },
+    .procTypeText = [](SYMBOL*) { return std::string(); },
+    .procPrototypeText = [](SYMBOL*) { return std::string(); },
+    .mangledName = [](SYMBOL*) { return std::string(); },
+    .keywordText = [](int64_t) { return std::string(); },
 };
 
-const ERR_SYMBOL_QUERIES* symq = &symbolTableQueries;
+const ERR_SYMBOL_QUERIES* symq = &noSymbolQueries;
 
-const ERR_LEXER_QUERIES lexerQueries = {
-    [] { return lex_CurrentText(); },
-    [] { return lex_CurrentToken(); },
-    [] { return lex_LineNum(); },
-    [](std::string* caret, bool trim) { return lex_SourceLineWithCaret(caret, trim); },
+const ERR_LEXER_QUERIES noLexerQueries = {
+    .currentText = [] { return std::string(); },
+    .currentToken = [] { return int64_t{0}; },
+    .lineNum = [] { return int64_t{0}; },
+    .sourceLineWithCaret = [](std::string*, bool) { return std::string(); },
 };
 
-const ERR_LEXER_QUERIES* lexq = &lexerQueries;
+const ERR_LEXER_QUERIES* lexq = &noLexerQueries;
 
 char* err_CopyText(const char* text) {
     size_t n = std::strlen(text);
@@ -159,9 +165,9 @@ void err_PrintError(int64_t number, const std::string& detail, int64_t line, int
 
 void err_SetOutput(ERR_OUTPUT output) { errOutput = output ? output : err_StderrOutput; }
 
-void err_SetLexerQueries(const ERR_LEXER_QUERIES* queries) { lexq = queries ? queries : &lexerQueries; }
+void err_SetLexerQueries(const ERR_LEXER_QUERIES* queries) { lexq = queries ? queries : &noLexerQueries; }
 
-void err_SetSymbolQueries(const ERR_SYMBOL_QUERIES* queries) { symq = queries ? queries : &symbolTableQueries; }
+void err_SetSymbolQueries(const ERR_SYMBOL_QUERIES* queries) { symq = queries ? queries : &noSymbolQueries; }
 
 void err_Init() {
     ++errCtx.initCount;

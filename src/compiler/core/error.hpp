@@ -45,7 +45,9 @@ std::string err_ParamLocationText(const char* detail);
 using ERR_OUTPUT = void (*)(const std::string& text);
 void err_SetOutput(ERR_OUTPUT output);
 
-// The lexer's answers the reporter reads (lexer/lex.hpp); null restores the lexer's own.
+// The lexer's answers the reporter reads, installed at start-up by the top
+// (lexErrorQueries, lexer/lex.hpp); without them (null) no token or source
+// line is known.
 struct ERR_LEXER_QUERIES {
     std::string (*currentText)();
     int64_t (*currentToken)();
@@ -54,8 +56,9 @@ struct ERR_LEXER_QUERIES {
 };
 void err_SetLexerQueries(const ERR_LEXER_QUERIES* queries);
 
-// The symbol-table queries behind parameter-location texts (symbols/symbols.hpp);
-// null restores the symbol table's own.
+// The symbol-table queries behind parameter-location texts, installed at
+// start-up by the top (symErrorQueries, symbols/symbols.hpp); without them
+// (null) no procedure is named.
 struct ERR_SYMBOL_QUERIES {
     const char* (*procName)(SYMBOL* proc);
     bool (*isMethod)(SYMBOL* proc);

@@ -10,7 +10,6 @@
 #include "core/module.hpp"
 #include "core/util.hpp"
 #include "lexer/lex.hpp"
-#include "parser/parser.hpp"
 
 namespace {
 
@@ -126,7 +125,7 @@ void core_IncludeFile(const std::string& name, bool once) {
 
     if (lex_PushContext()) {
         lex_Init(true, false);
-        parser_ParseFile();
+        core_RunFileLoop();
         lex_PopContext();
     } else {
         err_Hide();

@@ -68,6 +68,12 @@ void closeSource() {
 
 void core_SetModuleHooks(const CORE_MODULE_HOOKS& hooks) { moduleHooks = hooks; }
 
+const CORE_MODULE_HOOKS& core_GetModuleHooks() { return moduleHooks; }
+
+void core_RunFileLoop() {
+    if (moduleHooks.fileLoop) moduleHooks.fileLoop();
+}
+
 void core_BeginModule(bool isMain, const std::string& entryName, int64_t moduleNumber) {
     hash_StrSetInit(&coreEnv.inclibs, 5);
     hash_StrSetInit(&coreEnv.libpaths, 5);
@@ -176,7 +182,7 @@ void core_CompileModule(const std::string& srcName, const std::string& outName, 
     core_MainProcBegin();
     core_DefineCmdLineSymbols();
     core_ProcessPreIncludes();
-    if (core_CanContinue()) parser_ParseFile();
+    if (core_CanContinue()) core_RunFileLoop();
     core_MainProcEnd();
 
     if (core_GetOption(CORE_OPT_OBJINFO) && !core_IsCrossCompiling() &&

@@ -16,8 +16,15 @@ struct CORE_MODULE_HOOKS {
     // inert table (the hook reports a generator that is not built). Without
     // the hook every module gets the inert table.
     const IR_BACKEND* (*backendTable)() = nullptr;
+    // Parses the current lexer context's input to its end: the module's
+    // source and each included file (the parser's parser_ParseFile). Without
+    // it nothing is parsed.
+    void (*fileLoop)() = nullptr;
 };
 void core_SetModuleHooks(const CORE_MODULE_HOOKS& hooks);
+const CORE_MODULE_HOOKS& core_GetModuleHooks();
+// Runs the installed file loop.
+void core_RunFileLoop();
 
 // ---- module compile sequence ------------------------------------------------------
 void core_BeginModule(bool isMain, const std::string& entryName, int64_t moduleNumber);

@@ -113,6 +113,10 @@ extern DRV_CONTEXT drvCtx;
 
 // ---- main loop and exit ----------------------------------------------------
 [[noreturn]] void drv_Main(int argc, char** argv);
+// What the core takes from the layers above it, installed once at start-up:
+// the module sequence's code generator (the registry) and file loop (the
+// parser), the error reporter's lexer and symbol-table queries.
+void drv_ConnectLayers();
 void drv_Init();
 // Frees what drv_Init made (a record never started is left as it is).
 void drv_End();

@@ -11,9 +11,18 @@
 #include "core/file.hpp"
 #include "core/module.hpp"
 #include "core/restart.hpp"
+#include "lexer/lex.hpp"
+#include "parser/parser.hpp"
 #include "driver/drv.hpp"
+#include "symbols/symbols.hpp"
 
 DRV_CONTEXT drvCtx;
+
+void drv_ConnectLayers() {
+    core_SetModuleHooks({.backendTable = backend_ModuleTable, .fileLoop = parser_ParseFile});
+    err_SetLexerQueries(&lexErrorQueries);
+    err_SetSymbolQueries(&symErrorQueries);
+}
 
 void drv_Init() {
     drvCtx.backendChoice = -1;
@@ -109,8 +118,7 @@ void drv_Main(int argc, char** argv) {
     // memory that std::string and the containers cannot get ends the run the
     // way the compiler's own allocations do: message, temporaries deleted, exit 4
     std::set_new_handler([] { mem_OutOfMemory(); });
-    // the layers above the core that the module sequence calls
-    core_SetModuleHooks({.backendTable = backend_ModuleTable});
+    drv_ConnectLayers();
     drv_Init();
     if (argc <= 1) {
         drv_PrintUsage(false);

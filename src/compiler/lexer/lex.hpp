@@ -133,6 +133,9 @@ int64_t lex_LineNum();
 // with a caret under the token; trim: leading and trailing blanks removed.
 // Empty for Unicode sources and when no source line is available.
 std::string lex_SourceLineWithCaret(std::string* caret, bool trim);
+// The four answers above, as the error reporter takes them (err_SetLexerQueries).
+struct ERR_LEXER_QUERIES;
+extern const ERR_LEXER_QUERIES lexErrorQueries;
 
 // ---- character window -------------------------------------------------------------
 int64_t lex_CurrentChar();

@@ -533,3 +533,10 @@ std::string lex_SourceLineWithCaret(std::string* caret, bool trim) {
     }
     return line;
 }
+
+const ERR_LEXER_QUERIES lexErrorQueries = {
+    .currentText = [] { return lex_CurrentText(); },
+    .currentToken = [] { return lex_CurrentToken(); },
+    .lineNum = lex_LineNum,
+    .sourceLineWithCaret = lex_SourceLineWithCaret,
+};

@@ -276,6 +276,4 @@ bool parser_AsmStatement() {
     return true;
 }
 
-// ---- test hook (declared in tests/unit/seams/parser_seams.hpp) ---------------------------
-
 void parser_ResetReservedWords() { parser_AsmTablesEnd(); }

@@ -11,6 +11,10 @@ extern const size_t parserAsmRegisterCount;
 
 struct AST_ASMITEM;
 
+// Frees the tables built from the word lists above; the next ASM line builds
+// them again.
+void parser_ResetReservedWords();
+
 // Appends the items of one line of assembly text, up to its end, a comment or
 // END, to the chain first..last; a line break item goes before them when the
 // chain already holds items of earlier lines.

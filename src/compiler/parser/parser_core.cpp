@@ -74,10 +74,6 @@ bool parseStatementLine() {
 }  // namespace
 
 void parser_ParseFile() {
-    if (parserFileLoopSeam) {
-        parserFileLoopSeam();
-        return;
-    }
     int64_t condLevel = pp_CondLevel();
     do {
         int64_t id = lex_CurrentToken(0);

@@ -112,9 +112,3 @@ CALL_ARG* parser_NewCallArg(CALL_ARGLIST* list, bool prepend);
 void parser_FreeCallArgs(CALL_ARGLIST* list);
 // 3 after consuming "()" when they follow an array value; else -1.
 int64_t parser_ArrayArgMode(AST_NODE* value);
-
-// ---- test seam --------------------------------------------------------------------------------
-// Tests of the lexer, the preprocessor and the core run a loop of their own in
-// place of the file loop (set through tests/unit/seams/parser_seams.hpp;
-// null: the parser's own).
-extern void (*parserFileLoopSeam)();

@@ -1,4 +1,7 @@
 // The error reporter's queries about procedures and keywords.
+#include "core/error.hpp"
+#include "symbols/mangle.hpp"
+#include "symbols/sym_proc.hpp"
 #include "symbols/symbols.hpp"
 
 const char* sym_ErrProcName(SYMBOL* proc) { return proc ? proc->name : nullptr; }
@@ -22,3 +25,16 @@ std::string sym_KeywordText(int64_t tokenId) {
     const char* name = sym_KeywordName(tokenId);
     return name ? name : std::string();
 }
+
+const ERR_SYMBOL_QUERIES symErrorQueries = {
+    .procName = sym_ErrProcName,
+    .isMethod = sym_ErrIsMethod,
+    .isRtlProc = sym_ErrIsRtlProc,
+    .isProcPtrType = sym_ErrIsProcPtrType,
+    .isSpecialMember = sym_ErrIsSpecialMember,
+    .paramName = sym_ErrParamName,
+    .procTypeText = sym_ProcTypeText,
+    .procPrototypeText = sym_ProcPrototypeText,
+    .mangledName = mangle_GetName,
+    .keywordText = sym_KeywordText,
+};

@@ -635,6 +635,10 @@ bool sym_ErrIsSpecialMember(SYMBOL* proc);
 std::string sym_ErrParamName(SYMBOL* proc, int64_t index);
 // Name of the keyword with this token id; empty when there is none.
 std::string sym_KeywordText(int64_t tokenId);
+// These queries, the signature texts and the mangled name, as the error
+// reporter takes them (err_SetSymbolQueries).
+struct ERR_SYMBOL_QUERIES;
+extern const ERR_SYMBOL_QUERIES symErrorQueries;
 
 // ---- hash tables, scopes and lookup ---------------------------------------------------
 

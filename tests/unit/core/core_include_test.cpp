@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "../lexer/lex_fixture.hpp"
-#include "seams/parser_seams.hpp"
 #include "symbols/sym_enum.hpp"
 
 namespace {
@@ -73,7 +72,7 @@ void labelLoop() {
 
 TEST_F(CoreModule, LabelUsedButNeverDefinedIsError48AtTheModuleEnd) {
     std::string src = put("main.bas", "goto nowhere\n");
-    parser_SetFileLoop(labelLoop);
+    lextest::setFileLoop(labelLoop);
     compile(src);
     std::string text = diagnostics();
     EXPECT_NE(text.find("main.bas("), std::string::npos) << text;

@@ -7,7 +7,9 @@
 
 #include "core/core.hpp"
 #include "core/error.hpp"
+#include "lexer/lex.hpp"
 #include "parser/parser.hpp"
+#include "symbols/symbols.hpp"
 
 namespace {
 
@@ -57,8 +59,8 @@ protected:
     void TearDown() override {
         err_End();
         err_SetOutput(nullptr);
-        err_SetSymbolQueries(nullptr);
-        err_SetLexerQueries(nullptr);
+        err_SetSymbolQueries(&symErrorQueries);
+        err_SetLexerQueries(&lexErrorQueries);
         coreEnv.fileName.clear();
         core_SetDefaults();
         parser_Init();

@@ -21,9 +21,18 @@
 #include "core/restart.hpp"
 #include "lexer/lex.hpp"
 #include "parser/parser.hpp"
-#include "seams/parser_seams.hpp"
+#include "core/module.hpp"
+#include "parser/parser.hpp"
 
 namespace lextest {
+
+// The file loop the module sequence runs: a test's own, or the parser's.
+inline void setFileLoop(void (*loop)()) {
+    CORE_MODULE_HOOKS hooks = core_GetModuleHooks();
+    hooks.fileLoop = loop;
+    core_SetModuleHooks(hooks);
+}
+
 
 // Diagnostics printed since the last clear.
 inline std::string& diagnostics() {
@@ -192,10 +201,10 @@ protected:
         diagnostics().clear();
         err_SetOutput(captureDiagnostics);
         loopState() = LOOP_STATE{};
-        parser_SetFileLoop(tokenLoop);
+        setFileLoop(tokenLoop);
     }
     void TearDown() override {
-        parser_SetFileLoop(nullptr);
+        setFileLoop(parser_ParseFile);
         err_SetOutput(nullptr);
     }
 };

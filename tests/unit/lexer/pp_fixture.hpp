@@ -54,7 +54,7 @@ protected:
         LexFixture::SetUp();
         core_SetOption(CORE_OPT_SHOWERRLINE, 0);
         core_SetOption(CORE_OPT_MAXERRORS, 1000);
-        parser_SetFileLoop(ppLoop);
+        setFileLoop(ppLoop);
         pp_InitModule();
         pp_SetPrintOutput(capturePrint);
         printed().clear();

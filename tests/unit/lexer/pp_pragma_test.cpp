@@ -1,8 +1,8 @@
 // #pragma: the settings it changes, its stacks, include-once marks, reserved
 // names, its errors and its copy in the "-pp" output. Values after "=" or ","
 // are constant expressions.
+#include "parser/parser_asm.hpp"
 #include "pp_fixture.hpp"
-#include "seams/parser_seams.hpp"
 #include "symbols/sym_var.hpp"
 
 namespace {

@@ -4,6 +4,7 @@
 // #pragma reserve extends for one module.
 #include <string>
 
+#include "parser/parser_asm.hpp"
 #include "parser_fixture.hpp"
 #include "symbols/symbols.hpp"
 

@@ -14,7 +14,6 @@
 #include "core/mainproc.hpp"
 #include "lexer/lex_fixture.hpp"
 #include "parser/parser.hpp"
-#include "seams/parser_seams.hpp"
 
 namespace parsertest {
 
@@ -70,7 +69,7 @@ class ParserTest : public lextest::LexFixture {
 protected:
     void SetUp() override {
         LexFixture::SetUp();
-        parser_SetFileLoop(nullptr);
+        lextest::setFileLoop(parser_ParseFile);
         core_SetOption(CORE_OPT_SHOWERRLINE, 0);
         core_SetOption(CORE_OPT_MAXERRORS, 1000);
         ir_End();
