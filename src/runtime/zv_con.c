@@ -267,11 +267,18 @@ static void zv_ConNewLine(void)
     else zv_con.row++;
 }
 
+/* Whether a byte takes no column: one that continues a UTF-8 character,
+   except in the qb dialect, whose text has one character per byte. */
+static int zv_ConNoColumn(unsigned char c, int utf8)
+{
+    return utf8 && c >= 0x80 && c < 0xC0;
+}
+
 /* Puts a run of printable bytes at the cursor: into the shadow, wrapping at
-   the last column on a terminal (plain text does not wrap). Bytes that
-   continue a UTF-8 character take no column. */
+   the last column on a terminal (plain text does not wrap). */
 static void zv_ConPut(const unsigned char *p, int64_t n)
 {
+    const int utf8 = zv__Lang() != ZV_LANG_QB;
     int32_t w = zv_con.w;
     uint8_t attr = zv_ConAttr();
     int64_t i = 0;
@@ -280,10 +287,10 @@ static void zv_ConPut(const unsigned char *p, int64_t n)
             if (!zv_con.term) {
                 /* beyond the shadow: only count the columns */
                 for (; i < n; i++)
-                    if (p[i] < 0x80 || p[i] >= 0xC0) zv_con.col++;
+                    if (!zv_ConNoColumn(p[i], utf8)) zv_con.col++;
                 return;
             }
-            if (p[i] >= 0x80 && p[i] < 0xC0) {
+            if (zv_ConNoColumn(p[i], utf8)) {
                 i++;
                 continue;
             }
@@ -298,7 +305,7 @@ static void zv_ConPut(const unsigned char *p, int64_t n)
         int32_t col = zv_con.col;
         for (; i < n && col <= w; i++) {
             unsigned char c = p[i];
-            if (c >= 0x80 && c < 0xC0) continue;
+            if (zv_ConNoColumn(c, utf8)) continue;
             if (chars) {
                 chars[col] = c;
                 attrs[col] = attr;

@@ -35,6 +35,20 @@ ZV_FH *zv__FhAcquire(int32_t fnum)
     return NULL;
 }
 
+/* From the handler of a fatal signal: writes what the open files still
+   buffer. A handle that the interrupted code holds is left alone, its
+   buffer may be half changed. */
+void zv__FileSignalFlush(void) ZV_HIDDEN;
+void zv__FileSignalFlush(void)
+{
+    for (int i = 1; i <= ZV_MAXFILES; i++) {
+        ZV_FH *fh = &zv_fh[i];
+        if (!fh->open || pthread_mutex_trylock(&fh->lock) != 0) continue;
+        if (fh->open && fh->stm.wfd >= 0 && fh->stm.wlen > 0) zv__StmFlush(&fh->stm);
+        pthread_mutex_unlock(&fh->lock);
+    }
+}
+
 int32_t zv__FileErrno(int e)
 {
     return e == EISDIR ? ZV_ERR_FILENOTFOUND : zv__ErrorFromErrno(e);

@@ -24,6 +24,7 @@ void zv__DirStateFree(ZV_TLS *t) ZV_HIDDEN __attribute__((weak));
 void zv__ConInit(void) ZV_HIDDEN __attribute__((weak));
 void zv__ConShutdown(void) ZV_HIDDEN __attribute__((weak));
 void zv__FileShutdown(void) ZV_HIDDEN __attribute__((weak));
+void zv__SignalsInit(void) ZV_HIDDEN;
 
 static void zv_TlsFree(ZV_TLS *t)
 {
@@ -69,6 +70,8 @@ void zv__EnsureInit(void)
 
 void zv_Init(int32_t argc, char **argv, int32_t lang)
 {
+    /* a program's own signals; a library leaves its host's alone */
+    if (argv != NULL) zv__SignalsInit();
     /* A library's main procedure passes no command line; the start-up
        object saw the real one. */
     if (argv == NULL && &zv_rt0_argv != NULL && zv_rt0_argv != NULL) {

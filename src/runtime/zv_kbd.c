@@ -103,6 +103,12 @@ static void zv_KbdRaw(int on)
     zv_kbd.raw = on;
 }
 
+void zv__KbdSignalRestore(void) ZV_HIDDEN;
+void zv__KbdSignalRestore(void)
+{
+    if (zv_kbd.tty && zv_kbd.raw) tcsetattr(0, TCSANOW, &zv_kbd.saved);
+}
+
 void zv__KbdRestore(void)
 {
     pthread_mutex_lock(&zv_kbd_lock);

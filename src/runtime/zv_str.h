@@ -68,6 +68,11 @@ ZVSTRING *zv__StrTempEmpty(void) ZV_HIDDEN;
    Returns 0 on success or error 4 (d unchanged). */
 int32_t zv__StrReserve(ZVSTRING *d, int64_t n, int64_t keep, int grow) ZV_HIDDEN;
 
+/* The fixed flag of a destination: 0 none, ZV_STR_FIX_BLANKS a fixed-length
+   STRING padded with blanks (the qb dialect), any other value a fixed-length
+   STRING whose rest is cleared. */
+#define ZV_STR_FIX_BLANKS 2
+
 /* Stores n bytes at p (which may lie inside the destination) into a string
    destination given as (pointer, length kind, fixed flag). */
 void zv__StrStoreTo(void *dst, int64_t dstlen, int32_t fixflag, const char *p, int64_t n) ZV_HIDDEN;

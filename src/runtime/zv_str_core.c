@@ -149,6 +149,20 @@ int32_t zv__StrReserve(ZVSTRING *d, int64_t n, int64_t keep, int grow)
     return 0;
 }
 
+/* Terminates the text of n bytes in a buffer of room bytes plus the
+   terminator; the rest of a fixed-length STRING is cleared, or padded with
+   blanks up to the terminator at room. */
+static void zv_StrFixPad(char *b, int64_t n, int64_t room, int32_t fixflag)
+{
+    if (fixflag == ZV_STR_FIX_BLANKS) {
+        if (room > n) memset(b + n, ' ', (size_t)(room - n));
+        b[room] = '\0';
+        return;
+    }
+    b[n] = '\0';
+    if (fixflag && room > n) memset(b + n + 1, 0, (size_t)(room - n));
+}
+
 /* Copies n bytes at p (which may lie inside the destination) into the
    destination (dst, dstlen, fixed flag). */
 static void zv_StrStore(void *dst, int64_t dstlen, int32_t fixflag, const char *p, int64_t n)
@@ -190,8 +204,7 @@ static void zv_StrStore(void *dst, int64_t dstlen, int32_t fixflag, const char *
         int64_t room = dstlen - 1;
         if (n > room) n = room;
         memmove(b, p, (size_t)n);
-        b[n] = '\0';
-        if (fixflag && room > n) memset(b + n + 1, 0, (size_t)(room - n));
+        zv_StrFixPad(b, n, room, fixflag);
     } else {
         /* a text of unknown size (a dereferenced ZSTRING PTR): copied whole */
         memmove(b, p, (size_t)n);
@@ -309,7 +322,6 @@ ZVSTRING *zv_StrConcat(ZVSTRING *dst, void *a, ZVINT alen, void *b, ZVINT blen)
 
 ZVSTRING *zv_StrConcatAssign(void *dst, ZVINT dstlen, void *src, ZVINT srclen, int32_t fixflag)
 {
-    ZV_UNUSED(fixflag);
     ZV_STRARG a = zv__StrArg(src, srclen);
     if (!dst || a.n == 0) {
         zv__StrArgDone(&a);
@@ -349,7 +361,10 @@ ZVSTRING *zv_StrConcatAssign(void *dst, ZVINT dstlen, void *src, ZVINT srclen, i
         int64_t n = a.n;
         if (dstlen > 0 && n > dstlen - 1 - cur) n = dstlen - 1 - cur;
         if (n > 0) memmove(b + cur, a.p, (size_t)n);
-        if (n >= 0) b[cur + n] = '\0';
+        if (n >= 0) {
+            if (dstlen > 0) zv_StrFixPad(b, cur + n, dstlen - 1, fixflag);
+            else b[cur + n] = '\0';
+        }
     }
     zv__StrArgDone(&a);
     return (ZVSTRING *)dst;

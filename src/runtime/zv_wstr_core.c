@@ -170,7 +170,7 @@ ZVSTRING *zv_WstrAssignToA_Init(void *dst, ZVINT dstlen, uint32_t *src, ZVINT fi
         d->len = 0;
         d->size = 0;
     }
-    return zv_ToNarrow(dst, dstlen, src, fixflag != 0);
+    return zv_ToNarrow(dst, dstlen, src, (int32_t)fixflag);
 }
 
 /* ---- concatenation and comparison ---- */

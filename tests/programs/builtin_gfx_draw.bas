@@ -25,3 +25,25 @@ window (0, 0)-(100, 100)
 circle (90, 90), 5, 13
 window
 print point(10, 10); point(15, 15); point(12, 10); point(160, 70); point(160, 100)
+
+' colours the drawing decides, read back here and shown once the screen is
+' closed: the points, the box outline and its inside, the filled box, the
+' painted ring, the DRAW square and its inside, the line in the viewport
+' and the viewport's fill
+dim as integer px, py, n
+dim got(1 to 11) as ulong
+restore decided
+for n = 1 to 11
+  read px, py
+  got(n) = point(px, py)
+next
+screen 0
+restore decided
+for n = 1 to 11
+  read px, py
+  print px; ","; py; ":"; got(n)
+next
+end
+
+decided:
+data 10, 10, 15, 15, 12, 10, 35, 35, 60, 35, 75, 35, 160, 70, 220, 160, 205, 165, 250, 130, 250, 168

@@ -27,6 +27,17 @@ dim img(1 to 300) as long
 get (30, 45)-(45, 60), img
 put (30, 80), @img(1), pset
 print point(12, 47); point(14, 10, a); point(8, 8, b); point(0, 0, a)
+' colours the blend modes decide over the band of colour 9, read back here
+' and shown once the screen is closed: PSET, XOR, AND and OR of the image's
+' colours 4 and 14, TRANS of the circle image (0 is see-through), a source
+' rectangle and the GET copies
+dim as integer px, py, n
+dim got(1 to 14) as ulong
+restore decided
+for n = 1 to 14
+  read px, py
+  got(n) = point(px, py)
+next
 palette 4, 63, 0, 63
 palette 1, &h3F00
 print screen(1, 1)
@@ -43,3 +54,14 @@ print point(252, 82)
 imagedestroy c
 imagedestroy b
 imagedestroy a
+screen 0
+restore decided
+for n = 1 to 14
+  read px, py
+  print px; ","; py; ":"; got(n)
+next
+end
+
+decided:
+data 10, 45, 12, 47, 30, 45, 35, 50, 50, 45, 55, 50, 70, 45, 75, 50
+data 110, 45, 118, 53, 170, 45, 178, 53, 18, 88, 36, 86

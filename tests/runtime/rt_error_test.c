@@ -91,6 +91,13 @@ static void fpe(void)
     zv_InitSignals();
     raise(SIGFPE);
 }
+__attribute__((no_sanitize("integer-divide-by-zero"))) static int divide(int a, int b) { return a / b; }
+static void intDivision(void)
+{
+    zv_InitSignals();
+    volatile int zero = 0;
+    printf("%d", divide(7, zero));
+}
 #pragma GCC diagnostic ignored "-Winfinite-recursion"
 static void overflow(int depth)
 {
@@ -121,7 +128,8 @@ static const ABORTCASE aborts[] = {
     {"assertwarn", assertWarns, 0, "t.bas(4): assertion failed at FN: y\n"},
     {"segmentation fault", segv, 1, "Aborting due to runtime error 12 (segmentation violation signal) in crash.bas\n"},
     {"division by zero", fpe, 1, "Aborting due to runtime error 11 (floating point error signal)\n"},
-    {"stack overflow", stackOverflow, 1, "Aborting due to runtime error 12 (segmentation violation signal)\n"},
+    {"integer division by zero", intDivision, 1, "Aborting due to runtime error 11 (division by zero)\n"},
+    {"stack overflow", stackOverflow, 1, "Aborting due to runtime error 12 (stack overflow)\n"},
     {"END 3", endCode, 3, ""},
 };
 
@@ -129,6 +137,13 @@ static void runAbort(void *arg)
 {
     memset(&zv__Tls()->err, 0, sizeof zv__Tls()->err);
     ((const ABORTCASE *)arg)->run();
+}
+
+static const ABORTCASE *abortCase(const char *name)
+{
+    for (size_t i = 0; i < sizeof aborts / sizeof aborts[0]; i++)
+        if (strcmp(aborts[i].name, name) == 0) return &aborts[i];
+    return &aborts[0];
 }
 
 static void testAborts(void)
@@ -142,10 +157,10 @@ static void testAborts(void)
         free(err);
     }
     char *out = NULL;
-    zvt_RunChild(runAbort, (void *)&aborts[8], NULL, &out, NULL);
+    zvt_RunChild(runAbort, (void *)abortCase("segmentation fault"), NULL, &out, NULL);
     ZVT_CHECK(strcmp(out, "before") == 0, "output before a crash is not lost: \"%s\"", out);
     free(out);
-    zvt_RunChild(runAbort, (void *)&aborts[11], NULL, &out, NULL);
+    zvt_RunChild(runAbort, (void *)abortCase("END 3"), NULL, &out, NULL);
     ZVT_CHECK(strcmp(out, "bye") == 0, "END flushes: \"%s\"", out);
     free(out);
 }

@@ -436,6 +436,48 @@ static void testLostWrites(void)
     zv_FileClose(1);
 }
 
+/* A signal that ends the program: what the open files buffer is written
+   first, under -e (a report and status 1) and without it (the end by the
+   signal). */
+typedef struct SIGCASE {
+    int sig, report;
+} SIGCASE;
+
+void zv__SignalsInit(void);
+
+static void linesThenSignal(void *arg)
+{
+    const SIGCASE *c = (const SIGCASE *)arg;
+    signal(c->sig, SIG_DFL);
+    zv__SignalsInit();
+    if (c->report) zv_InitSignals();
+    if (openFile("signal.txt", ZV_MODE_OUTPUT, 0, 0, 1, 0) != 0) exit(2);
+    for (int i = 1; i <= 1000; i++) zv_PrintInt(1, i, 1);
+    raise(c->sig);
+    exit(3);
+}
+
+static void testSignalsKeepFiles(void)
+{
+    static const SIGCASE cases[] = {{SIGTERM, 1}, {SIGINT, 1}, {SIGHUP, 1}, {SIGTERM, 0}, {SIGHUP, 0}};
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+        char *err = NULL;
+        remove(pathOf("signal.txt"));
+        int rc = zvt_RunChild(linesThenSignal, (void *)&cases[i], NULL, NULL, &err);
+        int want = cases[i].report ? 1 : 128 + cases[i].sig;
+        ZVT_CHECK(rc == want, "signal %d (report %d): exit %d, want %d", cases[i].sig, cases[i].report, rc, want);
+        long n;
+        char *b = slurp("signal.txt", &n);
+        int lines = 0;
+        for (long k = 0; k < n; k++) lines += b[k] == '\n';
+        ZVT_CHECK(lines == 1000 && n > 4 && memcmp(b + n - 6, " 1000\n", 6) == 0,
+                  "signal %d (report %d): %d lines kept of 1000", cases[i].sig, cases[i].report, lines);
+        ZVT_CHECK(!cases[i].report || strstr(err, "Aborting due to runtime error"), "and a report: \"%s\"", err);
+        free(b);
+        free(err);
+    }
+}
+
 /* ---- end of the program ---- */
 
 static void writeAndExit(void *arg)
@@ -539,6 +581,7 @@ int main(void)
     testOpenErrors();
     testShutdown();
     testLostWrites();
+    testSignalsKeepFiles();
     testLocks();
     testMisc();
     char cmd[128];

@@ -7,7 +7,6 @@
 #include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
-#include "parser/parser.hpp"
 #include "rtl/rtl.hpp"
 #include "symbols/sym_enum.hpp"
 #include "symbols/sym_proc.hpp"
@@ -42,18 +41,18 @@ void enterBody(AST_NODE* node) {
     SYMBOL* proc = node->sym;
     astCtx.proc = node;
     astCtx.block = node;
-    parserCtx.scopeDepth = node->block.isModLevel ? 0 : 1;
-    parserCtx.currentProc = proc;
-    parserCtx.currentScope = proc;
+    coreEnv.scopeDepth = node->block.isModLevel ? 0 : 1;
+    coreEnv.currentProc = proc;
+    symCtx.currentScope = proc;
 }
 
 // The module-level procedure becomes current again.
 void backToModuleLevel() {
     astCtx.proc = astCtx.procHead;
     astCtx.block = astCtx.procHead;
-    parserCtx.scopeDepth = 0;
-    parserCtx.currentProc = coreEnv.mainProc;
-    parserCtx.currentScope = coreEnv.mainProc;
+    coreEnv.scopeDepth = 0;
+    coreEnv.currentProc = coreEnv.mainProc;
+    symCtx.currentScope = coreEnv.mainProc;
 }
 
 AST_NODE* varOfParam(SYMBOL* param) {
@@ -216,7 +215,7 @@ void ast_ProcBegin(SYMBOL* proc, bool isModLevel) {
     else sym_ProcBodyBegin(proc);
     n->block.initLabel = sym_AddLabel(nullptr, SYM_LABEL_DECLARE);
     n->block.exitLabel = sym_AddLabel(nullptr, 0);
-    n->block.stmtBegin = parserCtx.stmtCount;
+    n->block.stmtBegin = coreEnv.stmtCount;
     irCtx.be.NoteProcStart(proc);
     bool naked = isNaked(proc);
     if (!naked) {
@@ -226,7 +225,7 @@ void ast_ProcBegin(SYMBOL* proc, bool isModLevel) {
     ext->savedErrHandler = nullptr;
     ext->savedModName = nullptr;
     ext->savedFuncName = nullptr;
-    ext->bodystmt = parserCtx.stmtCount;
+    ext->bodystmt = coreEnv.stmtCount;
     if (proc->state & SYM_STATE_MAINPROC) {
         coreEnv.programInitNode = rtl_ProgramInit(varOfParam(proc->proc.params.head), varOfParam(proc->proc.params.tail));
     } else if (!naked && (proc->pattrib & (SYM_PROC_FLAGS_DESTRUCTOR | SYM_PROC_FLAGS_DELETINGDTOR))) {
@@ -240,7 +239,7 @@ bool ast_ProcEnd(bool programEnd) {
     if (!n) return false;
     SYMBOL* proc = n->sym;
     ++astCtx.procEndNesting;
-    n->block.stmtEnd = parserCtx.stmtCount;
+    n->block.stmtEnd = coreEnv.stmtCount;
     bool naked = isNaked(proc);
 
     if (err_Count() == 0) {

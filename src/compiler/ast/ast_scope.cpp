@@ -7,7 +7,6 @@
 #include "ast/ast_private.hpp"
 #include "core/backend_id.hpp"
 #include "core/core.hpp"
-#include "parser/parser.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
@@ -23,15 +22,15 @@ bool isVariable(const SYMBOL* s) { return s->cls == SYMBOL_CLASS_VAR; }
 }  // namespace
 
 AST_NODE* ast_ScopeBegin() {
-    if (parserCtx.scopeDepth > kMaxScopeDepth) return nullptr;
+    if (coreEnv.scopeDepth > kMaxScopeDepth) return nullptr;
     AST_NODE* n = ast_NewNode(AST_CLASS_SCOPEBEGIN, DTYPE_INVALID, nullptr);
     ast_AddStatement(n);
     SYMBOL* scope = sym_AddScope(n);
     n->sym = scope;
     n->block.parent = astCtx.block;
-    n->block.stmtBegin = parserCtx.stmtCount++;
-    ++parserCtx.scopeDepth;
-    parserCtx.currentScope = scope;
+    n->block.stmtBegin = coreEnv.stmtCount++;
+    ++coreEnv.scopeDepth;
+    symCtx.currentScope = scope;
     astCtx.block = n;
     symCtx.currSymTb = &scope->scp.locals;
     irCtx.be.NoteScopeOpen(scope);
@@ -42,7 +41,7 @@ AST_NODE* ast_ScopeBegin() {
 void ast_ScopeEnd(AST_NODE* node) {
     if (!node) return;
     SYMBOL* scope = node->sym;
-    node->block.stmtEnd = ++parserCtx.stmtCount;
+    node->block.stmtEnd = ++coreEnv.stmtCount;
     ast_AddScopeDestructors(scope->scp.locals.tail);
     sym_UnhashScope(scope);
     irCtx.be.NoteScopeClose(scope);
@@ -53,8 +52,8 @@ void ast_ScopeEnd(AST_NODE* node) {
     else if (parent && parent->cls == AST_CLASS_PROC && parent->sym) symCtx.currSymTb = &parent->sym->proc.locals;
     else symCtx.currSymTb = scope->symtb;
     astCtx.block = parent;
-    parserCtx.currentScope = parent ? parent->sym : nullptr;
-    --parserCtx.scopeDepth;
+    symCtx.currentScope = parent ? parent->sym : nullptr;
+    --coreEnv.scopeDepth;
     ast_AddStatement(ast_NewDebugMark(AST_OP_DBG_SCOPEEND, reinterpret_cast<int64_t>(scope), nullptr));
     AST_NODE* end = ast_NewNode(AST_CLASS_SCOPEEND, DTYPE_INVALID, nullptr);
     end->sym = scope;
@@ -107,9 +106,9 @@ IR_VREG* ast_LoadScopeEnd(AST_NODE* node) {
 
 SYMBOL* ast_OpenImplicitScope(AST_NODE* owner, SYMBOL** prevScope) {
     SYMBOL* scope = sym_AddScope(owner);
-    if (prevScope) *prevScope = parserCtx.currentScope;
-    ++parserCtx.scopeDepth;
-    parserCtx.currentScope = scope;
+    if (prevScope) *prevScope = symCtx.currentScope;
+    ++coreEnv.scopeDepth;
+    symCtx.currentScope = scope;
     symCtx.currSymTb = &scope->scp.locals;
     return scope;
 }
@@ -119,8 +118,8 @@ void ast_CloseImplicitScope(SYMBOL* scope, SYMBOL* prevScope) {
     sym_UnhashScope(scope);
     symCtx.currSymTb = scope->symtb;
     sym_UnlinkFromList(scope);
-    parserCtx.currentScope = prevScope;
-    --parserCtx.scopeDepth;
+    symCtx.currentScope = prevScope;
+    --coreEnv.scopeDepth;
     for (SYMBOL* s = scope->scp.locals.head; s; s = s->next)
         if (isVariable(s)) ast_TempForget(s);
 }

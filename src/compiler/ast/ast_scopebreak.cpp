@@ -8,7 +8,6 @@
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "lexer/lex.hpp"
-#include "parser/parser.hpp"
 #include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
 
@@ -99,9 +98,9 @@ AST_NODE* ast_NewScopeBreak(SYMBOL* label) {
     AST_NODE* n = ast_NewNode(AST_CLASS_SCOPE_BREAK, DTYPE_INVALID, nullptr);
     n->sym = label;
     n->brk.block = astCtx.block;
-    n->brk.scopeDepth = parserCtx.scopeDepth;
+    n->brk.scopeDepth = coreEnv.scopeDepth;
     n->brk.line = lex_LineNum();
-    n->brk.stmt = parserCtx.stmtCount;
+    n->brk.stmt = coreEnv.stmtCount;
     n->l = ast_AddStatement(ast_NewBranch(AST_OP_JMP, label, nullptr));
     if (astCtx.proc) ast_NodeListAppend(&astCtx.proc->block.breakHead, &astCtx.proc->block.breakTail, n);
     return n;

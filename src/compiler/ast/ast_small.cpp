@@ -6,7 +6,6 @@
 #include "ast/ast.hpp"
 #include "ast/ast_private.hpp"
 #include "core/core.hpp"
-#include "parser/parser.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {
@@ -38,8 +37,8 @@ AST_NODE* ast_NewLabel(SYMBOL* label, bool isBlockEnd) {
     n->lbl.blockEnd = isBlockEnd ? AST_TRUE : AST_FALSE;
     if (label && label->cls == SYMBOL_CLASS_LABEL && !label->lbl.declared) {
         label->lbl.declared = -1;
-        label->lbl.stmtnum = parserCtx.stmtCount;
-        label->lbl.block = parserCtx.currentScope;
+        label->lbl.stmtnum = coreEnv.stmtCount;
+        label->lbl.block = symCtx.currentScope;
     }
     return n;
 }

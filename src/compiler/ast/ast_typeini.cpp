@@ -9,7 +9,6 @@
 #include "ast/ast.hpp"
 #include "ast/ast_private.hpp"
 #include "core/core.hpp"
-#include "parser/parser.hpp"
 #include "symbols/sym_enum.hpp"
 #include "symbols/sym_udt.hpp"
 #include "symbols/sym_var.hpp"
@@ -123,7 +122,7 @@ AST_NODE* ast_TypeIniBegin(DTYPE dtype, SYMBOL* subtype, bool noScope, int64_t o
     n->tini.ofs = ofs;
     n->tini.bytes = 0;
     if (!noScope) {
-        const SYMBOL* cur = parserCtx.currentScope;
+        const SYMBOL* cur = symCtx.currentScope;
         bool inInitialiser = cur && cur->cls == SYMBOL_CLASS_SCOPE && isTypeIni(cur->scp.node);
         if (!inInitialiser) {
             n->tini.savedSymTb = symCtx.currSymTb;

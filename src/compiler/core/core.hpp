@@ -222,6 +222,13 @@ struct CORE_ENV {
     int64_t ppFileNum;
     HASH_TABLE fileNamePool, moduleIncludes, onceIncludes;
     int64_t includeDepth;
+    // where the parser is (it keeps these): statements parsed in the module
+    // (one error per statement), the procedure being parsed (the
+    // module-level one outside) and the block depth (0 at module level, 1 in
+    // a procedure, +1 per block scope)
+    int64_t stmtCount;
+    SYMBOL* currentProc;
+    int64_t scopeDepth;
     std::string entryName;
     SYMBOL* mainProc;
     AST_NODE* programInitNode;

@@ -8,7 +8,6 @@
 #include "core/core.hpp"
 #include "core/hash.hpp"
 #include "core/mem.hpp"
-#include "parser/parser.hpp"
 #include "core/util.hpp"
 
 namespace {
@@ -196,9 +195,9 @@ void err_ReportEx(int64_t number, const char* detail, int64_t line, int flags, c
     if (errCtx.hidden) return;
     std::string text = errCtx.initCount > 0 ? err_ParamLocationText(detail) : std::string(detail ? detail : "");
     if (line == 0) {
-        if (parserCtx.stmtCount == errCtx.lastStmt) return;
+        if (coreEnv.stmtCount == errCtx.lastStmt) return;
         line = lexq->lineNum();
-        errCtx.lastStmt = parserCtx.stmtCount;
+        errCtx.lastStmt = coreEnv.stmtCount;
     }
     err_PrintError(number, text, line, flags, extra, true);
     ++errCtx.count;

@@ -4,7 +4,6 @@
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/restart.hpp"
-#include "parser/parser.hpp"
 
 CORE_ENV coreEnv;
 
@@ -108,8 +107,8 @@ void core_ChangeOptionInSource(int64_t number, int64_t value) {
     // the pass is given up for a restart already: a directive the lexer still
     // meets on its way out changes nothing
     if (coreEnv.restartPending & CORE_RESTART_OPTION) return;
-    if (parserCtx.scopeDepth != 0) {
-        err_Report(parserCtx.currentProc != coreEnv.mainProc ? 61 : 96);
+    if (coreEnv.scopeDepth != 0) {
+        err_Report(coreEnv.currentProc != coreEnv.mainProc ? 61 : 96);
         return;
     }
     if (core_GetOption(CORE_OPT_FORCELANG)) {

@@ -9,7 +9,6 @@
 
 #include "core/error.hpp"
 #include "core/util.hpp"
-#include "lexer/token.hpp"
 
 namespace {
 

@@ -214,7 +214,7 @@ void printDirective() { printOutput(pp_RestOfLineText(false) + "\n"); }
 void errorDirective() {
     std::string text = pp_RestOfLineText(false);
     err_ReportEx(-1, text.c_str(), 0, 0);
-    ++parserCtx.stmtCount;
+    ++coreEnv.stmtCount;
 }
 
 }  // namespace
@@ -513,8 +513,8 @@ void pp_CmdlineDirective() {
     }
     std::string text = lex_CurrentText();
     if (ppOutput()) lex_PpOutText(("#cmdline \"" + text + "\"").c_str());
-    if (parserCtx.scopeDepth > 0) {
-        err_Report(parserCtx.currentProc != coreEnv.mainProc ? 61 : 96);
+    if (coreEnv.scopeDepth > 0) {
+        err_Report(coreEnv.currentProc != coreEnv.mainProc ? 61 : 96);
     } else if (coreEnv.moduleNumber != 1 || core_GetOption(CORE_OPT_NOCMDLINE)) {
         err_ReportWarning(46);
     } else if (coreEnv.restartServed & both) {

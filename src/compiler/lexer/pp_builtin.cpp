@@ -11,7 +11,6 @@
 #include "core/error.hpp"
 #include "lexer/lex.hpp"
 #include "lexer/pp_define.hpp"
-#include "parser/parser.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/symbols.hpp"
 #include "core/util.hpp"
@@ -111,7 +110,7 @@ std::string valueMT() { return decimal(core_GetOption(CORE_OPT_MULTITHREADED)); 
 std::string valueFile() { return coreEnv.fileName; }
 
 std::string valueFunction() {
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     if (!proc) return {};
     if (proc->state & SYM_STATE_MAINPROC) return "__ZV_MAINPROC__";
     if (proc->state & SYM_STATE_MODLEVELPROC) return "__ZV_MODLEVELPROC__";

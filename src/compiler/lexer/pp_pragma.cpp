@@ -238,8 +238,8 @@ void pp_PragmaReserve() {
             bool isAsm = isWord("ASM");
             if (isAsm || isWord("EXTERN")) {
                 std::string text = lex_CurrentText();
-                if (parserCtx.scopeDepth > 0) {
-                    err_ReportEx(parserCtx.currentProc != coreEnv.mainProc ? 61 : 96, text.c_str(), 0, ERR_FLAG_COMMA);
+                if (coreEnv.scopeDepth > 0) {
+                    err_ReportEx(coreEnv.currentProc != coreEnv.mainProc ? 61 : 96, text.c_str(), 0, ERR_FLAG_COMMA);
                     skipLine();
                     return;
                 }

@@ -158,7 +158,6 @@ constexpr size_t PARSER_COMPOUND_CHUNK = 128;
 struct PARSER_CONTEXT {
     NODE_STACK compoundStack;       // open COMPOUND_STMTs, innermost on top (created by the core)
     int64_t compoundKind;           // opening keyword's token of the innermost one; 0 when none
-    int64_t stmtCount;              // statement counter (one error per statement)
     COMPOUND_STMT* forStmt;         // innermost open FOR, DO, WHILE, SELECT, procedure, WITH
     COMPOUND_STMT* doStmt;
     COMPOUND_STMT* whileStmt;
@@ -169,10 +168,6 @@ struct PARSER_CONTEXT {
     int64_t namespaceDepth;         // open NAMESPACE levels
     SYM_CHAIN* pendingChain;        // a lookup already made for the next identifier
     bool codeSeen;                  // a statement line of the module was parsed
-    int64_t scopeDepth;             // 0 at module level, 1 in a procedure, +1 per block scope
-    int64_t externMode;             // SYM_MANGLING of the innermost EXTERN block, 0 outside
-    SYMBOL* currentProc;            // procedure being parsed (the module-level one outside)
-    SYMBOL* currentScope;           // innermost open scope receiving local symbols
     NODE_LIST callArgs;             // pending call-argument records (CALL_ARG)
     int64_t parenDepth;             // depth of parenthesised sub-expressions
     int64_t exprFlags;              // PARSER_EXPR bits
@@ -184,7 +179,10 @@ struct PARSER_CONTEXT {
 extern PARSER_CONTEXT parserCtx;
 
 // ---- module phases and the file loop ---------------------------------------------------
-// Resets PARSER_CONTEXT (not the compound stack, which the core owns).
+// Resets PARSER_CONTEXT (not the compound stack, which the core owns) and
+// the position the parser keeps in the lower layers' records: the
+// statement counter, the current procedure and the scope depth (CORE_ENV),
+// the current scope and the EXTERN mode (SYM_CONTEXT).
 void parser_Init();
 // Starts / frees the per-module lists (call arguments, LET targets, ...).
 void parser_ModuleInit();

@@ -194,7 +194,7 @@ void parser_AsmLine(AST_ASMITEM*& first, AST_ASMITEM*& last) {
         } else if (id == TOKEN_CINT) {
             keep = constantText(parser_ConvFunction(TOKEN_CINT, 1), text);
         } else if (id == TOKEN_FUNCTION) {
-            SYMBOL* proc = parserCtx.currentProc;
+            SYMBOL* proc = coreEnv.currentProc;
             ref = proc && proc != coreEnv.mainProc ? sym_ProcGetResultVar(proc) : nullptr;
             if (ref) ref->state |= SYM_STATE_ACCESSED;
             else keep = false, err_Report(17);

@@ -2,6 +2,7 @@
 // parameters (choosing among overloads first), defaults supplied, the method
 // rules checked, and the call tree built.
 #include "ast/ast.hpp"
+#include "core/core.hpp"
 #include "core/error.hpp"
 #include "lexer/lex.hpp"
 #include "parser/parser.hpp"
@@ -39,7 +40,7 @@ void skipArgs(int64_t options) {
 }
 
 SYMBOL* thisParamVar() {
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     if (!proc || !(proc->pattrib & SYM_PROC_FLAGS_METHOD)) return nullptr;
     SYMBOL* first = proc->proc.params.head;
     return first ? first->param.var : nullptr;

@@ -176,7 +176,7 @@ SYMBOL* procExitTarget(int64_t keyword) {
         default: error = 193; break;
     }
     COMPOUND_STMT* body = parserCtx.procStmt;
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     if (!body || !proc) {
         err_Report(error);
         return nullptr;
@@ -347,7 +347,7 @@ bool parser_CheckStmtAllowed(int64_t mask) {
     COMPOUND_STMT* top = parser_CompoundTop();
     if (!top || (top->allowMask & mask)) return true;
     int64_t error;
-    if (parserCtx.currentProc != coreEnv.mainProc) error = top->kind == TOKEN_SELECT ? 62 : 61;
+    if (coreEnv.currentProc != coreEnv.mainProc) error = top->kind == TOKEN_SELECT ? 62 : 61;
     else if (symCtx.currNs == sym_GlobalNamespace()) error = top->kind == TOKEN_SELECT ? 62 : 96;
     else error = 122;
     err_ReportEx(error, nullptr, 0, 0);
@@ -475,7 +475,7 @@ void parser_ContinueStatement() {
 }
 
 int64_t parser_ExitFunctionCheck() {
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     SYM_PROCEXT* ext = sym_ProcGetExt(proc);
     if ((ext->resultStyle & SYM_RESULTSTYLE_RETURN) && sym_SymbHasCtor(proc) &&
         !(proc->pattrib & SYM_PROC_FLAGS_RETURNSBYREF))

@@ -64,7 +64,7 @@ bool constNameOk() {
             if (isQb()) return true;
             break;
         case TOKEN_CLASS_QUIRKWORD:
-            if (isQb() || (inNamespace && parserCtx.scopeDepth == 0)) return true;
+            if (isQb() || (inNamespace && coreEnv.scopeDepth == 0)) return true;
             break;
         default: err_Report(14); return false;
     }

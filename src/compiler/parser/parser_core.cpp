@@ -28,6 +28,11 @@ void parser_Init() {
     parserCtx.exprFlags = PARSER_EXPR_NEEDINDEX;
     parserCtx.expectedType = DTYPE_INVALID;
     parserCtx.expectedSubtype = nullptr;
+    coreEnv.stmtCount = 0;
+    coreEnv.currentProc = nullptr;
+    symCtx.currentScope = nullptr;
+    coreEnv.scopeDepth = 0;
+    symCtx.externMode = 0;
     parser_CompoundInit();
 }
 
@@ -67,7 +72,7 @@ bool parseStatementLine() {
     }
     if (!core_CanContinue()) return false;
     ast_AddStatement(ast_NewDebugMark(AST_OP_DBG_LINEEND, 0, nullptr));
-    ++parserCtx.stmtCount;
+    ++coreEnv.stmtCount;
     return true;
 }
 
@@ -81,7 +86,7 @@ void parser_ParseFile() {
             if (lexCtx) tbuf_ZClear(&lexCtx->stmtSource);
             lex_SkipToken(0);
             if (!core_CanContinue()) return;
-            ++parserCtx.stmtCount;
+            ++coreEnv.stmtCount;
             continue;
         }
         if (parser_Comment(0)) {
@@ -98,7 +103,7 @@ void parser_ParseFile() {
 
 void parser_StatementList() {
     if (lex_CurrentToken(0) == TOKEN_STMTSEP) {
-        ++parserCtx.stmtCount;
+        ++coreEnv.stmtCount;
         lex_SkipToken(0);
     }
     PARSER_NESTGUARD guard;
@@ -112,7 +117,7 @@ void parser_StatementList() {
                      parser_BuiltinStatement(-1) || parser_AsmStatement();
         if (!taken) parser_Assignment();
         if (lex_CurrentToken(0) != TOKEN_STMTSEP) return;
-        ++parserCtx.stmtCount;
+        ++coreEnv.stmtCount;
         lex_SkipToken(0);
         if (!core_CanContinue()) return;
     }
@@ -124,7 +129,7 @@ bool parser_SkipBlankLines(int64_t flags) {
         int64_t id = lex_CurrentToken(flags);
         if (id == TOKEN_EOF) return true;
         if (id != TOKEN_EOL && id != TOKEN_STMTSEP) return skipped;
-        ++parserCtx.stmtCount;
+        ++coreEnv.stmtCount;
         lex_SkipToken(flags);
         skipped = true;
     }

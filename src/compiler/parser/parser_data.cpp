@@ -71,8 +71,8 @@ bool dataStatement() {
         skipStatement();
         return false;
     }
-    if (parserCtx.scopeDepth != 0) {
-        err_Report(parserCtx.currentProc != coreEnv.mainProc ? 61 : 96);
+    if (coreEnv.scopeDepth != 0) {
+        err_Report(coreEnv.currentProc != coreEnv.mainProc ? 61 : 96);
         skipStatement();
         return false;
     }
@@ -98,7 +98,7 @@ bool trimmedQuoted(const std::string& text) { return text.size() >= 2 && text.fr
 
 // DATA in the qb dialect: every item is the text of its raw tokens.
 bool dataStatementQb() {
-    if (parserCtx.currentProc != coreEnv.mainProc) {
+    if (coreEnv.currentProc != coreEnv.mainProc) {
         err_Report(61);
         skipStatement();
         return false;

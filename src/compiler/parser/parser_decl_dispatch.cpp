@@ -26,7 +26,7 @@ bool isProcKeyword(int64_t id) {
     }
 }
 
-bool atModuleLevel() { return parserCtx.currentProc == coreEnv.mainProc; }
+bool atModuleLevel() { return coreEnv.currentProc == coreEnv.mainProc; }
 
 // The second stage, on the token after the prefix (or the first token).
 bool secondStage(int64_t attrib, bool hasPrefix) {
@@ -89,7 +89,7 @@ bool secondStage(int64_t attrib, bool hasPrefix) {
 // PUBLIC or PRIVATE: allowed only at scope depth 0, else reported and
 // ignored; the keyword is consumed either way.
 bool visibilityPrefix(int64_t attrib) {
-    bool allowed = parserCtx.scopeDepth == 0;
+    bool allowed = coreEnv.scopeDepth == 0;
     if (!allowed) err_Report(atModuleLevel() ? 96 : 61);
     lex_SkipToken(LEX_FLAG_SUFFIXWARN);
     return allowed ? secondStage(attrib, true) : secondStage(0, false);

@@ -23,7 +23,7 @@ namespace {
 
 bool hasFeature(int64_t bit) { return (coreEnv.dialectFeatures & bit) != 0; }
 bool isQb() { return core_GetOption(CORE_OPT_LANG) == DIALECT_QB; }
-bool atMainProc() { return parserCtx.currentProc == coreEnv.mainProc; }
+bool atMainProc() { return coreEnv.currentProc == coreEnv.mainProc; }
 
 void skipStatement() { parser_SkipUntil(-1, false, 0, false); }
 
@@ -84,7 +84,7 @@ bool varNameOk(bool qualified) {
             err_Report(4);
             return false;
         case TOKEN_CLASS_QUIRKWORD:
-            if (isQb() || (qualified && parserCtx.scopeDepth == 0)) return true;
+            if (isQb() || (qualified && coreEnv.scopeDepth == 0)) return true;
             err_Report(4);
             return false;
         default: err_Report(14); return false;
@@ -221,7 +221,7 @@ void defineExtern(SYMBOL* sym) {
 SYMBOL* declareVar(VARDECL& v, SYMBOL* existing, int64_t keyword) {
     if (existing && existing->cls == SYMBOL_CLASS_VAR) {
         bool reuse = false;
-        if (parserCtx.scopeDepth == 0 && (existing->attrib & SYM_ATTR_EXTERN) && !(v.attrib & SYM_ATTR_EXTERN)) {
+        if (coreEnv.scopeDepth == 0 && (existing->attrib & SYM_ATTR_EXTERN) && !(v.attrib & SYM_ATTR_EXTERN)) {
             if (!externMatches(existing, v)) externAdopt(existing, v);
             defineExtern(existing);
             return existing;
@@ -288,7 +288,7 @@ void readDims(VARDECL& v, int64_t keyword) {
 
 // A REDIM of a field of THIS inside a method.
 AST_NODE* redimFieldTarget(SYMBOL* field) {
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     SYMBOL* first = proc && (proc->pattrib & SYM_PROC_FLAGS_METHOD) ? proc->proc.params.head : nullptr;
     SYMBOL* self = first ? first->param.var : nullptr;
     if (!self) return nullptr;
@@ -419,8 +419,8 @@ bool oneVar(int64_t stmtAttrib, bool preserve, int64_t keyword, bool single, boo
     if (!existing) {
         existing = findExisting(v, redimTarget);
         if (existing && existing->cls == SYMBOL_CLASS_FIELD) {
-            if (keyword == TOKEN_REDIM && parserCtx.currentProc &&
-                (parserCtx.currentProc->pattrib & SYM_PROC_FLAGS_METHOD)) {
+            if (keyword == TOKEN_REDIM && coreEnv.currentProc &&
+                (coreEnv.currentProc->pattrib & SYM_PROC_FLAGS_METHOD)) {
                 v.targetExpr = redimFieldTarget(existing);
                 if (!v.targetExpr) existing = nullptr;
             } else {
@@ -575,7 +575,7 @@ bool oneVar(int64_t stmtAttrib, bool preserve, int64_t keyword, bool single, boo
 }  // namespace
 
 bool parser_IsModuleScope() {
-    if (parserCtx.scopeDepth == 0) return true;
+    if (coreEnv.scopeDepth == 0) return true;
     err_Report(atMainProc() ? 96 : 61);
     return false;
 }
@@ -627,7 +627,7 @@ static void autoVarStatement(int64_t attrib) {
     lex_SkipToken(LEX_FLAG_SUFFIXWARN);
     if (lex_Match(TOKEN_SHARED, LEX_FLAG_SUFFIXWARN))
         attrib |= parser_IsModuleScope() ? SYM_ATTR_SHARED | SYM_ATTR_STATIC : SYM_ATTR_STATIC;
-    if (parserCtx.currentProc && (parserCtx.currentProc->pattrib & SYM_PROC_FLAGS_STATICLOCALS))
+    if (coreEnv.currentProc && (coreEnv.currentProc->pattrib & SYM_PROC_FLAGS_STATICLOCALS))
         attrib |= SYM_ATTR_STATIC;
     if (symCtx.currNs != sym_GlobalNamespace() && atMainProc()) attrib |= SYM_ATTR_SHARED | SYM_ATTR_STATIC;
     for (;;) {
@@ -762,7 +762,7 @@ bool parser_VarDeclStatement(int64_t attrib) {
         int64_t os = core_GetOption(CORE_OPT_TARGETOS);
         if (os == TARGET_OS_WIN32 || os == TARGET_OS_CYGWIN) attrib |= SYM_ATTR_IMPORT;
     }
-    if (parserCtx.currentProc && (parserCtx.currentProc->pattrib & SYM_PROC_FLAGS_STATICLOCALS))
+    if (coreEnv.currentProc && (coreEnv.currentProc->pattrib & SYM_PROC_FLAGS_STATICLOCALS))
         attrib |= SYM_ATTR_STATIC;
     parser_VarDecl(attrib, preserve, keyword, false);
     return true;

@@ -63,7 +63,7 @@ void enumBody(SYMBOL* enm, int64_t attrib) {
                 checkPeriods();
                 name = lex_CurrentText();
             } else if (cls == TOKEN_CLASS_QUIRKWORD) {
-                if (inNamespace() && parserCtx.scopeDepth == 0) {
+                if (inNamespace() && coreEnv.scopeDepth == 0) {
                     name = lex_CurrentText();
                 } else {
                     err_Report(4);
@@ -114,7 +114,7 @@ bool parser_EnumDecl(int64_t attrib) {
     }
     std::string alias = parser_AliasClause();
     bool isExplicit = lex_Match(TOKEN_EXPLICIT, LEX_FLAG_SUFFIXWARN);
-    bool ownScope = parserCtx.externMode == 0 || isExplicit;
+    bool ownScope = symCtx.externMode == 0 || isExplicit;
     const char* aliasText = alias.empty() ? nullptr : alias.c_str();
     SYMBOL* enm = sym_AddEnum(name.empty() ? nullptr : name.c_str(), aliasText, attrib, ownScope);
     if (!enm) {

@@ -36,17 +36,17 @@ bool isLabelToken(int64_t cls) { return parser_IsNameClass(cls) || cls == TOKEN_
 // GOSUB label.
 void gosubStatement() {
     parser_SkipKeyword();
-    if (SYMBOL* label = parser_LabelReference()) ast_BuildGosub(parserCtx.currentProc, label);
+    if (SYMBOL* label = parser_LabelReference()) ast_BuildGosub(coreEnv.currentProc, label);
 }
 
 // RETURN [label] back to a GOSUB.
 bool gosubReturn() {
     parser_SkipKeyword();
     if (parser_IsEndOfStatementWord()) {
-        ast_BuildGosubReturn(parserCtx.currentProc, nullptr);
+        ast_BuildGosubReturn(coreEnv.currentProc, nullptr);
         return true;
     }
-    if (SYMBOL* label = parser_LabelReference()) ast_BuildGosubReturn(parserCtx.currentProc, label);
+    if (SYMBOL* label = parser_LabelReference()) ast_BuildGosubReturn(coreEnv.currentProc, label);
     return true;
 }
 
@@ -59,7 +59,7 @@ bool returnStatement() {
         return true;
     }
     parser_SkipKeyword();
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     bool hasResult = proc && dtype_Type(proc->dtype) != 0;
     if (hasResult || !parser_IsEndOfStatementWord()) {
         if (!parser_ResultAssignment(true)) return false;
@@ -138,7 +138,7 @@ bool onJumpTable(AST_NODE* selector, bool isGoto) {
     if (isGoto) {
         if (table) ast_AddStatement(table);
     } else if (table) {
-        ast_BuildOnGosub(parserCtx.currentProc, table, exitLabel);
+        ast_BuildOnGosub(coreEnv.currentProc, table, exitLabel);
     }
     parser_PlaceLabel(exitLabel);
     return true;
@@ -199,7 +199,7 @@ bool parser_OnStatement() {
     parser_SkipKeyword();
     bool local = false;
     if (lex_Match(TOKEN_LOCAL, LEX_FLAG_SUFFIXWARN)) {
-        if (parserCtx.currentProc == coreEnv.mainProc) {
+        if (coreEnv.currentProc == coreEnv.mainProc) {
             err_Report(17, true);
             skipStatement();
             return false;

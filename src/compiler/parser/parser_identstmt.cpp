@@ -19,10 +19,10 @@
 
 namespace {
 
-bool atModuleLevel() { return parserCtx.currentProc == coreEnv.mainProc; }
+bool atModuleLevel() { return coreEnv.currentProc == coreEnv.mainProc; }
 
 bool currentIs(SYM_PROC_FLAGS flag) {
-    return parserCtx.currentProc && (parserCtx.currentProc->pattrib & flag) != 0;
+    return coreEnv.currentProc && (coreEnv.currentProc->pattrib & flag) != 0;
 }
 
 bool needIndex() { return (parserCtx.exprFlags & PARSER_EXPR_NEEDINDEX) != 0; }
@@ -46,7 +46,7 @@ bool reportAndSkip(int64_t error) {
 
 // The instance (THIS) parameter's variable of the current method, or null.
 SYMBOL* thisVar() {
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     if (!proc || !(proc->pattrib & SYM_PROC_FLAGS_METHOD)) return nullptr;
     SYMBOL* first = proc->proc.params.head;
     return first ? first->param.var : nullptr;
@@ -184,7 +184,7 @@ bool parser_ProcNameStatement(SYMBOL* parent, SYMBOL* proc, bool isCall, int64_t
     if (assign) {
         resultAssign = true;
         if (proc->pattrib & SYM_PROC_FLAGS_PROPERTY) {
-            SYMBOL* curr = parserCtx.currentProc;
+            SYMBOL* curr = coreEnv.currentProc;
             bool ownGetter = curr && (curr->pattrib & SYM_PROC_FLAGS_PROPERTY) && curr->proc.paramcount == 1 &&
                              sym_IsOverloadOf(proc, curr);
             resultAssign = ownGetter;
@@ -195,7 +195,7 @@ bool parser_ProcNameStatement(SYMBOL* parent, SYMBOL* proc, bool isCall, int64_t
         if (target) parser_AssignToLValue(target);
         return true;
     }
-    if (!isCall && sym_IsOverloadOf(proc, parserCtx.currentProc)) {
+    if (!isCall && sym_IsOverloadOf(proc, coreEnv.currentProc)) {
         parser_MatchAssignOp();
         parser_ResultAssignment(false);
         return true;
@@ -303,7 +303,7 @@ bool parser_CallAsStatement(AST_NODE* expr) {
 int64_t parser_CtorArgMode(AST_NODE* value) { return parser_ArrayArgMode(value); }
 
 bool parser_ResultAssignment(bool isReturn) {
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     SYMBOL* result = proc ? sym_ProcGetResultVar(proc) : nullptr;
     if (!result) return reportAndSkip(17);
     bool byref = (proc->pattrib & SYM_PROC_FLAGS_RETURNSBYREF) != 0;
@@ -364,7 +364,7 @@ bool parser_ResultAssignment(bool isReturn) {
 // ---- constructors and BASE --------------------------------------------------------------------------
 
 void parser_CtorChainStatement() {
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     if (!proc || !(proc->pattrib & SYM_PROC_FLAGS_CONSTRUCTOR)) {
         reportAndSkip(165);
         return;
@@ -385,7 +385,7 @@ void parser_CtorChainStatement() {
 }
 
 void parser_BaseInitStatement() {
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     if (!proc || !(proc->pattrib & SYM_PROC_FLAGS_CONSTRUCTOR)) {
         reportAndSkip(165);
         return;
@@ -416,7 +416,7 @@ void parser_BaseInitStatement() {
 }
 
 bool parser_BaseMemberStatement() {
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     if (!proc || !(proc->pattrib & SYM_PROC_FLAGS_METHOD)) return reportAndSkip(294);
     SYMBOL* udt = parser_ProcUdt(proc);
     SYMBOL* baseField = udt ? udt->udt.base : nullptr;

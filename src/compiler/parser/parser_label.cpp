@@ -30,11 +30,11 @@ bool parser_LineLabel() {
         if (!(coreEnv.dialectFeatures & DIALECT_FEAT_NUMLABELS)) {
             err_ReportNotInDialect(DIALECT_FEAT_NUMLABELS, 146, nullptr);
             parser_SkipUntil(TOKEN_EOL, false, 0, false);
-            ++parserCtx.stmtCount;
+            ++coreEnv.stmtCount;
             return false;
         }
         SYMBOL* label = sym_AddLabel(lex_CurrentText().c_str(), SYM_LABEL_DECLARE | SYM_LABEL_UNIQUE);
-        ++parserCtx.stmtCount;
+        ++coreEnv.stmtCount;
         if (!label) {
             err_Report(4);
             parser_SkipUntil(TOKEN_EOL, false, 0, false);

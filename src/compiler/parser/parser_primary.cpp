@@ -567,7 +567,7 @@ AST_NODE* parser_SymbolAtomQb(SYMBOL* parent, SYM_CHAIN* chain) {
 }
 
 AST_NODE* parser_BaseAccess() {
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     auto fail = [](int64_t error) {
         err_Report(error);
         parser_SkipUntil(-1, false, 0, false);

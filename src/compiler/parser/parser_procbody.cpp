@@ -142,7 +142,7 @@ void parser_ProcEnd() {
     else
         err_Report(endError(keyword));
 
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     SYMBOL* result = proc ? sym_ProcGetResultVar(proc) : nullptr;
     if (result && !(result->state & SYM_STATE_ACCESSED) && !(proc->pattrib & SYM_PROC_FLAGS_NAKED)) {
         if (proc->pattrib & SYM_PROC_FLAGS_RETURNSBYREF)

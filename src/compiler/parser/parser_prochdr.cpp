@@ -41,7 +41,7 @@ bool procNameCheck(bool ownerGiven) {
             err_Report(4);
             return false;
         case TOKEN_CLASS_QUIRKWORD:
-            if (isQb() || (ownerGiven && parserCtx.scopeDepth == 0)) return true;
+            if (isQb() || (ownerGiven && coreEnv.scopeDepth == 0)) return true;
             err_Report(4);
             return false;
         default: err_Report(14); return false;
@@ -161,7 +161,7 @@ int64_t parser_CallingConvention(int64_t def, bool* explicitOut) {
         default: break;
     }
     if (!given) {
-        switch (parserCtx.externMode) {
+        switch (symCtx.externMode) {
             case SYM_MANGLING_C:
             case SYM_MANGLING_CPP:
                 if (conv != SYM_CALLCONV_THISCALL) conv = SYM_CALLCONV_CDECL;
@@ -397,7 +397,7 @@ SYMBOL* parser_ProcHeader(int64_t attrib, int64_t pattrib, bool& nestEntered, in
     if (lex_MatchWord("NAKED", LEX_FLAG_SUFFIXWARN)) pattrib |= SYM_PROC_FLAGS_NAKED;
     int64_t defConv = -1;
     if (keyword == TOKEN_CONSTRUCTOR || keyword == TOKEN_DESTRUCTOR) defConv = SYM_CALLCONV_CDECL;
-    if ((pattrib & SYM_PROC_FLAGS_METHOD) && !(attrib & SYM_ATTR_STATIC) && parserCtx.externMode == SYM_MANGLING_CPP &&
+    if ((pattrib & SYM_PROC_FLAGS_METHOD) && !(attrib & SYM_ATTR_STATIC) && symCtx.externMode == SYM_MANGLING_CPP &&
         core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_WIN32 && !core_IsTarget64Bit() &&
         !core_GetOption(CORE_OPT_NOTHISCALL))
         defConv = SYM_CALLCONV_THISCALL;

@@ -260,14 +260,14 @@ void parser_ExternBlock() {
     if (lex_CurrentToken(0) == TOKEN_LIB) parser_LibClause();
 
     COMPOUND_STMT* stmt = parser_CompoundPush(TOKEN_EXTERN, kExternMask);
-    stmt->externBlock.savedExternMode = parserCtx.externMode;
-    parserCtx.externMode = mode;
+    stmt->externBlock.savedExternMode = symCtx.externMode;
+    symCtx.externMode = mode;
 }
 
 void parser_EndExternStatement() {
     COMPOUND_STMT* stmt = closerTop(TOKEN_EXTERN);
     if (!stmt) return;
-    parserCtx.externMode = stmt->externBlock.savedExternMode;
+    symCtx.externMode = stmt->externBlock.savedExternMode;
     parser_CompoundPop(stmt);
 }
 

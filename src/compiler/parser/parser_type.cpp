@@ -138,7 +138,7 @@ void udtBody(SYMBOL* udt) {
 
 // Inside a procedure or a SCOPE block a type may have no members of its own code.
 void checkLocal(SYMBOL* udt) {
-    if (parserCtx.scopeDepth == 0) return;
+    if (coreEnv.scopeDepth == 0) return;
     for (SYMBOL* s = udt->udt.members.head; s; s = s->next) {
         if (s->cls == SYMBOL_CLASS_PROC)
             reportNamed(263, sym_ProcDisplayName(s));
@@ -308,18 +308,18 @@ bool parser_TypeDecl(int64_t attrib) {
     if (lex_CurrentToken(0) == TOKEN_FIELD) align = parser_UdtFieldAlign();
 
     COMPOUND_STMT* block = parser_CompoundPush(TOKEN_TYPE, kTypeBlockMask);
-    SYMBOL* savedProc = parserCtx.currentProc;
-    SYMBOL* savedScope = parserCtx.currentScope;
-    int64_t savedDepth = parserCtx.scopeDepth;
+    SYMBOL* savedProc = coreEnv.currentProc;
+    SYMBOL* savedScope = symCtx.currentScope;
+    int64_t savedDepth = coreEnv.scopeDepth;
     AST_NODE* savedAstProc = astCtx.proc;
     AST_NODE* savedBlock = astCtx.block;
 
     bool scopeOpened = false;
     SYMBOL* udt = parser_UdtCreate(nullptr, name, alias, isUnion, align, base, stringKind, &scopeOpened);
 
-    parserCtx.currentProc = savedProc;
-    parserCtx.currentScope = savedScope;
-    parserCtx.scopeDepth = savedDepth;
+    coreEnv.currentProc = savedProc;
+    symCtx.currentScope = savedScope;
+    coreEnv.scopeDepth = savedDepth;
     astCtx.proc = savedAstProc;
     astCtx.block = savedBlock;
 

@@ -107,7 +107,7 @@ AST_NODE* parser_Variable(SYM_CHAIN* chain, bool needIndex) {
 }
 
 SYMBOL* parser_ImplicitVariable(const char* name, DTYPE suffixType) {
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     SYM_ATTR attrib = 0;
     bool moduleLevel = proc == coreEnv.mainProc;
     if ((proc && (proc->pattrib & SYM_PROC_FLAGS_STATICLOCALS)) ||
@@ -220,7 +220,7 @@ AST_NODE* parser_WithMember(bool needIndex) {
 }
 
 AST_NODE* parser_ThisField(SYMBOL* parent, bool needIndex, int64_t callOpts) {
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     SYMBOL* first = proc && (proc->pattrib & SYM_PROC_FLAGS_METHOD) ? proc->proc.params.head : nullptr;
     SYMBOL* self = first ? first->param.var : nullptr;
     if (!self) {

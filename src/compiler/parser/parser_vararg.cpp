@@ -25,7 +25,7 @@ struct VARIADIC {
 // The current procedure when it is variadic: cdecl, "..." last, a named
 // parameter before it.
 bool variadicContext(VARIADIC& out) {
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     if (!proc || proc == coreEnv.mainProc || proc->cls != SYMBOL_CLASS_PROC) return false;
     int64_t callconv = proc->proc.callconv == -1 ? coreEnv.defaultCallConv : proc->proc.callconv;
     if (callconv != SYM_CALLCONV_CDECL) return false;

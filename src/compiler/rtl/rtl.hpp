@@ -503,6 +503,10 @@ AST_NODE* rtl_CallOverloaded(SYMBOL* proc, AST_NODE* first, AST_NODE* second);
 // The length value that accompanies a string argument: -1 a descriptor, 0 a
 // zero-terminated string of unknown size, else the declared size.
 int64_t rtl_StrLenArg(AST_NODE* expr, DTYPE dtype);
+// The fixed flag of a string destination of the type: 0 unless it is a
+// fixed-length STRING; -1 (the rest is cleared), or in the qb dialect 2
+// (the rest is padded with blanks).
+int64_t rtl_FixedStringFlag(DTYPE dtype);
 // The size value that accompanies a data argument of PUT, GET and SWAP.
 int64_t rtl_GetArgSize(AST_NODE* expr);
 

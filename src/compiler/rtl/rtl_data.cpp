@@ -55,7 +55,7 @@ bool rtl_DataRead(AST_NODE* variable) {
         case DTYPE_BASE_STRING:
         case DTYPE_BASE_FIXSTRING: {
             int64_t length = rtl_StrLenArg(variable, rtl_PlainType(dt));
-            int64_t fixed = dtype_Type(dt) == DTYPE_BASE_FIXSTRING ? -1 : 0;
+            int64_t fixed = rtl_FixedStringFlag(dt);
             call = rtl_BuildCall(RTL_PROC_DATAREADSTR, {variable, rtl_IntConst(length), rtl_IntConst(fixed)});
             break;
         }

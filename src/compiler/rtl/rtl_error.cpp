@@ -3,7 +3,6 @@
 #include "ast/ast.hpp"
 #include "core/core.hpp"
 #include "lexer/lex.hpp"
-#include "parser/parser.hpp"
 #include "rtl/rtl_table.hpp"
 #include "symbols/sym_enum.hpp"
 #include "symbols/sym_proc.hpp"
@@ -151,7 +150,7 @@ void rtl_ErrorSetHandler(AST_NODE* address, bool local) {
 
     AST_NODE* call = rtl_BuildCall(RTL_PROC_ERRORSETHANDLER, {address});
     if (!call) return;
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     if (!local || !proc || proc == coreEnv.mainProc) {
         rtl_Append(call);
         return;

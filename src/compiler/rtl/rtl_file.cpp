@@ -154,7 +154,7 @@ AST_NODE* statementOrValue(AST_NODE* call, bool isFunc) {
     return call;
 }
 
-int64_t fixedFlag(DTYPE plain) { return plain == DTYPE_BASE_FIXSTRING ? -1 : 0; }
+int64_t fixedFlag(DTYPE plain) { return rtl_FixedStringFlag(plain); }
 int64_t truth(bool flag) { return flag ? -1 : 0; }
 
 // PUT and GET of records with pointer, string or dynamic-array fields, and of

@@ -2,6 +2,7 @@
 // release, temporary descriptors and narrow/wide conversion: the runtime
 // calls the tree layer lowers string operations to.
 #include "ast/ast.hpp"
+#include "core/core.hpp"
 #include "rtl/rtl_table.hpp"
 #include "symbols/sym_var.hpp"
 
@@ -11,8 +12,7 @@ using Arg = RTL_ARG;
 
 DTYPE plainOf(AST_NODE* tree) { return rtl_PlainType(ast_NodeDataType(tree)); }
 
-// The fixed-string flag of a destination type: -1 for FIXSTRING.
-int64_t fixedFlag(DTYPE plain) { return dtype_Type(plain) == DTYPE_BASE_FIXSTRING ? -1 : 0; }
+int64_t fixedFlag(DTYPE plain) { return rtl_FixedStringFlag(plain); }
 
 Arg intArg(int64_t value) { return {rtl_IntConst(value), DTYPE_INVALID}; }
 Arg plainArg(AST_NODE* tree) { return {tree, DTYPE_INVALID}; }
@@ -168,4 +168,9 @@ bool rtl_WstrSwap(AST_NODE* a, AST_NODE* b) {
     int64_t aLen = rtl_StrLenArg(a, DTYPE_BASE_WSTRING);
     int64_t bLen = rtl_StrLenArg(b, DTYPE_BASE_WSTRING);
     return rtl_Append(rtl_BuildTypedCall(RTL_PROC_WSTRSWAP, {plainArg(a), intArg(aLen), plainArg(b), intArg(bLen)}));
+}
+
+int64_t rtl_FixedStringFlag(DTYPE dtype) {
+    if (dtype_Type(dtype) != DTYPE_BASE_FIXSTRING) return 0;
+    return core_GetOption(CORE_OPT_LANG) == DIALECT_QB ? 2 : -1;
 }

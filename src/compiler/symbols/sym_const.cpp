@@ -7,7 +7,6 @@
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/util.hpp"
-#include "parser/parser.hpp"
 #include "symbols/symbols.hpp"
 
 namespace {
@@ -56,7 +55,7 @@ SYMBOL* addLiteralVar(const std::string& name, DTYPE dtype, int64_t length) {
     sym->scope = 0;
     sym->length = length > 0 ? length : sym_TypeLength(dtype, nullptr);
     sym->var.elements = 1;
-    sym->var.stmtid = parserCtx.stmtCount;
+    sym->var.stmtid = coreEnv.stmtCount;
     return sym;
 }
 

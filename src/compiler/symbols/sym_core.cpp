@@ -5,7 +5,6 @@
 #include "core/core.hpp"
 #include "core/util.hpp"
 #include "lexer/def.hpp"
-#include "parser/parser.hpp"
 #include "symbols/sym_enum.hpp"
 #include "symbols/sym_namespace.hpp"
 #include "symbols/sym_proc.hpp"
@@ -110,7 +109,7 @@ void forEachIn(SYM_SYMTB* list, int64_t cls, void (*fn)(SYMBOL*)) {
 // ---- helpers -------------------------------------------------------------------------
 
 bool sym_AtModuleLevel() {
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     return proc == nullptr || proc == coreEnv.mainProc ||
            (proc->state & (SYM_STATE_MAINPROC | SYM_STATE_MODLEVELPROC)) != 0;
 }
@@ -261,7 +260,7 @@ SYMBOL* sym_NewSymbol(int64_t options, SYMBOL* record, SYM_SYMTB* symtb, SYM_HAS
                       SYM_PROC_FLAGS pattrib) {
     if (!symtb) {
         symtb = symCtx.currSymTb;
-        if (!sym_AtModuleLevel() || parserCtx.scopeDepth != 0) {
+        if (!sym_AtModuleLevel() || coreEnv.scopeDepth != 0) {
             attrib |= SYM_ATTR_LOCAL;
         } else {
             attrib &= ~SYM_ATTR_LOCAL;
@@ -280,18 +279,18 @@ SYMBOL* sym_NewSymbol(int64_t options, SYMBOL* record, SYM_SYMTB* symtb, SYM_HAS
     sym->attrib = attrib;
     sym->pattrib = pattrib;
     sym->state = 0;
-    sym->mangling = static_cast<int16_t>(parserCtx.externMode);
+    sym->mangling = static_cast<int16_t>(symCtx.externMode);
     sym->dtype = dtype;
     sym->subtype = subtype;
 
     if (options & SYM_NEWOPT_PROCSCOPE) {
-        SYMBOL* proc = parserCtx.currentProc;
+        SYMBOL* proc = coreEnv.currentProc;
         if (!proc || (proc->state & (SYM_STATE_MAINPROC | SYM_STATE_MODLEVELPROC)))
             sym->scope = 0;
         else
             sym->scope = static_cast<uint16_t>(proc->scope + 1);
     } else {
-        sym->scope = static_cast<uint16_t>(parserCtx.scopeDepth);
+        sym->scope = static_cast<uint16_t>(coreEnv.scopeDepth);
     }
 
     if (name && *name) {

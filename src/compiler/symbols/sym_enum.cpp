@@ -4,7 +4,6 @@
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "lexer/lex.hpp"
-#include "parser/parser.hpp"
 #include "symbols/sym_enum.hpp"
 #include "symbols/sym_namespace.hpp"
 #include "symbols/symbols.hpp"
@@ -34,7 +33,7 @@ SYMBOL* pendingFwdRefOf(SYMBOL* sym) {
 // ---- enums ------------------------------------------------------------------------------------
 
 SYMBOL* sym_AddEnum(const char* name, const char* alias, SYM_ATTR attrib, bool ownTable) {
-    if ((!alias || !*alias) && parserCtx.externMode != 0) alias = name;
+    if ((!alias || !*alias) && symCtx.externMode != 0) alias = name;
     SYMBOL* enm = sym_NewSymbol(SYM_NEWOPT_HASH, nullptr, nullptr, nullptr, SYMBOL_CLASS_ENUM, name, alias,
                                 DTYPE_BASE_ENUM, nullptr, attrib, 0);
     if (!enm) return nullptr;
@@ -71,7 +70,7 @@ namespace {
 // A label of the current procedure's body (its locals' table is the
 // innermost active one), or null.
 SYMBOL* procLabel(const char* name) {
-    SYMBOL* proc = parserCtx.currentProc;
+    SYMBOL* proc = coreEnv.currentProc;
     int64_t id = 0, cls = 0;
     for (SYM_CHAIN* c = sym_LookupId(name, id, cls); c; c = c->next)
         for (SYMBOL* s = c->sym; s; s = s->homnext)
@@ -86,16 +85,16 @@ SYMBOL* sym_AddLabel(const char* name, int64_t options) {
     std::string alias;
     if (named) {
         // a procedure's labels are its own; module-level code has those of the namespace
-        bool inProc = !(options & SYM_LABEL_GLOBAL) && !sym_AtModuleLevel() && parserCtx.currentProc;
+        bool inProc = !(options & SYM_LABEL_GLOBAL) && !sym_AtModuleLevel() && coreEnv.currentProc;
         SYMBOL* label =
             inProc ? procLabel(name) : sym_LookupByClass(symCtx.currNs, name, SYMBOL_CLASS_LABEL, false, true);
         if (label) {
             if (!(options & SYM_LABEL_DECLARE)) return label;
             if (label->lbl.declared) return nullptr;   // defined twice
             label->lbl.declared = -1;
-            label->lbl.stmtnum = parserCtx.stmtCount;
-            label->lbl.block = parserCtx.currentScope;
-            label->scope = static_cast<uint16_t>(parserCtx.scopeDepth);
+            label->lbl.stmtnum = coreEnv.stmtCount;
+            label->lbl.block = symCtx.currentScope;
+            label->scope = static_cast<uint16_t>(coreEnv.scopeDepth);
             return label;
         }
         alias = (options & SYM_LABEL_UNIQUE) ? sym_NewLabelName() : std::string(name);
@@ -115,7 +114,7 @@ SYMBOL* sym_AddLabel(const char* name, int64_t options) {
         symtb = inGlobal ? &global->ns.members : symCtx.currSymTb;
         hashtb = inGlobal ? &global->ns.memberhash : symCtx.currHashTb;
     } else {
-        symtb = &parserCtx.currentProc->proc.locals;
+        symtb = &coreEnv.currentProc->proc.locals;
         hashtb = symCtx.currHashTb;
         attrib = SYM_ATTR_LOCAL;
     }
@@ -124,8 +123,8 @@ SYMBOL* sym_AddLabel(const char* name, int64_t options) {
     if (!label) return nullptr;
     bool declare = (options & SYM_LABEL_DECLARE) != 0;
     label->lbl.declared = declare ? -1 : 0;
-    label->lbl.stmtnum = declare ? parserCtx.stmtCount : 0;
-    label->lbl.block = declare ? parserCtx.currentScope : nullptr;
+    label->lbl.stmtnum = declare ? coreEnv.stmtCount : 0;
+    label->lbl.block = declare ? symCtx.currentScope : nullptr;
     label->lbl.gosub = false;
     label->lbl.refline = declare ? 0 : lex_LineNum();
     return label;

@@ -4,7 +4,6 @@
 // of active imported namespaces are found by their plain names.
 #include <cstring>
 
-#include "parser/parser.hpp"
 #include "symbols/sym_namespace.hpp"
 #include "symbols/sym_udt.hpp"
 #include "symbols/symbols.hpp"
@@ -96,7 +95,7 @@ SYM_NSEXT* sym_GetNsExt(SYMBOL* ns) {
 }
 
 SYMBOL* sym_AddNamespace(const char* name, const char* alias) {
-    if ((!alias || !*alias) && parserCtx.externMode != 0) alias = name;
+    if ((!alias || !*alias) && symCtx.externMode != 0) alias = name;
     SYMBOL* ns = sym_NewSymbol(SYM_NEWOPT_HASH, nullptr, nullptr, nullptr, SYMBOL_CLASS_NAMESPACE, name, alias,
                                DTYPE_BASE_NAMESPACE, nullptr, 0, 0);
     if (!ns) return nullptr;

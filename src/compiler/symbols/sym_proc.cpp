@@ -6,7 +6,6 @@
 
 #include "core/core.hpp"
 #include "core/mem.hpp"
-#include "parser/parser.hpp"
 #include "symbols/sym_enum.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/sym_udt.hpp"
@@ -309,7 +308,7 @@ SYMBOL* sym_AddProcCore(SYMBOL* proto, SYMBOL* parent, SYM_SYMTB* symtb, SYM_HAS
     SYM_STATE state = 0;
     if (alias && *alias)
         state |= SYM_STATE_HASALIAS;
-    else if (parserCtx.externMode != 0)
+    else if (symCtx.externMode != 0)
         alias = name;
 
     SYMBOL* proc = nullptr;
@@ -373,7 +372,7 @@ SYMBOL* sym_AddProcCore(SYMBOL* proto, SYMBOL* parent, SYM_SYMTB* symtb, SYM_HAS
 
     if (options & SYM_ADDPROC_RTL) state |= SYM_STATE_RTLPROC;
     proc->proc.callconv = callconv;
-    if (parserCtx.externMode != 0 && parserCtx.externMode != kManglingCpp && parserCtx.externMode != kManglingRtlib)
+    if (symCtx.externMode != 0 && symCtx.externMode != kManglingCpp && symCtx.externMode != kManglingRtlib)
         state |= SYM_STATE_INEXTERNBLOCK;
     sym_ProcSetRealType(proc);
     proc->proc.rtlcallback = nullptr;

@@ -6,7 +6,6 @@
 #include "ast/ast.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
-#include "parser/parser.hpp"
 #include "symbols/mangle.hpp"
 #include "symbols/sym_proc.hpp"
 #include "symbols/sym_udt.hpp"
@@ -184,7 +183,7 @@ void sym_ParamRealType(const SYMBOL* param, DTYPE& dtype, SYMBOL*& subtype) {
 SYMBOL* sym_FindProcPtrType(const std::string& key, SYMBOL* proto, SYM_ATTR& attrib, SYM_PROC_FLAGS,
                             SYMBOL*& ns, SYM_SYMTB*& symtb, SYM_HASHTB*& hashtb) {
     SYMBOL* curr = symCtx.currNs;
-    if (curr && curr != sym_GlobalNamespace() && parserCtx.scopeDepth != 0 && sym_OwnHashTb(curr)) {
+    if (curr && curr != sym_GlobalNamespace() && coreEnv.scopeDepth != 0 && sym_OwnHashTb(curr)) {
         ns = curr;
         symtb = symCtx.currSymTb;
         hashtb = sym_OwnHashTb(curr);

@@ -7,7 +7,6 @@
 #include "ast/ast.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
-#include "parser/parser.hpp"
 #include "symbols/mangle.hpp"
 #include "symbols/sym_enum.hpp"
 #include "symbols/sym_namespace.hpp"
@@ -107,7 +106,7 @@ void checkFieldKind(SYMBOL* udt, SYMBOL* field, SYM_ATTR attrib) {
 
 // The calling convention of the members generated at the end of a type.
 int64_t implicitCallConv() {
-    if (parserCtx.externMode == SYM_MANGLING_CPP && core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_WIN32 &&
+    if (symCtx.externMode == SYM_MANGLING_CPP && core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_WIN32 &&
         !core_IsTarget64Bit() && core_GetOption(CORE_OPT_NOTHISCALL) == 0)
         return SYM_CALLCONV_THISCALL;
     return SYM_CALLCONV_CDECL;
@@ -125,7 +124,7 @@ bool onParentChain(const SYMBOL* udt, const SYMBOL* sym) {
 
 SYMBOL* sym_AddStruct(SYM_SYMTB* symtb, SYM_HASHTB* hashtb, SYMBOL* outer, const char* name, const char* alias,
                       bool isUnionType, int64_t pack, bool open, SYM_ATTR attrib, int64_t options) {
-    if (!alias && parserCtx.externMode != 0) alias = name;
+    if (!alias && symCtx.externMode != 0) alias = name;
     SYMBOL* udt = sym_NewSymbol(options | SYM_NEWOPT_HASH, nullptr, symtb, hashtb, SYMBOL_CLASS_STRUCT, name, alias,
                                 DTYPE_BASE_UDT, nullptr, attrib, 0);
     if (!udt) return nullptr;

@@ -9,7 +9,6 @@
 #include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
-#include "parser/parser.hpp"
 #include "symbols/mangle.hpp"
 #include "symbols/sym_namespace.hpp"
 #include "symbols/sym_proc.hpp"
@@ -39,7 +38,7 @@ uint64_t extentOf(const SYM_DIMENSION& d) {
     return static_cast<uint64_t>(d.upper) - static_cast<uint64_t>(d.lower) + 1;
 }
 
-SYMBOL* currentProcOrNull() { return parserCtx.currentProc; }
+SYMBOL* currentProcOrNull() { return coreEnv.currentProc; }
 
 DTYPE pointerTo(DTYPE dtype) {
     // an element type that already has every pointer level gets "any ptr"
@@ -62,7 +61,7 @@ SYMBOL* sym_AddVariable(const char* name, const char* alias, DTYPE dtype, SYMBOL
     SYM_STATE state = 0;
     if (alias)
         state |= SYM_STATE_HASALIAS;
-    else if (parserCtx.externMode != 0)
+    else if (symCtx.externMode != 0)
         alias = name;
 
     SYM_SYMTB* symtb;
@@ -122,7 +121,7 @@ SYMBOL* sym_AddTempVarNotify(DTYPE dtype) {
 void sym_InitVarFields(SYMBOL* var) {
     std::memset(&var->var, 0, sizeof var->var);
     var->var.elements = 1;
-    var->var.stmtid = parserCtx.stmtCount;
+    var->var.stmtid = coreEnv.stmtCount;
 }
 
 // ---- dimensions ------------------------------------------------------------------------------------
@@ -292,7 +291,7 @@ SYMBOL* sym_AddArrayDesc(SYMBOL* array) {
         attrib |= SYM_ATTR_LOCAL;
         state |= SYM_STATE_TEMP;
         SYMBOL* proc = currentProcOrNull();
-        symtb = parserCtx.scopeDepth != 0 || !proc ? symCtx.currSymTb : &proc->proc.locals;
+        symtb = coreEnv.scopeDepth != 0 || !proc ? symCtx.currSymTb : &proc->proc.locals;
         hashtb = symCtx.currHashTb;
     } else {
         if (array->attrib & (SYM_ATTR_DYNAMIC | SYM_ATTR_COMMON)) {

@@ -559,6 +559,12 @@ struct SYM_CONTEXT {
     DTYPE defTypes[SYM_DEFTYPE_COUNT];
 
     std::vector<SYM_PENDINGLABEL> pendingLabels;
+
+    // where the parser is, which decides where new symbols go and how they
+    // are named (the procedure and the scope depth are in CORE_ENV); the
+    // parser keeps it
+    SYMBOL* currentScope;         // innermost open scope receiving local symbols
+    int64_t externMode;           // SYM_MANGLING of the innermost EXTERN block, 0 outside
 };
 
 extern SYM_CONTEXT symCtx;

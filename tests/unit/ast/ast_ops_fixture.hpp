@@ -199,7 +199,7 @@ protected:
         return ast_NewBinaryOp(op, l, r, nullptr, options);
     }
     // The next statement: errors of a new statement are shown again.
-    void nextStatement() { ++parserCtx.stmtCount; }
+    void nextStatement() { ++coreEnv.stmtCount; }
     int64_t constInt(const AST_NODE* n) { return n && n->cls == AST_CLASS_CONST ? n->con.val.i : -999999; }
     double constFloat(const AST_NODE* n) { return n && n->cls == AST_CLASS_CONST ? n->con.val.f : -999999.0; }
 

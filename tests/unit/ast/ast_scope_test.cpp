@@ -11,21 +11,21 @@ class AstScope : public AstTest {
 protected:
     // DIM name AS type in the current block, as its own statement.
     SYMBOL* dim(const char* name, DTYPE dtype) {
-        ++parserCtx.stmtCount;
+        ++coreEnv.stmtCount;
         SYMBOL* v = sym_AddVariable(name, nullptr, dtype, nullptr, 0, 0, nullptr, 0, 0);
         ast_AddStatement(ast_NewDeclaration(v, false));
-        ++parserCtx.stmtCount;
+        ++coreEnv.stmtCount;
         return v;
     }
     void defineLabel(SYMBOL* label) {
-        ++parserCtx.stmtCount;
+        ++coreEnv.stmtCount;
         ast_AddStatement(ast_NewLabel(label, false));
-        ++parserCtx.stmtCount;
+        ++coreEnv.stmtCount;
     }
     void jump(SYMBOL* label) {
-        ++parserCtx.stmtCount;
+        ++coreEnv.stmtCount;
         ast_NewScopeBreak(label);
-        ++parserCtx.stmtCount;
+        ++coreEnv.stmtCount;
     }
     // The variables released, in order, and the jumps, as they reach the
     // code generator.
@@ -141,13 +141,13 @@ TEST_F(AstScope, AJumpOutOfTheProcedureIsRefused) {
 TEST_F(AstScope, NoScopeBeyondTheNestingLimit) {
     SYMBOL* p = proc({}, DTYPE_BASE_ANY, "P");
     begin(p);
-    parserCtx.scopeDepth = 128;
+    coreEnv.scopeDepth = 128;
     EXPECT_EQ(ast_ScopeBegin(), nullptr);
-    parserCtx.scopeDepth = 127;
+    coreEnv.scopeDepth = 127;
     AST_NODE* last = ast_ScopeBegin();
     EXPECT_NE(last, nullptr);
     ast_ScopeEnd(last);
-    parserCtx.scopeDepth = 1;
+    coreEnv.scopeDepth = 1;
     end();
 }
 

@@ -154,9 +154,9 @@ TEST_F(CoreOptions, ChangeOptionInSource) {
         core_SetOption(CORE_OPT_FORCELANG, c.forceLang ? -1 : 0);
         coreEnv.restartServed = c.served ? int64_t{CORE_RESTART_OPTION} : 0;
         coreEnv.mainProc = mainProc;
-        parserCtx.currentProc = c.inProc ? otherProc : mainProc;
-        parserCtx.scopeDepth = c.scopeDepth;
-        parserCtx.stmtCount = 1;
+        coreEnv.currentProc = c.inProc ? otherProc : mainProc;
+        coreEnv.scopeDepth = c.scopeDepth;
+        coreEnv.stmtCount = 1;
         core_ChangeOptionInSource(c.number, c.value);
         EXPECT_EQ(core_GetOption(CORE_OPT_LANG), c.lang);
         EXPECT_EQ(coreEnv.dialectFeatures, core_GetDialectFeatures(c.lang));

@@ -68,7 +68,7 @@ protected:
     // The lexer at a token of a statement: the next statement starts.
     static void at(int64_t line, const char* text = "", int64_t token = kTokenEol, const char* source = "",
                    const char* caret = "") {
-        ++parserCtx.stmtCount;
+        ++coreEnv.stmtCount;
         lexState = FakeLexer{text, token, line, source, caret};
     }
     static std::string take() {
@@ -187,7 +187,7 @@ TEST_F(ErrorReport, GoesToStandardError) {
 TEST_F(ErrorReport, OneErrorPerStatement) {
     core_SetOption(CORE_OPT_SHOWERRLINE, 0);
     // an explicit line before any statement error does not take the statement
-    parserCtx.stmtCount = 0;
+    coreEnv.stmtCount = 0;
     lexState.lineNum = 1;
     err_ReportEx(23, "a.bi", 1, 1);
     err_ReportEx(17, nullptr, 0, 1);

@@ -130,7 +130,7 @@ inline std::vector<std::string> dumpAll(int64_t flags = 0) {
         lines.push_back(dumpToken(lexCtx->head));
         if (lexCtx->head->id == TOKEN_EOF) break;
         // a statement per line, as the parser counts them
-        if (lexCtx->head->id == TOKEN_EOL) ++parserCtx.stmtCount;
+        if (lexCtx->head->id == TOKEN_EOL) ++coreEnv.stmtCount;
         lex_SkipToken(flags);
     }
     return lines;
@@ -181,7 +181,7 @@ inline void tokenLoop() {
         loopState().tokens.push_back(std::to_string(coreEnv.includeDepth) + ": " + dumpToken(lexCtx->head));
         if (id == TOKEN_ID && lex_CurrentText() == "RESTART") core_RequestRestart(CORE_RESTART_MODULE);
         if (id == TOKEN_ID && lex_CurrentText() == "FULLRESTART") core_RequestRestart(CORE_RESTART_FULL);
-        if (id == TOKEN_EOL) ++parserCtx.stmtCount;
+        if (id == TOKEN_EOL) ++coreEnv.stmtCount;
         lex_SkipToken();
         if (id == TOKEN_EOF) return;
     }

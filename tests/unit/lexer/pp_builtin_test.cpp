@@ -117,11 +117,11 @@ TEST_F(PpBuiltin, LineFollowsTheLexer) {
 TEST_F(PpBuiltin, FunctionNamesTheCurrentProcedure) {
     SYMBOL proc{};
     proc.state = SYM_STATE_MAINPROC;
-    parserCtx.currentProc = &proc;
+    coreEnv.currentProc = &proc;
     EXPECT_EQ(expansion("__FUNCTION__"), "$\"__ZV_MAINPROC__\"");
     proc.state = SYM_STATE_MODLEVELPROC;
     EXPECT_EQ(expansion("__FUNCTION_NQ__"), "__ZV_MODLEVELPROC__");
-    parserCtx.currentProc = nullptr;
+    coreEnv.currentProc = nullptr;
 }
 
 TEST_F(PpBuiltin, OptionDefinesFollowTheModuleSettings) {

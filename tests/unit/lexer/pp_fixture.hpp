@@ -43,7 +43,7 @@ inline void ppLoop() {
         }
         // counted before the line end is left: leaving it may run the
         // directive on the next line
-        if (id == TOKEN_EOL) ++parserCtx.stmtCount;
+        if (id == TOKEN_EOL) ++coreEnv.stmtCount;
         lex_SkipToken();
     }
 }

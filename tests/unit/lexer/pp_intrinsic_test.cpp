@@ -31,7 +31,7 @@ protected:
     std::u32string wideCall(const char* name, const std::string& args, bool unicode = false) {
         closeSource();
         openText((unicode ? "\xEF\xBB\xBF" : "") + args + "\n", -1, "call.bas");
-        ++parserCtx.stmtCount;   // each call is a statement of its own
+        ++coreEnv.stmtCount;   // each call is a statement of its own
         SYMBOL* d = findDefine(name);
         if (!d) return U"(undefined)";
         LEX_TOKEN* t = lexCtx->head;

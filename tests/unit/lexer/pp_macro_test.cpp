@@ -444,7 +444,7 @@ TEST_F(PpNestedCalls, DeepNestingIsError27) {
         diagnostics().clear();
         run("#define F(x) x\na = " + nested(name, 30000) + "\n");
         EXPECT_NE(diagnostics().find("error 27: Recursion level too deep"), std::string::npos) << diagnostics();
-        ++parserCtx.stmtCount;
+        ++coreEnv.stmtCount;
     }
 }
 

@@ -199,17 +199,17 @@ TEST_F(PpPragma, ReserveErrors) {
 
 TEST_F(PpPragma, ReserveWithAListInsideAProcedureOrBlock) {
     SYMBOL proc{};
-    parserCtx.scopeDepth = 1;
-    parserCtx.currentProc = &proc;
+    coreEnv.scopeDepth = 1;
+    coreEnv.currentProc = &proc;
     run("#pragma reserve (extern) r1\n");
     EXPECT_EQ(errors(), "src.bas(1) error 61: Illegal inside functions, extern\n");
     diagnostics().clear();
     closeSource();
-    parserCtx.currentProc = coreEnv.mainProc;
+    coreEnv.currentProc = coreEnv.mainProc;
     run("#pragma reserve (asm) r2\n");
     EXPECT_EQ(errors(), "src.bas(1) error 96: Illegal inside a compound statement or scoped block, asm\n");
-    parserCtx.scopeDepth = 0;
-    parserCtx.currentProc = nullptr;
+    coreEnv.scopeDepth = 0;
+    coreEnv.currentProc = nullptr;
     EXPECT_TRUE(parser_ReserveGlobalName("r1"));
     EXPECT_TRUE(parser_ReserveAsmWord("r2"));
 }

@@ -31,9 +31,9 @@ TEST_F(ParserTest, BlankAndCommentLinesAreNoCode) {
 
 // The counter moves on at every ":" and at every line end, blank lines included.
 TEST_F(ParserDeprecatedTest, StatementCounterCountsSeparatorsAndLines) {
-    int64_t before = parserCtx.stmtCount;
+    int64_t before = coreEnv.stmtCount;
     parse("a = 1 : b = 2\n\nc = 3\n: d = 4\n");
-    EXPECT_EQ(parserCtx.stmtCount - before, 6);
+    EXPECT_EQ(coreEnv.stmtCount - before, 6);
     EXPECT_EQ(statements(), (std::vector<std::string>{"A = 1", "B = 2", "C = 3", "D = 4"}));
     EXPECT_EQ(errors(), "");
 }
@@ -123,12 +123,12 @@ protected:
 };
 
 TEST_F(ParserQbTest, LineNumberLabel) {
-    int64_t before = parserCtx.stmtCount;
+    int64_t before = coreEnv.stmtCount;
     parse("10 a% = 1\n");
     std::vector<std::string> all = statements();
     ASSERT_EQ(all.size(), 2u) << errors();
     EXPECT_EQ(all[0], "label 10");
-    EXPECT_EQ(parserCtx.stmtCount - before, 2);
+    EXPECT_EQ(coreEnv.stmtCount - before, 2);
 }
 
 TEST_F(ParserQbTest, SuffixesPickTheVariable) {
@@ -275,10 +275,10 @@ TEST_F(ParserTest, SkipBlockOfAPlainEndRunsToTheEndOfTheFile) {
 
 TEST_F(ParserTest, SkipBlankLines) {
     openText("\n : \nx\n");
-    int64_t before = parserCtx.stmtCount;
+    int64_t before = coreEnv.stmtCount;
     EXPECT_TRUE(parser_SkipBlankLines(0));
     EXPECT_EQ(lex_CurrentText(), "x");
-    EXPECT_EQ(parserCtx.stmtCount - before, 3);
+    EXPECT_EQ(coreEnv.stmtCount - before, 3);
     EXPECT_FALSE(parser_SkipBlankLines(0));
 }
 

@@ -25,7 +25,7 @@ TEST(ParserRelTokenToOp, RelationalTokens) {
 TEST(ParserRelTokenToOp, OtherTokenIsError285) {
     core_SetDefaults();
     err_Init();
-    ++parserCtx.stmtCount;
+    ++coreEnv.stmtCount;
     const int64_t before = err_Count();
     testing::internal::CaptureStderr();
     EXPECT_EQ(parser_RelTokenToOp(TOKEN_FATARROW), AST_OP_EQ);

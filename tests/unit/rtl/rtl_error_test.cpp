@@ -107,12 +107,12 @@ TEST_F(RtlErrors, OnLocalErrorRestoresOnlyASavedHandler) {
 TEST_F(RtlErrors, OnErrorAtModuleLevelSavesNothing) {
     SYMBOL* handler = sym_AddLabel("HANDLER", 0);
     coreEnv.mainProc = sym_PreAddProc(nullptr);
-    parserCtx.currentProc = coreEnv.mainProc;
+    coreEnv.currentProc = coreEnv.mainProc;
     rtl_ErrorSetHandler(ast_NewAddressOf(ast_NewVar(handler, 0, DTYPE_INVALID, nullptr)), true);
     EXPECT_EQ(sym_ProcGetExt(coreEnv.mainProc)->savedErrHandler, nullptr);
     sym_DeleteProc(coreEnv.mainProc);
     coreEnv.mainProc = nullptr;
-    parserCtx.currentProc = nullptr;
+    coreEnv.currentProc = nullptr;
 }
 
 TEST_F(RtlErrors, ModuleAndProcedureNamesAreSaved) {

@@ -168,7 +168,7 @@ TEST_P(RtlRegistration, EveryIdFindsItsProcedure) {
             for (const RTL_PROC_ENTRY* r = t; r->name; ++r) any |= std::string(r->name) == name && admitted(*r);
 
         symtest::diagnostics.clear();
-        ++parserCtx.stmtCount;  // one error is shown per statement
+        ++coreEnv.stmtCount;  // one error is shown per statement
         SYMBOL* proc = rtl_LookupProc(name, id);
         if (!any) {
             EXPECT_EQ(proc, nullptr) << name;

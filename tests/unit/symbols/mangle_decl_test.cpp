@@ -53,27 +53,27 @@ TEST_F(MangleDecl, NamespacesAndExternCppBlocks) {
     EXPECT_EQ(mangle_GetName(inner), "N5OUTER5INNERE");
 
     // inside EXTERN "c++" the names are the ones written
-    parserCtx.externMode = SYM_MANGLING_CPP;
+    symCtx.externMode = SYM_MANGLING_CPP;
     SYMBOL* cns = sym_AddNamespace("Vendor", nullptr);
     ASSERT_NE(cns, nullptr);
     sym_NestEnter(cns, false);
     SYMBOL* fn = addProc({"doThing"}, {{DTYPE_BASE_INTEGER}, {DTYPE_BASE_INTEGER}});
     sym_NestLeave(false);
     SYMBOL* top = addProc({"topLevel"}, {});
-    parserCtx.externMode = 0;
+    symCtx.externMode = 0;
     ASSERT_TRUE(cns && fn && top);
     EXPECT_EQ(mangle_GetName(fn), "_ZN6Vendor7doThingEll");
     EXPECT_EQ(mangle_GetName(top), "_Z8topLevelv");
     EXPECT_EQ(mangle_GetDebugName(cns), "Vendor");
 
     // inside EXTERN "c" a namespaced procedure keeps its plain name
-    parserCtx.externMode = SYM_MANGLING_C;
+    symCtx.externMode = SYM_MANGLING_C;
     SYMBOL* cblock = sym_AddNamespace("CNS", nullptr);
     ASSERT_NE(cblock, nullptr);
     sym_NestEnter(cblock, false);
     SYMBOL* cfn = addProc({"c_fn"}, {});
     sym_NestLeave(false);
-    parserCtx.externMode = 0;
+    symCtx.externMode = 0;
     ASSERT_NE(cfn, nullptr);
     cfn->state |= SYM_STATE_INEXTERNBLOCK;   // the parser's EXTERN block
     EXPECT_EQ(mangle_GetName(cfn), "c_fn");

@@ -45,7 +45,7 @@ protected:
     }
     void stop() {
         world.drop();
-        parserCtx.externMode = 0;
+        symCtx.externMode = 0;
         endSymbols();
     }
     void restart(const Where& w) {

@@ -39,10 +39,10 @@ TEST_F(SymConst, StringLiteralRecord) {
     // declared inside a namespace and a procedure body, still a global variable
     SYMBOL* ns = makeContainer("n", SYMBOL_CLASS_NAMESPACE);
     Entered saved = enter(ns);
-    parserCtx.scopeDepth = 2;
+    coreEnv.scopeDepth = 2;
     SYMBOL* lit = sym_AddStringLiteral("abc", -1);
     SYMBOL* sized = sym_AddStringLiteral("\x1b" "n", 1);   // marked text of one character
-    parserCtx.scopeDepth = 0;
+    coreEnv.scopeDepth = 0;
     leave(ns, saved);
     EXPECT_EQ(lit->cls, SYMBOL_CLASS_VAR);
     EXPECT_EQ(lit->attrib, SYM_ATTR_SHARED | SYM_ATTR_LITERAL | SYM_ATTR_CONST);
@@ -201,7 +201,7 @@ TEST_F(SymConst, RedefiningBuiltInAndUserConstants) {
         SYMBOL* before = sym_LookupByClass(sym_GlobalNamespace(), c.name, SYMBOL_CLASS_CONST, false, false);
         ASSERT_NE(before, nullptr);
         diagnostics.clear();
-        ++parserCtx.stmtCount;
+        ++coreEnv.stmtCount;
         SYMBOL* got = sym_AddOrRedefineConst(c.name, c.dtype, nullptr, sym_ConstValInt(c.value), 0);
         SYMBOL* after = sym_LookupByClass(sym_GlobalNamespace(), c.name, SYMBOL_CLASS_CONST, false, false);
         bool warned = diagnostics.find("Redefinition of intrinsic") != std::string::npos;

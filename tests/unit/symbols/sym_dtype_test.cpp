@@ -230,7 +230,7 @@ TEST_F(SymDtype, PointerLevels) {
     };
     for (const Case& c : cases) {
         diagnostics.clear();
-        ++parserCtx.stmtCount;
+        ++coreEnv.stmtCount;
         EXPECT_EQ(sym_AddPointerLevels(c.dtype, c.base), c.result) << c.dtype << " + " << c.base;
         EXPECT_EQ(diagnostics.find("Too many levels of pointer indirection") != std::string::npos, c.tooMany)
             << diagnostics;

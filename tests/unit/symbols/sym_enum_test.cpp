@@ -15,22 +15,22 @@ class SymEnum : public ::testing::Test {
 protected:
     void SetUp() override { startSymbols(Target{}); }
     void TearDown() override {
-        parserCtx.currentProc = nullptr;
-        parserCtx.scopeDepth = 0;
-        parserCtx.externMode = 0;
+        coreEnv.currentProc = nullptr;
+        coreEnv.scopeDepth = 0;
+        symCtx.externMode = 0;
         endSymbols();
     }
     // Makes a procedure body current, as the parser does while it reads one.
     SYMBOL* openProcedure(const char* name) {
         SYMBOL* proc = addProc({name}, {});
         proc->proc.locals.owner = proc;
-        parserCtx.currentProc = proc;
-        parserCtx.scopeDepth = 1;
+        coreEnv.currentProc = proc;
+        coreEnv.scopeDepth = 1;
         return proc;
     }
     void closeProcedure() {
-        parserCtx.currentProc = nullptr;
-        parserCtx.scopeDepth = 0;
+        coreEnv.currentProc = nullptr;
+        coreEnv.scopeDepth = 0;
     }
 };
 
@@ -89,7 +89,7 @@ TEST_F(SymEnum, EnumWithoutATableCannotBeSearched) {
 }
 
 TEST_F(SymEnum, ExternBlocksKeepTheWrittenName) {
-    parserCtx.externMode = 4;
+    symCtx.externMode = 4;
     SYMBOL* e = sym_AddEnum("Mode", nullptr, 0, true);
     EXPECT_STREQ(e->alias, "Mode");
     EXPECT_STREQ(e->name, "MODE");
@@ -107,8 +107,8 @@ TEST_F(SymEnum, LabelUsedBeforeItsDefinition) {
     EXPECT_TRUE(used->attrib & SYM_ATTR_LOCAL);
     EXPECT_EQ(used->symtb, &proc->proc.locals);
     EXPECT_EQ(sym_AddLabel("later", 0), used);   // a second use finds it
-    parserCtx.stmtCount = 17;
-    parserCtx.scopeDepth = 2;
+    coreEnv.stmtCount = 17;
+    coreEnv.scopeDepth = 2;
     SYMBOL* defined = sym_AddLabel("later", SYM_LABEL_DECLARE);
     EXPECT_EQ(defined, used);
     EXPECT_EQ(used->lbl.declared, -1);

@@ -15,7 +15,7 @@ class SymNamespace : public ::testing::Test {
 protected:
     void SetUp() override { startSymbols(Target{}); }
     void TearDown() override {
-        parserCtx.externMode = 0;
+        symCtx.externMode = 0;
         endSymbols();
     }
 };
@@ -62,7 +62,7 @@ TEST_F(SymNamespace, NewNamespace) {
     EXPECT_EQ(ns->ns.nsext, nullptr);
     EXPECT_EQ(ns->alias, nullptr);
     EXPECT_EQ(sym_AddNamespace("space", nullptr), nullptr);   // name clash
-    parserCtx.externMode = 4;
+    symCtx.externMode = 4;
     EXPECT_STREQ(sym_AddNamespace("Other", nullptr)->alias, "Other");
     EXPECT_STREQ(sym_AddNamespace("Third", "given")->alias, "given");
 }
@@ -213,9 +213,9 @@ TEST_F(SymNamespace, ImportsAtModuleLevel) {
 TEST_F(SymNamespace, OnlyHeadsOfHashedSymbolsEnterTheImportHash) {
     SYMBOL* a = sym_AddNamespace("a", nullptr);
     SYMBOL* v = addVar("v", DTYPE_BASE_INTEGER, 0, a);
-    parserCtx.scopeDepth = 1;
+    coreEnv.scopeDepth = 1;
     SYMBOL* shadow = addVar("v", DTYPE_BASE_INTEGER, 0, a);   // newer homonym
-    parserCtx.scopeDepth = 0;
+    coreEnv.scopeDepth = 0;
     SYMBOL* hidden = sym_NewSymbol(0, nullptr, sym_OwnSymTb(a), sym_OwnHashTb(a), SYMBOL_CLASS_VAR, "hidden", nullptr,
                                    DTYPE_BASE_INTEGER, nullptr, 0, 0);
     ASSERT_NE(shadow, nullptr);

@@ -407,9 +407,9 @@ TEST_F(SymOop, ImplicitMembersOfCppTypes) {
     };
     for (const Case& c : cases) {
         restart(c.target);
-        parserCtx.externMode = SYM_MANGLING_CPP;
+        symCtx.externMode = SYM_MANGLING_CPP;
         SYMBOL* t = makeType("t", {{"s", S}});
-        parserCtx.externMode = 0;
+        symCtx.externMode = 0;
         SYM_UDTEXT* ext = t->udt.ext;
         ASSERT_NE(ext, nullptr);
         EXPECT_EQ(ext->defctor->proc.callconv, c.callconv);
@@ -419,9 +419,9 @@ TEST_F(SymOop, ImplicitMembersOfCppTypes) {
     }
     // outside the C++ block: C declarations keep cdecl and have no deleting destructor
     restart(win32);
-    parserCtx.externMode = SYM_MANGLING_C;
+    symCtx.externMode = SYM_MANGLING_C;
     SYMBOL* t = makeType("t", {{"s", S}});
-    parserCtx.externMode = 0;
+    symCtx.externMode = 0;
     EXPECT_EQ(t->udt.ext->defctor->proc.callconv, SYM_CALLCONV_CDECL);
     EXPECT_EQ(t->udt.ext->deldtor, nullptr);
 }

@@ -515,7 +515,7 @@ TEST_F(SymOverload, OverrideCheckReportsImplicitMembers) {
     };
     for (const Case& c : cases) {
         diagnostics.clear();
-        parserCtx.stmtCount++;   // one error per statement
+        coreEnv.stmtCount++;   // one error per statement
         SYMBOL* method = makeProto(c.kind == SYM_PROC_FLAGS_OPERATOR
                                        ? std::vector<ParamDecl>{{DTYPE_BASE_UDT, SYM_PARAM_MODE_BYREF, base}}
                                        : std::vector<ParamDecl>{},
@@ -529,7 +529,7 @@ TEST_F(SymOverload, OverrideCheckReportsImplicitMembers) {
     }
     // a method that overrides nothing, or matches, reports nothing
     diagnostics.clear();
-    parserCtx.stmtCount++;
+    coreEnv.stmtCount++;
     SYMBOL* fine = makeProto({}, base);
     fine->pattrib = SYM_PROC_FLAGS_DESTRUCTOR | SYM_PROC_FLAGS_METHOD;
     fine->proc.callconv = SYM_CALLCONV_STDCALL;

@@ -19,7 +19,7 @@ const Target kWin32{TARGET_OS_WIN32, TARGET_CPU_686, DIALECT_ZV, CORE_BACKEND_GA
 class SymProc : public SymTableTest {
 protected:
     void TearDown() override {
-        parserCtx.externMode = 0;
+        symCtx.externMode = 0;
         SymTableTest::TearDown();
     }
 };
@@ -180,17 +180,17 @@ TEST_F(SymProc, ConstParametersDifferOnlyByReference) {
 }
 
 TEST_F(SymProc, ProcedureAttributesAndState) {
-    parserCtx.externMode = 1;   // inside EXTERN "c"
+    symCtx.externMode = 1;   // inside EXTERN "c"
     SYMBOL* c = addProc({"cfunc", DTYPE_BASE_INTEGER, nullptr, 0, SYM_CALLCONV_CDECL, 0, SYM_ADDPROC_DEFINED}, {});
     ASSERT_NE(c, nullptr);
     EXPECT_STREQ(c->alias, "cfunc");   // the name as written
     EXPECT_TRUE(c->state & SYM_STATE_INEXTERNBLOCK);
     EXPECT_FALSE(c->state & SYM_STATE_HASALIAS);
     EXPECT_TRUE(c->attrib & SYM_ATTR_SHARED);
-    parserCtx.externMode = 4;   // EXTERN "c++" mangles
+    symCtx.externMode = 4;   // EXTERN "c++" mangles
     SYMBOL* cpp = addProc({"cppfunc"}, {});
     EXPECT_FALSE(cpp->state & SYM_STATE_INEXTERNBLOCK);
-    parserCtx.externMode = 0;
+    symCtx.externMode = 0;
 
     SYMBOL* proto = makeProto({});
     SYMBOL* aliased = sym_AddProc(proto, "al", "real_name", DTYPE_BASE_ANY, nullptr, 0, 0, SYM_CALLCONV_CDECL, 0);

@@ -272,9 +272,9 @@ TEST_F(SymProcPtr, PlacementFollowsTheNamespaceAndScopeDepth) {
     SYMBOL* f = proc("f", SYM_CALLCONV_CDECL, {{DTYPE_BASE_SHORT}});
     SYMBOL* ns = sym_AddNamespace("n", nullptr);
     sym_NestEnter(ns, false);
-    parserCtx.scopeDepth = 1;
+    coreEnv.scopeDepth = 1;
     SYMBOL* inNs = sym_ProcPtrTypeOf(f);
-    parserCtx.scopeDepth = 0;
+    coreEnv.scopeDepth = 0;
     SYMBOL* atModule = sym_ProcPtrTypeOf(f);
     sym_NestLeave(false);
     ASSERT_NE(inNs, nullptr);
@@ -346,8 +346,8 @@ TEST_F(SymBodyScope, ABodyInsideAnotherHasItsOwnNames) {
     SYMBOL* g = proc("g", {"a"});
     ASSERT_NE(f, nullptr);
     ASSERT_NE(g, nullptr);
-    parserCtx.currentProc = f;
-    parserCtx.scopeDepth = 1;
+    coreEnv.currentProc = f;
+    coreEnv.scopeDepth = 1;
     sym_ProcBodyBegin(f);
     ASSERT_TRUE(sym_ProcBodyAddVars(f));
     EXPECT_EQ(visibleVar("A"), f->proc.params.head->param.var);
@@ -364,22 +364,22 @@ TEST_F(SymBodyScope, ABodyInsideAnotherHasItsOwnNames) {
     EXPECT_EQ(visibleVar("A"), nullptr);
     EXPECT_EQ(sym_NestTop(), nullptr);
     EXPECT_EQ(localNames(f), (std::vector<std::string>{"A", "B", "zv$result"})) << "kept, unhashed";
-    parserCtx.currentProc = nullptr;
-    parserCtx.scopeDepth = 0;
+    coreEnv.currentProc = nullptr;
+    coreEnv.scopeDepth = 0;
 }
 
 TEST_F(SymBodyScope, PascalParametersAreDeclaredLastToFirst) {
     SYMBOL* p = proc("p", {"a", "b"}, SYM_CALLCONV_PASCAL);
     ASSERT_NE(p, nullptr);
-    parserCtx.currentProc = p;
-    parserCtx.scopeDepth = 1;
+    coreEnv.currentProc = p;
+    coreEnv.scopeDepth = 1;
     sym_ProcBodyBegin(p);
     ASSERT_TRUE(sym_ProcBodyAddVars(p));
     EXPECT_EQ(localNames(p), (std::vector<std::string>{"B", "A", "zv$result"}));
     sym_ProcBodyEnd(p, false);
     EXPECT_TRUE(localNames(p).empty());
-    parserCtx.currentProc = nullptr;
-    parserCtx.scopeDepth = 0;
+    coreEnv.currentProc = nullptr;
+    coreEnv.scopeDepth = 0;
 }
 
 // A compile that stops inside a procedure: deleting it frees its locals too.
@@ -387,16 +387,16 @@ TEST_F(SymBodyScope, DeletingAProcedureWithAnOpenBodyFreesItsLocals) {
     SYMBOL* f = proc("f", {"a"});
     ASSERT_NE(f, nullptr);
     const int64_t before = recordsInUse();
-    parserCtx.currentProc = f;
-    parserCtx.scopeDepth = 1;
+    coreEnv.currentProc = f;
+    coreEnv.scopeDepth = 1;
     sym_ProcBodyBegin(f);
     ASSERT_TRUE(sym_ProcBodyAddVars(f));
     ASSERT_NE(sym_AddLabel("here", SYM_LABEL_DECLARE), nullptr);
     EXPECT_EQ(recordsInUse(), before + 3);   // a, zv$result, here
     sym_DeleteProc(f);
     EXPECT_EQ(recordsInUse(), before - 2);   // and f with its parameter
-    parserCtx.currentProc = nullptr;
-    parserCtx.scopeDepth = 0;
+    coreEnv.currentProc = nullptr;
+    coreEnv.scopeDepth = 0;
 }
 
 }  // namespace

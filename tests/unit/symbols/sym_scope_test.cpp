@@ -14,7 +14,7 @@ class SymScope : public ::testing::Test {
 protected:
     void SetUp() override { startSymbols(Target{}); }
     void TearDown() override {
-        parserCtx.scopeDepth = 0;
+        coreEnv.scopeDepth = 0;
         endSymbols();
     }
     void restart(int64_t lang) {
@@ -70,9 +70,9 @@ TEST_F(SymScope, NamesAreUpperCasedUnlessCaseIsKept) {
 
 TEST_F(SymScope, NewerHomonymShadowsUntilUnhashed) {
     SYMBOL* outer = addVar("x", DTYPE_BASE_INTEGER);
-    parserCtx.scopeDepth = 1;
+    coreEnv.scopeDepth = 1;
     SYMBOL* inner = addVar("x", DTYPE_BASE_INTEGER);
-    parserCtx.scopeDepth = 0;
+    coreEnv.scopeDepth = 0;
     ASSERT_NE(inner, nullptr);
     EXPECT_TRUE(inner->attrib & SYM_ATTR_LOCAL);
     EXPECT_EQ(inner->scope, 1);
@@ -88,9 +88,9 @@ TEST_F(SymScope, NewerHomonymShadowsUntilUnhashed) {
 
 TEST_F(SymScope, UnhashingTheHeadKeepsTheTableKeyValid) {
     SYMBOL* first = addVar("k", DTYPE_BASE_INTEGER);
-    parserCtx.scopeDepth = 1;
+    coreEnv.scopeDepth = 1;
     SYMBOL* second = addVar("k", DTYPE_BASE_INTEGER);
-    parserCtx.scopeDepth = 0;
+    coreEnv.scopeDepth = 0;
     sym_FreeSymbol(second);   // its name text, the table's key, goes back to the pool
     SYMBOL* filler = addVar("qqqqq", DTYPE_BASE_INTEGER);   // reuses pooled text
     ASSERT_NE(filler, nullptr);
@@ -200,13 +200,13 @@ TEST_F(SymScope, TypeBodyLookupOrder) {
     EXPECT_EQ(lookupHead("m"), field);
     EXPECT_EQ(lookupHead("only"), nsOnly);
 
-    parserCtx.scopeDepth = 1;   // a method body
+    coreEnv.scopeDepth = 1;   // a method body
     SYMBOL* local = addVar("m", DTYPE_BASE_DOUBLE);
     ASSERT_NE(local, nullptr);
     EXPECT_TRUE(local->attrib & SYM_ATTR_LOCAL);
     EXPECT_EQ(lookupHead("m"), local);
     sym_Unhash(local);
-    parserCtx.scopeDepth = 0;
+    coreEnv.scopeDepth = 0;
     EXPECT_EQ(lookupHead("m"), field);
 
     leave(udt, s2);
@@ -331,15 +331,15 @@ TEST_F(SymScope, NameSharingRules) {
     };
     for (const Case& c : cases) {
         restart(c.lang);
-        parserCtx.scopeDepth = c.existing.scope;
+        coreEnv.scopeDepth = c.existing.scope;
         SYMBOL* old = sym_NewSymbol(SYM_NEWOPT_HASH | SYM_NEWOPT_NOCHECK, nullptr, nullptr, nullptr, c.existing.cls,
                                     "twin", nullptr, c.existing.dtype, nullptr, c.existing.attrib, 0);
         ASSERT_NE(old, nullptr) << c.what;
         old->state = c.existing.state;
-        parserCtx.scopeDepth = c.added.scope;
+        coreEnv.scopeDepth = c.added.scope;
         SYMBOL* added = sym_NewSymbol(SYM_NEWOPT_HASH, nullptr, nullptr, nullptr, c.added.cls, "twin", nullptr,
                                       c.added.dtype, nullptr, c.added.attrib, 0);
-        parserCtx.scopeDepth = 0;
+        coreEnv.scopeDepth = 0;
         EXPECT_EQ(added != nullptr, c.shares) << c.what;
         if (added) {
             EXPECT_EQ(lookupHead("twin"), added) << c.what;
@@ -389,8 +389,8 @@ TEST_F(SymScope, LocalsOfAProcedureAreVisibleOnlyInside) {
     SYMBOL* sharedVar = addVar("sv", DTYPE_BASE_INTEGER, SYM_ATTR_SHARED);
     EXPECT_FALSE(moduleVar->attrib & SYM_ATTR_LOCAL);
 
-    parserCtx.currentProc = proc;
-    parserCtx.scopeDepth = 1;
+    coreEnv.currentProc = proc;
+    coreEnv.scopeDepth = 1;
     SYMBOL* local = addVar("lv", DTYPE_BASE_INTEGER);
     EXPECT_TRUE(local->attrib & SYM_ATTR_LOCAL);
     struct Case {
@@ -403,10 +403,10 @@ TEST_F(SymScope, LocalsOfAProcedureAreVisibleOnlyInside) {
         SYMBOL* found = sym_ChainFindByClass(sym_LookupId(c.var->name, id, cls), SYMBOL_CLASS_VAR);
         EXPECT_EQ(found, c.visible ? c.var : nullptr) << c.var->name;
     }
-    parserCtx.currentProc = mainProc;
-    parserCtx.scopeDepth = 0;
+    coreEnv.currentProc = mainProc;
+    coreEnv.scopeDepth = 0;
     EXPECT_TRUE(sym_IsVisibleVar(moduleVar));
-    parserCtx.currentProc = nullptr;
+    coreEnv.currentProc = nullptr;
     coreEnv.mainProc = nullptr;
 }
 
@@ -414,8 +414,8 @@ TEST_F(SymScope, ScopeLevelFromTheProcedure) {
     SYMBOL* proc = sym_NewSymbol(SYM_NEWOPT_NONE, nullptr, nullptr, nullptr, SYMBOL_CLASS_PROC, nullptr, nullptr,
                                  DTYPE_INVALID, nullptr, 0, 0);
     proc->scope = 2;
-    parserCtx.currentProc = proc;
-    parserCtx.scopeDepth = 5;
+    coreEnv.currentProc = proc;
+    coreEnv.scopeDepth = 5;
     SYMBOL* a = sym_NewSymbol(SYM_NEWOPT_PROCSCOPE, nullptr, nullptr, nullptr, SYMBOL_CLASS_VAR, nullptr, nullptr,
                               DTYPE_BASE_INTEGER, nullptr, 0, 0);
     SYMBOL* b = sym_NewSymbol(SYM_NEWOPT_NONE, nullptr, nullptr, nullptr, SYMBOL_CLASS_VAR, nullptr, nullptr,
@@ -423,7 +423,7 @@ TEST_F(SymScope, ScopeLevelFromTheProcedure) {
     proc->state |= SYM_STATE_MODLEVELPROC;
     SYMBOL* c = sym_NewSymbol(SYM_NEWOPT_PROCSCOPE, nullptr, nullptr, nullptr, SYMBOL_CLASS_VAR, nullptr, nullptr,
                               DTYPE_BASE_INTEGER, nullptr, 0, 0);
-    parserCtx.currentProc = nullptr;
+    coreEnv.currentProc = nullptr;
     EXPECT_EQ(a->scope, 3);
     EXPECT_EQ(b->scope, 5);
     EXPECT_EQ(c->scope, 0);

@@ -61,14 +61,14 @@ inline void endFull() {
     resetBodies();
     --astCtx.procEndNesting;
     ast_End();
-    parserCtx.scopeDepth = 0;
-    parserCtx.externMode = 0;
-    parserCtx.currentProc = nullptr;
+    coreEnv.scopeDepth = 0;
+    symCtx.externMode = 0;
+    coreEnv.currentProc = nullptr;
     endSymbols();
 }
 
 // Every later report is a new statement (one error per statement).
-inline void nextStatement() { ++parserCtx.stmtCount; }
+inline void nextStatement() { ++coreEnv.stmtCount; }
 
 struct FieldSpec {
     const char* name;

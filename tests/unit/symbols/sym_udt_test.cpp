@@ -156,11 +156,11 @@ TEST_F(SymUdt, NewTypeStartsEmptyAndOpen) {
 }
 
 TEST_F(SymUdt, ExternBlockKeepsTheWrittenNameAsAlias) {
-    parserCtx.externMode = 1;
+    symCtx.externMode = 1;
     SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, "MixedCase", nullptr, false, 0, false, 0, 0);
     EXPECT_STREQ(udt->name, "MIXEDCASE");
     EXPECT_STREQ(udt->alias, "MixedCase");
-    parserCtx.externMode = 0;
+    symCtx.externMode = 0;
 }
 
 TEST_F(SymUdt, QbPacksToOneExceptOnJs) {

@@ -143,9 +143,9 @@ TEST_F(SymVar, Placement) {
     sym_NestEnter(ns, false);
     SYMBOL* inNs = dim("v", L, {}, SYM_ATTR_SHARED);
     SYMBOL* forced = dim("w", L, {}, SYM_ATTR_PUBLIC, nullptr, SYM_NEWOPT_GLOBALNS);
-    parserCtx.scopeDepth = 2;
+    coreEnv.scopeDepth = 2;
     SYMBOL* forcedScope = dim("x", L, {}, SYM_ATTR_EXTERN, nullptr, SYM_NEWOPT_GLOBALNS);
-    parserCtx.scopeDepth = 0;
+    coreEnv.scopeDepth = 0;
     sym_NestLeave(false);
     EXPECT_EQ(inNs->symtb, &ns->ns.members);
     EXPECT_EQ(inNs->hashtb, &ns->ns.memberhash);
@@ -161,11 +161,11 @@ TEST_F(SymVar, Placement) {
     ASSERT_NE(proc, nullptr);
     proc->proc.locals.owner = proc;
     sym_ProcGetExt(proc)->bodystmt = 41;
-    parserCtx.currentProc = proc;
-    parserCtx.scopeDepth = 1;
+    coreEnv.currentProc = proc;
+    coreEnv.scopeDepth = 1;
     SYMBOL* procVar = dim("pv", L, {}, 0, nullptr, SYM_NEWOPT_PROCSCOPE);
-    parserCtx.scopeDepth = 0;
-    parserCtx.currentProc = nullptr;
+    coreEnv.scopeDepth = 0;
+    coreEnv.currentProc = nullptr;
     EXPECT_EQ(procVar->symtb, &proc->proc.locals);
     EXPECT_EQ(procVar->var.stmtid, 42);
     EXPECT_TRUE(procVar->attrib & SYM_ATTR_LOCAL);
@@ -175,9 +175,9 @@ TEST_F(SymVar, AliasesAndOpenTypes) {
     SYMBOL* given = sym_AddVariable("g", "g_alias", L, nullptr, 0, 0, nullptr, 0, 0);
     EXPECT_STREQ(given->alias, "g_alias");
     EXPECT_TRUE(given->state & SYM_STATE_HASALIAS);
-    parserCtx.externMode = 1;
+    symCtx.externMode = 1;
     SYMBOL* inExtern = sym_AddVariable("MyVar", nullptr, L, nullptr, 0, 0, nullptr, SYM_ATTR_SHARED, 0);
-    parserCtx.externMode = 0;
+    symCtx.externMode = 0;
     EXPECT_STREQ(inExtern->alias, "MyVar");
     EXPECT_FALSE(inExtern->state & SYM_STATE_HASALIAS);
 
@@ -315,11 +315,11 @@ TEST_F(SymVar, DescriptorOfARecordElement) {
     // a local record type makes a local descriptor type
     SYMBOL* proc = addProc({"p"}, {});
     proc->proc.locals.owner = proc;
-    parserCtx.currentProc = proc;
-    parserCtx.scopeDepth = 1;
+    coreEnv.currentProc = proc;
+    coreEnv.scopeDepth = 1;
     SYMBOL* lt = makeType("lt", {{"x", L}});
-    parserCtx.scopeDepth = 0;
-    parserCtx.currentProc = nullptr;
+    coreEnv.scopeDepth = 0;
+    coreEnv.currentProc = nullptr;
     ASSERT_TRUE(lt->attrib & SYM_ATTR_LOCAL);
     EXPECT_TRUE(sym_ArrayDescType(1, DTYPE_BASE_UDT, lt)->attrib & SYM_ATTR_LOCAL);
 }
@@ -328,9 +328,9 @@ TEST_F(SymVar, DescriptorTypePlacementInsideANamespaceBlock) {
     SYMBOL* ns = sym_AddNamespace("n", nullptr);
     sym_NestEnter(ns, false);
     SYMBOL* atModule = sym_ArrayDescType(2, DTYPE_BASE_SHORT, nullptr);
-    parserCtx.scopeDepth = 1;
+    coreEnv.scopeDepth = 1;
     SYMBOL* inScope = sym_ArrayDescType(3, DTYPE_BASE_SHORT, nullptr);
-    parserCtx.scopeDepth = 0;
+    coreEnv.scopeDepth = 0;
     sym_NestLeave(false);
     EXPECT_EQ(atModule->hashtb, &sym_GlobalNamespace()->ns.memberhash);
     EXPECT_TRUE(atModule->attrib & SYM_ATTR_SHARED);
@@ -429,17 +429,17 @@ TEST_F(SymVar, TemporariesInsideAScopeBlockByDialect) {
         SYMBOL* proc = addProc({"p"}, {});
         ASSERT_NE(proc, nullptr);
         proc->proc.locals.owner = proc;
-        parserCtx.currentProc = proc;
+        coreEnv.currentProc = proc;
         sym_NestEnter(proc, false);
-        parserCtx.scopeDepth = 1;
+        coreEnv.scopeDepth = 1;
         SYMBOL* scope = sym_AddScope(nullptr);
         SYM_SYMTB* saved = symCtx.currSymTb;
         symCtx.currSymTb = &scope->scp.locals;
         SYMBOL* temp = sym_AddTempVar(L, nullptr);
         symCtx.currSymTb = saved;
-        parserCtx.scopeDepth = 0;
+        coreEnv.scopeDepth = 0;
         sym_NestLeave(false);
-        parserCtx.currentProc = nullptr;
+        coreEnv.currentProc = nullptr;
         if (lang == DIALECT_QB)
             EXPECT_EQ(temp->symtb, &proc->proc.locals);
         else
@@ -463,9 +463,9 @@ TEST_F(SymVar, Copies) {
     EXPECT_TRUE(tempCopy->attrib & SYM_ATTR_TEMPVAR);
 
     // a plain copy is a new variable of the same name: in another scope level
-    parserCtx.scopeDepth = 1;
+    coreEnv.scopeDepth = 1;
     SYMBOL* copy = sym_CloneVar(a);
-    parserCtx.scopeDepth = 0;
+    coreEnv.scopeDepth = 0;
     ASSERT_NE(copy, nullptr);
     EXPECT_STREQ(copy->name, "A");
     EXPECT_EQ(copy->var.dims, 1);
@@ -483,10 +483,10 @@ TEST_F(SymVar, ScopeBlocks) {
     EXPECT_EQ(scope->scp.locals.owner, scope);
     SYM_SYMTB* saved = symCtx.currSymTb;
     symCtx.currSymTb = &scope->scp.locals;
-    parserCtx.scopeDepth = 1;
+    coreEnv.scopeDepth = 1;
     SYMBOL* x = dim("x", L, {});
     SYMBOL* y = dim("y", S, {{0, 2}});
-    parserCtx.scopeDepth = 0;
+    coreEnv.scopeDepth = 0;
     symCtx.currSymTb = saved;
     EXPECT_EQ(x->symtb, &scope->scp.locals);
     EXPECT_EQ(y->var.descvar->symtb, &scope->scp.locals);

@@ -78,6 +78,17 @@ bool cgen_BeginModule() {
                         : "typedef struct { char *data; int32 len; int32 size; } ZVSTRING;",
                    true);
     cgen_WriteLine("typedef int8 boolean;", true);
+    // gcc warns about things valid programs do (a recursion without end, a
+    // comparison whose result is known, an ALIAS declared unlike the C
+    // library's function, NEW[] of a count that cannot be allocated): the
+    // program's author never sees them; an unknown name stays quiet too, for
+    // a C compiler that lacks one
+    static const char* const kQuiet[] = {
+        "-Wpragmas", "-Wunknown-warning-option", "-Winfinite-recursion", "-Wtautological-compare",
+        "-Wbuiltin-declaration-mismatch", "-Wstringop-overflow", "-Walloc-size-larger-than=",
+    };
+    for (const char* warning : kQuiet)
+        cgen_WriteLine(std::string("#pragma GCC diagnostic ignored \"") + warning + "\"", true);
     cgen_OpenSection();
     return true;
 }

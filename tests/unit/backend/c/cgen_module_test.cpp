@@ -22,7 +22,14 @@ const char* const kPreamble =
     "typedef   signed long long  int64;\n"
     "typedef unsigned long long uint64;\n"
     "typedef struct { char *data; int64 len; int64 size; } ZVSTRING;\n"
-    "typedef int8 boolean;\n";
+    "typedef int8 boolean;\n"
+    "#pragma GCC diagnostic ignored \"-Wpragmas\"\n"
+    "#pragma GCC diagnostic ignored \"-Wunknown-warning-option\"\n"
+    "#pragma GCC diagnostic ignored \"-Winfinite-recursion\"\n"
+    "#pragma GCC diagnostic ignored \"-Wtautological-compare\"\n"
+    "#pragma GCC diagnostic ignored \"-Wbuiltin-declaration-mismatch\"\n"
+    "#pragma GCC diagnostic ignored \"-Wstringop-overflow\"\n"
+    "#pragma GCC diagnostic ignored \"-Walloc-size-larger-than=\"\n";
 
 // A module written to a file: BeginOutput, what the test adds, FinishOutput.
 class CgenModuleTest : public CgenTest {
