@@ -341,7 +341,9 @@ void llvm_OpenProc(SYMBOL* proc, SYMBOL*) {
     }
     if (p.sig.variadic) add("...");
     line += params.empty() ? ")" : " " + params + " )";
-    line += " nounwind";
+    // NEW gives null when the memory cannot be had: LLVM must not take an
+    // allocation for granted (drop it, or fold it with its clearing)
+    line += " nounwind \"no-builtin-malloc\" \"no-builtin-calloc\"";
     p.head = line;
 }
 
