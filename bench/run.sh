@@ -1,46 +1,88 @@
 #!/usr/bin/env bash
-# Benchmarks of zvc with its text code generators, the C one (-gen gcc) and
-# the LLVM one (-gen llvm, when llc is installed). Prints figures; checks
-# nothing.
+# Benchmarks of zvc with the C code generator. Prints figures; checks nothing.
 #
-#   bench/run.sh [path to zvc]        (default: build/zvc)
+#   bench/run.sh [-i] [-s SECTIONS] [-r RUNS] [path to zvc]   (default: build/zvc)
 #
-# 1. Compile speed: generated modules of 10k and 100k lines (procedures,
-#    loops, string and arithmetic statements) compiled with "zvc -c": per
-#    generator the time zvc itself takes (writing the C or LLVM IR file), the
-#    time its tool takes on that file (the driver's own gcc or llc command
-#    line, at -O 0), in CPU seconds, lines per second and zvc's peak memory.
-# 2. Run time: each program of bench/programs/ in the language beside the
-#    same algorithm in C (NAME.twin.c); the program compiled with "zvc -O 2"
-#    by each generator, its twin with "gcc -O2"; the best of five runs each,
-#    the ratio per program and the geometric mean of the ratios.
+#   -i  count instructions (valgrind's callgrind) instead of timing the runs
+#       of sections 2 and 3: slower, but not disturbed by other work on the
+#       machine
+#   -s  a comma-separated list of the sections to run: compile, run, micro
+#       (default all three)
+#   -r  runs per figure in sections 2 and 3, the best one counts (default 5)
+#
+# 1. compile: generated modules of 10k, 100k and 1M lines (procedures,
+#    loops, string and arithmetic statements). zvc alone (-r, writing the C
+#    file) at every size, for linearity; at 10k and 100k also "zvc -c" as a
+#    whole (zvc, gcc at -O 0 and the assembler) against "gcc -O0 -c" on a
+#    hand-written C version of the same module, in CPU seconds and lines
+#    per second, with the sizes of both C texts.
+# 2. run: each program of bench/programs/ beside the same algorithm in C
+#    (NAME.twin.c); the program compiled with "zvc -O 2", its twin with
+#    "gcc -O2"; C, the program and a copy of the C binary (the control) are
+#    run in turn, the best run of each counts; the ratios to C, their
+#    geometric mean and the largest.
+# 3. micro: the string built-ins MID, LEFT, RIGHT and INSTR and PRINT of a
+#    million numbers (bench/micro/), each beside the same operation in C and
+#    with Free Pascal's AnsiString (fpc -O2, skipped with a message when fpc
+#    is not installed).
+#
+# Times are CPU seconds (user and system) of the process, measured by
+# bench/cputime.c.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
+icount=0
+sections="compile,run,micro"
+runs=5
+while getopts "is:r:" opt; do
+    case $opt in
+        i) icount=1 ;;
+        s) sections=$OPTARG ;;
+        r) runs=$OPTARG ;;
+        *) exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
 zvc="$(realpath "${1:-$here/../build/zvc}")"
 [ -x "$zvc" ] || { echo "no zvc at $zvc (build first)" >&2; exit 1; }
 command -v gcc >/dev/null || { echo "gcc is needed" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "/usr/bin/time is needed (package time)" >&2; exit 1; }
+command -v bc >/dev/null || { echo "bc is needed" >&2; exit 1; }
+if [ "$icount" = 1 ] && ! command -v valgrind >/dev/null; then
+    echo "-i needs valgrind (package valgrind)" >&2
+    exit 1
+fi
+fpc=$(command -v fpc || true)
+want() { [[ ",$sections," == *",$1,"* ]]; }
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/zvc-bench-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+gcc -O2 "$here/cputime.c" -o cputime
 
-now() { date +%s.%N; }
-elapsed() { echo "$2 - $1" | bc -l; }
 fmt() { printf '%.3f' "$1"; }
-# CPU seconds (user + system) of a command; its peak memory in KB goes to mem.txt
-cputime() {
-    /usr/bin/time -f "%U %S %M" -o cpu.txt "$@" >/dev/null
-    read -r user sys peak < cpu.txt
-    echo "$peak" > mem.txt
-    echo "$user + $sys" | bc -l
+calc() { echo "$1" | bc -l; }
+# CPU seconds of a command, its standard output into out.txt
+cpu() { ./cputime out.txt "$@"; }
+# the figure of one run: CPU seconds, or instructions with -i
+measure() {
+    if [ "$icount" = 1 ]; then
+        valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2> vg.txt > out.txt
+        sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' vg.txt
+    else
+        cpu "$@"
+    fi
 }
+unit() { [ "$icount" = 1 ] && echo "Minstr" || echo "s"; }
+# a figure as printed: seconds, or millions of instructions
+show() {
+    if [ "$icount" = 1 ]; then printf '%.1f' "$(calc "$1 / 1000000")"; else fmt "$1"; fi
+}
+smaller() { [ "$(calc "$1 < $2")" = 1 ]; }
 
 # ---- 1. compile speed ------------------------------------------------------------
 
 # A module of about $1 lines: procedures of 25 lines each, then a main part
-# that calls them.
+# that calls them; gen$1.bas, and the same in C written by hand, hand$1.c.
 generate() {
     local lines=$1 procs
     procs=$((lines / 25))
@@ -77,89 +119,180 @@ generate() {
         for (p = 0; p < procs; p++) printf "total += work%d(10, s)\n", p
         printf "print total, len(s)\n"
     }' > "gen$lines.bas"
+    awk -v procs="$procs" 'BEGIN {
+        printf "typedef struct { char *data; long len, size; } str;\n"
+        printf "void str_cat(str *d, const char *p, long n);\n"
+        printf "void str_cat_int(str *d, long v);\n"
+        printf "int printf(const char *format, ...);\n"
+        printf "\n"
+        for (p = 0; p < procs; p++) {
+            printf "double work%d(int n, str *s)\n", p
+            printf "{\n"
+            printf "    int i, j = 0, k = %d;\n", p
+            printf "    double acc = 0.5;\n"
+            printf "    const char *t = \"w%d\";\n", p
+            printf "    for (i = 1; i <= n; i++) {\n"
+            printf "        k = (k * 31 + i) %% 1009;\n"
+            printf "        acc = acc * 0.99 + k / 7.0;\n"
+            printf "        if (k > 500) {\n"
+            printf "            j += k / 3;\n"
+            printf "        } else {\n"
+            printf "            j -= k << 1;\n"
+            printf "        }\n"
+            printf "    }\n"
+            printf "    while (j > 1000)\n"
+            printf "        j /= 2;\n"
+            printf "    str_cat(s, t, %d);\n", length("w" p)
+            printf "    str_cat_int(s, j);\n"
+            printf "    str_cat(s, \",\", 1);\n"
+            printf "    switch (j %% 4) {\n"
+            printf "    case 0: acc += 1; break;\n"
+            printf "    case 1: case 2: acc -= 1; break;\n"
+            printf "    default: acc *= 2; break;\n"
+            printf "    }\n"
+            printf "    return acc + k + s->len;\n"
+            printf "}\n"
+            printf "\n"
+        }
+        printf "int main(void)\n{\n"
+        printf "    str s = {0, 0, 0};\n"
+        printf "    double total = 0;\n"
+        for (p = 0; p < procs; p++) printf "    total += work%d(10, &s);\n", p
+        printf "    printf(\"%%f %%ld\\n\", total, s.len);\n"
+        printf "    return 0;\n}\n"
+    }' > "hand$lines.c"
     wc -l < "gen$lines.bas"
 }
 
-generators=(gcc)
-command -v llc >/dev/null && generators+=(llvm)
-declare -A toolLabel=([gcc]="compiling C" [llvm]="compiling LLVM IR")
-declare -A toolName=([gcc]=gcc [llvm]=llc)
-
-for gen in "${generators[@]}"; do
-    tool=${toolName[$gen]}
-    echo "compile speed, -gen $gen (zvc -c, $tool at -O 0; CPU seconds)"
-    printf '  %-8s %10s %10s %10s %10s %14s %12s\n' lines "zvc s" "$tool s" "total s" "zvc/$tool" "lines/s (zvc)" "peak MB"
-    declare -A zvcTime=() totalTime=()
-    for size in 10000 100000; do
-        n=$(generate $size)
-        # zvc alone: the generated file (-r stops after the modules), the mean
-        # of five runs; its peak memory
-        zt=0
-        for _ in 1 2 3 4 5; do zt=$(echo "$zt + $(cputime "$zvc" -gen "$gen" -r "gen$size.bas") / 5" | bc -l); done
-        peak=$(echo "$(cat mem.txt) / 1024" | bc -l)
-        # the tool on that file with the command line the driver runs
-        toolline=$("$zvc" -gen "$gen" -v -c "gen$size.bas" -R -RR | sed -n "s/^${toolLabel[$gen]}: *//p" | head -1)
-        read -r -a toolargs <<< "$(echo "$toolline" | sed 's/"//g')"
-        tt=$(cputime "${toolargs[@]}")
-        zvcTime[$size]=$zt
-        totalTime[$size]=$(echo "$zt + $tt" | bc -l)
-        printf '  %-8s %10s %10s %10s %10s %14.0f %12.1f\n' "$n" "$(fmt "$zt")" "$(fmt "$tt")" \
-            "$(fmt "$(echo "$zt + $tt" | bc -l)")" "$(fmt "$(echo "$zt / $tt" | bc -l)")" \
-            "$(echo "$n / $zt" | bc -l)" "$peak"
+# the mean CPU seconds of $1 runs of a command
+meancpu() {
+    local n=$1 sum=0 t
+    shift
+    for _ in $(seq "$n"); do
+        t=$(cpu "$@")
+        sum=$(calc "$sum + $t")
     done
-    printf '  100k lines / 10k lines: zvc %s, zvc and %s %s\n' \
-        "$(fmt "$(echo "${zvcTime[100000]} / ${zvcTime[10000]}" | bc -l)")" "$tool" \
-        "$(fmt "$(echo "${totalTime[100000]} / ${totalTime[10000]}" | bc -l)")"
+    calc "$sum / $n"
+}
+
+if want compile; then
+    echo "compile speed (CPU seconds; zvc -c runs gcc at -O 0 and the assembler)"
+    printf '  %-8s %9s %12s %9s %9s %12s %12s %9s\n' lines "zvc s" "zvc lines/s" "zvc -c s" "gcc s" \
+        "zvc -c l/s" "gcc -O0 l/s" "gcc/zvc"
+    declare -A zvcTime
+    for size in 10000 100000 1000000; do
+        n=$(generate $size)
+        reps=3
+        [ $size = 1000000 ] && reps=1
+        # zvc alone: the C file (-r stops after the modules)
+        zt=$(meancpu $reps "$zvc" -r "gen$size.bas")
+        zvcTime[$size]=$zt
+        if [ $size = 1000000 ]; then
+            printf '  %-8s %9s %12.0f\n' "$n" "$(fmt "$zt")" "$(calc "$n / $zt")"
+            continue
+        fi
+        # zvc -c as a whole, and gcc -O0 -c on the hand-written C version
+        ct=$(meancpu $reps "$zvc" -c "gen$size.bas")
+        ht=$(meancpu $reps gcc -O0 -c "hand$size.c" -o "hand$size.o")
+        hl=$(wc -l < "hand$size.c")
+        printf '  %-8s %9s %12.0f %9s %9s %12.0f %12.0f %9s\n' "$n" "$(fmt "$zt")" "$(calc "$n / $zt")" \
+            "$(fmt "$ct")" "$(fmt "$ht")" "$(calc "$n / $ct")" "$(calc "$hl / $ht")" "$(fmt "$(calc "$ht / $ct")")"
+        "$zvc" -r "gen$size.bas"
+        printf '           C text: zvc %s lines, %s bytes; by hand %s lines, %s bytes\n' \
+            "$(wc -l < "gen$size.c")" "$(wc -c < "gen$size.c")" "$hl" "$(wc -c < "hand$size.c")"
+    done
+    printf '  zvc lines/s at 1M lines / at 10k lines: %s\n' \
+        "$(fmt "$(calc "(1000000 / ${zvcTime[1000000]}) / (10000 / ${zvcTime[10000]})")")"
     echo
-done
+fi
 
 # ---- 2. run time ------------------------------------------------------------------
 
-best() {
-    local best="" t0 t1 t
-    for _ in 1 2 3 4 5; do
-        t0=$(now)
-        "$@" > out.txt
-        t1=$(now)
-        t=$(elapsed "$t0" "$t1")
-        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+# The best of $runs figures of each command given as NAME=PROGRAM, run in
+# turn; sets best[NAME] and output[NAME] (its standard output without blanks).
+declare -A best output
+interleave() {
+    local pair name prog t
+    for pair in "$@"; do best[${pair%%=*}]=""; done
+    for _ in $(seq "$runs"); do
+        for pair in "$@"; do
+            name=${pair%%=*}
+            prog=${pair#*=}
+            t=$(measure "./$prog")
+            output[$name]=$(tr -d ' \r' < out.txt | md5sum)
+            if [ -z "${best[$name]}" ] || smaller "$t" "${best[$name]}"; then best[$name]=$t; fi
+        done
     done
-    echo "$best"
 }
 
-echo "run time (zvc -O 2 against gcc -O2; ratio = zvc / C)"
-header="  $(printf '%-10s %10s' program 'C s')"
-for gen in "${generators[@]}"; do header+="$(printf ' %12s %8s' "$gen s" ratio)"; done
-echo "$header  output"
-declare -A logsum=() count=()
-for gen in "${generators[@]}"; do logsum[$gen]=0; count[$gen]=0; done
-for bas in "$here"/programs/*.bas; do
-    name=$(basename "$bas" .bas)
-    cp "$bas" "$name.bas"
-    gcc -O2 "$here/programs/$name.twin.c" -o "$name.c.exe" -lm
-    tc=$(best "./$name.c.exe")
-    outc=$(tr -d ' \r' < out.txt)
-    line="  $(printf '%-10s %10s' "$name" "$(fmt "$tc")")"
-    notes=""
-    for gen in "${generators[@]}"; do
-        if ! "$zvc" -gen "$gen" -O 2 "$name.bas" -x "$name.$gen" 2> "$name.err"; then
-            line+="$(printf ' %12s %8s' '-' '-')"
-            notes+=" $gen does not compile: $(head -1 "$name.err");"
+if want run; then
+    echo "run time (zvc -O 2 against gcc -O2; $(unit); control: a copy of the C binary)"
+    printf '  %-10s %10s %10s %8s %8s  %s\n' program "zvc" "C" ratio control output
+    logsum=0
+    count=0
+    worst=0
+    for bas in "$here"/programs/*.bas; do
+        name=$(basename "$bas" .bas)
+        cp "$bas" "$name.bas"
+        if ! "$zvc" -O 2 "$name.bas" -x "$name.zv" 2> "$name.err"; then
+            printf '  %-10s does not compile: %s\n' "$name" "$(head -1 "$name.err")"
             continue
         fi
-        tz=$(best "./$name.$gen")
-        outz=$(tr -d ' \r' < out.txt)
-        ratio=$(echo "$tz / $tc" | bc -l)
-        line+="$(printf ' %12s %8s' "$(fmt "$tz")" "$(fmt "$ratio")")"
-        [ "$outz" = "$outc" ] || notes+=" $gen differs: $outz / $outc;"
-        logsum[$gen]=$(echo "${logsum[$gen]} + l($ratio)" | bc -l)
-        count[$gen]=$((count[$gen] + 1))
+        gcc -O2 "$here/programs/$name.twin.c" -o "$name.c.exe" -lm
+        cp "$name.c.exe" "$name.copy.exe"
+        if [ "$icount" = 1 ]; then
+            interleave c="$name.c.exe" z="$name.zv"
+            best[k]=${best[c]}
+        else
+            interleave c="$name.c.exe" z="$name.zv" k="$name.copy.exe"
+        fi
+        ratio=$(calc "${best[z]} / ${best[c]}")
+        control=$(calc "${best[k]} / ${best[c]}")
+        same=$([ "${output[z]}" = "${output[c]}" ] && echo same || echo "differs")
+        printf '  %-10s %10s %10s %8s %8s  %s\n' "$name" "$(show "${best[z]}")" "$(show "${best[c]}")" \
+            "$(fmt "$ratio")" "$(fmt "$control")" "$same"
+        logsum=$(calc "$logsum + l($ratio)")
+        count=$((count + 1))
+        if smaller "$worst" "$ratio"; then worst=$ratio; fi
     done
-    echo "$line  ${notes:-same}"
-done
-for gen in "${generators[@]}"; do
-    if [ "${count[$gen]}" -gt 0 ]; then
-        printf '  geometric mean of the ratios, -gen %s: %s\n' "$gen" \
-            "$(fmt "$(echo "e(${logsum[$gen]} / ${count[$gen]})" | bc -l)")"
+    if [ "$count" -gt 0 ]; then
+        printf '  geometric mean of the ratios: %s, largest: %s\n' "$(fmt "$(calc "e($logsum / $count)")")" \
+            "$(fmt "$worst")"
     fi
-done
+    echo
+fi
+
+# ---- 3. string built-ins and PRINT ---------------------------------------------------
+
+if want micro; then
+    echo "string built-ins and PRINT ($(unit); zvc -O 2, gcc -O2, fpc -O2 with AnsiString)"
+    [ -n "$fpc" ] || echo "  fpc is not installed (package fp-compiler): the Pascal column is skipped"
+    printf '  %-8s %10s %10s %10s %10s %10s\n' op zvc fpc C "zvc/fpc" "zvc/C"
+    for bas in "$here"/micro/*.bas; do
+        name=$(basename "$bas" .bas)
+        cp "$bas" "$here/micro/$name.twin.c" .
+        [ -f "$here/micro/$name.pas" ] && cp "$here/micro/$name.pas" .
+        if ! "$zvc" -O 2 "$name.bas" -x "$name.zv" 2> "$name.err"; then
+            printf '  %-8s does not compile: %s\n' "$name" "$(head -1 "$name.err")"
+            continue
+        fi
+        gcc -O2 "$name.twin.c" -o "$name.c.exe"
+        progs=(z="$name.zv" c="$name.c.exe")
+        if [ -n "$fpc" ] && "$fpc" -O2 -v0 "$name.pas" -o"$name.pas.exe" > "$name.fpc.txt" 2>&1; then
+            progs+=(p="$name.pas.exe")
+        fi
+        best[p]=""
+        output[p]=""
+        interleave "${progs[@]}"
+        pf="-" pr="-"
+        if [ -n "${best[p]}" ]; then
+            pf=$(show "${best[p]}")
+            pr=$(fmt "$(calc "${best[z]} / ${best[p]}")")
+            [ "${output[p]}" = "${output[z]}" ] || pr="$pr (output differs)"
+        fi
+        cr=$(fmt "$(calc "${best[z]} / ${best[c]}")")
+        [ "${output[c]}" = "${output[z]}" ] || cr="$cr (output differs)"
+        printf '  %-8s %10s %10s %10s %10s %10s\n' "$name" "$(show "${best[z]}")" "$pf" "$(show "${best[c]}")" \
+            "$pr" "$cr"
+    done
+fi

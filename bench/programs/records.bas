@@ -28,7 +28,7 @@ for i = 0 to 999
     pts(i).x = i : pts(i).y = i * 0.5 : pts(i).z = 1000 - i
 next
 dim as double total
-for round = 0 to 19999
+for round = 0 to 199999
     dim acc as vec
     for i = 0 to 999
         acc = acc.add(pts(i).scaled(0.001 * (round mod 7 + 1)))

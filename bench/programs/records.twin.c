@@ -7,7 +7,7 @@ int main(void) {
     static vec pts[1000];
     for (int i = 0; i < 1000; ++i) { pts[i].x = i; pts[i].y = i * 0.5; pts[i].z = 1000 - i; }
     double total = 0;
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 200000; ++round) {
         vec acc = {0, 0, 0};
         for (int i = 0; i < 1000; ++i) acc = vadd(acc, vscale(pts[i], 0.001 * (round % 7 + 1)));
         total += vdot(&acc, &acc);

@@ -38,8 +38,12 @@ typedef struct ZV_CONSTATE {
     int cursorhidden;
     int ncolors;
     /* shadow of the screen: character and attribute of each cell, rows
-       held in a ring so that scrolling the whole screen moves no memory */
+       held in a ring so that scrolling the whole screen moves no memory;
+       a buffer row holds rowlen cells, the rest of it is blank in the
+       attribute it was cleared with, so clearing a row costs no memory */
     uint8_t *chars, *attrs;
+    int32_t *rowlen;
+    uint8_t *rowattr;
     int32_t ring;        /* buffer row of screen row 1 */
     /* terminfo strings */
     const char *cap_clear, *cap_cup, *cap_el, *cap_csr, *cap_setaf, *cap_setab, *cap_sgr0;
@@ -98,32 +102,55 @@ static uint8_t zv_ConAttr(void)
     return (uint8_t)(((zv_con.bg & 0x0F) << 4) | (zv_con.fg & 0x0F));
 }
 
+/* The buffer row of a screen row. */
+static int32_t zv_ShadowRow(int32_t row)
+{
+    return (zv_con.ring + row - 1) % zv_con.h;
+}
+
 static size_t zv_ShadowIndex(int32_t row, int32_t col)
 {
-    int32_t r = (zv_con.ring + row - 1) % zv_con.h;
-    return (size_t)r * (size_t)zv_con.w + (size_t)(col - 1);
+    return (size_t)zv_ShadowRow(row) * (size_t)zv_con.w + (size_t)(col - 1);
 }
 
 static void zv_ShadowClearRow(int32_t row)
 {
     if (!zv_con.chars) return;
-    size_t i = zv_ShadowIndex(row, 1);
-    memset(zv_con.chars + i, ' ', (size_t)zv_con.w);
-    memset(zv_con.attrs + i, zv_ConAttr(), (size_t)zv_con.w);
+    int32_t r = zv_ShadowRow(row);
+    zv_con.rowlen[r] = 0;
+    zv_con.rowattr[r] = zv_ConAttr();
+}
+
+/* Makes the first n cells of buffer row r real cells. */
+static void zv_ShadowFill(int32_t r, int32_t n)
+{
+    int32_t have = zv_con.rowlen[r];
+    if (have >= n) return;
+    size_t i = (size_t)r * (size_t)zv_con.w + (size_t)have;
+    memset(zv_con.chars + i, ' ', (size_t)(n - have));
+    memset(zv_con.attrs + i, zv_con.rowattr[r], (size_t)(n - have));
+    zv_con.rowlen[r] = n;
+}
+
+static void zv_ShadowFree(void)
+{
+    free(zv_con.chars);
+    free(zv_con.attrs);
+    free(zv_con.rowlen);
+    free(zv_con.rowattr);
+    zv_con.chars = zv_con.attrs = zv_con.rowattr = NULL;
+    zv_con.rowlen = NULL;
 }
 
 static void zv_ShadowAlloc(void)
 {
-    free(zv_con.chars);
-    free(zv_con.attrs);
+    zv_ShadowFree();
     size_t n = (size_t)zv_con.w * (size_t)zv_con.h;
     zv_con.chars = (uint8_t *)malloc(n);
     zv_con.attrs = (uint8_t *)malloc(n);
-    if (!zv_con.chars || !zv_con.attrs) {
-        free(zv_con.chars);
-        free(zv_con.attrs);
-        zv_con.chars = zv_con.attrs = NULL;
-    }
+    zv_con.rowlen = (int32_t *)malloc((size_t)zv_con.h * sizeof *zv_con.rowlen);
+    zv_con.rowattr = (uint8_t *)malloc((size_t)zv_con.h);
+    if (!zv_con.chars || !zv_con.attrs || !zv_con.rowlen || !zv_con.rowattr) zv_ShadowFree();
     zv_con.ring = 0;
     for (int32_t r = 1; r <= zv_con.h; r++) zv_ShadowClearRow(r);
 }
@@ -136,9 +163,12 @@ static void zv_ShadowScroll(void)
         zv_con.ring = (zv_con.ring + 1) % zv_con.h;
     } else {
         for (int32_t r = zv_con.top; r < zv_con.bot; r++) {
-            size_t d = zv_ShadowIndex(r, 1), s = zv_ShadowIndex(r + 1, 1);
-            memcpy(zv_con.chars + d, zv_con.chars + s, (size_t)zv_con.w);
-            memcpy(zv_con.attrs + d, zv_con.attrs + s, (size_t)zv_con.w);
+            int32_t d = zv_ShadowRow(r), s = zv_ShadowRow(r + 1);
+            size_t n = (size_t)zv_con.rowlen[s];
+            memcpy(zv_con.chars + (size_t)d * (size_t)zv_con.w, zv_con.chars + (size_t)s * (size_t)zv_con.w, n);
+            memcpy(zv_con.attrs + (size_t)d * (size_t)zv_con.w, zv_con.attrs + (size_t)s * (size_t)zv_con.w, n);
+            zv_con.rowlen[d] = zv_con.rowlen[s];
+            zv_con.rowattr[d] = zv_con.rowattr[s];
         }
     }
     zv_ShadowClearRow(zv_con.bot);
@@ -275,8 +305,10 @@ static int zv_ConNoColumn(unsigned char c, int utf8)
 }
 
 /* Puts a run of printable bytes at the cursor: into the shadow, wrapping at
-   the last column on a terminal (plain text does not wrap). */
-static void zv_ConPut(const unsigned char *p, int64_t n)
+   the last column on a terminal (plain text does not wrap). Bytes that
+   continue a UTF-8 character take no column; a run without any (ascii set,
+   or any run in the qb dialect) is copied as it stands. */
+static void zv_ConPut(const unsigned char *p, int64_t n, int ascii)
 {
     const int utf8 = zv__Lang() != ZV_LANG_QB;
     int32_t w = zv_con.w;
@@ -297,12 +329,24 @@ static void zv_ConPut(const unsigned char *p, int64_t n)
             zv_ConNewLine();
         }
         uint8_t *chars = NULL, *attrs = NULL;
+        int32_t r = 0;
         if (zv_con.chars) {
-            size_t row = zv_ShadowIndex(zv_con.row, 1);
+            r = zv_ShadowRow(zv_con.row);
+            zv_ShadowFill(r, zv_con.col - 1);
+            size_t row = (size_t)r * (size_t)w;
             chars = zv_con.chars + row - 1;
             attrs = zv_con.attrs + row - 1;
         }
         int32_t col = zv_con.col;
+        if (ascii || !utf8) {
+            int64_t k = n - i < w - col + 1 ? n - i : w - col + 1;
+            if (chars) {
+                memcpy(chars + col, p + i, (size_t)k);
+                memset(attrs + col, attr, (size_t)k);
+            }
+            col += (int32_t)k;
+            i += k;
+        }
         for (; i < n && col <= w; i++) {
             unsigned char c = p[i];
             if (zv_ConNoColumn(c, utf8)) continue;
@@ -312,6 +356,7 @@ static void zv_ConPut(const unsigned char *p, int64_t n)
             }
             col++;
         }
+        if (chars && col - 1 > zv_con.rowlen[r]) zv_con.rowlen[r] = col - 1;
         zv_con.col = col;
     }
 }
@@ -323,9 +368,10 @@ static void zv_ConTrack(const char *text, int64_t n)
     int64_t i = 0;
     while (i < n) {
         if (p[i] >= 0x20 && p[i] != 0x7F) {
-            int64_t j = i + 1;
-            while (j < n && p[j] >= 0x20 && p[j] != 0x7F) j++;
-            zv_ConPut(p + i, j - i);
+            int64_t j = i;
+            unsigned char high = 0;
+            while (j < n && p[j] >= 0x20 && p[j] != 0x7F) high |= p[j++];
+            zv_ConPut(p + i, j - i, high < 0x80);
             i = j;
             continue;
         }
@@ -465,9 +511,7 @@ void zv__ConShutdown(void)
     }
     zv__KbdRestore();
     pthread_mutex_lock(&zv_con_lock);
-    free(zv_con.chars);
-    free(zv_con.attrs);
-    zv_con.chars = zv_con.attrs = NULL;
+    zv_ShadowFree();
     pthread_mutex_unlock(&zv_con_lock);
 }
 
@@ -671,8 +715,13 @@ uint32_t zv_ReadXY(int32_t col, int32_t row, int32_t colorflag)
     pthread_mutex_lock(&zv_con_lock);
     uint32_t r = 0;
     if (row >= 1 && row <= zv_con.h && col >= 1 && col <= zv_con.w && zv_con.chars) {
-        size_t k = zv_ShadowIndex(row, col);
-        r = colorflag ? zv_con.attrs[k] : zv_con.chars[k];
+        int32_t b = zv_ShadowRow(row);
+        if (col > zv_con.rowlen[b]) {
+            r = colorflag ? zv_con.rowattr[b] : ' ';
+        } else {
+            size_t k = zv_ShadowIndex(row, col);
+            r = colorflag ? zv_con.attrs[k] : zv_con.chars[k];
+        }
     }
     pthread_mutex_unlock(&zv_con_lock);
     return r;

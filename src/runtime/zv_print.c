@@ -50,6 +50,13 @@ static void zv_PrintEnd(ZV_FILE *f, int32_t mask)
     if (mask & ZV_PRINT_NEWLINE) zv_NewLine(f);
 }
 
+/* True when what follows a value is a line end alone, which then goes out
+   in the same write as the value. */
+static int zv_EndsLine(int32_t mask)
+{
+    return (mask & (ZV_PRINT_NEWLINE | ZV_PRINT_ZONE)) == ZV_PRINT_NEWLINE;
+}
+
 /* What follows a value by its mask (shared with the wide printers). */
 void zv__PrintEnd(ZV_FILE *f, int32_t mask) ZV_HIDDEN;
 void zv__PrintEnd(ZV_FILE *f, int32_t mask)
@@ -68,20 +75,35 @@ static void zv_PrintNumText(int32_t fnum, int lprint, const char *text, int n, i
 {
     ZV_FILE *f = zv_PrintDev(fnum, lprint);
     if (!f) return;
-    char buf[ZV_NUMBUF + 2];
+    char buf[ZV_NUMBUF + 3];
     int k = 0;
     if (text[0] != '-') buf[k++] = ' ';
     memcpy(buf + k, text, (size_t)n);
     k += n;
     if (mask & ZV_PRINT_QB) buf[k++] = ' ';
+    if (zv_EndsLine(mask)) {
+        buf[k++] = '\n';
+        zv__DevWrite(f, buf, k);
+        return;
+    }
     zv__DevWrite(f, buf, k);
     zv_PrintEnd(f, mask);
 }
+
+/* Texts up to this length go out with their line end in one write. */
+#define ZV_PRINT_JOIN 256
 
 static void zv_PrintText(int32_t fnum, int lprint, const char *p, int64_t n, int32_t mask)
 {
     ZV_FILE *f = zv_PrintDev(fnum, lprint);
     if (!f) return;
+    if (zv_EndsLine(mask) && n < ZV_PRINT_JOIN) {
+        char buf[ZV_PRINT_JOIN];
+        memcpy(buf, p, (size_t)n);
+        buf[n] = '\n';
+        zv__DevWrite(f, buf, n + 1);
+        return;
+    }
     zv__DevWrite(f, p, n);
     zv_PrintEnd(f, mask);
 }

@@ -79,10 +79,16 @@ typedef struct ZV_INPUTSTATE ZV_INPUTSTATE;
 typedef struct ZV_USINGSTATE ZV_USINGSTATE;
 typedef struct ZV_DIRSTATE ZV_DIRSTATE;
 
+/* Size classes of the string buffers a thread keeps for reuse: 16, 32, 64,
+   128 and 256 bytes. */
+#define ZV_STRBUF_CLASSES 5
+
 /* Runtime state of one thread, made on first use and freed when the thread ends. */
 typedef struct ZV_TLS {
     ZV_TEMPDESC *pool;      /* free temporary descriptors */
     int32_t poolcount;
+    void *bufs[ZV_STRBUF_CLASSES];       /* freed string buffers of each class, chained through their first word */
+    int32_t bufcount[ZV_STRBUF_CLASSES];
     ZV_ERRSTATE err;
     ZV_INPUTSTATE *input;   /* the INPUT statement being read */
     ZV_USINGSTATE *pusing;  /* the PRINT USING statement being printed */

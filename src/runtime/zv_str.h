@@ -8,7 +8,9 @@
      ZV_STR_FIXBUF the descriptor wraps a fixed-length buffer whose size
                    (terminator included) is in the low bits of size
      ZV_STR_LITERAL the wrapped characters are a literal: never written
-   Runtime function results carry TEMP|POOL; zv_StrAllocTempDescZ/ZEx wrap
+   Runtime function results carry TEMP|POOL, or POOL alone when their text
+   is short enough to stand in the pooled descriptor's own bytes (it lives
+   as long as the temporary does); zv_StrAllocTempDescZ/ZEx wrap
    characters they do not own (POOL, ZEx also LITERAL); zv_StrAllocTempDescF adds FIXBUF;
    zv_StrConcat marks the compiler's temporary it fills with TEMP. */
 #ifndef ZV_STR_H
@@ -27,10 +29,14 @@
 /* Longest string the runtime makes; longer results are error 4. */
 #define ZV_STR_MAXLEN ((int64_t)1 << (ZV_INT_BITS - 4))
 
+/* Bytes of text (the terminator included) a pooled temporary holds itself. */
+#define ZV_STR_INLINE 32
+
 /* A pooled temporary descriptor. */
 struct ZV_TEMPDESC {
     ZVSTRING s;
     ZV_TEMPDESC *next;
+    char text[ZV_STR_INLINE];
 };
 
 static inline uint64_t zv__StrFlags(const ZVSTRING *s) { return (ZVUINT)s->size & ZV_STR_FLAGS; }
@@ -128,6 +134,32 @@ static inline void zv__StrArgDone(ZV_STRARG *a)
    releasing the operand; NULL (ERR 1) when the text holds a NUL byte, which
    a file name or command must not: the C library would see only part of it. */
 char *zv__StrArgCopy(ZV_STRARG *a) ZV_HIDDEN;
+
+/* Copies n bytes; the source may overlap the destination. Short texts are
+   moved without a call of the C library. */
+static inline void zv__StrCopy(char *d, const char *p, int64_t n)
+{
+    if (n > 16) {
+        memmove(d, p, (size_t)n);
+    } else if (n >= 8) {
+        uint64_t a, b;
+        memcpy(&a, p, 8);
+        memcpy(&b, p + n - 8, 8);
+        memcpy(d, &a, 8);
+        memcpy(d + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        memcpy(&a, p, 4);
+        memcpy(&b, p + n - 4, 4);
+        memcpy(d, &a, 4);
+        memcpy(d + n - 4, &b, 4);
+    } else if (n > 0) {
+        char a = p[0], b = p[n / 2], c = p[n - 1];
+        d[0] = a;
+        d[n / 2] = b;
+        d[n - 1] = c;
+    }
+}
 
 /* True when p lies inside the n bytes at base. */
 static inline int zv__PtrInside(const void *p, const void *base, int64_t n)

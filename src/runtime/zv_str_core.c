@@ -46,7 +46,66 @@ static void zv_PoolPut(ZVSTRING *s)
     t->poolcount++;
 }
 
-/* Frees every pooled descriptor of a thread (at its end). */
+/* ---- buffers ----
+   A string's characters live in a block from malloc whose size is the
+   capacity in its descriptor. Blocks of a size class (16 to 256 bytes) that
+   the string procedures free go to a list of the thread and are taken again
+   before malloc is asked: the temporaries of MID, LEFT, STR and the like
+   then cost no call of the allocator. Every block is still an ordinary one,
+   so realloc and free take any of them. */
+#define ZV_STRBUF_MIN 16
+#define ZV_STRBUF_MAX 256
+#define ZV_STRBUF_KEEP 32
+
+/* The class of a block of bytes (bytes <= ZV_STRBUF_MAX). */
+static inline int zv_BufClass(int64_t bytes)
+{
+    return bytes <= ZV_STRBUF_MIN ? 0 : 64 - __builtin_clzll((unsigned long long)(bytes - 1)) - 4;
+}
+
+/* The capacity a string of n bytes gets: its class size, or for longer ones
+   the next multiple of 16 above n. */
+static inline int64_t zv_BufCap(int64_t n)
+{
+    int64_t bytes = n + 1;
+    if (bytes <= ZV_STRBUF_MAX) return (int64_t)ZV_STRBUF_MIN << zv_BufClass(bytes);
+    return (bytes + 15) & ~(int64_t)15;
+}
+
+/* A block of cap bytes (a capacity from zv_BufCap), or NULL. */
+static char *zv_BufGet(int64_t cap)
+{
+    if (cap <= ZV_STRBUF_MAX) {
+        ZV_TLS *t = zv__Tls();
+        int c = zv_BufClass(cap);
+        void *p = t->bufs[c];
+        if (p) {
+            t->bufs[c] = *(void **)p;
+            t->bufcount[c]--;
+            return (char *)p;
+        }
+    }
+    return (char *)malloc((size_t)cap);
+}
+
+/* Gives back the block of a descriptor whose capacity is cap. */
+static void zv_BufPut(char *p, int64_t cap)
+{
+    if (!p) return;
+    if (cap >= ZV_STRBUF_MIN && cap <= ZV_STRBUF_MAX && (cap & (cap - 1)) == 0) {
+        ZV_TLS *t = zv__Tls();
+        int c = zv_BufClass(cap);
+        if (t->bufcount[c] < ZV_STRBUF_KEEP) {
+            *(void **)p = t->bufs[c];
+            t->bufs[c] = p;
+            t->bufcount[c]++;
+            return;
+        }
+    }
+    free(p);
+}
+
+/* Frees every pooled descriptor and kept buffer of a thread (at its end). */
 void zv__StrPoolFree(ZV_TLS *t) ZV_HIDDEN;
 void zv__StrPoolFree(ZV_TLS *t)
 {
@@ -58,21 +117,26 @@ void zv__StrPoolFree(ZV_TLS *t)
     }
     t->pool = NULL;
     t->poolcount = 0;
+    for (int c = 0; c < ZV_STRBUF_CLASSES; c++) {
+        void *p = t->bufs[c];
+        while (p) {
+            void *next = *(void **)p;
+            free(p);
+            p = next;
+        }
+        t->bufs[c] = NULL;
+        t->bufcount[c] = 0;
+    }
 }
 
 void zv__StrReleaseTemp(ZVSTRING *s)
 {
     uint64_t f = (uint64_t)s->size;
-    if (f & ZV_STR_TEMP) free(s->data);
+    if (f & ZV_STR_TEMP) zv_BufPut(s->data, zv__StrCap(s));
     s->data = NULL;
     s->len = 0;
     s->size = 0;
     if (f & ZV_STR_POOL) zv_PoolPut(s);
-}
-
-static int64_t zv_RoundCap(int64_t bytes)
-{
-    return (bytes + 15) & ~(int64_t)15;
 }
 
 ZVSTRING *zv__StrTempEmpty(void)
@@ -81,22 +145,31 @@ ZVSTRING *zv__StrTempEmpty(void)
     return s ? s : &zv_str_oom;
 }
 
-ZVSTRING *zv__StrTempAlloc(int64_t n)
+/* A new temporary of n bytes (n > 0), its characters left to the caller. */
+static inline ZVSTRING *zv_TempAlloc(int64_t n)
 {
-    if (n <= 0) return zv__StrTempEmpty();
+    if (n < ZV_STR_INLINE) {
+        ZVSTRING *s = zv_PoolGet();
+        if (!s) return &zv_str_oom;
+        char *p = ((ZV_TEMPDESC *)s)->text;
+        p[n] = '\0';
+        s->data = p;
+        s->len = n;
+        return s;
+    }
     if (n > ZV_STR_MAXLEN) {
         zv__ErrorSet(ZV_ERR_OUTOFMEM);
         return &zv_str_oom;
     }
-    int64_t cap = zv_RoundCap(n + 1);
-    char *p = (char *)malloc((size_t)cap);
+    int64_t cap = zv_BufCap(n);
+    char *p = zv_BufGet(cap);
     if (!p) {
         zv__ErrorSet(ZV_ERR_OUTOFMEM);
         return &zv_str_oom;
     }
     ZVSTRING *s = zv_PoolGet();
     if (!s) {
-        free(p);
+        zv_BufPut(p, cap);
         return &zv_str_oom;
     }
     p[n] = '\0';
@@ -106,10 +179,16 @@ ZVSTRING *zv__StrTempAlloc(int64_t n)
     return s;
 }
 
+ZVSTRING *zv__StrTempAlloc(int64_t n)
+{
+    return n <= 0 ? zv__StrTempEmpty() : zv_TempAlloc(n);
+}
+
 ZVSTRING *zv__StrTempCopy(const char *p, int64_t n)
 {
-    ZVSTRING *s = zv__StrTempAlloc(n);
-    if (s->data) memcpy(s->data, p, (size_t)n);
+    if (n <= 0) return zv__StrTempEmpty();
+    ZVSTRING *s = zv_TempAlloc(n);
+    if (s->data) zv__StrCopy(s->data, p, n);
     return s;
 }
 
@@ -117,7 +196,7 @@ ZVSTRING *zv__StrTempCopy(const char *p, int64_t n)
 static int zv_StrOwnsData(const ZVSTRING *d)
 {
     uint64_t f = zv__StrFlags(d);
-    return !(f & (ZV_STR_POOL | ZV_STR_FIXBUF)) || (f & ZV_STR_TEMP);
+    return !(f & (ZV_STR_POOL | ZV_STR_FIXBUF | ZV_STR_LITERAL)) || (f & ZV_STR_TEMP);
 }
 
 int32_t zv__StrReserve(ZVSTRING *d, int64_t n, int64_t keep, int grow)
@@ -130,17 +209,17 @@ int32_t zv__StrReserve(ZVSTRING *d, int64_t n, int64_t keep, int grow)
     int64_t want = n + 1;
     if (grow && cap > 0 && cap <= ZV_STR_MAXLEN / 2 && cap * 2 > want) want = cap * 2;
     if (want < 32) want = 32;
-    want = zv_RoundCap(want);
+    want = zv_BufCap(want - 1);
     if (keep > n) keep = n;
     char *p;
     if (owned && keep > 0) {
         p = (char *)realloc(d->data, (size_t)want);
         if (!p) return zv__ErrorSet(ZV_ERR_OUTOFMEM);
     } else {
-        p = (char *)malloc((size_t)want);
+        p = zv_BufGet(want);
         if (!p) return zv__ErrorSet(ZV_ERR_OUTOFMEM);
         if (keep > 0) memcpy(p, d->data, (size_t)keep);
-        if (owned) free(d->data);
+        if (owned) zv_BufPut(d->data, cap);
         flags &= ~(ZV_STR_FIXBUF | ZV_STR_LITERAL);
         if (flags & ZV_STR_POOL) flags |= ZV_STR_TEMP;
     }
@@ -221,8 +300,8 @@ void zv__StrStoreTo(void *dst, int64_t dstlen, int32_t fixflag, const char *p, i
 static int zv_StrSteal(ZVSTRING *d, ZVSTRING *t)
 {
     if (!(zv__StrFlags(t) & ZV_STR_TEMP) || !t->data || t == d) return 0;
-    if (zv__StrFlags(d) & (ZV_STR_POOL | ZV_STR_FIXBUF)) return 0;
-    free(d->data);
+    if (zv__StrFlags(d) & (ZV_STR_POOL | ZV_STR_FIXBUF | ZV_STR_LITERAL)) return 0;
+    zv_BufPut(d->data, zv__StrCap(d));
     d->data = t->data;
     d->len = t->len;
     d->size = zv__StrCap(t);
@@ -236,8 +315,23 @@ static int zv_StrSteal(ZVSTRING *d, ZVSTRING *t)
 ZVSTRING *zv_StrAssign(void *dst, ZVINT dstlen, void *src, ZVINT srclen, int32_t fixflag)
 {
     ZV_STRARG a = zv__StrArg(src, srclen);
-    if (dstlen == -1 && dst && a.tmp && zv_StrSteal((ZVSTRING *)dst, a.tmp)) return (ZVSTRING *)dst;
-    if (!(dstlen == -1 && dst == src)) zv_StrStore(dst, dstlen, fixflag, a.p, a.n);
+    if (dstlen == -1 && dst) {
+        ZVSTRING *d = (ZVSTRING *)dst;
+        if (a.tmp && (zv__StrFlags(a.tmp) & ZV_STR_TEMP) && zv_StrSteal(d, a.tmp)) return d;
+        if (d != src) {
+            ZVUINT size = (ZVUINT)d->size;
+            if (d->data && !(size & ZV_STR_FLAGS) && a.n > 0 && (ZVUINT)a.n < size) {
+                /* a variable whose buffer holds the text takes it in place */
+                zv__StrCopy(d->data, a.p, a.n);
+                d->data[a.n] = '\0';
+                d->len = a.n;
+            } else {
+                zv_StrStore(dst, dstlen, fixflag, a.p, a.n);
+            }
+        }
+    } else {
+        zv_StrStore(dst, dstlen, fixflag, a.p, a.n);
+    }
     zv__StrArgDone(&a);
     return (ZVSTRING *)dst;
 }
@@ -260,7 +354,7 @@ void zv_StrDelete(ZVSTRING *s)
         zv__StrReleaseTemp(s);
         return;
     }
-    free(s->data);
+    if (!(zv__StrFlags(s) & ZV_STR_LITERAL)) zv_BufPut(s->data, zv__StrCap(s));
     s->data = NULL;
     s->len = 0;
     s->size = 0;
@@ -301,8 +395,8 @@ ZVSTRING *zv_StrConcat(ZVSTRING *dst, void *a, ZVINT alen, void *b, ZVINT blen)
                 t->size &= (int64_t)~ZV_STR_TEMP;
             }
         } else {
-            int64_t cap = zv_RoundCap(n + 1);
-            char *p = (char *)malloc((size_t)cap);
+            int64_t cap = zv_BufCap(n);
+            char *p = zv_BufGet(cap);
             if (!p) {
                 zv__ErrorSet(ZV_ERR_OUTOFMEM);
             } else {

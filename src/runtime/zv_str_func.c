@@ -173,12 +173,34 @@ void zv_StrAssignMid(ZVSTRING *dst, ZVINT start, ZVINT len, ZVSTRING *src)
 
 /* ---- INSTR, INSTRREV ---- */
 
+/* Patterns up to this length are found by their first byte and a compare
+   of the rest; longer ones by memmem, whose set-up only pays off for them. */
+#define ZV_FIND_SHORT 16
+
+/* The first place of the n-byte pattern b (n >= 1) in the m bytes at a. */
+static const char *zv_Find(const char *a, int64_t m, const char *b, int64_t n)
+{
+    if (n > m) return NULL;
+    if (n == 1) return (const char *)memchr(a, b[0], (size_t)m);
+    if (n > ZV_FIND_SHORT) return (const char *)memmem(a, (size_t)m, b, (size_t)n);
+    const char *last = a + (m - n);
+    const unsigned char first = (unsigned char)b[0];
+    for (const char *p = a; p <= last; p++) {
+        p = (const char *)memchr(p, first, (size_t)(last - p + 1));
+        if (!p) return NULL;
+        int64_t k = 1;
+        while (k < n && p[k] == b[k]) k++;
+        if (k == n) return p;
+    }
+    return NULL;
+}
+
 ZVINT zv_StrInstr(ZVINT start, ZVSTRING *s, ZVSTRING *pattern)
 {
     ZV_STRARG a = zv__StrArgDesc(s), b = zv__StrArgDesc(pattern);
     int64_t r = 0;
     if (start >= 1 && b.n > 0 && start - 1 <= a.n - b.n) {
-        const char *hit = (const char *)memmem(a.p + start - 1, (size_t)(a.n - (start - 1)), b.p, (size_t)b.n);
+        const char *hit = zv_Find(a.p + start - 1, a.n - (start - 1), b.p, b.n);
         if (hit) r = hit - a.p + 1;
     }
     zv__StrArgDone(&a);

@@ -3,7 +3,8 @@
 // what it prints with the expected output; or check that it fails to compile
 // with the expected diagnostics.
 //
-// usage: prog_runner ZVC CONFIG PROGRAM.bas OPTLEVEL [--needs WHAT]... [-- ZVC-OPTION...]
+// usage: prog_runner ZVC CONFIG PROGRAM.bas OPTLEVEL [--needs WHAT]... [--results DIR]
+//                    [--check-excluded] [-- ZVC-OPTION...]
 //
 // CONFIG names the configuration (prog.CONFIG.O<level>.<program>); the zvc
 // options after "--" (its "-gen", "-target", ...) come before the program's
@@ -12,6 +13,13 @@
 //                 environment variable NAME in upper case, else PATH)
 //   file:PATH     a file (a library, a start file)
 // When one is missing the test is skipped (exit 77) with the reason.
+// --results DIR writes what became of the test to DIR/CONFIG.O<level>.PROGRAM,
+// one line of tab-separated fields: configuration, level, program, outcome
+// (pass, fail, skipped, excluded, or excluded-passes: excluded, yet it passes)
+// and the reason of a skip or exclusion; prog_table reads them.
+// --check-excluded compiles and runs a program that its .configs file
+// excludes from the configuration all the same (within a time limit), to
+// tell whether the exclusion is still needed; the test stays skipped.
 //
 // Beside PROGRAM.bas:
 //   PROGRAM.out   expected standard output of the program
@@ -227,8 +235,46 @@ std::string missing(const std::string& need) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const char* usage = "usage: prog_runner ZVC CONFIG PROGRAM.bas OPTLEVEL [--needs WHAT]... [-- ZVC-OPTION...]\n";
+// What became of the test, for --results.
+struct OUTCOME {
+    std::string status;  // skipped or excluded (else from the exit code)
+    std::string reason;
+};
+
+// Runs this tool again on the test with its .configs rules set aside: 0 when
+// the program passes in the configuration it is excluded from.
+int runExcluded(char** argv, int argc) {
+    std::vector<std::string> args;
+    for (const char* p : {"/usr/bin/timeout", "/bin/timeout"})
+        if (fs::exists(p)) {
+            args = {p, "-k", "5", "60"};
+            break;
+        }
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    args.push_back(ec ? std::string(argv[0]) : self.string());
+    bool options = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (!options && a == "--results" && i + 1 < argc) {
+            ++i;
+            continue;
+        }
+        if (!options && a == "--check-excluded") continue;
+        if (!options && a == "--") {
+            args.push_back("--ignore-configs");
+            options = true;
+        }
+        args.push_back(a);
+    }
+    if (!options) args.push_back("--ignore-configs");
+    return harness::run(args, "").exitCode;
+}
+
+int runTest(int argc, char** argv, OUTCOME& outcome) {
+    const char* usage =
+        "usage: prog_runner ZVC CONFIG PROGRAM.bas OPTLEVEL [--needs WHAT]... [--results DIR] [--check-excluded]\n"
+        "                   [-- ZVC-OPTION...]\n";
     if (argc < 5) {
         std::cerr << usage;
         return 2;
@@ -237,10 +283,17 @@ int main(int argc, char** argv) {
     const fs::path prog = fs::absolute(argv[3]);
     const std::string optLevel = argv[4];
     std::vector<std::string> needs, configOptions;
+    bool checkExcluded = false, ignoreConfigs = false;
     for (int i = 5; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--needs" && i + 1 < argc) {
             needs.push_back(argv[++i]);
+        } else if (a == "--results" && i + 1 < argc) {
+            ++i;  // read by main
+        } else if (a == "--check-excluded") {
+            checkExcluded = true;
+        } else if (a == "--ignore-configs") {
+            ignoreConfigs = true;
         } else if (a == "--") {
             configOptions.assign(argv + i + 1, argv + argc);
             break;
@@ -256,7 +309,7 @@ int main(int argc, char** argv) {
     };
     bool haveRules = false;
     const std::string rules = harness::readFile(sidecar(".configs").string(), &haveRules);
-    if (haveRules) {
+    if (haveRules && !ignoreConfigs) {
         std::string bad;
         const std::string reason = excludedBy(rules, config, optLevel, &bad);
         if (!bad.empty()) {
@@ -265,6 +318,13 @@ int main(int argc, char** argv) {
         }
         if (!reason.empty()) {
             std::cout << "skipped: not in the configuration " << config << ": " << reason << "\n";
+            outcome = OUTCOME{"excluded", reason};
+            if (checkExcluded) {
+                const bool passes = runExcluded(argv, argc) == 0;
+                if (passes) outcome.status = "excluded-passes";
+                std::cout << (passes ? "it passes in this configuration all the same\n"
+                                     : "it still does not pass in this configuration\n");
+            }
             return 77;
         }
     }
@@ -272,6 +332,7 @@ int main(int argc, char** argv) {
         const std::string what = missing(need);
         if (!what.empty()) {
             std::cout << "skipped: the configuration " << config << " needs " << what << "\n";
+            outcome = OUTCOME{"skipped", "needs " + what};
             return 77;
         }
     }
@@ -386,4 +447,27 @@ int main(int argc, char** argv) {
     }
     harness::removeTree(tmp);
     return ok ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    OUTCOME outcome;
+    const int code = runTest(argc, argv, outcome);
+    std::string results;
+    for (int i = 5; i + 1 < argc && std::string(argv[i]) != "--"; ++i)
+        if (std::string(argv[i]) == "--results") results = argv[i + 1];
+    if (argc >= 5 && !results.empty()) {
+        if (outcome.status.empty()) outcome.status = code == 0 ? "pass" : code == 77 ? "skipped" : "fail";
+        const std::string program = fs::path(argv[3]).stem().string();
+        const std::string test = std::string(argv[2]) + ".O" + argv[4] + "." + program;
+        std::string reason = outcome.reason;
+        for (char& c : reason)
+            if (c == '\t' || c == '\n') c = ' ';
+        const std::string line = std::string(argv[2]) + "\t" + argv[4] + "\t" + program + "\t" + outcome.status +
+                                 "\t" + reason + "\n";
+        std::error_code ec;
+        fs::create_directories(results, ec);
+        if (!harness::writeFile((fs::path(results) / test).string(), line))
+            std::cerr << "cannot write the result to " << results << "\n";
+    }
+    return code;
 }

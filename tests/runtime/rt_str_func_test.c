@@ -111,6 +111,14 @@ static void testInstr(void)
         {6, "hello", "o", 0, 0},            {5, "hello", "o", 5, 5},          {1, "ab", "abc", 0, 1},
         {3, "aaaa", "aa", 3, 3},            {1, "abc", "cb", 0, 2},           {INT64_MAX, "abc", "c", 0, 0},
         {1, "a\0b", "b", 0, 0},
+        /* the first byte found where the rest does not follow, at the end,
+           and patterns around the length where memmem takes over */
+        {1, "abababac", "abac", 5, 1},      {1, "aaaaaab", "aaab", 4, 1},     {2, "xyzxyz", "xyz", 4, 2},
+        {1, "the lazy dog", "dog", 10, 10}, {1, "the lazy do", "dog", 0, 10},
+        {1, "..0123456789abcdef.", "0123456789abcdef", 3, 3},
+        {1, "..0123456789abcdefg", "0123456789abcdefg", 3, 3},
+        {1, "..0123456789abcdefX", "0123456789abcdefg", 0, 3},
+        {4, "0123456789abcdefg0123456789abcdefg", "0123456789abcdefg", 18, 4},
     };
     for (int as = 0; as < AS_KINDS; as++)
         for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {

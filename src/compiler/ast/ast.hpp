@@ -361,7 +361,7 @@ AST_NODE* ast_SpillToTemp(AST_NODE** place);
 // The logical negation of a comparison operator; others unchanged.
 int64_t ast_InvertRelOp(int64_t op);
 
-// Node fields for the other subsystems' tests and readers.
+// Node fields for the other subsystems' readers.
 int64_t ast_NodeClass(const AST_NODE* node);      // AST_CLASS; AST_CLASS_NOP for null
 DTYPE ast_NodeDataType(const AST_NODE* node);
 SYMBOL* ast_NodeSubtype(const AST_NODE* node);

@@ -61,6 +61,12 @@ const BACKEND_ROW& backend_Row(int64_t id) {
 
 const BACKEND_ROW& backend_Current() { return backend_Row(core_GetOption(CORE_OPT_BACKEND)); }
 
+const char* backend_Name(int64_t id) {
+    for (const BACKEND_ROW& row : kRows)
+        if (row.id == id) return row.name;
+    return "";
+}
+
 int64_t backend_FindName(std::string_view name) {
     for (const BACKEND_ROW& row : kRows)
         if (name == row.name) return row.id;

@@ -33,6 +33,9 @@ std::span<const BACKEND_ROW> backend_Rows();
 const BACKEND_ROW& backend_Row(int64_t id);
 // The row of CORE_OPT_BACKEND.
 const BACKEND_ROW& backend_Current();
+// The "-gen" name of a CORE_BACKEND value, "" when no row has it (the
+// module sequence's backendName hook).
+const char* backend_Name(int64_t id);
 // The CORE_BACKEND of a "-gen" value (lower case), -1 when none has it.
 int64_t backend_FindName(std::string_view name);
 // The generators that are built, as the messages list them: "-gen gcc, -gen llvm".

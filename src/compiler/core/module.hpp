@@ -20,6 +20,9 @@ struct CORE_MODULE_HOOKS {
     // source and each included file (the parser's parser_ParseFile). Without
     // it nothing is parsed.
     void (*fileLoop)() = nullptr;
+    // The "-gen" name of a CORE_BACKEND value, "" when no generator has the
+    // value (the registry's backend_Name). Without it no generator has a name.
+    const char* (*backendName)(int64_t id) = nullptr;
 };
 void core_SetModuleHooks(const CORE_MODULE_HOOKS& hooks);
 const CORE_MODULE_HOOKS& core_GetModuleHooks();
@@ -69,5 +72,6 @@ int64_t core_PathRootKind(const std::string& path);
 bool core_NormalizePath(std::string& path);
 void core_ShowInclude(int64_t level, const std::string& text);
 void core_ShowSkippedInclude(const std::string& name);
-// Open include levels (frames pushed), for tests.
+// The include levels open now (INCLUDE_FRAMEs pushed): 0 outside the
+// files an #include opened.
 int64_t core_IncludeFrameCount();

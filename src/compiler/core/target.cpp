@@ -8,6 +8,7 @@
 
 #include "core/backend_id.hpp"
 #include "core/core.hpp"
+#include "core/module.hpp"
 #include "core/util.hpp"
 
 namespace {
@@ -86,8 +87,6 @@ const DIALECT_INFO dialectTable[DIALECT_COUNT] = {
     {"qb", 0x2BFF0000},
 };
 
-const char* const backendNames[] = {"gas", "gcc", "llvm", "gas64"};
-
 const CPU_INFO& currentCpu() {
     int64_t cpu = core_GetOption(CORE_OPT_CPU);
     if (cpu < 0 || cpu >= TARGET_CPU_COUNT) cpu = TARGET_CPU_X86_64;
@@ -128,8 +127,8 @@ int64_t core_FindDialect(const std::string& text) {
 }
 
 std::string core_GetBackendName() {
-    int64_t b = core_GetOption(CORE_OPT_BACKEND);
-    return b >= 0 && b <= CORE_BACKEND_GAS64 ? backendNames[b] : "";
+    const CORE_MODULE_HOOKS& hooks = core_GetModuleHooks();
+    return hooks.backendName ? hooks.backendName(core_GetOption(CORE_OPT_BACKEND)) : "";
 }
 
 int64_t core_FindTargetOS(const std::string& text) {

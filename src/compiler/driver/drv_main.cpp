@@ -19,7 +19,8 @@
 DRV_CONTEXT drvCtx;
 
 void drv_ConnectLayers() {
-    core_SetModuleHooks({.backendTable = backend_ModuleTable, .fileLoop = parser_ParseFile});
+    core_SetModuleHooks(
+        {.backendTable = backend_ModuleTable, .fileLoop = parser_ParseFile, .backendName = backend_Name});
     err_SetLexerQueries(&lexErrorQueries);
     err_SetSymbolQueries(&symErrorQueries);
 }

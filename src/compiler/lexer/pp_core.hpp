@@ -180,7 +180,7 @@ void pp_Pragma();
 void pp_PragmaPush(int64_t index, int64_t value);
 int64_t pp_PragmaPop(int64_t index);
 void pp_PragmaReserve();
-// Values saved on a pragma's stack (tests).
+// Values saved on a pragma's stack by push and not yet popped.
 int64_t pp_PragmaStackCount(int64_t index);
 
 // ---- macros -------------------------------------------------------------------------------

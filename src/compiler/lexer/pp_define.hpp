@@ -90,7 +90,8 @@ bool def_IsValidEpoch(const std::string& text);
 double def_EpochToSerial(uint64_t seconds);
 // "mm-dd-yyyy", "yyyy-mm-dd" or "hh:nn:ss" of a serial.
 std::string def_FormatSerial(double serial, const char* format);
-// SOURCE_DATE_EPOCH is read again at the next use (tests).
+// Forgets the build date read from SOURCE_DATE_EPOCH (or the clock): the
+// next use reads it again.
 void def_ResetSourceDate();
 
 // ---- intrinsic macros ----------------------------------------------------------------------

@@ -113,6 +113,16 @@ struct COMPOUND_STMT {
             SYMBOL* exitLabel;
             int64_t hasStep;
             int64_t guardWrap;      // NEXT exits before an increment that would wrap the counter
+            // with guardWrap: after the body, when the counter lies before
+            // fastBound in the loop's direction (counter XOR fastBase below
+            // fastBound for a direction known only at run time), the next
+            // step stays inside the end value and the increment at stepLabel
+            // leads straight back into the body. A floating-point counter
+            // with a direction known only at run time is tested as
+            // counter * fastBase <= fastBound (the sign and the signed end).
+            FOR_OPERAND fastBase;
+            FOR_OPERAND fastBound;
+            SYMBOL* stepLabel;
             AST_NODE* counterAccess;  // the counter read through a reference (cloned per use), or null
         } forLoop;
         struct {

@@ -5,6 +5,14 @@
 // the loop through them. A step that does not fit the counter's signed or
 // unsigned range is kept in a type that holds it, and NEXT leaves the loop
 // before an increment that would wrap the counter around past its end.
+//
+// An integer counter with a step other than 0 also gets a bound computed
+// once before the loop: while the counter lies before the bound, the next
+// step stays inside the end value, so after the body one compare leads to
+// the increment (which stands before the body) and back into the body. Only
+// the last pass, or a counter the body moved, takes the exact steps: the
+// wrap guard, the increment and, where the counter can come back inside the
+// end value, the end test.
 #include "ast/ast.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
@@ -374,8 +382,14 @@ bool needsWrapGuard(const FOR_PARSE& f) {
     return next < lo || next > hi;
 }
 
+void endTests(const COMPOUND_STMT* stmt);
+bool mayReenter(const COMPOUND_STMT* stmt);
+
 // With start, end and step constant the first test is folded: a jump past
 // the loop when it fails, nothing when it holds; else a jump to the test.
+// A fast loop has the increment of its fast step before the body: it jumps
+// into the body when the folded test holds; one without an end test after
+// its increment tests the start value itself.
 void firstJump(const FOR_PARSE& f) {
     const auto& loop = f.stmt->forLoop;
     if (f.constCount == 3) {
@@ -385,11 +399,175 @@ void firstJump(const FOR_PARSE& f) {
                                          nullptr, 0);
         if (test && isConst(test)) {
             if (ast_ConstToInt(test, DTYPE_BASE_INTEGER) == 0) parser_JumpTo(loop.exitLabel);
+            else if (loop.stepLabel) parser_JumpTo(loop.bodyLabel);
             return;
         }
         ast_DeleteTree(test);
     }
-    parser_JumpTo(loop.testLabel);
+    if (!loop.stepLabel || mayReenter(f.stmt)) {
+        parser_JumpTo(loop.testLabel);
+        return;
+    }
+    endTests(f.stmt);
+    parser_JumpTo(loop.exitLabel);
+}
+
+// ---- the bound of the fast step --------------------------------------------------------------
+
+AST_NODE* toULongint(AST_NODE* tree) {
+    int64_t err = 0;
+    return tree ? ast_NewConversion(DTYPE_BASE_ULONGINT, nullptr, tree, 0, &err) : nullptr;
+}
+
+AST_NODE* ulongintConst(WIDE value) {
+    return ast_NewIntConst(static_cast<int64_t>(static_cast<uint64_t>(value)), DTYPE_BASE_ULONGINT, nullptr);
+}
+
+AST_NODE* binaryOp(int64_t op, AST_NODE* left, AST_NODE* right) {
+    if (!left || !right) {
+        ast_DeleteTree(left);
+        ast_DeleteTree(right);
+        return nullptr;
+    }
+    return ast_NewBinaryOp(op, left, right, nullptr, 0);
+}
+
+void assignTemp(SYMBOL* temp, AST_NODE* value) {
+    AST_NODE* assign = value ? ast_NewAssign(ast_NewVar(temp, 0, DTYPE_INVALID, nullptr), value, 0) : nullptr;
+    if (assign) ast_AddStatement(assign);
+    else err_Report(198, true, "let");
+}
+
+void compareBranch(int64_t op, AST_NODE* left, AST_NODE* right, SYMBOL* label);
+
+// As ULONGINT: the distance from the start of the counter's range to the end
+// value (up), or from the end value to the end of the range (down).
+AST_NODE* roomTree(const COMPOUND_STMT* stmt, bool up) {
+    WIDE lo, hi;
+    typeRange(dtype_Type(stmt->forLoop.counter.dtype), lo, hi);
+    AST_NODE* limit = toULongint(limitNode(stmt));
+    return up ? binaryOp(AST_OP_SUB, limit, ulongintConst(lo)) : binaryOp(AST_OP_SUB, ulongintConst(hi), limit);
+}
+
+// As ULONGINT: the length of one step less one (for a negative step its
+// size less one, that is NOT step).
+AST_NODE* reachTree(const COMPOUND_STMT* stmt, bool up) {
+    AST_NODE* step = toULongint(operandNode(stmt->forLoop.step, nullptr));
+    if (!step) return nullptr;
+    return up ? binaryOp(AST_OP_SUB, step, ulongintConst(1)) : ast_NewUnaryOp(AST_OP_NOT, step);
+}
+
+// With a known direction the fast step is taken while counter < bound (up)
+// or counter > bound (down), bound = end - (step - 1) or end + (-step - 1);
+// where that lies outside the counter's range no step is fast and the bound
+// is the range's own end, which no counter passes.
+void fastBound(FOR_PARSE& f, bool up) {
+    COMPOUND_STMT* stmt = f.stmt;
+    auto& loop = stmt->forLoop;
+    WIDE lo, hi;
+    typeRange(f.ctype, lo, hi);
+    const WIDE never = up ? lo : hi;
+    if (!loop.limit.sym && !loop.step.sym) {
+        const WIDE end = constValue(loop.limit.value, f.ctype);
+        const WIDE step = constValue(loop.step.value, loop.step.dtype);
+        WIDE bound = never;
+        if (up && step > 0 && step - 1 <= end - lo) bound = end - (step - 1);
+        if (!up && step < 0 && -step - 1 <= hi - end) bound = end + (-step - 1);
+        loop.fastBound = FOR_OPERAND{nullptr, static_cast<int64_t>(bound), f.ctype};
+        return;
+    }
+    SYMBOL* bound = tempFromExpr(f.ctype, f.csub, ast_NewIntConst(static_cast<int64_t>(never), f.ctype, f.csub));
+    SYMBOL* skip = parser_NewBlockLabel(false);
+    compareBranch(AST_OP_GT, reachTree(stmt, up), roomTree(stmt, up), skip);
+    AST_NODE* end = toULongint(limitNode(stmt));
+    int64_t err = 0;
+    AST_NODE* value = binaryOp(up ? AST_OP_SUB : AST_OP_ADD, end, reachTree(stmt, up));
+    assignTemp(bound, value ? ast_NewConversion(f.ctype, f.csub, value, 0, &err) : nullptr);
+    parser_PlaceLabel(skip, false);
+    loop.fastBound = FOR_OPERAND{bound, 0, f.ctype};
+}
+
+// With a direction known only at run time the fast step is taken while
+// ULONGINT(counter) - base < width: the counter lies in [lo, end - (step - 1))
+// counting up, or in (end + (-step - 1), hi] counting down; width 0 when
+// that range is empty.
+void fastRange(FOR_PARSE& f) {
+    COMPOUND_STMT* stmt = f.stmt;
+    auto& loop = stmt->forLoop;
+    WIDE lo, hi;
+    typeRange(f.ctype, lo, hi);
+    SYMBOL* base = tempFromExpr(DTYPE_BASE_ULONGINT, nullptr, ulongintConst(lo));
+    SYMBOL* width = tempFromExpr(DTYPE_BASE_ULONGINT, nullptr, ulongintConst(0));
+    SYMBOL* down = parser_NewBlockLabel(false);
+    SYMBOL* done = parser_NewBlockLabel(false);
+    compareBranch(AST_OP_EQ, operandNode(loop.stepSign, nullptr), intConst(0), down);
+    compareBranch(AST_OP_GT, reachTree(stmt, true), roomTree(stmt, true), done);
+    assignTemp(width, binaryOp(AST_OP_SUB, roomTree(stmt, true), reachTree(stmt, true)));
+    parser_JumpTo(done);
+    parser_PlaceLabel(down, false);
+    assignTemp(base, binaryOp(AST_OP_SUB, toULongint(limitNode(stmt)), toULongint(operandNode(loop.step, nullptr))));
+    compareBranch(AST_OP_GT, reachTree(stmt, false), roomTree(stmt, false), done);
+    assignTemp(width, binaryOp(AST_OP_SUB, roomTree(stmt, false), reachTree(stmt, false)));
+    parser_PlaceLabel(done, false);
+    loop.fastBase = FOR_OPERAND{base, 0, DTYPE_BASE_ULONGINT};
+    loop.fastBound = FOR_OPERAND{width, 0, DTYPE_BASE_ULONGINT};
+}
+
+// A floating-point counter whose direction is known only at run time is
+// tested as counter * sign <= end * sign, sign being 1 or -1: one compare
+// in place of a choice between two.
+void floatDirection(FOR_PARSE& f) {
+    COMPOUND_STMT* stmt = f.stmt;
+    auto& loop = stmt->forLoop;
+    SYMBOL* sign = tempFromExpr(f.ctype, nullptr, ast_NewFloatConst(-1.0, f.ctype));
+    SYMBOL* done = parser_NewBlockLabel(false);
+    compareBranch(AST_OP_EQ, operandNode(loop.stepSign, nullptr), intConst(0), done);
+    assignTemp(sign, ast_NewFloatConst(1.0, f.ctype));
+    parser_PlaceLabel(done, false);
+    SYMBOL* end = tempFromExpr(f.ctype, nullptr,
+                               binaryOp(AST_OP_MUL, limitNode(stmt), ast_NewVar(sign, 0, DTYPE_INVALID, nullptr)));
+    loop.fastBase = FOR_OPERAND{sign, 0, f.ctype};
+    loop.fastBound = FOR_OPERAND{end, 0, f.ctype};
+}
+
+// Whether an integer counter (not a pointer) takes the fast step: with the
+// wrap guard, or with a constant step other than 0.
+bool takesFastStep(const FOR_PARSE& f) {
+    const auto& loop = f.stmt->forLoop;
+    if (dtype_IsPtr(f.ctype) || dtype_Info(f.ctype).cls != DTYPE_CLASS_INTEGER) return false;
+    if (loop.guardWrap) return true;
+    return !loop.step.sym && constValue(loop.step.value, loop.step.dtype) != 0;
+}
+
+bool isUnitStep(WIDE step) { return step == 1 || step == -1; }
+
+// Whether the bound lets any counter take the fast step.
+bool boundReachable(const FOR_PARSE& f) {
+    const auto& loop = f.stmt->forLoop;
+    if (loop.fastBound.sym) return true;
+    WIDE lo, hi;
+    typeRange(f.ctype, lo, hi);
+    return constValue(loop.fastBound.value, f.ctype) != (loop.stepSign.value != 0 ? lo : hi);
+}
+
+// The bound of the fast step (or the signed end of a floating-point
+// counter), computed before the first jump; true when NEXT takes the fast
+// step.
+bool prepareTests(FOR_PARSE& f) {
+    auto& loop = f.stmt->forLoop;
+    if (takesFastStep(f)) {
+        if (loop.stepSign.sym) {
+            fastRange(f);
+        } else if (!loop.step.sym && loop.limit.sym && isUnitStep(constValue(loop.step.value, loop.step.dtype))) {
+            // a step of one: the bound is the end value itself
+            loop.fastBound = loop.limit;
+        } else {
+            fastBound(f, loop.stepSign.value != 0);
+        }
+        return boundReachable(f);
+    }
+    if (loop.stepSign.sym && isFloat(f.ctype)) floatDirection(f);
+    return false;
 }
 
 // ---- overloaded FOR, STEP and NEXT -----------------------------------------------------------
@@ -504,27 +682,89 @@ void increment(COMPOUND_STMT* stmt) {
     else err_Report(198, true, "+=");
 }
 
+// counter < bound (up), counter > bound (down), or with a direction known
+// only at run time ULONGINT(counter) - base < width: the next step stays
+// inside the end value.
+void fastStep(const COMPOUND_STMT* stmt) {
+    const auto& loop = stmt->forLoop;
+    if (loop.fastBase.sym) {
+        AST_NODE* distance = binaryOp(AST_OP_SUB, toULongint(counterNode(stmt)), operandNode(loop.fastBase, nullptr));
+        compareBranch(AST_OP_LT, distance, operandNode(loop.fastBound, nullptr), loop.stepLabel);
+        return;
+    }
+    const bool up = loop.stepSign.value != 0;
+    compareBranch(up ? AST_OP_LT : AST_OP_GT, counterNode(stmt),
+                  operandNode(loop.fastBound, loop.counter.sym->subtype), loop.stepLabel);
+}
+
+void wrapGuards(const COMPOUND_STMT* stmt);
+
+// Whether the step past the fast step can still lead back into the body:
+// when the increment can wrap the counter around to the other end of its
+// range (a step of one with the end at the type's end: the loop is endless),
+// or with a variable step, which may be 0. Any other constant step leaves
+// the loop there: after the wrap guard the counter passes the end.
+bool mayReenter(const COMPOUND_STMT* stmt) {
+    const auto& loop = stmt->forLoop;
+    if (loop.step.sym) return true;
+    if (loop.guardWrap) return false;
+    if (loop.limit.sym) return true;
+    DTYPE ctype = dtype_Type(loop.counter.dtype);
+    return !fits(constValue(loop.limit.value, ctype) + constValue(loop.step.value, loop.step.dtype), ctype);
+}
+
+// NEXT of a fast loop: the fast step; else the wrap guard, the increment
+// and, where the counter can come back inside the end value, the end test.
+void closeFastLoop(COMPOUND_STMT* stmt) {
+    auto& loop = stmt->forLoop;
+    fastStep(stmt);
+    if (loop.guardWrap) wrapGuards(stmt);
+    increment(stmt);
+    if (!mayReenter(stmt)) return;
+    parser_PlaceLabel(loop.testLabel);
+    endTests(stmt);
+}
+
+// The wrap guards of the loop's direction, or of both directions.
+void wrapGuards(const COMPOUND_STMT* stmt) {
+    const auto& loop = stmt->forLoop;
+    if (loop.stepSign.sym) {
+        SYMBOL* upGuard = parser_NewBlockLabel(false);
+        SYMBOL* inc = parser_NewBlockLabel(false);
+        compareBranch(AST_OP_NE, operandNode(loop.stepSign, nullptr), intConst(0), upGuard);
+        wrapGuard(stmt, false);
+        parser_JumpTo(inc);
+        parser_PlaceLabel(upGuard, false);
+        wrapGuard(stmt, true);
+        parser_PlaceLabel(inc, false);
+    } else {
+        wrapGuard(stmt, loop.stepSign.value != 0);
+    }
+}
+
 void closeLoop(COMPOUND_STMT* stmt) {
     auto& loop = stmt->forLoop;
-    bool runtime = loop.stepSign.sym != nullptr;
-    bool up = loop.stepSign.value != 0;
-    if (loop.guardWrap) {
-        if (runtime) {
-            SYMBOL* upGuard = parser_NewBlockLabel(false);
-            SYMBOL* inc = parser_NewBlockLabel(false);
-            compareBranch(AST_OP_NE, operandNode(loop.stepSign, nullptr), intConst(0), upGuard);
-            wrapGuard(stmt, false);
-            parser_JumpTo(inc);
-            parser_PlaceLabel(upGuard, false);
-            wrapGuard(stmt, true);
-            parser_PlaceLabel(inc, false);
-        } else {
-            wrapGuard(stmt, up);
-        }
+    if (loop.stepLabel) {
+        closeFastLoop(stmt);
+        return;
     }
+    if (loop.guardWrap) wrapGuards(stmt);
     increment(stmt);
     parser_PlaceLabel(loop.testLabel);
-    if (runtime) {
+    endTests(stmt);
+}
+
+// The end test after the increment: a branch back into the body while the
+// counter is not past the end.
+void endTests(const COMPOUND_STMT* stmt) {
+    const auto& loop = stmt->forLoop;
+    bool runtime = loop.stepSign.sym != nullptr;
+    bool up = loop.stepSign.value != 0;
+    if (runtime && isFloat(dtype_Type(loop.counter.dtype))) {
+        AST_NODE* signedCounter =
+            binaryOp(AST_OP_MUL, counterNode(stmt), operandNode(loop.fastBase, nullptr));
+        compareBranch(AST_OP_LE, signedCounter, operandNode(loop.fastBound, nullptr), loop.bodyLabel);
+    } else if (runtime) {
         SYMBOL* upTest = parser_NewBlockLabel(true);
         compareBranch(AST_OP_NE, operandNode(loop.stepSign, nullptr), intConst(0), upTest);
         compareBranch(AST_OP_GE, counterNode(stmt), limitNode(stmt), loop.bodyLabel);
@@ -574,6 +814,9 @@ void parser_ForStatement() {
     loop.stepSign = FOR_OPERAND{nullptr, -1, DTYPE_BASE_INTEGER};
     loop.hasStep = 0;
     loop.guardWrap = 0;
+    loop.fastBase = FOR_OPERAND{nullptr, 0, DTYPE_BASE_ULONGINT};
+    loop.fastBound = FOR_OPERAND{nullptr, 0, DTYPE_BASE_ULONGINT};
+    loop.stepLabel = nullptr;
     loop.counterAccess = access;
     loop.testLabel = loop.bodyLabel = loop.continueLabel = loop.exitLabel = nullptr;
     FOR_PARSE f{stmt, flags, 0, loop.counter.dtype, counter->subtype};
@@ -586,6 +829,7 @@ void parser_ForStatement() {
     loop.continueLabel = parser_NewBlockLabel(false);
     loop.exitLabel = parser_NewBlockLabel(false);
 
+    bool fast = false;
     if (flags & FOR_UDT) {
         AST_NODE* step = loop.hasStep ? operandNode(loop.step, nullptr) : nullptr;
         if (AST_NODE* call = udtOpCall(counter->subtype, AST_OP_FOR, counterNode(stmt), step, nullptr))
@@ -593,10 +837,17 @@ void parser_ForStatement() {
     } else {
         checkLimitReachable(f);
         loop.guardWrap = needsWrapGuard(f) ? -1 : 0;
+        fast = prepareTests(f);
     }
-    firstJump(f);
-
     loop.bodyLabel = parser_NewBlockLabel(true);
+    if (fast) loop.stepLabel = parser_NewBlockLabel(true);
+    firstJump(f);
+    if (loop.stepLabel) {
+        // the increment of a step that stays inside the end value, on the
+        // way back into the body
+        parser_PlaceLabel(loop.stepLabel);
+        increment(stmt);
+    }
     parser_PlaceLabel(loop.bodyLabel);
     stmt->scope = parser_BlockScopeBegin();
 }

@@ -1,6 +1,6 @@
 // The registry of code generators and the tables it holds: every row agrees
-// with the core's names, and every table that is built sets each slot the
-// tree layer calls without asking first.
+// with the core's ids and gives the core its name, and every table that is
+// built sets each slot the tree layer calls without asking first.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -11,6 +11,8 @@
 #include "ast/ir.hpp"
 #include "backend/backends.hpp"
 #include "core/core.hpp"
+#include "core/error.hpp"
+#include "lexer/lex.hpp"
 
 namespace {
 
@@ -90,6 +92,9 @@ TEST(BackendRegistry, RowsFollowTheCoreBackends) {
     EXPECT_EQ(backend_FindName("GCC"), -1) << "the option's value is lowered before";
     EXPECT_EQ(backend_FindName("c"), -1);
     EXPECT_EQ(backend_Row(9).id, CORE_BACKEND_GAS) << "another value stands for the 32-bit generator";
+    EXPECT_STREQ(backend_Name(9), "") << "but has no name";
+    core_SetOption(CORE_OPT_BACKEND, 9);
+    EXPECT_EQ(core_GetBackendName(), "");
     core_SetDefaults();
 }
 
@@ -99,6 +104,32 @@ TEST(BackendRegistry, TheBuiltListNamesWhatIsBuilt) {
         const bool listed = (", " + list + ",").find(std::string(", -gen ") + row.name + ",") != std::string::npos;
         EXPECT_EQ(listed, row.table != nullptr) << row.name << " in " << list;
     }
+}
+
+std::string reported;
+
+TEST(BackendRegistry, AGeneratorThatIsNotBuiltIsReportedWithWhatIsBuilt) {
+    core_SetDefaults();
+    err_SetLexerQueries(nullptr);
+    err_SetOutput([](const std::string& text) { reported += text; });
+    err_Init();
+    for (const BACKEND_ROW& row : backend_Rows()) {
+        core_SetOption(CORE_OPT_BACKEND, row.id);
+        reported.clear();
+        const IR_BACKEND* table = backend_ModuleTable();
+        EXPECT_EQ(table, row.table) << row.name;
+        if (row.table) {
+            EXPECT_EQ(reported, "") << row.name;
+        } else {
+            const std::string text = std::string("-gen ") + row.name +
+                                     " is not available in this build (available: " + backend_BuiltList() + ")";
+            EXPECT_NE(reported.find(text), std::string::npos) << reported;
+        }
+    }
+    err_End();
+    err_SetOutput(nullptr);
+    err_SetLexerQueries(&lexErrorQueries);
+    core_SetDefaults();
 }
 
 }  // namespace

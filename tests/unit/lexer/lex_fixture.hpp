@@ -21,8 +21,6 @@
 #include "core/restart.hpp"
 #include "lexer/lex.hpp"
 #include "parser/parser.hpp"
-#include "core/module.hpp"
-#include "parser/parser.hpp"
 
 namespace lextest {
 

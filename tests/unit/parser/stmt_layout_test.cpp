@@ -69,40 +69,84 @@ protected:
 
 TEST_F(StmtLayout, AForWhoseConstantBoundsFailJumpsPastTheLoop) {
     parse("for i as integer = 1 to 0\nnext\n");
-    // outer scope, start, the folded first test, body, increment, test, exit
-    EXPECT_EQ(shape(), (Shape{"{", "I = 1", "goto L0", "L1:", "{", "}", "L2:", "I = (I + 1)", "L3:",
-                              "if I <= 0 goto L1", "L0:", "}"}));
+    // outer scope, start, the folded first test, the fast step's increment,
+    // body, the fast step while the counter lies below the end, the last
+    // increment, exit
+    EXPECT_EQ(shape(), (Shape{"{", "I = 1", "goto L0", "L1:", "I = (I + 1)", "L2:", "{", "}", "L3:", "if I < 0 goto L1",
+                              "I = (I + 1)", "L0:", "}"}));
     EXPECT_EQ(errors(), "");
 }
 
 TEST_F(StmtLayout, AForWhoseConstantBoundsHoldEntersItsBodyAtOnce) {
     parse("for i as integer = 1 to 10\nnext\n");
-    Shape s = shape();
-    ASSERT_GE(s.size(), 3u);
-    EXPECT_EQ(s[2], "L0:") << ::testing::PrintToString(s);
-    EXPECT_EQ(count(s, "goto"), 0u);
+    // the one jump goes over the fast step's increment into the body
+    EXPECT_EQ(shape(), (Shape{"{", "I = 1", "goto L0", "L1:", "I = (I + 1)", "L0:", "{", "}", "L2:",
+                              "if I < 10 goto L1", "I = (I + 1)", "L3:", "}"}));
 }
 
 TEST_F(StmtLayout, AForWithAVariableEndTestsFirstAndKeepsTheEndOnce) {
     parse("dim n as integer\nfor i as integer = 1 to n\nnext\n");
-    EXPECT_EQ(shape(), (Shape{"{", "I = 1", "link(DECL; TMP$2 = N)", "goto L0", "L1:", "{", "}", "L2:",
-                              "I = (I + 1)", "L0:", "if I <= TMP$2 goto L1", "L3:", "}"}));
+    // the end itself bounds a step of one; past it the increment and the
+    // end test, which brings a counter wrapped around at the type's end back
+    EXPECT_EQ(shape(), (Shape{"{", "I = 1", "link(DECL; TMP$2 = N)", "goto L0", "L1:", "I = (I + 1)", "L2:", "{", "}",
+                              "L3:", "if I < TMP$2 goto L1", "I = (I + 1)", "L0:", "if I <= TMP$2 goto L2", "L4:",
+                              "}"}));
+}
+
+TEST_F(StmtLayout, AConstantStepDownTakesTheFastStepAboveItsBound) {
+    parse("dim n as integer\nfor i as integer = n to 1 step -2\nnext\n");
+    // 1 + (2 - 1): above it one more step stays at 1 or above; the counter
+    // cannot wrap, so past the fast step the loop ends after the increment,
+    // and the first test is of the start value
+    EXPECT_EQ(shape(), (Shape{"{", "I = N", "if I >= 1 goto L0", "goto L1", "L2:", "I = (I + -2)", "L0:", "{", "}",
+                              "L3:", "if I > 2 goto L2", "I = (I + -2)", "L1:", "}"}));
 }
 
 TEST_F(StmtLayout, AStepThatCanWrapTheCounterIsGuardedBeforeTheIncrement) {
     parse("for b as ubyte = 0 to 250 step 200\nnext\n");
-    // (255 - b) < 200 leaves the loop before b would pass 255
-    EXPECT_EQ(guarded(), (Shape{"{", "B = 0", "L0:", "{", "}", "L1:", "guard goto L2", "B = cv((cv(B) + 200))", "L3:",
-                                "if cv(B) <= 250 goto L0", "L2:", "}"}));
+    // below 51 one more step stays at 250 or below; otherwise (255 - b) <
+    // 200 leaves the loop before b would pass 255, and a step that does not
+    // leaves it too, past the end
+    EXPECT_EQ(guarded(), (Shape{"{", "B = 0", "goto L0", "L1:", "B = cv((cv(B) + 200))", "L0:", "{", "}", "L2:",
+                                "guard goto L1", "guard goto L3", "B = cv((cv(B) + 200))", "L3:", "}"}));
+    EXPECT_EQ(count(shape(), "if cv(B) < 51 goto"), 1u) << ::testing::PrintToString(shape());
 }
 
 TEST_F(StmtLayout, AVariableStepPicksGuardAndTestByItsSignAtRunTime) {
     parse("dim s as integer\nfor i as integer = 1 to 9 step s\nnext\n");
-    // the guard and the test of the step's direction, each chosen by its sign
-    EXPECT_EQ(guarded(), (Shape{"{", "I = 1", "link(DECL; TMP$2 = S)", "link(DECL; TMP$3 = (TMP$2 >= 0))", "goto L0",
-                                "L1:", "{", "}", "L2:", "if TMP$3 <> 0 goto L3", "guard goto L4", "goto L5", "L3:",
-                                "guard goto L4", "L5:", "I = (I + TMP$2)", "L0:", "if TMP$3 <> 0 goto L6",
-                                "if I >= 9 goto L1", "goto L4", "L6:", "if I <= 9 goto L1", "L4:", "}"}));
+    // before the loop the range of counters whose next step stays inside
+    // the end value, by the step's sign: its base and its width (0 when
+    // empty); after the body one compare of the counter's distance from the
+    // base takes the fast step; past it the guard and the test of the
+    // step's direction, each chosen by its sign
+    EXPECT_EQ(guarded(),
+              (Shape{"{", "I = 1", "link(DECL; TMP$2 = S)", "link(DECL; TMP$3 = (TMP$2 >= 0))",
+                     "link(DECL; TMP$4 = 9223372036854775808)", "link(DECL; TMP$5 = 0)", "if TMP$3 == 0 goto L0",
+                     "if (cv(TMP$2) + 18446744073709551615) > 9223372036854775817 goto L1",
+                     "TMP$5 = cv((cv(NEG((cv(TMP$2) + 18446744073709551615))) + 9223372036854775817))", "goto L1",
+                     "L0:", "TMP$4 = cv((cv(NEG(cv(TMP$2))) + 9))",
+                     "if NOT(cv(TMP$2)) > 9223372036854775798 goto L1",
+                     "TMP$5 = cv((cv(NEG(NOT(cv(TMP$2)))) + 9223372036854775798))", "L1:", "goto L2", "L3:",
+                     "I = (I + TMP$2)", "L4:", "{", "}", "L5:", "if (cv(I) - cv(TMP$4)) < cv(TMP$5) goto L3",
+                     "if TMP$3 <> 0 goto L6", "guard goto L7", "goto L8", "L6:", "guard goto L7", "L8:",
+                     "I = (I + TMP$2)", "L2:", "if TMP$3 <> 0 goto L9", "if I >= 9 goto L4", "goto L7", "L9:",
+                     "if I <= 9 goto L4", "L7:", "}"}));
+}
+
+TEST_F(StmtLayout, APointerCounterAndAFloatingCounterWithAKnownDirectionKeepTheirTest) {
+    parse("dim p as integer ptr, q as integer ptr\nfor p = q to q + 4\nnext\n");
+    EXPECT_EQ(count(shape(), "if P <= "), 1u) << ::testing::PrintToString(shape());
+    EXPECT_EQ(count(shape(), "if P < "), 0u) << ::testing::PrintToString(shape());
+    parse("dim d as double\nfor d = 0 to 1 step 0.25\nnext\n");
+    EXPECT_EQ(count(shape(), "if D <= "), 1u) << ::testing::PrintToString(shape());
+}
+
+TEST_F(StmtLayout, AFloatingCounterWithAVariableStepComparesOnceBySign) {
+    parse("dim s as double, d as double\nfor d = 0 to 1 step s\nnext\n");
+    // sign = 1 or -1 by the step's sign, then d * sign <= end * sign
+    Shape s = shape();
+    EXPECT_EQ(count(s, "if (D * TMP$"), 1u) << ::testing::PrintToString(s);
+    EXPECT_EQ(count(s, "if D "), 0u) << ::testing::PrintToString(s);
 }
 
 TEST_F(StmtLayout, SelectComparesAPlainVariableItself) {

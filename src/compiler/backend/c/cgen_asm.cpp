@@ -167,8 +167,12 @@ void writeStatement(const CGEN_ASMPIECES& pieces, bool att) {
     bool gotoForm = false;
     for (const CGEN_ASMPIECE& p : pieces) {
         if (!p.sym) continue;
-        if (p.sym->cls == SYMBOL_CLASS_VAR) ++vars;
-        else if (p.sym->cls == SYMBOL_CLASS_LABEL) gotoForm = true;
+        if (p.sym->cls == SYMBOL_CLASS_VAR) {
+            ++vars;
+        } else if (p.sym->cls == SYMBOL_CLASS_LABEL) {
+            gotoForm = true;
+            cgen_NoteLabelUse(p.sym);
+        }
     }
     // outside a procedure (a NAKED one) operands cannot be named: every
     // symbol, labels included, is written by its assembler name
@@ -237,6 +241,8 @@ void writeStatement(const CGEN_ASMPIECES& pieces, bool att) {
     }
     text += " );";
     cgen_WriteLine(text, false);
+    // the block may define labels that other blocks jump to
+    cgenCtx.unreachable = false;
 }
 
 }  // namespace

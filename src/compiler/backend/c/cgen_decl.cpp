@@ -162,6 +162,7 @@ void cgen_DeclareVariable(bool isExtern, SYMBOL* var, const std::string* init) {
     text += " " + mangle_GetName(var) + cgen_ArraySuffix(var);
     if ((a & SYM_ATTR_COMMON) && !isExtern) text += " __attribute__((common))";
     if (init) text += " = " + *init;
+    cgen_NoteDeclaration();
     cgen_WriteLine(text + ";", false);
 }
 

@@ -51,6 +51,19 @@ void literalText(std::string& out, SYMBOL* sym) {
     cgen_ZStringLiteral(out, bytes.data(), n);
 }
 
+// An element of an array is reached from the array itself, so gcc knows
+// the object: an index the program takes out of its bounds would draw
+// gcc's warnings about C text the user never wrote. The head turns them
+// off once per module.
+void noteArrayIndexing() {
+    if (cgenCtx.flags & CGEN_FLAG_ARRAYBOUNDS) return;
+    cgenCtx.flags |= CGEN_FLAG_ARRAYBOUNDS;
+    const int64_t was = cgen_SwitchSection(0);
+    cgen_WriteLine("#pragma GCC diagnostic ignored \"-Warray-bounds\"", true);
+    cgen_WriteLine("#pragma GCC diagnostic ignored \"-Wstringop-overflow\"", true);
+    cgen_RestoreSection(was);
+}
+
 }  // namespace
 
 // ---- nodes -----------------------------------------------------------------------------------
@@ -328,10 +341,10 @@ CGEN_EXPR* cgen_VregToExpr(IR_VREG* v, bool noCast) {
                 if (access) {
                     if (!array) e = cgen_AddressOfExpr(e);
                     if (indexed) {
-                        if (array && core_GetOption(CORE_OPT_TARGETOS) != TARGET_OS_JS)
-                            e = cgen_CastExpr(DTYPE_BASE_INTEGER, nullptr, e);
-                        else
-                            e = cgen_CastExpr(bytePtr(), nullptr, e);
+                        // a byte pointer plus the byte offset: gcc still sees
+                        // which object the element belongs to
+                        if (array) noteArrayIndexing();
+                        e = cgen_CastExpr(bytePtr(), nullptr, e);
                         if (v->kind == IR_VREGTYPE_IDX && v->vidx)
                             e = cgen_BinaryExpr(AST_OP_ADD, e, cgen_VregToExpr(v->vidx, false));
                         if (v->ofs != 0) e = cgen_BinaryExpr(AST_OP_ADD, e, cgen_IntExpr(v->ofs, DTYPE_BASE_INTEGER));
@@ -378,6 +391,7 @@ void cgen_AssignExpr(IR_VREG* d, CGEN_EXPR* e, bool materialise) {
     if (d->kind == IR_VREGTYPE_REG) {
         const std::string name = "vr$" + std::to_string(d->reg);
         if (materialise) {
+            cgen_NoteDeclaration();
             cgen_WriteLine(cgen_TypeName(d->dtype, d->subtype) + " " + name + " = " + cgen_ExprString(e, false) + ";",
                            false);
             cgen_BindRegister(d->reg, cgen_TextExpr(d->dtype, d->subtype, name));
@@ -390,8 +404,21 @@ void cgen_AssignExpr(IR_VREG* d, CGEN_EXPR* e, bool materialise) {
     CGEN_EXPR* r = cgen_CastExpr(d->dtype, d->subtype, e);
     if ((l->dtype != DTYPE_INVALID && dtype_IsPtr(l->dtype)) || (r->dtype != DTYPE_INVALID && dtype_IsPtr(r->dtype)))
         r = cgen_CastExpr(l->dtype, l->subtype, r);
+    const bool whole = l->kind == CGEN_EXPR_SYM && l->sym == cgenCtx.lastDecl;
     const std::string lt = cgen_ExprString(l, false);
-    cgen_WriteLine(lt + " = " + cgen_ExprString(r, false) + ";", false);
+    const std::string rt = cgen_ExprString(r, false);
+    if (whole && !cgenCtx.unreachable && cgen_InitLastDecl(rt)) return;
+    cgen_WriteStatement(lt + " = " + rt + ";");
+}
+
+bool cgen_InitLastDecl(const std::string& value) {
+    if (!cgenCtx.lastDecl || cgenCtx.lastDeclSection != cgenCtx.current || cgenCtx.current < 0) return false;
+    std::string& text = cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].text;
+    if (text.size() != cgenCtx.lastDeclEnd || text.size() < 3 || text.compare(text.size() - 3, 3, ";\r\n") != 0)
+        return false;
+    text.insert(text.size() - 3, " = " + value);
+    cgenCtx.lastDecl = nullptr;
+    return true;
 }
 
 // ---- rendering --------------------------------------------------------------------------------------------
@@ -462,8 +489,12 @@ void cgen_SymbolText(std::string& text, SYMBOL* sym) {
         literalText(text, sym);
         return;
     }
-    if (sym->cls == SYMBOL_CLASS_LABEL) text += "&&";
-    else if (sym->cls == SYMBOL_CLASS_PROC) text += "&";
+    if (sym->cls == SYMBOL_CLASS_LABEL) {
+        cgen_NoteLabelUse(sym);
+        text += "&&";
+    } else if (sym->cls == SYMBOL_CLASS_PROC) {
+        text += "&";
+    }
     text += mangle_GetName(sym);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ast/ir.hpp"
@@ -21,6 +22,7 @@ struct CGEN_SECTION {
     std::string text;
     bool empty = true;
     int64_t indent = 0;
+    bool declares = false;  // a declaration stands in it: a block keeps its braces
 };
 
 enum CGEN_FLAG : int64_t {
@@ -37,6 +39,9 @@ enum CGEN_FLAG : int64_t {
     CGEN_FLAG_SDIV64 = 0x100,
     CGEN_FLAG_SMOD32 = 0x200,
     CGEN_FLAG_SMOD64 = 0x400,
+    // the head turns off gcc's array-bounds warnings (elements of arrays
+    // are addressed through their array)
+    CGEN_FLAG_ARRAYBOUNDS = 0x800,
 };
 
 // Symbol state bits this backend sets on the module's symbols.
@@ -124,6 +129,24 @@ struct CGEN_CONTEXT {
     std::unordered_map<const SYMBOL*, CGEN_PROCINFO> procInfo;
     SYMBOL* currentProc = nullptr;
     bool procCallsSetjmp = false;
+    // the statements written now can never run: they follow a jump and no
+    // label has come since
+    bool unreachable = false;
+    // the labels of the open procedure in the order they stand, and those
+    // that a jump, a jump table or an address names
+    std::vector<const SYMBOL*> procLabels;
+    std::unordered_map<const SYMBOL*, int64_t> labelsUsed;
+    // the last jump written: its label and where its line stands, so that a
+    // jump to the label right after it is taken back
+    const SYMBOL* lastJump = nullptr;
+    int64_t lastJumpSection = -1;
+    size_t lastJumpStart = 0;
+    size_t lastJumpEnd = 0;
+    // the local declared last, with the section and the length its text
+    // had right after it: a clear that follows at once becomes its initialiser
+    const SYMBOL* lastDecl = nullptr;
+    int64_t lastDeclSection = -1;
+    size_t lastDeclEnd = 0;
     int64_t asmStatements = 0;     // asm statements written outside functions
     const char* typeNames[DTYPE_BASE_COUNT] = {};
 };
@@ -134,6 +157,8 @@ extern CGEN_CONTEXT cgenCtx;
 
 void cgen_OpenSection();
 void cgen_CloseSection();
+// Closes a block's section without its opening brace (the first line).
+void cgen_CloseSectionUnbraced();
 // Makes section n current without opening it; returns the index that was current.
 int64_t cgen_SwitchSection(int64_t n);
 void cgen_RestoreSection(int64_t i);
@@ -145,7 +170,7 @@ void cgen_AppendLine(const std::string& text);
 // One line of C, preceded by a "#line" line (with debug information) unless noLineInfo.
 void cgen_WriteLine(const std::string& text, bool noLineInfo);
 void cgen_SetLineFile(const std::string& name);
-// Forgets every section (between modules, and for tests).
+// Forgets every section (between modules).
 void cgen_ResetSections();
 
 // ---- type names and declarations (cgen_decl.cpp) -------------------------------------
@@ -176,15 +201,30 @@ void cgen_ExportDirective(SYMBOL* proc);
 // Locals of a procedure that calls setjmp (GOSUB does) must keep their
 // values across the longjmp back: they are declared volatile. Whether a
 // procedure does is known only at its end, so its text carries marks that
-// cgen_FinishVolatileMarks resolves: CGEN_MARK_VOLATILE where " volatile"
+// cgen_FinishMarks resolves: CGEN_MARK_VOLATILE where " volatile"
 // may stand (after a declaration's type), and the cast that turns such a variable's address back into
 // its plain pointer type between CGEN_MARK_CASTOPEN and CGEN_MARK_CASTCLOSE.
+// Whether a label is used is known at the end too: its line begins with
+// CGEN_MARK_LABEL, its number in cgenCtx.procLabels and CGEN_MARK_LABELEND.
 constexpr char CGEN_MARK_VOLATILE = '\x01';
 constexpr char CGEN_MARK_CASTOPEN = '\x02';
 constexpr char CGEN_MARK_CASTCLOSE = '\x03';
+constexpr char CGEN_MARK_LABEL = '\x04';
+constexpr char CGEN_MARK_LABELEND = '\x05';
 // True for a non-static local variable or parameter of the open procedure.
 bool cgen_VarMayBeVolatile(const SYMBOL* var);
-void cgen_FinishVolatileMarks(std::string& text, bool isVolatile);
+// Resolves the marks of a procedure's text: volatile where it calls setjmp,
+// the lines of labels nothing uses left out.
+void cgen_FinishMarks(std::string& text, bool isVolatile);
+// A label that a written jump, jump table or address names.
+void cgen_NoteLabelUse(const SYMBOL* label);
+// A declaration is written into the current section.
+void cgen_NoteDeclaration();
+// Writes a statement line, unless it can never run.
+void cgen_WriteStatement(const std::string& text);
+// Gives the local declared by the last line written its initial value;
+// false when a line has been written since.
+bool cgen_InitLastDecl(const std::string& value);
 
 // ---- records (cgen_udt.cpp) -------------------------------------------------------------
 

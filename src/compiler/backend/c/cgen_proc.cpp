@@ -46,6 +46,10 @@ void cgen_OpenProc(SYMBOL* proc, SYMBOL*) {
     ir_ResetRegNumbers();
     cgenCtx.currentProc = proc;
     cgenCtx.procCallsSetjmp = false;
+    cgenCtx.unreachable = false;
+    cgenCtx.procLabels.clear();
+    cgenCtx.labelsUsed.clear();
+    cgenCtx.lastDecl = nullptr;
     cgen_WriteLine("", true);
     if (core_GetOption(CORE_OPT_DEBUGINFO)) cgenCtx.lineNum = info.firstLine;
     if (isNaked(proc)) {
@@ -67,8 +71,7 @@ void cgen_CloseProc(SYMBOL* proc, SYMBOL*, SYMBOL*) {
         cgen_Outdent();
         cgen_WriteLine("}", false);
         if (cgenCtx.current >= 0)
-            cgen_FinishVolatileMarks(cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].text,
-                                     cgenCtx.procCallsSetjmp);
+            cgen_FinishMarks(cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].text, cgenCtx.procCallsSetjmp);
         cgen_CloseSection();
     } else if (core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_LINUX) {
         const std::string n = cgen_AsmName(proc, true);
@@ -78,6 +81,10 @@ void cgen_CloseProc(SYMBOL* proc, SYMBOL*, SYMBOL*) {
     ir_VregPoolReset();
     cgenCtx.currentProc = nullptr;
     cgenCtx.procCallsSetjmp = false;
+    cgenCtx.unreachable = false;
+    cgenCtx.procLabels.clear();
+    cgenCtx.labelsUsed.clear();
+    cgenCtx.lastDecl = nullptr;
 }
 
 void cgen_FrameStatics(SYMBOL* first) {
@@ -94,6 +101,11 @@ void cgen_ScopeBegin(SYMBOL*) {
 
 void cgen_ScopeEnd(SYMBOL*) {
     cgen_Outdent();
+    if (cgenCtx.current >= 0 && !cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].declares) {
+        // a block that declares nothing needs no braces
+        cgen_CloseSectionUnbraced();
+        return;
+    }
     cgen_WriteLine("}", true);
     cgen_CloseSection();
 }
@@ -107,21 +119,54 @@ bool cgen_VarMayBeVolatile(const SYMBOL* var) {
     return var->scope > 0 || (var->attrib & SYM_ATTR_LOCAL);
 }
 
-void cgen_FinishVolatileMarks(std::string& text, bool isVolatile) {
+void cgen_NoteLabelUse(const SYMBOL* label) {
+    if (label) ++cgenCtx.labelsUsed[label];
+}
+
+void cgen_NoteDeclaration() {
+    if (cgenCtx.current >= 0) cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].declares = true;
+}
+
+void cgen_FinishMarks(std::string& text, bool isVolatile) {
+    static const char kMarks[] = {CGEN_MARK_VOLATILE, CGEN_MARK_CASTOPEN, CGEN_MARK_CASTCLOSE, CGEN_MARK_LABEL, 0};
+    size_t at = text.find_first_of(kMarks);
+    if (at == std::string::npos) return;
     std::string out;
     out.reserve(text.size() + 64);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == CGEN_MARK_VOLATILE) {
-            if (isVolatile) out += " volatile";
-        } else if (c == CGEN_MARK_CASTOPEN) {
-            if (!isVolatile) {
-                const size_t close = text.find(CGEN_MARK_CASTCLOSE, i);
-                if (close != std::string::npos) i = close;
+    size_t from = 0;
+    while (at != std::string::npos) {
+        out.append(text, from, at - from);
+        from = at + 1;
+        switch (text[at]) {
+            case CGEN_MARK_VOLATILE:
+                if (isVolatile) out += " volatile";
+                break;
+            case CGEN_MARK_CASTOPEN:
+                // the cast stands only where the variable is volatile
+                if (!isVolatile) {
+                    const size_t close = text.find(CGEN_MARK_CASTCLOSE, at);
+                    if (close != std::string::npos) from = close + 1;
+                }
+                break;
+            case CGEN_MARK_LABEL: {
+                const size_t end = text.find(CGEN_MARK_LABELEND, at);
+                if (end == std::string::npos) break;
+                const size_t index = std::stoul(text.substr(at + 1, end - at - 1));
+                from = end + 1;
+                const SYMBOL* label = index < cgenCtx.procLabels.size() ? cgenCtx.procLabels[index] : nullptr;
+                if (!label) break;
+                auto used = cgenCtx.labelsUsed.find(label);
+                if (used != cgenCtx.labelsUsed.end() && used->second > 0) break;
+                // a label nothing jumps to: the whole line goes, its indent too
+                while (!out.empty() && out.back() == '\t') out.pop_back();
+                const size_t eol = text.find('\n', from);
+                from = eol == std::string::npos ? text.size() : eol + 1;
+                break;
             }
-        } else if (c != CGEN_MARK_CASTCLOSE) {
-            out += c;
+            default: break;  // CGEN_MARK_CASTCLOSE
         }
+        at = text.find_first_of(kMarks, from);
     }
+    out.append(text, from, std::string::npos);
     text.swap(out);
 }

@@ -22,6 +22,7 @@ void cgen_OpenSection() {
     if (cgenCtx.sections.size() <= static_cast<size_t>(cgenCtx.current)) cgenCtx.sections.resize(cgenCtx.current + 1);
     CGEN_SECTION& s = currentSection();
     s.empty = true;
+    s.declares = false;
     s.indent = below >= 0 ? cgenCtx.sections[static_cast<size_t>(below)].indent : 0;
 }
 
@@ -39,6 +40,35 @@ void cgen_CloseSection() {
             }
             s.empty = true;
         }
+    }
+    --cgenCtx.current;
+}
+
+void cgen_CloseSectionUnbraced() {
+    if (cgenCtx.current <= 0) {
+        cgen_CloseSection();
+        return;
+    }
+    CGEN_SECTION& s = currentSection();
+    CGEN_SECTION& parent = cgenCtx.sections[static_cast<size_t>(cgenCtx.current - 1)];
+    if (!s.empty) {
+        // the lines after the opening brace, one tab less indented
+        std::string& out = parent.text;
+        if (parent.empty) {
+            out.clear();
+            parent.empty = false;
+        }
+        const std::string& text = s.text;
+        size_t at = text.find('\n');
+        at = at == std::string::npos ? text.size() : at + 1;
+        while (at < text.size()) {
+            size_t eol = text.find('\n', at);
+            eol = eol == std::string::npos ? text.size() : eol + 1;
+            const size_t from = text[at] == '\t' ? at + 1 : at;
+            out.append(text, from, eol - from);
+            at = eol;
+        }
+        s.empty = true;
     }
     --cgenCtx.current;
 }

@@ -95,6 +95,42 @@ CGEN_EXPR* signedDivision(int64_t op, CGEN_EXPR* left, CGEN_EXPR* right) {
     return cgen_TextExpr(t, nullptr, text);
 }
 
+// The local variable that a clear of the whole of it names, when it is a
+// single number or pointer: it is set to 0 instead.
+SYMBOL* clearedScalar(const IR_VREG* d, const IR_VREG* s) {
+    if (s->kind != IR_VREGTYPE_IMM || !cgen_InProc()) return nullptr;
+    SYMBOL* var = nullptr;
+    if (d->kind == IR_VREGTYPE_OFS && d->ofs == 0) {
+        var = d->sym;
+    } else if (d->kind == IR_VREGTYPE_REG) {
+        // an address taken into a register: the variable's address, maybe under casts
+        const CGEN_EXPR* e = nullptr;
+        for (const CGEN_REGBINDING& b : cgenCtx.regMap)
+            if (b.reg == d->reg) {
+                e = b.expr;
+                break;
+            }
+        while (e && e->kind == CGEN_EXPR_CAST) e = e->left;
+        if (e && e->kind == CGEN_EXPR_UOP && e->op == AST_OP_ADDROF && e->left && e->left->kind == CGEN_EXPR_SYM)
+            var = e->left->sym;
+    }
+    if (!var || var->cls != SYMBOL_CLASS_VAR || cgen_SymIsArray(var)) return nullptr;
+    if (var->attrib & (SYM_ATTR_DYNAMIC | SYM_ATTR_REF | SYM_ATTR_PARAMBYREF | SYM_ATTR_PARAMBYDESC |
+                       SYM_ATTR_IMPORT | SYM_ATTR_STATIC | SYM_ATTR_SHARED | SYM_ATTR_EXTERN))
+        return nullptr;
+    const DTYPE t = dtype_Type(var->dtype);
+    const bool scalar = dtype_IsPtr(t) || dtype_Info(t).cls == DTYPE_CLASS_INTEGER || dtype_Info(t).cls == DTYPE_CLASS_FLOAT;
+    if (!scalar || dtype_Base(t) == DTYPE_BASE_UDT || dtype_Info(t).size != s->value.i) return nullptr;
+    return var;
+}
+
+// var = 0: the declaration's initialiser when the clear follows it at once.
+void clearScalar(SYMBOL* var) {
+    if (cgenCtx.unreachable) return;
+    if (cgenCtx.lastDecl == var && cgen_InitLastDecl("0")) return;
+    cgen_WriteLine(mangle_GetName(var) + " = 0;", false);
+}
+
 }  // namespace
 
 bool cgen_IsStaticWithDtor(const SYMBOL* var) { return isStaticWithDtor(var); }
@@ -110,6 +146,8 @@ void cgen_BinaryOp(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* d, SYMBOL* label
         if (negate) text += ")";
         // the jump stands in braces: gcc's check of the indentation of
         // unbraced bodies grows faster than the file does
+        if (cgenCtx.unreachable) return;
+        cgen_NoteLabelUse(label);
         cgen_WriteLine(text + ") { goto " + mangle_GetName(label) + "; }", false);
         return;
     }
@@ -262,7 +300,8 @@ void cgen_Load(IR_VREG*) {}
 
 void cgen_LoadResult(IR_VREG* v, IR_VREG* d) {
     cgen_Assign(d, v);
-    cgen_WriteLine("return " + cgen_ExprString(cgen_VregToExpr(d, false), false) + ";", false);
+    cgen_WriteStatement("return " + cgen_ExprString(cgen_VregToExpr(d, false), false) + ";");
+    cgenCtx.unreachable = true;
 }
 
 void cgen_AddrOp(int64_t op, IR_VREG* a, IR_VREG* d) {
@@ -303,7 +342,7 @@ void appendCallArgs(std::string& text, IR_VREG* result, int64_t level) {
     if (result) {
         cgen_AssignExpr(result, cgen_TextExpr(result->dtype, result->subtype, text), true);
     } else {
-        cgen_WriteLine(text + ";", false);
+        cgen_WriteStatement(text + ";");
     }
 }
 
@@ -322,20 +361,38 @@ void cgen_CallPtr(SYMBOL*, IR_VREG* ptr, IR_VREG* result, int64_t, int64_t level
     appendCallArgs(text, result, level);
 }
 
-void cgen_JumpPtr(IR_VREG* a) { cgen_WriteLine("goto *" + cgen_ExprString(cgen_VregToExpr(a, false), true) + ";", false); }
+void cgen_JumpPtr(IR_VREG* a) {
+    cgen_WriteStatement("goto *" + cgen_ExprString(cgen_VregToExpr(a, false), true) + ";");
+    cgenCtx.unreachable = true;
+}
 
-void cgen_Branch(int64_t, SYMBOL* label) { cgen_WriteLine("goto " + mangle_GetName(label) + ";", false); }
+void cgen_Branch(int64_t, SYMBOL* label) {
+    if (cgenCtx.unreachable || cgenCtx.current < 0) return;
+    cgen_NoteLabelUse(label);
+    const std::string& text = cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].text;
+    cgenCtx.lastJumpStart = cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].empty ? 0 : text.size();
+    cgen_WriteLine("goto " + mangle_GetName(label) + ";", false);
+    cgenCtx.lastJump = label;
+    cgenCtx.lastJumpSection = cgenCtx.current;
+    cgenCtx.lastJumpEnd = text.size();
+    cgenCtx.unreachable = true;
+}
 
 void cgen_JumpTable(IR_VREG* v, SYMBOL*, const int64_t* values, SYMBOL* const* labels, int64_t count,
                     SYMBOL* deflabel, int64_t bias, int64_t span) {
     const std::string T = cgen_ExprString(cgen_VregToExpr(v, false), false);
     const std::string def = mangle_GetName(deflabel);
+    if (cgenCtx.unreachable) return;
+    cgen_NoteLabelUse(deflabel);
+    for (int64_t i = 0; i < count; ++i) cgen_NoteLabelUse(labels[i]);
+    cgenCtx.unreachable = true;
     if (count <= 0) {
         cgen_WriteLine("goto " + def + ";", true);
         cgen_WriteLine("(void)" + T + ";", true);
         return;
     }
     const std::string N = sym_NewTempName(false);
+    cgen_NoteDeclaration();
     cgen_WriteLine("static const void* " + N + "[" + cgen_ExprString(cgen_IntExpr(span + 1, DTYPE_BASE_INTEGER), false) +
                        "] = {",
                    true);
@@ -359,15 +416,19 @@ void cgen_JumpTable(IR_VREG* v, SYMBOL*, const int64_t* values, SYMBOL* const* l
 
 void cgen_MemOp(int64_t op, IR_VREG* d, IR_VREG* s, int64_t bytes) {
     if (op == AST_OP_MEMCLEAR) {
+        if (SYMBOL* var = clearedScalar(d, s)) {
+            if (d->kind == IR_VREGTYPE_REG) cgen_FreeExpr(cgen_TakeRegister(d->reg));
+            clearScalar(var);
+            return;
+        }
         const std::string dt = cgen_ExprString(cgen_VregToExpr(d, false), false);
-        cgen_WriteLine("__builtin_memset( " + dt + ", 0, " + cgen_ExprString(cgen_VregToExpr(s, false), false) + " );",
-                       false);
+        cgen_WriteStatement("__builtin_memset( " + dt + ", 0, " + cgen_ExprString(cgen_VregToExpr(s, false), false) +
+                            " );");
     } else if (op == AST_OP_MEMMOVE) {
         const std::string dt = cgen_ExprString(cgen_VregToExpr(d, false), false);
         const std::string st = cgen_ExprString(cgen_VregToExpr(s, false), false);
-        cgen_WriteLine("__builtin_memcpy( " + dt + ", " + st + ", " + std::to_string(static_cast<uint64_t>(bytes)) +
-                           " );",
-                       false);
+        cgen_WriteStatement("__builtin_memcpy( " + dt + ", " + st + ", " + std::to_string(static_cast<uint64_t>(bytes)) +
+                            " );");
     }
 }
 
@@ -377,14 +438,13 @@ void cgen_VaOp(int64_t op, IR_VREG* a, IR_VREG* b, IR_VREG* d) {
         case AST_OP_VA_COPY: {
             CGEN_EXPR* A = cgen_VregToExpr(a, false);
             CGEN_EXPR* B = cgen_VregToExpr(b, false);
-            cgen_WriteLine(cgen_ExprString(cgen_BuiltinExpr(op, DTYPE_INVALID, nullptr, A, B), false) + ";", false);
+            cgen_WriteStatement(cgen_ExprString(cgen_BuiltinExpr(op, DTYPE_INVALID, nullptr, A, B), false) + ";");
             break;
         }
         case AST_OP_VA_END:
-            cgen_WriteLine(
+            cgen_WriteStatement(
                 cgen_ExprString(cgen_BuiltinExpr(op, DTYPE_INVALID, nullptr, cgen_VregToExpr(a, false), nullptr), false) +
-                    ";",
-                false);
+                ";");
             break;
         case AST_OP_VA_ARG:
             cgen_AssignExpr(d, cgen_BuiltinExpr(op, d->dtype, d->subtype, cgen_VregToExpr(a, false), nullptr), false);
@@ -395,7 +455,23 @@ void cgen_VaOp(int64_t op, IR_VREG* a, IR_VREG* b, IR_VREG* d) {
 
 void cgen_Label(SYMBOL* label) {
     if (cgen_InProc()) {
-        cgen_WriteLine(mangle_GetName(label) + ":;", false);
+        // written with a mark: at the procedure's end a label that nothing
+        // jumps to is left out
+        // a jump to it right before it is no jump
+        if (cgenCtx.lastJump == label && cgenCtx.lastJumpSection == cgenCtx.current) {
+            std::string& section = cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].text;
+            if (section.size() == cgenCtx.lastJumpEnd && cgenCtx.lastJumpStart <= section.size()) {
+                section.resize(cgenCtx.lastJumpStart);
+                --cgenCtx.labelsUsed[label];
+            }
+        }
+        cgenCtx.lastJump = nullptr;
+        std::string text(1, CGEN_MARK_LABEL);
+        text += std::to_string(cgenCtx.procLabels.size());
+        text += CGEN_MARK_LABELEND;
+        cgenCtx.procLabels.push_back(label);
+        cgen_WriteLine(text + mangle_GetName(label) + ":;", false);
+        cgenCtx.unreachable = false;
     } else if (cgenCtx.currentProc && (cgenCtx.currentProc->pattrib & 0x80)) {
         // a NAKED procedure is assembler text: its labels are assembler
         // labels, under the name its ASM blocks use for them
@@ -423,4 +499,14 @@ void cgen_DebugOp(int64_t op, SYMBOL*, int64_t value, const char* file) {
 void cgen_DeclareLocal(SYMBOL* sym) {
     if (isStaticWithDtor(sym) || isStaticWithDtor(sym->var.descof)) return;
     cgen_EmitVarDecl(sym);
+    const SYM_ATTR once = SYM_ATTR_STATIC | SYM_ATTR_SHARED | SYM_ATTR_EXTERN | SYM_ATTR_COMMON | SYM_ATTR_PUBLIC;
+    if (cgenCtx.current >= 0 && !(sym->attrib & once)) {
+        cgenCtx.lastDecl = sym;
+        cgenCtx.lastDeclSection = cgenCtx.current;
+        cgenCtx.lastDeclEnd = cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].text.size();
+    }
+}
+
+void cgen_WriteStatement(const std::string& text) {
+    if (!cgenCtx.unreachable) cgen_WriteLine(text, false);
 }

@@ -487,6 +487,7 @@ void cgen_EmitUdt(SYMBOL* s, bool) {
         if (section < 0) section = 0;
     }
     const int64_t was = cgen_SwitchSection(section);
+    cgen_NoteDeclaration();
     switch (s->cls) {
         case SYMBOL_CLASS_ENUM:
             s->state |= CGEN_STATE_EMITTED;

@@ -19,14 +19,64 @@ TEST_F(CgenProcTest, AProcedureIsItsHeadAndBraces) {
     SYMBOL* p = symtest::addProc({"EMPTY"}, {});
     ASSERT_NE(p, nullptr);
     cgen_OpenProc(p, nullptr);
+    // a block keeps its braces only when it declares something
     cgen_ScopeBegin(nullptr);
     cgen_ScopeEnd(nullptr);
     cgen_ScopeBegin(nullptr);
     SYMBOL* x = var("X", DTYPE_BASE_INTEGER);
     cgen_Assign(v(x), imm(1));
+    cgen_ScopeBegin(nullptr);
+    SYMBOL* y = sym_AddVariable("Y", nullptr, DTYPE_BASE_LONG, nullptr, 0, 0, nullptr, 0, 0);
+    y->scope = 2;
+    cgen_DeclareLocal(y);
+    cgen_ScopeEnd(nullptr);
     cgen_ScopeEnd(nullptr);
     cgen_CloseProc(p, nullptr, nullptr);
-    EXPECT_EQ(text(), "\nvoid " + mangle_GetName(p) + "( void )\n{\n\t{\n\t}\n\t{\n\t\tX$ = 1ll;\n\t}\n}\n");
+    EXPECT_EQ(text(), "\nvoid " + mangle_GetName(p) + "( void )\n{\n\tX$ = 1ll;\n\t{\n\t\tint32 " + mangle_GetName(y) +
+                          ";\n\t}\n}\n");
+}
+
+TEST_F(CgenProcTest, TheTextLeavesOutWhatNeverRunsOrIsNeverUsed) {
+    SYMBOL* p = symtest::addProc({"LEAN"}, {});
+    ASSERT_NE(p, nullptr);
+    cgen_OpenProc(p, nullptr);
+    auto local = [](const char* name, DTYPE dtype) {
+        SYMBOL* s = sym_AddVariable(name, nullptr, dtype, nullptr, 0, 0, nullptr, 0, 0);
+        s->scope = 1;
+        return s;
+    };
+    SYMBOL* a = local("A", DTYPE_BASE_LONG);
+    SYMBOL* b = local("B", DTYPE_BASE_DOUBLE);
+    SYMBOL* c = local("C", DTYPE_BASE_INTEGER);
+    SYMBOL* used = sym_AddLabel(nullptr, 0);
+    SYMBOL* unused = sym_AddLabel(nullptr, 0);
+    // a scalar's clear right after its declaration is its initialiser, and
+    // so is an assignment; later, or behind another line, a plain statement
+    cgen_DeclareLocal(a);
+    cgen_MemOp(AST_OP_MEMCLEAR, ir_NewOfsVreg(dtype_Make(DTYPE_BASE_LONG, 1), nullptr, a, 0), imm(4), 0);
+    cgen_DeclareLocal(b);
+    cgen_Assign(v(b), imm(2, DTYPE_BASE_LONG));
+    cgen_DeclareLocal(c);
+    cgen_Label(unused);
+    cgen_MemOp(AST_OP_MEMCLEAR, ir_NewOfsVreg(dtype_Make(DTYPE_BASE_INTEGER, 1), nullptr, c, 0), imm(8), 0);
+    // a jump: what follows until a label can never run
+    cgen_Branch(AST_OP_JMP, used);
+    cgen_Assign(v(c), imm(5));
+    cgen_Branch(AST_OP_JMP, unused);
+    SYMBOL* other = sym_AddLabel(nullptr, 0);
+    cgen_Label(other);
+    cgen_Assign(v(c), imm(7));
+    // a jump to the label right after it is no jump
+    SYMBOL* next = sym_AddLabel(nullptr, 0);
+    cgen_Branch(AST_OP_JMP, next);
+    cgen_Label(next);
+    cgen_Label(used);
+    cgen_Assign(v(c), imm(6));
+    cgen_CloseProc(p, nullptr, nullptr);
+    const std::string A = mangle_GetName(a), B = mangle_GetName(b), C = mangle_GetName(c);
+    EXPECT_EQ(text(), "\nvoid " + mangle_GetName(p) + "( void )\n{\n\tint32 " + A + " = 0;\n\tdouble " + B +
+                          " = (double)2;\n\tint64 " + C + ";\n\t" + C + " = 0;\n\tgoto " + mangle_GetName(used) +
+                          ";\n\t" + C + " = 7ll;\n\t" + mangle_GetName(used) + ":;\n\t" + C + " = 6ll;\n}\n");
 }
 
 TEST_F(CgenProcTest, NakedProceduresAreAssemblerWithTheirLabelsByName) {

@@ -213,8 +213,11 @@ TEST_F(CgenStmtTest, OperandTexts) {
     cgen_Assign(v(y), ir_NewIdxVreg(DTYPE_BASE_LONG, nullptr, arr, 0, 4, v(i)));
     cgen_Assign(v(y), v(arr, DTYPE_BASE_LONG, 0));
     cgen_Assign(v(y), v(y));
-    EXPECT_EQ(text(), "Y$ = *(int32*)((uint8*)&R$ + 8ll);\nY$ = *(int32*)((int64)(int32*)A$ + I$);\nY$ = *(int32*)A$;\n"
-                      "Y$ = Y$;\n");
+    EXPECT_EQ(text(), "Y$ = *(int32*)((uint8*)&R$ + 8ll);\nY$ = *(int32*)((uint8*)A$ + I$);\nY$ = *(int32*)A$;\n"
+                      "Y$ = Y$;\n")
+        << "an element is reached through a byte pointer to its array";
+    EXPECT_NE(head().find("#pragma GCC diagnostic ignored \"-Warray-bounds\"\n"), std::string::npos)
+        << "the head turns off gcc's array-bounds warnings";
     clear();
     IR_VREG* bo = reg(DTYPE_BASE_BOOLEAN);
     cgen_Assign(bo, imm(-1, DTYPE_BASE_BOOLEAN));
@@ -279,6 +282,8 @@ TEST_F(CgenStmtTest, JumpTables) {
     const std::string n1 = mangle_GetName(l1), n2 = mangle_GetName(l2), nd = mangle_GetName(def);
     cgen_JumpTable(v(sel), nullptr, nullptr, nullptr, 0, def, 0, 0);
     EXPECT_EQ(text(), "goto " + nd + ";\n(void)SEL$;\n");
+    // past the jump only a label leads on
+    cgen_Label(l2);
     clear();
     const int64_t values[] = {0, 2};
     SYMBOL* const labels[] = {l1, l2};
@@ -287,6 +292,7 @@ TEST_F(CgenStmtTest, JumpTables) {
     EXPECT_NE(t.find("] = {\n\t&&" + n1 + ",\n\t&&" + nd + ",\n\t&&" + n2 + ",\n};\n"), std::string::npos) << t;
     EXPECT_NE(t.find("if( SEL$ > 2ull ) { goto " + nd + "; }\n"), std::string::npos) << t;
     EXPECT_NE(t.find("[SEL$ - 0ull];\n"), std::string::npos) << "a bias of 0 is still subtracted: " << t;
+    cgen_Label(l2);
     clear();
     cgen_JumpTable(v(sel), nullptr, values, labels, 2, def, 5, 2);
     EXPECT_NE(text().find("if( (SEL$ - 5ull) > 2ull ) { goto"), std::string::npos) << text();
@@ -303,6 +309,8 @@ TEST_F(CgenStmtTest, MemoryBlocksCommentsAndLabels) {
     cgen_Comment("line\x01with control");
     SYMBOL* l = sym_AddLabel(nullptr, 0);
     cgen_Label(l);
+    cgen_NoteLabelUse(l);
+    cgen_FinishMarks(cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].text, false);
     EXPECT_EQ(text(), "__builtin_memset( P$, 0, 16ll );\n__builtin_memcpy( P$, Q$, 24 );\n"
                       "// a remark \\not_an_escape\n// line with control\n" +
                           mangle_GetName(l) + ":;\n");

@@ -1,7 +1,7 @@
-' Valid programs compile without a word from gcc: an unconditional
-' recursion, a bitwise comparison whose result is known, an ALIAS to a C
-' function whose declaration differs from gcc's built-in one and NEW[] with
-' a count that cannot be allocated.
+' Valid programs compile without a word, also from the tools zvc runs: an
+' unconditional recursion, a bitwise comparison whose result is known, an
+' ALIAS to a C function whose declaration differs from the C compiler's
+' built-in one and NEW[] with a count that cannot be allocated.
 function forever(byval n as integer) as integer
     return forever(n + 1)
 end function

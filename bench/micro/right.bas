@@ -1,0 +1,8 @@
+' t = RIGHT(s, n)
+dim as string s = "the quick brown fox jumps over the lazy dog, again and again!", t
+dim as longint total, i
+for i = 1 to 20000000
+    t = right(s, (i and 31) + 1)
+    total += len(t)
+next
+print total
