@@ -15,12 +15,14 @@
 #    file) at every size, for linearity; at 10k and 100k also "zvc -c" as a
 #    whole (zvc, gcc at -O 0 and the assembler) against "gcc -O0 -c" on a
 #    hand-written C version of the same module, in CPU seconds and lines
-#    per second, with the sizes of both C texts.
+#    per second, with the sizes of both C texts; with llc installed, the
+#    same modules through -gen llvm (zvc alone and zvc -c with llc).
 # 2. run: each program of bench/programs/ beside the same algorithm in C
 #    (NAME.twin.c); the program compiled with "zvc -O 2", its twin with
 #    "gcc -O2"; C, the program and a copy of the C binary (the control) are
 #    run in turn, the best run of each counts; the ratios to C, their
-#    geometric mean and the largest.
+#    geometric mean and the largest; with llc installed, also the program
+#    compiled with "zvc -gen llvm -O 2" and its ratio to C.
 # 3. micro: the string built-ins MID, LEFT, RIGHT and INSTR and PRINT of a
 #    million numbers (bench/micro/), each beside the same operation in C and
 #    with Free Pascal's AnsiString (fpc -O2, skipped with a message when fpc
@@ -52,6 +54,9 @@ if [ "$icount" = 1 ] && ! command -v valgrind >/dev/null; then
     exit 1
 fi
 fpc=$(command -v fpc || true)
+# -gen llvm figures beside the C generator's when llc is installed
+llvm=0
+command -v "${LLC:-llc}" > /dev/null && llvm=1
 want() { [[ ",$sections," == *",$1,"* ]]; }
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/zvc-bench-XXXXXX")"
@@ -204,6 +209,20 @@ if want compile; then
     printf '  zvc lines/s at 1M lines / at 10k lines: %s\n' \
         "$(fmt "$(calc "(1000000 / ${zvcTime[1000000]}) / (10000 / ${zvcTime[10000]})")")"
     echo
+    if [ "$llvm" = 1 ]; then
+        # the same modules through -gen llvm: zvc writing the LLVM IR, and
+        # zvc -c as a whole (zvc, llc at -O 0 and the assembler)
+        echo "compile speed, -gen llvm (CPU seconds; zvc -c runs llc at -O 0 and the assembler)"
+        printf '  %-8s %9s %12s %9s %9s %9s\n' lines "zvc s" "zvc lines/s" "zvc -c s" "llc+as s" "zvc share"
+        for size in 10000 100000; do
+            n=$(wc -l < "gen$size.bas")
+            zt=$(meancpu 3 "$zvc" -gen llvm -r "gen$size.bas")
+            ct=$(meancpu 3 "$zvc" -gen llvm -c "gen$size.bas")
+            printf '  %-8s %9s %12.0f %9s %9s %9s\n' "$n" "$(fmt "$zt")" "$(calc "$n / $zt")" "$(fmt "$ct")" \
+                "$(fmt "$(calc "$ct - $zt")")" "$(fmt "$(calc "$zt / $ct")")"
+        done
+        echo
+    fi
 fi
 
 # ---- 2. run time ------------------------------------------------------------------
@@ -226,11 +245,13 @@ interleave() {
 }
 
 if want run; then
-    echo "run time (zvc -O 2 against gcc -O2; $(unit); control: a copy of the C binary)"
-    printf '  %-10s %10s %10s %8s %8s  %s\n' program "zvc" "C" ratio control output
+    echo "run time (zvc -O 2 against gcc -O2; $(unit); control: a copy of the C binary; llvm: -gen llvm)"
+    printf '  %-10s %10s %10s %8s %8s  %-8s %10s %8s\n' program "zvc" "C" ratio control output llvm ratio
     logsum=0
     count=0
     worst=0
+    llvmlogsum=0
+    llvmcount=0
     for bas in "$here"/programs/*.bas; do
         name=$(basename "$bas" .bas)
         cp "$bas" "$name.bas"
@@ -240,17 +261,30 @@ if want run; then
         fi
         gcc -O2 "$here/programs/$name.twin.c" -o "$name.c.exe" -lm
         cp "$name.c.exe" "$name.copy.exe"
-        if [ "$icount" = 1 ]; then
-            interleave c="$name.c.exe" z="$name.zv"
-            best[k]=${best[c]}
-        else
-            interleave c="$name.c.exe" z="$name.zv" k="$name.copy.exe"
+        progs=(c="$name.c.exe" z="$name.zv")
+        [ "$icount" = 1 ] || progs+=(k="$name.copy.exe")
+        if [ "$llvm" = 1 ] && "$zvc" -gen llvm -O 2 "$name.bas" -x "$name.llvm.zv" 2> "$name.llvm.err"; then
+            progs+=(l="$name.llvm.zv")
         fi
+        best[l]=""
+        output[l]=""
+        interleave "${progs[@]}"
+        [ "$icount" = 1 ] && best[k]=${best[c]}
         ratio=$(calc "${best[z]} / ${best[c]}")
         control=$(calc "${best[k]} / ${best[c]}")
         same=$([ "${output[z]}" = "${output[c]}" ] && echo same || echo "differs")
-        printf '  %-10s %10s %10s %8s %8s  %s\n' "$name" "$(show "${best[z]}")" "$(show "${best[c]}")" \
-            "$(fmt "$ratio")" "$(fmt "$control")" "$same"
+        lt="-" lr="-"
+        if [ -n "${best[l]}" ]; then
+            lt=$(show "${best[l]}")
+            lr=$(fmt "$(calc "${best[l]} / ${best[c]}")")
+            [ "${output[l]}" = "${output[c]}" ] || lr="$lr (output differs)"
+            llvmlogsum=$(calc "$llvmlogsum + l(${best[l]} / ${best[c]})")
+            llvmcount=$((llvmcount + 1))
+        elif [ "$llvm" = 1 ]; then
+            lr="does not compile"
+        fi
+        printf '  %-10s %10s %10s %8s %8s  %-8s %10s %8s\n' "$name" "$(show "${best[z]}")" "$(show "${best[c]}")" \
+            "$(fmt "$ratio")" "$(fmt "$control")" "$same" "$lt" "$lr"
         logsum=$(calc "$logsum + l($ratio)")
         count=$((count + 1))
         if smaller "$worst" "$ratio"; then worst=$ratio; fi
@@ -258,6 +292,9 @@ if want run; then
     if [ "$count" -gt 0 ]; then
         printf '  geometric mean of the ratios: %s, largest: %s\n' "$(fmt "$(calc "e($logsum / $count)")")" \
             "$(fmt "$worst")"
+    fi
+    if [ "$llvmcount" -gt 0 ]; then
+        printf '  -gen llvm: geometric mean of the ratios: %s\n' "$(fmt "$(calc "e($llvmlogsum / $llvmcount)")")"
     fi
     echo
 fi
