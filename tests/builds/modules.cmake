@@ -47,7 +47,13 @@ function(zvc step)
 endfunction()
 
 function(check step program)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "LD_LIBRARY_PATH=${WORK}" "${WORK}/${program}"
+  set(env "LD_LIBRARY_PATH=${WORK}")
+  # the program and its dynamic library each hold the start-up object's
+  # variables, which AddressSanitizer reports as defined twice
+  if(DEFINED ENV{ASAN_OPTIONS})
+    list(APPEND env "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:detect_odr_violation=0")
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${env} "${WORK}/${program}"
                   WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT out STREQUAL want)
     message(FATAL_ERROR "${step}: ${program} exits with ${rc} and prints\n${out}${err}\ninstead of\n${want}")
