@@ -4,11 +4,11 @@
 #   bench/run.sh [-i] [-s SECTIONS] [-r RUNS] [path to zvc]   (default: build/zvc)
 #
 #   -i  count instructions (valgrind's callgrind) instead of timing the runs
-#       of sections 2 and 3: slower, but not disturbed by other work on the
+#       of sections 2 to 5: slower, but not disturbed by other work on the
 #       machine
-#   -s  a comma-separated list of the sections to run: compile, run, micro
-#       (default all three)
-#   -r  runs per figure in sections 2 and 3, the best one counts (default 5)
+#   -s  a comma-separated list of the sections to run: compile, run, micro,
+#       gas64, x86 (default all five)
+#   -r  runs per figure in sections 2 to 5, the best one counts (default 5)
 #
 # 1. compile: generated modules of 10k, 100k and 1M lines (procedures,
 #    loops, string and arithmetic statements). zvc alone (-r, writing the C
@@ -27,6 +27,13 @@
 #    million numbers (bench/micro/), each beside the same operation in C and
 #    with Free Pascal's AnsiString (fpc -O2, skipped with a message when fpc
 #    is not installed).
+# 4. gas64: the same through "-gen gas64": compile speed of "zvc -c -gen
+#    gas64" (zvc and as together, no C compiler) on the 10k- and 100k-line
+#    modules with their ratio, and the run times of the programs of section 2
+#    built with "zvc -gen gas64 -O 2" against their C twins.
+# 5. x86: the programs of section 2 on the 32-bit x86 target (when its
+#    runtime is built): through "-target linux-x86 -gen gcc" and, when that
+#    generator is built, "-gen gas", the twin with "gcc -m32 -O2".
 #
 # Times are CPU seconds (user and system) of the process, measured by
 # bench/cputime.c.
@@ -34,7 +41,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 icount=0
-sections="compile,run,micro"
+sections="compile,run,micro,gas64,x86"
 runs=5
 while getopts "is:r:" opt; do
     case $opt in
@@ -332,4 +339,107 @@ if want micro; then
         printf '  %-8s %10s %10s %10s %10s %10s\n' "$name" "$(show "${best[z]}")" "$pf" "$(show "${best[c]}")" \
             "$pr" "$cr"
     done
+fi
+
+# ---- 4. the 64-bit assembler generator ------------------------------------------------
+
+if want gas64; then
+    # zvc writes assembler text that as turns into the object, no C compiler
+    # between: CPU seconds of zvc (-r) and of as (the driver's own command line)
+    echo "compile speed (zvc -c -gen gas64: zvc and as; CPU seconds)"
+    printf '  %-8s %10s %10s %10s %16s\n' lines "zvc s" "as s" "total s" "lines/s (both)"
+    declare -A g64Total
+    for size in 10000 100000; do
+        [ -f "gen$size.bas" ] || generate $size > /dev/null
+        n=$(wc -l < "gen$size.bas")
+        zt=$(meancpu 3 "$zvc" -gen gas64 -r "gen$size.bas")
+        asline=$("$zvc" -gen gas64 -v -c "gen$size.bas" -R | sed -n 's/^assembling: *//p' | head -1)
+        read -r -a asargs <<< "$(echo "$asline" | sed 's/"//g')"
+        at=$(meancpu 3 "${asargs[@]}")
+        tt=$(calc "$zt + $at")
+        g64Total[$size]=$tt
+        printf '  %-8s %10s %10s %10s %16.0f\n' "$n" "$(fmt "$zt")" "$(fmt "$at")" "$(fmt "$tt")" "$(calc "$n / $tt")"
+    done
+    printf '  100k lines / 10k lines: zvc and as %s\n' "$(fmt "$(calc "${g64Total[100000]} / ${g64Total[10000]}")")"
+    echo
+
+    echo "run time (zvc -gen gas64 -O 2 against gcc -O2; $(unit))"
+    printf '  %-10s %10s %10s %8s  %s\n' program "gas64" "C" ratio output
+    logsum=0
+    count=0
+    for bas in "$here"/programs/*.bas; do
+        name=$(basename "$bas" .bas)
+        cp "$bas" "$name.bas"
+        if ! "$zvc" -gen gas64 -O 2 "$name.bas" -x "$name.g64" 2> "$name.err"; then
+            printf '  %-10s does not compile: %s\n' "$name" "$(head -1 "$name.err")"
+            continue
+        fi
+        [ -x "$name.c.exe" ] || gcc -O2 "$here/programs/$name.twin.c" -o "$name.c.exe" -lm
+        interleave c="$name.c.exe" g="$name.g64"
+        ratio=$(calc "${best[g]} / ${best[c]}")
+        same=$([ "${output[g]}" = "${output[c]}" ] && echo same || echo "differs")
+        printf '  %-10s %10s %10s %8s  %s\n' "$name" "$(show "${best[g]}")" "$(show "${best[c]}")" "$(fmt "$ratio")" "$same"
+        logsum=$(calc "$logsum + l($ratio)")
+        count=$((count + 1))
+    done
+    if [ "$count" -gt 0 ]; then
+        printf '  geometric mean of the ratios: %s\n' "$(fmt "$(calc "e($logsum / $count)")")"
+    fi
+    echo
+fi
+
+# ---- 5. run time on the 32-bit x86 target -------------------------------------------
+
+if want x86; then
+    x86lib=$("$zvc" -target linux-x86 -print zvlibdir)
+    if [ ! -f "$x86lib/libzv.a" ]; then
+        echo "run time on linux-x86: skipped, no 32-bit runtime in $x86lib"
+        exit 0
+    fi
+    gens=(gcc)
+    printf 'print 1\n' > probe.bas
+    if "$zvc" -target linux-x86 -gen gas probe.bas -x probe.x86 2>/dev/null; then gens+=(gas); fi
+    echo
+    echo "run time on linux-x86 (zvc -O 2 $(printf -- '-gen %s, ' "${gens[@]}" | sed 's/, $//') against gcc -m32 -O2;" \
+        "$(unit))"
+    printf '  %-10s' program
+    for g in "${gens[@]}"; do printf ' %10s %8s' "$g" "$g/C"; done
+    printf ' %10s  %s\n' C output
+    declare -A logsum86
+    for g in "${gens[@]}"; do logsum86[$g]=0; done
+    count=0
+    for bas in "$here"/programs/*.bas; do
+        name=$(basename "$bas" .bas)
+        cp "$bas" "$name.bas"
+        gcc -m32 -O2 "$here/programs/$name.twin.c" -o "$name.c32.exe" -lm
+        progs=(c="$name.c32.exe")
+        same=same
+        for g in "${gens[@]}"; do
+            if "$zvc" -target linux-x86 -gen "$g" -O 2 "$name.bas" -x "$name.$g.x86" 2> "$name.err"; then
+                progs+=("$g=$name.$g.x86")
+            else
+                same="-gen $g does not compile: $(head -1 "$name.err")"
+            fi
+        done
+        interleave "${progs[@]}"
+        line=$(printf '  %-10s' "$name")
+        for g in "${gens[@]}"; do
+            if [ ! -f "$name.$g.x86" ]; then
+                line+=$(printf ' %19s' "-")
+                continue
+            fi
+            line+=$(printf ' %10s %8s' "$(show "${best[$g]}")" "$(fmt "$(calc "${best[$g]} / ${best[c]}")")")
+            [ "${output[$g]}" = "${output[c]}" ] || same="differs (-gen $g)"
+        done
+        printf '%s %10s  %s\n' "$line" "$(show "${best[c]}")" "$same"
+        if [ "${#progs[@]}" = $((${#gens[@]} + 1)) ]; then
+            for g in "${gens[@]}"; do logsum86[$g]=$(calc "${logsum86[$g]} + l(${best[$g]} / ${best[c]})"); done
+            count=$((count + 1))
+        fi
+    done
+    if [ "$count" -gt 0 ]; then
+        for g in "${gens[@]}"; do
+            printf '  geometric mean of the ratios, -gen %s: %s\n' "$g" "$(fmt "$(calc "e(${logsum86[$g]} / $count)")")"
+        done
+    fi
 fi

@@ -9,6 +9,10 @@
 
 ZV_RTCTX zv_rtctx;
 __thread ZV_TLS *zv__tls __attribute__((tls_model("initial-exec")));
+/* The bytes the frames of the thread's active procedures take, counted by
+   code the 64-bit assembler generator writes with the run-time stack check
+   (-exx): one count per thread for the whole program. */
+__thread int64_t zv_StackBytes __attribute__((tls_model("initial-exec")));
 
 /* Used by a thread whose state cannot be allocated. */
 static ZV_TLS zv_tls_fallback;

@@ -3,7 +3,11 @@
 # expected output: each line prints a label, the operation on variables
 # (computed at run time) and on constants (folded at compile time); the
 # expected values come from a model of the language's rules written here,
-# independently of the compiler.
+# independently of the compiler. Where INTEGER and UINTEGER being 32 bits
+# wide on the 32-bit x86 target changes what a program prints or warns, the
+# model of that target writes NAME.x86.out and NAME.x86.warn beside the
+# program; a table of 64-bit values states its target in NAME.configs and
+# has a 32-bit twin.
 #
 # Each .bas file it writes ends with a line that names this script: change
 # the script and run it again rather than edit its output. --check writes
@@ -72,6 +76,23 @@ class Printer:
 def lit(v):
     return "(%s)" % v
 
+def write_lines(path, lines):
+    write(path, "\n".join(lines) + "\n")
+
+def write_x86(name, out, out86, warn=None, warn86=None):
+    """The 32-bit x86 expectations of a program, where they differ."""
+    base = "%s/%s" % (OUT, name)
+    if out86 != out:
+        write_lines(base + ".x86.out", out86)
+    if (warn86 or []) != (warn or []):
+        write_lines(base + ".x86.warn", warn86 or [])
+
+def write_configs(name, rules):
+    write_lines("%s/%s.configs" % (OUT, name), rules)
+
+# The x86 configurations: INTEGER and UINTEGER are 32 bits wide there.
+X86 = ["x86-*"]
+
 # ---- integers ---------------------------------------------------------------------------------
 
 def int_ops(bits, signed_name):
@@ -98,7 +119,7 @@ def int_ops(bits, signed_name):
         ("orelse", lambda a, b: tf(a != 0 or b != 0)),
     ]
 
-def write_int_program(name, lang, suffix, bits, values, shifts, opts_lines, litsuffix=""):
+def write_int_program(name, lang, suffix, bits, values, shifts, opts_lines, litsuffix="", configs=None):
     p = Printer(qb=(lang == "qb"))
     def lit(v):
         return "(%d%s)" % (v, litsuffix)
@@ -139,6 +160,8 @@ def write_int_program(name, lang, suffix, bits, values, shifts, opts_lines, lits
     write("%s/%s.bas" % (OUT, name), "\n".join(src) + "\n")
     write("%s/%s.out" % (OUT, name), "\n".join(out) + "\n")
     write("%s/%s.opts" % (OUT, name), "\n".join(opts_lines) + "\n")
+    if configs:
+        write_configs(name, configs)
 
 I64MIN = -(1 << 63)
 I64MAX = (1 << 63) - 1
@@ -147,7 +170,17 @@ write_int_program(
     [(7, 2), (-7, 2), (7, -2), (-7, -2), (0, 5), (1, -1), (-1, 1), (12, 10),
      (2147483647, 2), (-2147483648, -1), (I64MAX, 1), (I64MIN, 2), (I64MIN, -1), (I64MAX, I64MIN)],
     [(1, 3), (-8, 1), (-1, 63), (I64MIN, 63), (5, 0), (3, 40)],
-    ["-lang", "deprecated"])
+    ["-lang", "deprecated"],
+    configs=["skip %s: INTEGER is 64 bits wide in this table; ops_integer_x86 is its 32-bit twin" % " ".join(X86)])
+
+# the same operators where INTEGER has 32 bits
+write_int_program(
+    "ops_integer_x86", "deprecated", "%", 32,
+    [(7, 2), (-7, 2), (7, -2), (-7, -2), (0, 5), (1, -1), (-1, 1), (12, 10), (32767, 2), (-32768, -1),
+     (2147483647, 1), (-2147483648, 2), (-2147483648, -1), (2147483647, -2147483648)],
+    [(1, 3), (-8, 1), (-1, 31), (-2147483648, 31), (5, 0), (3, 20)],
+    ["-lang", "deprecated"],
+    configs=["only %s: INTEGER is 32 bits wide in this table; ops_integer is its 64-bit twin" % " ".join(X86)])
 
 # qb: INTEGER (%) has 16 bits and operands are not promoted; the constants
 # stay within 16 bits so that they are INTEGER literals too
@@ -175,6 +208,11 @@ def write_long_program():
     src = ["' LONG operands are promoted to INTEGER: the 64-bit operation on",
            "' variables and on constants, also for the smallest value divided by -1."]
     out = []
+    # on the 32-bit target INTEGER is as wide as LONG: the operations wrap at
+    # 32 bits, and the smallest value divided by -1 wraps to itself (MOD
+    # gives 0), where the folded constant warns
+    out86, warn86 = [], []
+    ops86 = dict(int_ops(32, "&"))
     for a, b in [(7, 2), (-7, 2), (I32MIN, -1), (I32MAX, I32MAX), (I32MIN, I32MIN), (I32MIN, 1), (-1, I32MIN)]:
         src.append("a& = %d : b& = %d" % (a, b))
         for op, fn in int_ops(64, "&"):
@@ -184,14 +222,21 @@ def write_long_program():
             label = "%d %s %d" % (a, op, b)
             src.append('print "%s"; a& %s b&; %s %s %s' % (label, op, lit(a), op, lit(b)))
             out.append(label + p.int(r) + p.int(r))
+            r86 = ops86[op](a, b)
+            if r86 is None:
+                r86 = I32MIN if op == "\\" else 0
+                warn86.append("warning 25 line %d" % len(src))
+            out86.append(label + p.int(r86) + p.int(r86))
     # stored back into a LONG the value wraps to 32 bits
     src.append("a& = %d : b& = -1 : c& = a& \\ b& : print c&" % I32MIN)
     out.append(p.int(I32MIN))
     src.append("a& = %d : b& = 1 : c& = a& + b& : print c&" % I32MAX)
     out.append(p.int(I32MIN))
+    out86 += out[-2:]
     write("%s/ops_long.bas" % OUT, "\n".join(src) + "\n")
     write("%s/ops_long.out" % OUT, "\n".join(out) + "\n")
     write("%s/ops_long.opts" % OUT, "-lang\ndeprecated\n")
+    write_x86("ops_long", out, out86, [], warn86)
 
 write_long_program()
 
@@ -308,9 +353,16 @@ def write_conversion_program():
         src.append("s! = %r! : x& = s! : y& = %r! : print \"%r!\"; x&; y&" % (v, v, v))
         r = round_even(f32(v))
         out.append(repr(v) + "!" + p.int(r) + p.int(r))
+    # on the 32-bit target a% keeps the low 32 bits of a wider constant, which warns
+    out86, warn86 = list(out), []
     for v in [5, -5, 2147483647, -2147483648, 16777217, 9007199254740993]:
         src.append("a%% = %d : s! = a%% : t! = %d : d# = a%% : e# = %d : print \"%d\"; s!; t!; d#; e#" % (v, v, v, v))
         out.append(str(v) + p.sng(f32(v)) + p.sng(f32(v)) + p.dbl(float(v)) + p.dbl(float(v)))
+        a = wrap(v, 32)
+        out86.append(str(v) + p.sng(f32(a)) + p.sng(f32(v)) + p.dbl(float(a)) + p.dbl(float(v)))
+        if a != v:
+            warn86.append("warning 25 line %d" % len(src))
+    n64 = len(out)
     for v in [-5, 7, -2147483648]:
         src.append("x& = %d : a%% = x& : print \"%d\"; a%%" % (v, v))
         out.append(str(v) + p.int(v))
@@ -318,9 +370,11 @@ def write_conversion_program():
     out.append(p.sng(f32(0.1)) + p.sng(f32(0.1)))
     src.append('print val("12.5") + 1; val("-3.5"); val("1e3"); val(" 7x")')
     out.append(p.dbl(13.5) + p.dbl(-3.5) + p.dbl(1000.0) + p.dbl(7.0))
+    out86 += out[n64:]
     write("%s/ops_conversion.bas" % OUT, "\n".join(src) + "\n")
     write("%s/ops_conversion.out" % OUT, "\n".join(out) + "\n")
     write("%s/ops_conversion.opts" % OUT, "-lang\ndeprecated\n")
+    write_x86("ops_conversion", out, out86, [], warn86)
 
 write_conversion_program()
 
@@ -372,28 +426,44 @@ SIZED = [
     ("ulongint", 64, False, [(18446744073709551614, 7), (12345678901234567890, 10), (2, 3)]),
 ]
 
-def write_sized_program():
+# The type an operand of an integer type is promoted to (its width and
+# whether it is unsigned) on a target with pointers of ptrbits bits.
+def promoted(tname, ptrbits):
+    if ptrbits == 64:
+        return 64, tname in ("uinteger", "ulongint")
+    if tname in ("longint", "ulongint"):
+        return 64, tname == "ulongint"
+    return 32, tname in ("ulong", "uinteger")
+
+def write_sized_program(name, table, ptrbits, configs):
     p = Printer()
-    src = ["' Operators on every integer size, signed and unsigned: the operands are",
-           "' promoted (to INTEGER, or to UINTEGER for the 64-bit unsigned types)",
-           "' before the operator applies, on variables and on constants alike."]
+    if ptrbits == 64:
+        head = ["' Operators on every integer size, signed and unsigned: the operands are",
+                "' promoted (to INTEGER, or to UINTEGER for the 64-bit unsigned types)",
+                "' before the operator applies, on variables and on constants alike."]
+    else:
+        head = ["' Operators on every integer size, signed and unsigned, where INTEGER has",
+                "' 32 bits: the operands are promoted (to INTEGER, to UINTEGER for ULONG;",
+                "' LONGINT and ULONGINT stay) before the operator applies, on variables and",
+                "' on constants alike."]
+    src = list(head)
     out, warn = [], []
     def tf(x):
         return -1 if x else 0
     n = 0
-    for tname, bits, signed, pairs in SIZED:
-        unsigned64 = tname in ("uinteger", "ulongint")
+    for tname, bits, signed, pairs in table:
+        width, unsigned = promoted(tname, ptrbits)
         def val(v):
-            return wrap(v, 64, not unsigned64)
+            return wrap(v, width, not unsigned)
         def show(v):
-            return p.int(wrap(v, 64, not unsigned64))
+            return p.int(wrap(v, width, not unsigned))
         for a, b in pairs:
             n += 1
             src.append("dim a%d as %s, b%d as %s" % (n, tname, n, tname))
             src.append("a%d = %d : b%d = %d" % (n, a, n, b))
             ca, cb = "cast(%s, %d)" % (tname, a), "cast(%s, %d)" % (tname, b)
             A, B = val(a), val(b)
-            ua, ub = a % (1 << 64), b % (1 << 64)
+            ua, ub = a % (1 << width), b % (1 << width)
             ops = [("+", show(A + B)), ("-", show(A - B)), ("*", show(A * B)),
                    ("and", show(A & B)), ("or", show(A | B)), ("xor", show(A ^ B)),
                    ("=", p.int(tf(A == B))), ("<>", p.int(tf(A != B))),
@@ -401,36 +471,48 @@ def write_sized_program():
                    ("<=", p.int(tf(A <= B))), (">=", p.int(tf(A >= B))),
                    ("andalso", p.int(tf(A != 0 and B != 0))), ("orelse", p.int(tf(A != 0 or B != 0)))]
             if B != 0:
-                if unsigned64:
+                if unsigned:
                     ops += [("\\", show(ua // ub)), ("mod", show(ua % ub))]
-                elif not (A == -(1 << 63) and B == -1):
+                elif not (A == -(1 << (width - 1)) and B == -1):
                     ops += [("\\", show(trunc_div(A, B))), ("mod", show(mod(A, B)))]
                 ops.append(("/", p.dbl(float(A) / float(B))))
             for op, r in ops:
                 label = "%s %d %s %d" % (tname, a, op, b)
                 src.append('print "%s"; a%d %s b%d; %s %s %s' % (label, n, op, n, ca, op, cb))
                 out.append(label + r + r)
-            for op, r in (("-", p.int(wrap(-A, 64))), ("not", show(~A))):
+            for op, r in (("-", p.int(wrap(-A, width))), ("not", show(~A))):
                 label = "%s %s %d" % (tname, op, a)
                 src.append('print "%s"; %s a%d; %s %s' % (label, op, n, op, ca))
                 out.append(label + r + r)
-                # negating an unsigned constant above 2^63 changes its sign
-                if op == "-" and unsigned64 and ua > 1 << 63:
+                # negating an unsigned constant above the largest signed value changes its sign
+                if op == "-" and unsigned and ua > 1 << (width - 1):
                     warn.append("warning 5 line %d" % len(src))
             for count in (1, 3):
                 for op in ("shl", "shr"):
                     if op == "shl":
                         r = show(A << count)
                     else:
-                        r = show((A % (1 << 64)) >> count if unsigned64 else A >> count)
+                        r = show(ua >> count if unsigned else A >> count)
                     label = "%s %d %s %d" % (tname, a, op, count)
                     src.append('print "%s"; a%d %s %d; %s %s %d' % (label, n, op, count, ca, op, count))
                     out.append(label + r + r)
-    write("%s/ops_sized.bas" % OUT, "\n".join(src) + "\n")
-    write("%s/ops_sized.out" % OUT, "\n".join(out) + "\n")
-    write("%s/ops_sized.warn" % OUT, "\n".join(warn) + "\n")
+    write_lines("%s/%s.bas" % (OUT, name), src)
+    write_lines("%s/%s.out" % (OUT, name), out)
+    write_lines("%s/%s.warn" % (OUT, name), warn)
+    write_configs(name, configs)
 
-write_sized_program()
+write_sized_program("ops_sized", SIZED, 64,
+                    ["skip %s: the INTEGER and UINTEGER rows hold 64-bit values; ops_sized_x86 is the 32-bit twin"
+                     % " ".join(X86)])
+
+# the same where INTEGER and UINTEGER have 32 bits
+SIZED_X86 = [row if row[0] not in ("integer", "uinteger") else
+             {"integer": ("integer", 32, True, [(2147483647, 2), (-7, 2), (46340, 46341)]),
+              "uinteger": ("uinteger", 32, False, [(4294967295, 2), (2147483648, 3), (7, 2), (1, 4294967295)])}[row[0]]
+             for row in SIZED]
+write_sized_program("ops_sized_x86", SIZED_X86, 32,
+                    ["only %s: INTEGER and UINTEGER are 32 bits wide in this table; ops_sized is the 64-bit twin"
+                     % " ".join(X86)])
 
 # ---- booleans and pointers -----------------------------------------------------------------------------
 
@@ -474,8 +556,11 @@ def write_pointer_program():
     src = ["' Pointer arithmetic counts in elements of the pointed-to type; the",
            "' difference of two pointers counts elements too; on variables and on",
            "' constant addresses alike."]
-    out = []
+    out, out86 = [], []
     for tname, size in (("byte", 1), ("short", 2), ("long", 4), ("double", 8), ("integer", 8)):
+        # the program's addresses are the same on the 32-bit target, its INTEGER has 4 bytes
+        size86 = 4 if tname == "integer" else size
+        values86 = [(16 + 6 * size - 16) // size86, 16 + size86, 16 + 2 * size86, 16 + 6 * size - 2 * size86, -1, 0]
         src.append("dim p%s as %s ptr, q%s as %s ptr" % (tname, tname, tname, tname))
         src.append("p%s = cast(%s ptr, 16) : q%s = cast(%s ptr, %d)" % (tname, tname, tname, tname, 16 + 6 * size))
         cp, cq = "cast(%s ptr, 16)" % tname, "cast(%s ptr, %d)" % (tname, 16 + 6 * size)
@@ -488,11 +573,15 @@ def write_pointer_program():
             l = "%s ptr %s" % (tname, label)
             src.append('print "%s"; %s; %s' % (l, var, const))
             out.append(l + p.int(value) + p.int(value))
+            v86 = values86[len(out86) % 6]
+            out86.append(l + p.int(v86) + p.int(v86))
     src += ["dim x as long, px as long ptr",
             "x = 41 : px = @x : *px = *px + 1 : print x; px[0]; *px = 42"]
     out.append(p.int(42) + p.int(42) + p.int(-1))
+    out86.append(out[-1])
     write("%s/ops_pointer.bas" % OUT, "\n".join(src) + "\n")
     write("%s/ops_pointer.out" % OUT, "\n".join(out) + "\n")
+    write_x86("ops_pointer", out, out86)
 
 write_pointer_program()
 
@@ -570,12 +659,12 @@ SOURCE_VALUES = {
 def int_range(bits, signed):
     return (-(1 << (bits - 1)), (1 << (bits - 1)) - 1) if signed else (0, (1 << bits) - 1)
 
-def convert_value(v, src, dst):
+def convert_value(v, src, dst, numeric=NUMERIC):
     """The value of v (a source value) in the destination type, or None when a
     floating-point value is outside the destination's range (its value is
     not defined then)."""
-    skind = NUMERIC[src][0]
-    dkind, dbits, dsigned = NUMERIC[dst]
+    skind = numeric[src][0]
+    dkind, dbits, dsigned = numeric[dst]
     if skind == "bool":
         v = -1 if v else 0
     if skind == "float":
@@ -610,11 +699,11 @@ def literal_of(v, src):
 
 SIZED_RANGE = {8: (-128, 255), 16: (-32768, 65535), 32: (-2147483648, 4294967295)}
 
-def constant_warns(v, src, dst):
+def constant_warns(v, src, dst, numeric=NUMERIC):
     """Whether the constant conversion reports warning 25: the value does not
     fit the destination, either signedness of its size accepted."""
-    skind = NUMERIC[src][0]
-    dkind, dbits, _ = NUMERIC[dst]
+    skind = numeric[src][0]
+    dkind, dbits, _ = numeric[dst]
     if skind == "bool":
         v = -1 if v else 0
     if skind == "float":
@@ -627,49 +716,60 @@ def constant_warns(v, src, dst):
         return False
     if dbits in SIZED_RANGE:
         lo, hi = SIZED_RANGE[dbits]
-        if skind != "float" and not NUMERIC[src][2] and skind != "bool":
+        if skind != "float" and not numeric[src][2] and skind != "bool":
             return v > hi
         return not lo <= v <= hi
     return skind == "float" and not -(2.0 ** 63) <= v <= 2.0 ** 64
 
-def write_conversion_matrix():
+def write_conversion_matrix(name, numeric, source_values, configs):
     p = Printer()
     src = ["' Conversions between every pair of numeric types by assignment: from a",
            "' variable at run time and from a constant at compile time. Floating-point",
            "' values round to the nearest integer, ties to even."]
     out = []
-    names = list(NUMERIC)
+    names = list(numeric)
     warn = []
     src.append("dim " + ", ".join("s_%s as %s" % (n, n) for n in names))
     src.append("dim " + ", ".join("d_%s as %s" % (n, n) for n in names))
     for s in names:
-        for v in SOURCE_VALUES[s]:
+        for v in source_values[s]:
             src.append("s_%s = %s" % (s, literal_of(v, s)))
             for d in names:
-                r = convert_value(v, s, d)
+                r = convert_value(v, s, d, numeric)
                 if r is None:
                     continue
                 label = "%s %s to %s" % (s, literal_of(v, s).replace("cast(%s, " % s, "").rstrip(")"), d)
                 src.append('d_%s = s_%s : print "%s"; d_%s; : d_%s = %s : print d_%s' %
                            (d, s, label, d, d, literal_of(v, s), d))
                 out.append(label + show_value(p, r, d) + show_value(p, r, d))
-                if constant_warns(v, s, d):
+                if constant_warns(v, s, d, numeric):
                     warn.append("warning 25 line %d" % len(src))
     # text to numbers: VAL gives a double, converted like any other
     for text, value in (("2.5", 2.5), ("-3.5", -3.5), ("1e3", 1000.0), (" 7x", 7.0), ("&h10", 16.0)):
         for d in ("integer", "ubyte", "single", "double"):
-            r = convert_value(value, "double", d)
+            r = convert_value(value, "double", d, numeric)
             if r is None:
                 continue
             label = 'val("%s") to %s' % (text, d)
             src.append('d_%s = val("%s") : print "%s"; d_%s; : d_%s = %r : print d_%s' %
                        (d, text, label.replace('"', "'"), d, d, value, d))
             out.append(label.replace('"', "'") + show_value(p, r, d) + show_value(p, r, d))
-    write("%s/ops_convert_all.bas" % OUT, "\n".join(src) + "\n")
-    write("%s/ops_convert_all.out" % OUT, "\n".join(out) + "\n")
-    write("%s/ops_convert_all.warn" % OUT, "\n".join(warn) + "\n")
+    write_lines("%s/%s.bas" % (OUT, name), src)
+    write_lines("%s/%s.out" % (OUT, name), out)
+    write_lines("%s/%s.warn" % (OUT, name), warn)
+    write_configs(name, configs)
 
-write_conversion_matrix()
+write_conversion_matrix("ops_convert_all", NUMERIC, SOURCE_VALUES,
+                        ["skip %s: the INTEGER and UINTEGER values are 64-bit ones; ops_convert_all_x86 is the 32-bit twin"
+                         % " ".join(X86)])
+
+# the same where INTEGER and UINTEGER have 32 bits
+NUMERIC_X86 = dict(NUMERIC, integer=("int", 32, True), uinteger=("int", 32, False))
+SOURCE_VALUES_X86 = dict(SOURCE_VALUES, integer=[-2147483648, -5, 2147483647, 16777217],
+                         uinteger=[4294967295, 3000000000, 300])
+write_conversion_matrix("ops_convert_all_x86", NUMERIC_X86, SOURCE_VALUES_X86,
+                        ["only %s: INTEGER and UINTEGER are 32 bits wide in this table; ops_convert_all is the 64-bit twin"
+                         % " ".join(X86)])
 
 # ---- numbers to text -----------------------------------------------------------------------------------
 
@@ -682,6 +782,9 @@ def write_to_string_program():
     values = dict(SOURCE_VALUES)
     values["single"] = [0.1, 2.5, -3.75, 16777217.0, 1e-05, 3.4e38]
     values["double"] = [1.0 / 3, 0.1, -2.5, 2.5e20, 1e-05, 123456789012345.6]
+    # on the 32-bit target INTEGER and UINTEGER keep the low 32 bits of a
+    # wider constant, and both casts of such a line warn
+    out86, warn86 = [], []
     for n in names:
         for v in values[n]:
             lit = literal_of(v, n)
@@ -696,8 +799,14 @@ def write_to_string_program():
             else:
                 text = str(wrap(v, NUMERIC[n][1], NUMERIC[n][2]))
             out.append(text + "|" + text)
+            if n in ("integer", "uinteger"):
+                text = str(wrap(v, 32, n == "integer"))
+                if not SIZED_RANGE[32][0] <= v <= SIZED_RANGE[32][1]:
+                    warn86 += ["warning 25 line %d" % len(src)] * 2
+            out86.append(text + "|" + text)
     write("%s/ops_tostring.bas" % OUT, "\n".join(src) + "\n")
     write("%s/ops_tostring.out" % OUT, "\n".join(out) + "\n")
+    write_x86("ops_tostring", out, out86, [], warn86)
 
 write_to_string_program()
 
@@ -735,15 +844,23 @@ def write_math_program():
             label = "%s(%r!)" % (name, v)
             src.append('print "%s"; %s(s); %s(%r!)' % (label, name, name, v))
             out.append(label + p.sng(r) + p.sng(r))
+    # on the 32-bit target i keeps the low 32 bits of a wider constant (which
+    # warns), while the constant itself is a LONGINT
+    out86, warn86 = list(out), []
     for v in [-7, 0, 12, 9223372036854775807]:
         src.append("i = %d" % v)
+        i86 = wrap(v, 32)
+        if i86 != v:
+            warn86.append("warning 25 line %d" % len(src))
         for name, fn in (("abs", abs), ("sgn", lambda x: (x > 0) - (x < 0)), ("int", lambda x: x),
                          ("fix", lambda x: x), ("frac", lambda x: 0)):
             label = "%s(%d)" % (name, v)
             src.append('print "%s"; %s(i); %s(%d)' % (label, name, name, v))
             out.append(label + p.int(fn(v)) + p.int(fn(v)))
+            out86.append(label + p.int(fn(i86)) + p.int(fn(v)))
     write("%s/ops_math.bas" % OUT, "\n".join(src) + "\n")
     write("%s/ops_math.out" % OUT, "\n".join(out) + "\n")
+    write_x86("ops_math", out, out86, [], warn86)
 
 write_math_program()
 

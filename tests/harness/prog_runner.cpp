@@ -3,8 +3,9 @@
 // what it prints with the expected output; or check that it fails to compile
 // with the expected diagnostics.
 //
-// usage: prog_runner ZVC CONFIG PROGRAM.bas OPTLEVEL [--needs WHAT]... [--results DIR]
-//                    [--check-excluded] [-- ZVC-OPTION...]
+// usage: prog_runner ZVC CONFIG PROGRAM.bas OPTLEVEL [--needs WHAT]... [--expect TAG]...
+//                    [--cc COMPILER [--cflag FLAG]...] [--results DIR] [--check-excluded]
+//                    [-- ZVC-OPTION...]
 //
 // CONFIG names the configuration (prog.CONFIG.O<level>.<program>); the zvc
 // options after "--" (its "-gen", "-target", ...) come before the program's
@@ -12,7 +13,13 @@
 //   tool:NAME     a program that zvc runs, found as zvc finds it (the
 //                 environment variable NAME in upper case, else PATH)
 //   file:PATH     a file (a library, a start file)
+//   absent:WHY    a piece the build could not make, and why
 // When one is missing the test is skipped (exit 77) with the reason.
+// Each --expect names expectations of the configuration's own: where
+// PROGRAM.TAG.EXT exists (for .out, .err, .warn, .exit, .stderr and
+// .ppm.sha256) it stands for PROGRAM.EXT, the first TAG given winning.
+// --cc and --cflag give the C compiler and its options for a program's C
+// fixture (gcc when none is given).
 // --results DIR writes what became of the test to DIR/CONFIG.O<level>.PROGRAM,
 // one line of tab-separated fields: configuration, level, program, outcome
 // (pass, fail, skipped, excluded, or excluded-passes: excluded, yet it passes)
@@ -38,9 +45,8 @@
 //                 output must be empty
 //   PROGRAM.events  input events for the headless driver (optional)
 //   PROGRAM.xpm   an icon linked into the program (optional)
-//   PROGRAM.c     C code compiled by gcc (-O2, -m32 for a 32-bit x86 target)
-//                 and linked into the program (optional; without gcc the
-//                 test is skipped)
+//   PROGRAM.fixture.c  C code compiled (-c) by the configuration's C
+//                 compiler and linked into the program (optional)
 //   PROGRAM.configs  the configurations the program does not run in
 //                 (optional), one rule a line, "#" starts a comment:
 //                   skip PATTERN...: REASON   not in these configurations
@@ -203,7 +209,7 @@ std::string excludedBy(const std::string& rules, const std::string& config, cons
 
 bool isExecutable(const fs::path& p) { return access(p.c_str(), X_OK) == 0 && !fs::is_directory(p); }
 
-// The path of a program on PATH; empty when there is none.
+// The program NAME as the PATH lookup finds it, or empty.
 std::string onPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::istringstream dirs(path ? path : "");
@@ -223,13 +229,10 @@ std::string missing(const std::string& need) {
         for (char& c : var) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (const char* v = std::getenv(var.c_str()); v && *v)
             return isExecutable(v) ? std::string() : what + " (" + var + "=" + v + " is not a program)";
-        const char* path = std::getenv("PATH");
-        std::istringstream dirs(path ? path : "");
-        for (std::string dir; std::getline(dirs, dir, ':');)
-            if (isExecutable(fs::path(dir.empty() ? "." : dir) / what)) return {};
-        return what + " (not found on PATH)";
+        return onPath(what).empty() ? what + " (not found on PATH)" : std::string();
     }
     if (kind == "file" && !what.empty()) return fs::exists(what) ? std::string() : what + " (no such file)";
+    if (kind == "absent" && !what.empty()) return what;
     return need + " (not a need prog_runner knows)";
 }
 
@@ -273,7 +276,8 @@ int runExcluded(char** argv, int argc) {
 
 int runTest(int argc, char** argv, OUTCOME& outcome) {
     const char* usage =
-        "usage: prog_runner ZVC CONFIG PROGRAM.bas OPTLEVEL [--needs WHAT]... [--results DIR] [--check-excluded]\n"
+        "usage: prog_runner ZVC CONFIG PROGRAM.bas OPTLEVEL [--needs WHAT]... [--expect TAG]...\n"
+        "                   [--cc COMPILER [--cflag FLAG]...] [--results DIR] [--check-excluded]\n"
         "                   [-- ZVC-OPTION...]\n";
     if (argc < 5) {
         std::cerr << usage;
@@ -282,12 +286,18 @@ int runTest(int argc, char** argv, OUTCOME& outcome) {
     const std::string zvc = argv[1], config = argv[2];
     const fs::path prog = fs::absolute(argv[3]);
     const std::string optLevel = argv[4];
-    std::vector<std::string> needs, configOptions;
+    std::vector<std::string> needs, configOptions, expectTags, cc;
     bool checkExcluded = false, ignoreConfigs = false;
     for (int i = 5; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--needs" && i + 1 < argc) {
             needs.push_back(argv[++i]);
+        } else if (a == "--expect" && i + 1 < argc) {
+            expectTags.push_back(argv[++i]);
+        } else if (a == "--cc" && i + 1 < argc && cc.empty()) {
+            cc.push_back(argv[++i]);
+        } else if (a == "--cflag" && i + 1 < argc && !cc.empty()) {
+            cc.push_back(argv[++i]);
         } else if (a == "--results" && i + 1 < argc) {
             ++i;  // read by main
         } else if (a == "--check-excluded") {
@@ -306,6 +316,14 @@ int runTest(int argc, char** argv, OUTCOME& outcome) {
         fs::path p = prog;
         p.replace_extension(ext);
         return p;
+    };
+    // an expectation: the configuration's own when it has one
+    auto expectation = [&](const char* ext) {
+        for (const std::string& tag : expectTags) {
+            const fs::path p = sidecar(("." + tag + ext).c_str());
+            if (fs::exists(p)) return p;
+        }
+        return sidecar(ext);
     };
     bool haveRules = false;
     const std::string rules = harness::readFile(sidecar(".configs").string(), &haveRules);
@@ -337,12 +355,12 @@ int runTest(int argc, char** argv, OUTCOME& outcome) {
         }
     }
     bool haveOut = false, haveErr = false, haveWarn = false, haveExit = false, haveDump = false;
-    const std::string wantOut = harness::readFile(sidecar(".out").string(), &haveOut);
-    std::string wantDump = harness::readFile(sidecar(".ppm.sha256").string(), &haveDump);
+    const std::string wantOut = harness::readFile(expectation(".out").string(), &haveOut);
+    std::string wantDump = harness::readFile(expectation(".ppm.sha256").string(), &haveDump);
     wantDump = wantDump.substr(0, wantDump.find_first_of(" \t\r\n"));
-    const std::string wantErr = harness::readFile(sidecar(".err").string(), &haveErr);
-    const std::string wantWarn = harness::readFile(sidecar(".warn").string(), &haveWarn);
-    const std::string exitText = harness::readFile(sidecar(".exit").string(), &haveExit);
+    const std::string wantErr = harness::readFile(expectation(".err").string(), &haveErr);
+    const std::string wantWarn = harness::readFile(expectation(".warn").string(), &haveWarn);
+    const std::string exitText = harness::readFile(expectation(".exit").string(), &haveExit);
     if (!haveOut && !haveErr && !haveDump) {
         std::cerr << "no .out or .err file for " << prog << "\n";
         return 2;
@@ -359,35 +377,35 @@ int runTest(int argc, char** argv, OUTCOME& outcome) {
     for (auto& o : harness::splitLines(harness::readFile(sidecar(".opts").string(), &haveOpts)))
         if (!o.empty()) args.push_back(o);
     args.push_back(prog.filename().string());
+    const fs::path fixture = sidecar(".fixture.c");
+    if (fs::exists(fixture)) {
+        // its object under a name of its own, apart from the program's files
+        if (cc.empty()) cc.push_back("gcc");
+        if (cc[0].find('/') == std::string::npos) {
+            const std::string found = onPath(cc[0]);
+            if (found.empty()) {
+                std::cout << "skipped: the C fixture needs " << cc[0] << " (not found on PATH)\n";
+                harness::removeTree(tmp);
+                return 77;
+            }
+            cc[0] = found;
+        }
+        const std::string object = prog.stem().string() + "_fixture.o";
+        std::vector<std::string> ccArgs = cc;
+        ccArgs.insert(ccArgs.end(), {"-O2", "-Wall", "-c", fixture.string(), "-o", object});
+        auto f = harness::run(ccArgs, tmp);
+        if (f.exitCode != 0) {
+            std::cerr << "the C fixture does not compile (exit " << f.exitCode << ")\n" << f.out << f.err;
+            harness::removeTree(tmp);
+            return 1;
+        }
+        args.push_back(object);
+    }
     if (fs::exists(sidecar(".xpm"))) {
         // under a name of its own: the icon's generated module is named after it
         const std::string icon = prog.stem().string() + "_icon.xpm";
         fs::copy_file(sidecar(".xpm"), fs::path(tmp) / icon);
         args.push_back(icon);
-    }
-    if (fs::exists(sidecar(".c"))) {
-        const std::string gcc = onPath("gcc");
-        if (gcc.empty()) {
-            std::cout << "skipped: the program's C code needs gcc (not found on PATH)\n";
-            harness::removeTree(tmp);
-            return 77;
-        }
-        bool m32 = false;
-        for (size_t i = 0; i + 1 < configOptions.size(); ++i)
-            if (configOptions[i] == "-target" && configOptions[i + 1].find("x86") != std::string::npos &&
-                configOptions[i + 1].find("64") == std::string::npos)
-                m32 = true;
-        const std::string object = prog.stem().string() + "_c.o";
-        std::vector<std::string> cc{gcc, "-c", "-O2"};
-        if (m32) cc.push_back("-m32");
-        cc.insert(cc.end(), {sidecar(".c").string(), "-o", object});
-        auto g = harness::run(cc, tmp);
-        if (g.exitCode != 0) {
-            std::cerr << "the program's C code does not compile\n" << g.out << g.err;
-            harness::removeTree(tmp);
-            return 1;
-        }
-        args.push_back(object);
     }
     args.push_back("-x");
     args.push_back("prog");
@@ -418,7 +436,7 @@ int runTest(int argc, char** argv, OUTCOME& outcome) {
     bool haveIn = false;
     const std::string input = harness::readFile(sidecar(".in").string(), &haveIn);
     bool haveStderr = false;
-    const std::string wantStderr = harness::readFile(sidecar(".stderr").string(), &haveStderr);
+    const std::string wantStderr = harness::readFile(expectation(".stderr").string(), &haveStderr);
     std::vector<std::string> env;
     const std::string dumpPath = tmp + "/screen.ppm";
     if (haveDump) {

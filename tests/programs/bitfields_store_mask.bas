@@ -13,11 +13,14 @@ type Wide
     c : 16 as ulong
 end type
 
+' 64-bit containers exist only on 64-bit targets
+#ifdef __ZV_64BIT__
 type Long64
     x : 20 as ulongint
     y : 30 as ulongint
     z : 14 as ulongint
 end type
+#endif
 
 type Signed
     s : 4 as long
@@ -44,12 +47,14 @@ w.b = 0
 w.c = &h1FFFF
 print w.a; w.b; w.c
 
+#ifdef __ZV_64BIT__
 dim l as Long64
 l.x = &h1FFFFF
 print l.x; l.y; l.z
 l.x = 0
 l.y = &h7FFFFFFF
 print l.x; l.y; l.z
+#endif
 
 dim g as Signed
 g.s = 23           ' 10111: the field keeps 0111

@@ -77,7 +77,7 @@ get #2, 41, short4
 print "[" & short4 & "]"
 
 ' 64-bit positions
-dim far as longint = 5 * 1024 * 1024 * 1024 + 1
+dim far as longint = 5ll * 1024 * 1024 * 1024 + 1
 put #2, far, b
 print "lof"; lof(2)
 b2 = 0

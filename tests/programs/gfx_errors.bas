@@ -10,7 +10,7 @@ e(3) = err
 dim img as any ptr
 put (0, 0), img
 e(4) = err
-dim arr(10) as integer
+dim arr(10) as longint
 get (0, 0)-(1000, 1000), arr
 e(5) = err
 get (0, 0)-(1, 1), arr

@@ -55,7 +55,7 @@ print "null delete ok"
 dim cnt as integer = -1
 dim bad as Obj ptr = new Obj[cnt]
 print "negative count"; bad = 0
-dim big as integer = &h4000000000000000
+dim big as integer = 1 shl (sizeof(integer) * 8 - 2)
 dim bad2 as Obj ptr = new Obj[big]
 print "count too large"; bad2 = 0
 dim s as string ptr = new string[2]

@@ -112,8 +112,13 @@ WRAPS("long", long, 2147483647, -2147483648, longint, 3000000000)
 WRAPS("ulong", ulong, 4294967295, 0, longint, 3000000000)
 WRAPS("longint", longint, 9223372036854775807, -9223372036854775808, longint, 6000000000000000000)
 WRAPS("ulongint", ulongint, 18446744073709551615, 0, ulongint, 12000000000000000000)
+#ifdef __ZV_64BIT__
 WRAPS("integer", integer, 9223372036854775807, -9223372036854775808, longint, 6000000000000000000)
 WRAPS("uinteger", uinteger, 18446744073709551615, 0, ulongint, 12000000000000000000)
+#else
+WRAPS("integer", integer, 2147483647, -2147483648, longint, 3000000000)
+WRAPS("uinteger", uinteger, 4294967295, 0, longint, 3000000000)
+#endif
 
 ' unsigned counters with a step of their own unsigned type count up
 scope

@@ -2,7 +2,6 @@
 // unification of the operand types, string and pointer operations, the
 // lowering to runtime calls and IIF trees, self-operators and the BOP loader.
 #include "ast/ast_ops.hpp"
-#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "rtl/rtl.hpp"
@@ -488,9 +487,9 @@ AST_NODE* buildBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64
         default: break;
     }
 
-    // 20. the BOP node; the text generators take every result in a register
-    // of its own: a left operand in memory must not receive it
-    if (core_BackendIsC() || core_BackendIsLlvm()) options |= AST_BOPOPT_ALLOCRES;
+    // 20. the BOP node; its value goes to a result of its own: only the
+    // assignment rewrite (x = x op y) clears the bit to write into x
+    options |= AST_BOPOPT_ALLOCRES;
     AST_NODE* n = ast_NewNode(AST_CLASS_BOP, dt, st);
     ast_BopSetOp(n, op);
     ast_BopSetOptions(n, options);

@@ -1,10 +1,9 @@
-// GOSUB and RETURN inside one procedure. Natively (the 32-bit assembler
-// generator) a GOSUB is a CALL of its label with a per-procedure counter of
-// active calls; otherwise each GOSUB pushes a jump buffer on the runtime's
-// stack of the procedure and setjmp brings RETURN back to the statement
-// after it. The 64-bit generator has no stack push and pop, which ON ...
-// GOSUB and RETURN to a label need natively, so it uses the setjmp form for
-// the whole module (one procedure cannot mix the two kinds of frames).
+// GOSUB and RETURN inside one procedure. Natively (the assembler
+// generators) a GOSUB is a CALL of its label with a per-procedure counter of
+// active calls, ON ... GOSUB pushes the return address and jumps, and RETURN
+// to a label drops it; otherwise each GOSUB pushes a jump buffer on the
+// runtime's stack of the procedure and setjmp brings RETURN back to the
+// statement after it (one procedure cannot mix the two kinds of frames).
 // ON ... GOSUB makes its frame only on the paths that reach a target, so a
 // selector out of range leaves nothing behind for a later RETURN.
 #include <vector>
@@ -23,7 +22,7 @@
 namespace {
 
 bool nativeMode() {
-    return core_BackendIsGas() && !core_GetOption(CORE_OPT_GOSUBSETJMP);
+    return core_BackendWritesAsm() && !core_GetOption(CORE_OPT_GOSUBSETJMP);
 }
 
 SYMBOL* contextOf(SYMBOL* proc) {

@@ -11,6 +11,7 @@
 // convention (0 everywhere else).
 enum SYM_REGCLASS : int64_t {
     SYM_REGCLASS_NONE = 0,
+    SYM_REGCLASS_INT = 1,   // one eightbyte of 3, 5, 6 or 7 bytes in rax
     SYM_REGCLASS_INT_INT = 2,
     SYM_REGCLASS_INT_SSE = 3,
     SYM_REGCLASS_SSE_INT = 5,

@@ -349,8 +349,9 @@ SYMBOL* sym_ArrayDescType(int64_t dims, DTYPE dtype, SYMBOL* subtype) {
 
     attrib |= SYM_ATTR_DESCRIPTOR;
     if (dtype_Type(dtype) == DTYPE_BASE_UDT && subtype && (subtype->attrib & SYM_ATTR_LOCAL)) attrib |= SYM_ATTR_LOCAL;
-    SYMBOL* desc =
-        sym_AddStruct(symtb, hashtb, nullptr, key.c_str(), alias.c_str(), false, 0, false, attrib, SYM_NEWOPT_KEEPCASE);
+    // the runtime's record, naturally aligned also where records are packed (qb)
+    SYMBOL* desc = sym_AddStruct(symtb, hashtb, nullptr, key.c_str(), alias.c_str(), false, coreEnv.pointerSize, false,
+                                 attrib, SYM_NEWOPT_KEEPCASE);
     if (!desc) return nullptr;
 
     int64_t entries = dims > 0 ? dims : kUnknownDims;
@@ -387,7 +388,8 @@ int64_t sym_ArrayDescDimCount(SYMBOL* desctype) {
 void sym_InitArrayDescTypes() {
     SYM_ARRAYDESCINFO& info = symCtx.arrayDesc;
     info = SYM_ARRAYDESCINFO{};
-    SYMBOL* dimType = sym_AddStruct(nullptr, nullptr, nullptr, kDimTypeName, nullptr, false, 0, false, 0, 0);
+    SYMBOL* dimType =
+        sym_AddStruct(nullptr, nullptr, nullptr, kDimTypeName, nullptr, false, coreEnv.pointerSize, false, 0, 0);
     if (dimType) {
         addDescField(dimType, "elements", DTYPE_BASE_INTEGER, nullptr);
         addDescField(dimType, "lbound", DTYPE_BASE_INTEGER, nullptr);

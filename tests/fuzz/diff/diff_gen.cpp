@@ -437,6 +437,7 @@ private:
         else if (k < 88) c.kind = DIFF_CHECK_ARRAY;
         else if (k < 93) c.kind = DIFF_CHECK_RECORD;
         else c.kind = DIFF_CHECK_ASSIGN;
+        if (opts_.pressure) c.kind = DIFF_CHECK_PRESSURE;
         const int depth = chance(20) ? opts_.depth + 2 : 1 + pick(opts_.depth);
         switch (c.kind) {
         case DIFF_CHECK_EXPR: {
@@ -456,6 +457,7 @@ private:
         case DIFF_CHECK_ARRAY: arrayCheck(c, depth); break;
         case DIFF_CHECK_RECORD: recordCheck(c, depth); break;
         case DIFF_CHECK_ASSIGN: assignCheck(c, depth); break;
+        case DIFF_CHECK_PRESSURE: pressureCheck(c); break;
         case DIFF_CHECK_KIND_COUNT: break;
         }
         cur_ = nullptr;
@@ -673,6 +675,47 @@ private:
         }
     }
 
+    // One term of a pressure chain: a call of the check's function, a
+    // division or a shift by a value, a short-circuit or IIF, or any small
+    // expression.
+    DIFF_EXPR pressureTerm(DIFF_CLASS cls) {
+        const int k = pick(100);
+        if (cls == DIFF_FLT) {
+            if (k < 20) return node(DIFF_FLT, "pq$F($0, $1)", {expr(DIFF_FLT, 1), expr(DIFF_INT, 1)});
+            if (k < 35)
+                return node(DIFF_FLT, "iif($0, cast(double, $1), cast(double, $2))",
+                            {expr(DIFF_INT, 1), expr(DIFF_FLT, 1), expr(DIFF_FLT, 0)});
+            return expr(DIFF_FLT, 1 + pick(2));
+        }
+        if (k < 25) return node(DIFF_INT, "pp$F($0, $1, $2)", {expr(DIFF_INT, 1), expr(DIFF_INT, 0), expr(DIFF_INT, 1)});
+        if (k < 35) return node(DIFF_INT, "($0 \\ ((($1) and not 1) or 2))", {expr(DIFF_INT, 1), expr(DIFF_INT, 1)});
+        if (k < 42) return node(DIFF_INT, "($0 mod ((($1) and not 1) or 2))", {expr(DIFF_INT, 1), expr(DIFF_INT, 1)});
+        if (k < 50) return node(DIFF_INT, "($0 shl (($1) and 63))", {expr(DIFF_INT, 1), expr(DIFF_INT, 1)});
+        if (k < 57) return node(DIFF_INT, "($0 shr (($1) and 63))", {expr(DIFF_INT, 1), expr(DIFF_INT, 1)});
+        if (k < 63) return node(DIFF_INT, "($0 andalso $1)", {expr(DIFF_INT, 1), expr(DIFF_INT, 1)});
+        if (k < 69) return node(DIFF_INT, "($0 orelse $1)", {expr(DIFF_INT, 1), expr(DIFF_INT, 1)});
+        if (k < 77)
+            return node(DIFF_INT, "iif($0, cast(longint, $1), cast(longint, $2))",
+                        {expr(DIFF_INT, 1), expr(DIFF_INT, 1), expr(DIFF_INT, 1)});
+        return expr(DIFF_INT, 1 + pick(2));
+    }
+
+    // A chain t1 op (t2 op (t3 op ...)): each left term is computed and kept
+    // while the rest of the chain is, so more values are live at once than
+    // there are registers.
+    void pressureCheck(DIFF_CHECK& c) {
+        const DIFF_CLASS cls = chance(75) ? DIFF_INT : DIFF_FLT;
+        c.types.push_back(cls == DIFF_INT ? "longint" : "double");
+        const int n = 14 + pick(11);
+        static const char* const intOps[] = {"($0 + $1)", "($0 - $1)", "($0 xor $1)", "($0 or $1)", "($0 and $1)",
+                                             "($0 * $1)"};
+        static const char* const fltOps[] = {"($0 + $1)", "($0 - $1)", "($0 * $1)"};
+        DIFF_EXPR chain = pressureTerm(cls);
+        for (int i = 1; i < n; ++i)
+            chain = node(cls, cls == DIFF_INT ? pickOf(intOps) : pickOf(fltOps), {pressureTerm(cls), chain});
+        c.exprs.push_back(chain);
+    }
+
     void recordCheck(DIFF_CHECK& c, int depth) {
         const INT_TYPE& t0 = INT_TYPES[pick(INT_TYPE_COUNT)];
         const std::string t1 = chance(50) ? (chance(50) ? "double" : "single") : INT_TYPES[pick(INT_TYPE_COUNT)].name;
@@ -799,6 +842,12 @@ std::string renderModule(const DIFF_CHECK& c, char mode) {
         o << (str ? "    acc = acc + \"<\" + x(i)\n" : "    acc = acc * 3 + x(i)\n");
         o << "  next\n  x(lbound(x)) = x(ubound(x))\n  return acc\nend function\n\n";
     }
+    if (c.kind == DIFF_CHECK_PRESSURE) {
+        o << "function pp" << id << "_" << m << "(byval a as longint, byval b as longint, byval c as longint) as longint\n"
+          << "  return (a * 3) xor (b - c)\nend function\n\n";
+        o << "function pq" << id << "_" << m << "(byval a as double, byval b as longint) as double\n"
+          << "  return a * 0.5 + b\nend function\n\n";
+    }
     if (c.kind == DIFF_CHECK_RECORD && mode == 'c') {
         o << "type rec" << id << "\n  f0 as " << c.types[0] << "\n  f1 as " << c.types[1] << "\n  s as string\nend type\n\n";
         o << "sub rp" << id << "(byref x as rec" << id << ")\n";
@@ -902,6 +951,14 @@ std::string renderBody(const DIFF_CHECK& c, char mode) {
         o << "  dim r as " << c.types[0] << "\n  r = " << r.expr(c.exprs[0]) << "\n  " << printValue(c.types[0], "r");
         for (size_t i = 0; i < c.texts.size() && i + 1 < c.exprs.size(); ++i)
             o << "  r " << c.texts[i] << " " << r.expr(c.exprs[i + 1]) << "\n  " << printValue(c.types[0], "r");
+        break;
+    }
+    case DIFF_CHECK_PRESSURE: {
+        std::string e = r.expr(c.exprs[0]);
+        // the check's own functions
+        const std::string f = id + "_" + m;
+        for (size_t p; (p = e.find("$F")) != std::string::npos;) e.replace(p, 2, f);
+        o << "  dim r as " << c.types[0] << "\n  r = " << e << "\n  " << printValue(c.types[0], "r");
         break;
     }
     case DIFF_CHECK_KIND_COUNT: break;

@@ -46,6 +46,7 @@ enum DIFF_CHECK_KIND {
     DIFF_CHECK_ARRAY,   // a fixed array indexed by leaves
     DIFF_CHECK_RECORD,  // a record's fields, also through a BYREF parameter
     DIFF_CHECK_ASSIGN,  // compound assignments (+=, shl=, &= ...) in a row
+    DIFF_CHECK_PRESSURE,  // a chain of more terms than registers, with calls, IIF, divisions, shifts
     DIFF_CHECK_KIND_COUNT
 };
 
@@ -68,6 +69,7 @@ struct DIFF_PROGRAM {
 struct DIFF_OPTIONS {
     int checks = 12;   // checks per program
     int depth = 4;     // deepest expression
+    bool pressure = false;  // every check a register-pressure chain
 };
 
 // A random program of the seed.

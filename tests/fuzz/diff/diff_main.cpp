@@ -6,12 +6,15 @@
 // written to the output folder as NAME.bas with NAME.out (the output the
 // variable form printed at -O 0) and NAME.txt (what differed).
 //
-// With --against NAME the program is also built with that code generator at
-// -O 0, and its output must be the one of the generator under test.
-//
 // usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N]
-//               [--backend NAME] [--against NAME] [--out DIR] [--no-reduce]
-//               [--print] [--keep]
+//               [--backend NAME] [--versus NAME] [--target NAME] [--option OPT]...
+//               [--out DIR] [--pressure] [--no-reduce] [--print] [--keep]
+// --target and --option pass "-target NAME" and OPT to every zvc run.
+// --versus compiles each program at -O 0 with a second code generator too:
+// a program that prints differently through it is a fault as well.
+// --pressure: every check is a chain of more terms than the machine has
+// registers, with calls, IIF, ANDALSO, ORELSE, divisions and shifts by
+// values inside it.
 // Exit code: 0 no fault, 1 a fault found, 2 usage.
 #include <array>
 #include <filesystem>
@@ -28,9 +31,9 @@ using namespace diff;
 
 namespace {
 
-enum FAULT_KIND { FAULT_NONE, FAULT_COMPILE, FAULT_RUN, FAULT_FOLD, FAULT_OPT, FAULT_AGAINST };
+enum FAULT_KIND { FAULT_NONE, FAULT_COMPILE, FAULT_RUN, FAULT_FOLD, FAULT_OPT, FAULT_VERSUS };
 
-const char* const FAULT_NAMES[] = {"none", "compile", "run", "fold", "opt", "against"};
+const char* const FAULT_NAMES[] = {"none", "compile", "run", "fold", "opt", "versus"};
 
 struct FAULT {
     FAULT_KIND kind = FAULT_NONE;
@@ -42,8 +45,8 @@ struct FAULT {
 };
 
 struct TESTER {
-    std::string zvc, timeout, work, backend = "gcc";
-    std::string against;  // a code generator whose output must be the same
+    std::string zvc, timeout, work, backend = "gcc", versus;
+    std::vector<std::string> options;   // given to zvc after the generator
     int evaluations = 0;
 };
 
@@ -87,7 +90,10 @@ FAULT evaluate(TESTER& t, const DIFF_PROGRAM& prog) {
     for (int i = 0; i < 2; ++i) {
         const std::string lv = std::to_string(levels[i]), exe = "p" + lv;
         fs::remove(t.work + "/" + exe);
-        auto c = harness::run({t.timeout, "120", t.zvc, "-gen", t.backend, "-O", lv, "p.bas", "-x", exe}, t.work);
+        std::vector<std::string> args{t.timeout, "120", t.zvc, "-gen", t.backend};
+        args.insert(args.end(), t.options.begin(), t.options.end());
+        args.insert(args.end(), {"-O", lv, "p.bas", "-x", exe});
+        auto c = harness::run(args, t.work);
         if (c.exitCode != 0) {
             f.kind = FAULT_COMPILE;
             f.level = levels[i];
@@ -141,26 +147,30 @@ FAULT evaluate(TESTER& t, const DIFF_PROGRAM& prog) {
                    "-O 2:\n" + s2[id][1];
         return f;
     }
-    if (!t.against.empty()) {
-        fs::remove(t.work + "/pa");
-        auto c = harness::run({t.timeout, "120", t.zvc, "-gen", t.against, "-O", "0", "p.bas", "-x", "pa"}, t.work);
-        // the reference failing is no fault of the generator under test
-        if (c.exitCode != 0) return f;
-        auto r = harness::run({t.timeout, "20", "./pa"}, t.work);
-        if (r.exitCode != 0 || r.out == outs[0]) return f;
-        auto s0 = sections(outs[0]), sa = sections(r.out);
-        int id = 0;
-        for (const auto& [k, cv] : s0)
-            if (sa[k] != cv) {
-                id = k;
-                break;
-            }
-        f.kind = FAULT_AGAINST;
-        f.check = id;
-        f.key = "against " + std::to_string(id);
-        f.detail = "check " + std::to_string(id) + " prints differently with -gen " + t.backend + " and -gen " +
-                   t.against + ":\n-gen " + t.backend + ":\n" + s0[id][1] + "-gen " + t.against + ":\n" + sa[id][1];
-        f.out2 = r.out;
+    if (!t.versus.empty()) {
+        std::vector<std::string> args{t.timeout, "120", t.zvc, "-gen", t.versus};
+        args.insert(args.end(), t.options.begin(), t.options.end());
+        args.insert(args.end(), {"-O", "0", "p.bas", "-x", "pv"});
+        fs::remove(t.work + "/pv");
+        auto c = harness::run(args, t.work);
+        auto r = c.exitCode == 0 ? harness::run({t.timeout, "20", "./pv"}, t.work) : c;
+        if (c.exitCode != 0 || r.exitCode != 0 || r.out != outs[0]) {
+            auto s0 = sections(outs[0]), sv = sections(r.out);
+            int id = 0;
+            for (const auto& [k, cv] : s0)
+                if (sv[k] != cv) {
+                    id = k;
+                    break;
+                }
+            f.kind = FAULT_VERSUS;
+            f.check = id;
+            f.key = c.exitCode != 0 ? "versus compile" : r.exitCode != 0 ? "versus run" : "versus " + std::to_string(id);
+            f.detail = c.exitCode != 0 ? "-gen " + t.versus + " does not compile it:\n" + c.err
+                       : r.exitCode != 0
+                           ? "its -gen " + t.versus + " build exits with " + std::to_string(r.exitCode) + "\n" + r.err
+                           : "check " + std::to_string(id) + " prints differently through -gen " + t.versus +
+                                 ":\n-gen " + t.backend + ":\n" + s0[id][1] + "-gen " + t.versus + ":\n" + sv[id][1];
+        }
     }
     return f;
 }
@@ -295,13 +305,17 @@ int main(int argc, char** argv) {
         else if (a == "--depth") opts.depth = std::max(1, std::atoi(next().c_str()));
         else if (a == "--out") outDir = next();
         else if (a == "--backend") t.backend = next();
-        else if (a == "--against") t.against = next();
+        else if (a == "--versus") t.versus = next();
+        else if (a == "--target") t.options.insert(t.options.end(), {"-target", next()});
+        else if (a == "--option") t.options.push_back(next());
+        else if (a == "--pressure") opts.pressure = true;
         else if (a == "--no-reduce") doReduce = false;
         else if (a == "--print") print = true;
         else if (a == "--keep") keep = true;
         else {
             std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--backend NAME] "
-                         "[--against NAME] [--out DIR] [--no-reduce] [--print] [--keep]\n";
+                         "[--versus NAME] [--target NAME] [--option OPT]... [--out DIR] [--pressure] [--no-reduce] "
+                         "[--print] [--keep]\n";
             return 2;
         }
     }
@@ -331,12 +345,13 @@ int main(int argc, char** argv) {
         fs::create_directories(outDir);
         const std::string base = (fs::path(outDir) / ("diff_" + std::to_string(seed))).string();
         harness::writeFile(base + ".bas", diff_Render(small));
-        if (f.kind == FAULT_FOLD || f.kind == FAULT_OPT) harness::writeFile(base + ".out", expectedOutput(f.out0));
-        if (f.kind == FAULT_AGAINST) harness::writeFile(base + ".out", f.out2);
-        const std::string second = f.kind == FAULT_AGAINST ? "--- output of -gen " + t.against + "\n"
-                                                            : std::string("--- output at -O 2\n");
+        if (f.kind == FAULT_FOLD || f.kind == FAULT_OPT || f.kind == FAULT_VERSUS)
+            harness::writeFile(base + ".out", expectedOutput(f.out0));
+        std::string how = "-gen " + t.backend + (t.versus.empty() ? "" : " versus -gen " + t.versus);
+        for (const std::string& o : t.options) how += " " + o;
         harness::writeFile(base + ".txt", std::string(FAULT_NAMES[f.kind]) + " fault of seed " + std::to_string(seed) +
-                                              "\n" + f.detail + "\n--- output at -O 0\n" + f.out0 + second + f.out2);
+                                              " (zvc " + how + ")\n" + f.detail + "\n--- output at -O 0\n" + f.out0 +
+                                              "--- output at -O 2\n" + f.out2);
         std::cout << "  reduced to " << base << ".bas (" << small.checks.size() << " check(s))\n";
     }
     if (!keep) harness::removeTree(t.work);

@@ -116,10 +116,8 @@ TEST_F(AstJumpTable, NativeGosubCallsItsLabelAndReturnsWithRet) {
     EXPECT_TRUE(sub->lbl.gosub);
 }
 
-TEST_F(AstJumpTable, The64BitGeneratorWithoutStackOperationsUsesSetjmpFrames) {
+TEST_F(AstJumpTable, The64BitGeneratorPushesAndPopsReturnAddressesNatively) {
     useBackend(CORE_BACKEND_GAS64, DIALECT_QB);
-    // its table leaves the operation empty
-    irrec::clearSlot("StackPushPop");
     SYMBOL* p = proc({}, DTYPE_BASE_ANY, "P");
     begin(p);
     SYMBOL* sel = selector();
@@ -133,9 +131,14 @@ TEST_F(AstJumpTable, The64BitGeneratorWithoutStackOperationsUsesSetjmpFrames) {
     EXPECT_TRUE(ast_BuildGosubReturn(p, back));
     ast_AddStatement(ast_NewLabel(back, false));
     Lines body = end();
-    EXPECT_FALSE(has(body, "StackPushPop")) << irrec::text();
-    EXPECT_TRUE(has(body, "Call ZV_GOSUBPUSH")) << irrec::text();
-    EXPECT_TRUE(has(body, "Call ZV_GOSUBPOP")) << irrec::text();
+    // ON ... GOSUB pushes the return address and jumps; RETURN to a label drops it
+    size_t push = indexOf(body, "StackPushPop PUSH");
+    EXPECT_LT(push, body.size()) << irrec::text();
+    EXPECT_LT(indexOf(body, "Branch JMP A", push), body.size()) << irrec::text();
+    EXPECT_LT(indexOf(body, "StackPushPop POP 8"), body.size()) << irrec::text();
+    EXPECT_FALSE(has(body, "Call ZV_GOSUBPUSH")) << irrec::text();
+    EXPECT_FALSE(has(body, "Call ZV_GOSUBPOP")) << irrec::text();
+    EXPECT_TRUE(targets[0]->lbl.gosub);
     EXPECT_EQ(symtest::diagnostics.find("error 21"), std::string::npos) << symtest::diagnostics;
 }
 

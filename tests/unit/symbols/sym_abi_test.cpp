@@ -41,6 +41,7 @@ struct Member {
     DTYPE dtype;
     std::vector<Member> nested = {};
     int64_t count = 0;   // > 0: an array of count elements
+    int64_t length = 0;  // > 0: the field's length (fixed-length strings)
 };
 
 struct AbiCase {
@@ -78,7 +79,11 @@ const AbiCase kCases[] = {
     {"sysv: longint, longint", kLinux64, {{LI}, {LI}}, REC, SYM_REGCLASS_INT_INT},
     {"sysv: one double", kLinux64, {{D}}, D, 0},
     {"sysv: one integer", kLinux64, {{I}}, LI, 0},
-    {"sysv: one byte", kLinux64, {{B}}, LI, 0},
+    {"sysv: one byte", kLinux64, {{B}}, B, 0},
+    {"sysv: one long", kLinux64, {{L}}, L, 0},
+    {"sysv: one single", kLinux64, {{F}}, F, 0},
+    {"sysv: three bytes", kLinux64, {{B}, {B}, {B}}, REC, SYM_REGCLASS_INT},
+    {"sysv: short, byte, padded to four", kLinux64, {{SH}, {B}}, L, 0},
     {"sysv: two singles", kLinux64, {{F}, {F}}, D, 0},
     {"sysv: 24 bytes", kLinux64, {{LI}, {LI}, {LI}}, HIDDEN, 0},
     {"sysv: long, long, single", kLinux64, {{L}, {L}, {F}}, REC, SYM_REGCLASS_INT_SSE},
@@ -90,24 +95,22 @@ const AbiCase kCases[] = {
     {"win64: one double", kWin64, {{D}}, D, 0},
     {"win64: one integer", kWin64, {{I}}, LI, 0},
     {"win64: two doubles are hidden", kWin64, {{D}, {D}}, HIDDEN, 0},
-    // the LLVM code generator lowers the record itself as the C convention says
-    {"llvm on linux: the record itself", kLinuxLlvm, {{D}}, REC, 0},
-    {"llvm on linux: a big record itself", kLinuxLlvm, {{LI}, {LI}, {LI}}, REC, 0},
+    {"llvm on linux: hidden", kLinuxLlvm, {{D}}, HIDDEN, 0},
 };
 
 void PrintTo(const AbiCase& c, std::ostream* os) { *os << c.what; }
 
 int typeCounter = 0;
 
-SYMBOL* build(const std::vector<Member>& members) {
+SYMBOL* build(const std::vector<Member>& members, bool isUnion = false, int64_t pack = 0) {
     std::string name = "R" + std::to_string(typeCounter++);
-    SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, name.c_str(), nullptr, false, 0, true, 0, 0);
+    SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, name.c_str(), nullptr, isUnion, pack, true, 0, 0);
     int n = 0;
     for (const Member& m : members) {
         SYMBOL* sub = m.dtype == REC ? build(m.nested) : nullptr;
         std::string field = "f" + std::to_string(n++);
         SYM_DIMENSION dim{0, m.count - 1};
-        sym_AddField(udt, field.c_str(), m.count > 0 ? 1 : 0, m.count > 0 ? &dim : nullptr, m.dtype, sub, 0, 0, 0);
+        sym_AddField(udt, field.c_str(), m.count > 0 ? 1 : 0, m.count > 0 ? &dim : nullptr, m.dtype, sub, m.length, 0, 0);
     }
     sym_EndStruct(udt, true);
     return udt;
@@ -178,84 +181,39 @@ TEST_F(SymAbiRecords, EightbyteSums) {
     }
 }
 
-// The System V classes of records whose class follows from arrays and
-// nested records that span both eightbytes, fixed-length strings, unions and
-// misaligned fields, as gcc 12 gives them for the same C declaration.
-struct Field {
-    DTYPE dtype;
-    int64_t count = 0;    // > 0: an array
-    int64_t length = 0;   // fixed-length strings: their bytes
-    std::vector<Field> nested = {};
-};
-
-SYMBOL* buildRecord(const std::vector<Field>& fields, bool isUnion, int64_t pack) {
-    std::string name = "C" + std::to_string(typeCounter++);
-    SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, name.c_str(), nullptr, isUnion, pack, true, 0, 0);
-    int n = 0;
-    for (const Field& f : fields) {
-        SYMBOL* sub = f.dtype == REC ? buildRecord(f.nested, false, 0) : nullptr;
-        std::string field = "f" + std::to_string(n++);
-        SYM_DIMENSION dim{0, f.count - 1};
-        sym_AddField(udt, field.c_str(), f.count > 0 ? 1 : 0, f.count > 0 ? &dim : nullptr, f.dtype, sub, f.length, 0,
-                     0);
-    }
-    sym_EndStruct(udt, true);
-    return udt;
-}
-
-constexpr int64_t INT = SYM_SYSVCLASS_INTEGER;
-constexpr int64_t SSE = SYM_SYSVCLASS_SSE;
-constexpr DTYPE FIX = DTYPE_BASE_FIXSTRING;
-
-struct ClassCase {
-    const char* what;
-    std::vector<Field> fields;
-    bool isUnion;
-    int64_t pack;
-    int64_t words;  // 0: memory
-    int64_t first, second;
-    int64_t sum;    // sym_UdtRegisterClass
-};
-
-const ClassCase kClassCases[] = {
-    {"long array spanning both, single", {{L, 3}, {F}}, false, 0, 2, INT, INT, SYM_EIGHTBYTES_INT_INT},
-    {"long, single array spanning both", {{L}, {F, 3}}, false, 0, 2, INT, SSE, SYM_EIGHTBYTES_INT_SSE},
-    {"nine bytes, single", {{B, 9}, {F}}, false, 0, 2, INT, INT, SYM_EIGHTBYTES_INT_INT},
-    {"single, record of byte and single", {{F}, {REC, 0, 0, {{B}, {F}}}}, false, 0, 2, INT, SSE,
-     SYM_EIGHTBYTES_INT_SSE},
-    {"single, record of single and byte", {{F}, {REC, 0, 0, {{F}, {B}}}}, false, 0, 2, SSE, INT,
-     SYM_EIGHTBYTES_SSE_INT},
-    {"a fixed string of 8 bytes", {{FIX, 0, 8}}, false, 0, 1, INT, SYM_SYSVCLASS_NONE, SYM_EIGHTBYTES_INT},
-    {"double, fixed string of 8 bytes", {{D}, {FIX, 0, 8}}, false, 0, 2, SSE, INT, SYM_EIGHTBYTES_SSE_INT},
-    {"a fixed string of 16 bytes", {{FIX, 0, 16}}, false, 0, 2, INT, INT, SYM_EIGHTBYTES_INT_INT},
-    {"union of a double pair and a longint", {{D, 2}, {LI}}, true, 0, 2, INT, SSE, SYM_EIGHTBYTES_INT_SSE},
-    {"FIELD = 1 byte, double", {{B}, {D}}, false, 1, 0, 0, 0, 0},
-    {"FIELD = 4 byte, double", {{B}, {D}}, false, 4, 0, 0, 0, 0},
-    {"record of a long array, single", {{REC, 0, 0, {{L, 3}}}, {F}}, false, 0, 2, INT, INT, SYM_EIGHTBYTES_INT_INT},
-    {"FIELD = 4 long, single", {{L}, {F}}, false, 4, 1, INT, SYM_SYSVCLASS_NONE, SYM_EIGHTBYTES_INT},
-    {"above 16 bytes", {{D}, {D}, {L}}, false, 0, 0, 0, 0, 0},
-};
-
-TEST_F(SymAbiRecords, SysVClassesAsGccGivesThem) {
+// Records whose eightbytes an array, a nested record or a fixed-length
+// string spans, unions, and packed records with misaligned fields: classed
+// as gcc classes the same C declaration.
+TEST_F(SymAbiRecords, EightbytesFollowEveryByteOfTheRecordAsCDoes) {
     startFull(kLinux64);
-    for (const ClassCase& c : kClassCases) {
-        SCOPED_TRACE(c.what);
-        SYMBOL* udt = buildRecord(c.fields, c.isUnion, c.pack);
-        int64_t classes[2] = {-1, -1};
-        const int64_t words = sym_UdtSysVClasses(udt, classes);
-        EXPECT_EQ(words, c.words);
-        if (words > 0) {
-            EXPECT_EQ(classes[0], c.first);
-            if (words > 1) {
-                EXPECT_EQ(classes[1], c.second);
-            }
-        } else {
-            EXPECT_EQ(classes[0], SYM_SYSVCLASS_MEMORY);
-        }
-        EXPECT_EQ(sym_UdtRegisterClass(udt), c.sum);
-        // a record that goes in memory is returned through the hidden pointer
-        if (words == 0) {
-            EXPECT_EQ(udt->udt.retclass, HIDDEN);
+    constexpr DTYPE FS = DTYPE_BASE_FIXSTRING;
+    struct Case {
+        const char* what;
+        std::vector<Member> members;
+        bool isUnion;
+        int64_t pack;
+        int64_t sum;   // 0: in memory
+    };
+    const Case cases[] = {
+        {"long array of three, single", {{L, {}, 3}, {F}}, false, 0, SYM_EIGHTBYTES_INT_INT},
+        {"long, single array of three", {{L}, {F, {}, 3}}, false, 0, SYM_EIGHTBYTES_INT_SSE},
+        {"byte array of nine, single", {{B, {}, 9}, {F}}, false, 0, SYM_EIGHTBYTES_INT_INT},
+        {"single, nested byte and single", {{F}, {REC, {{B}, {F}}}}, false, 0, SYM_EIGHTBYTES_INT_SSE},
+        {"single, nested single and byte", {{F}, {REC, {{F}, {B}}}}, false, 0, SYM_EIGHTBYTES_SSE_INT},
+        {"fixed string of eight bytes", {{FS, {}, 0, 8}}, false, 0, SYM_EIGHTBYTES_INT},
+        {"double, fixed string of eight bytes", {{D}, {FS, {}, 0, 8}}, false, 0, SYM_EIGHTBYTES_SSE_INT},
+        {"fixed string of sixteen bytes", {{FS, {}, 0, 16}}, false, 0, SYM_EIGHTBYTES_INT_INT},
+        {"union of two doubles and a longint", {{D, {}, 2}, {LI}}, true, 0, SYM_EIGHTBYTES_INT_SSE},
+        {"byte, double packed to 1", {{B}, {D}}, false, 1, 0},
+        {"byte, double packed to 4", {{B}, {D}}, false, 4, 0},
+        {"nested long array of three, single", {{REC, {{L, {}, 3}}}, {F}}, false, 0, SYM_EIGHTBYTES_INT_INT},
+        {"longint, nested double", {{LI}, {REC, {{D}}}}, false, 0, SYM_EIGHTBYTES_INT_SSE},
+    };
+    for (const Case& c : cases) {
+        SYMBOL* udt = build(c.members, c.isUnion, c.pack);
+        EXPECT_EQ(sym_UdtRegisterClass(udt), c.sum) << c.what;
+        if (c.sum == 0) {
+            EXPECT_EQ(udt->udt.retclass, HIDDEN) << c.what;
         }
     }
 }

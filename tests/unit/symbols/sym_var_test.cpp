@@ -261,12 +261,21 @@ TEST_F(SymVar, DescriptorLayoutPerTarget) {
         FullTarget target;
         int64_t ptr;
     };
-    FullTarget t32;
+    FullTarget t32, qb32;
     t32.cpu = TARGET_CPU_686;
-    for (const Case& c : {Case{FullTarget{}, 8}, Case{t32, 4}}) {
+    // also in the dialect whose records are packed: the runtime reads it
+    qb32.cpu = TARGET_CPU_686;
+    qb32.lang = DIALECT_QB;
+    for (const Case& c : {Case{FullTarget{}, 8}, Case{t32, 4}, Case{qb32, 4}}) {
         restart(c.target);
         int64_t p = c.ptr;
         SYMBOL* desc = sym_ArrayDescType(3, DTYPE_BASE_DOUBLE, nullptr);
+        // aligned as a record (FIELD = pack) places it
+        auto alignOf = [](const SYMBOL* u) -> int64_t {
+            return u->udt.pack > 0 ? std::min<int64_t>(u->udt.align, u->udt.pack) : u->udt.align;
+        };
+        EXPECT_EQ(alignOf(desc), p);
+        EXPECT_EQ(alignOf(symCtx.arrayDesc.dimType), p);
         std::vector<std::string> names;
         for (SYMBOL* fld = sym_UdtFirstField(desc); fld; fld = sym_UdtNextField(fld)) names.push_back(fld->name);
         EXPECT_EQ(names, (std::vector<std::string>{"DATA", "PTR", "SIZE", "ELEMENT_LEN", "DIMENSIONS", "FLAGS", "DIMTB"}));

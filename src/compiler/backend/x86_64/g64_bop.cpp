@@ -1,0 +1,425 @@
+// Integer binary operations: arithmetic, logic, shifts, comparisons (as a
+// value or a compare-and-branch) and division, in three forms: into a
+// result register, into operand 1 (a self-operation), or a conditional
+// jump. Registers that an instruction needs for itself (rcx for a shift
+// count, rdx for a division) are emptied before any operand text names a
+// register, so no operand is overwritten before it is read.
+#include "backend/x86_64/g64_private.hpp"
+#include "symbols/mangle.hpp"
+#include "symbols/symbols.hpp"
+
+namespace {
+
+bool isUnsignedOperand(const IR_VREG* v) {
+    return dtype_IsPtr(v->dtype) || (dtype_Info(v->dtype).isSigned == 0 && dtype_Base(v->dtype) != DTYPE_BASE_BOOLEAN);
+}
+
+const char* conditionOf(int64_t op, bool isUnsigned) {
+    switch (op) {
+        case AST_OP_EQ: return "e";
+        case AST_OP_NE: return "ne";
+        case AST_OP_GT: return isUnsigned ? "a" : "g";
+        case AST_OP_LT: return isUnsigned ? "b" : "l";
+        case AST_OP_GE: return isUnsigned ? "ae" : "ge";
+        case AST_OP_LE: return isUnsigned ? "be" : "le";
+        default: return "e";
+    }
+}
+
+int64_t mirrored(int64_t op) {
+    switch (op) {
+        case AST_OP_GT: return AST_OP_LT;
+        case AST_OP_LT: return AST_OP_GT;
+        case AST_OP_GE: return AST_OP_LE;
+        case AST_OP_LE: return AST_OP_GE;
+        default: return op;
+    }
+}
+
+std::string immAt(int64_t v, int64_t bytes) {
+    switch (bytes) {
+        case 1: return g64_Dec(static_cast<int8_t>(v));
+        case 2: return g64_Dec(static_cast<int16_t>(v));
+        case 4: return g64_Dec(static_cast<int32_t>(v));
+        default: return g64_Dec(v);
+    }
+}
+
+bool fitsImm32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+// The operand converted to the integer type when its size differs.
+void coerce(IR_VREG* v, DTYPE type) {
+    if (v->kind == IR_VREGTYPE_IMM) return;
+    if (g64_TypeBytes(v->dtype) == g64_TypeBytes(type) && !g64_IsFloat(v->dtype)) return;
+    g64_SetVregType(v, dtype_Type(type), nullptr);
+}
+
+// The text of operand 2 at the width: a register, an immediate that fits
+// (else a register loaded with it), or memory with its size prefix unless
+// memory is not allowed (then a register).
+std::string secondOperand(IR_VREG* r, int64_t bytes, bool memoryAllowed, G64_PINS& pins) {
+    if (r->kind == IR_VREGTYPE_IMM) {
+        if (bytes < 8 || fitsImm32(r->value.i)) {
+            G64_OPND o = g64_Operand(r, bytes, pins);
+            return bytes < 8 ? immAt(r->value.i, bytes) : o.text;
+        }
+        int64_t t = g64_AllocRegister(g64_NewTempVreg());
+        pins.pin(t);
+        g64_WriteLine(std::string("mov ") + g64_RegName(t, 8) + ", " + g64_Dec(r->value.i));
+        return g64_RegName(t, 8);
+    }
+    if (r->kind == IR_VREGTYPE_REG) {
+        G64_OPND o = g64_Operand(r, bytes, pins);
+        return o.text;
+    }
+    if (memoryAllowed && r->kind != IR_VREGTYPE_OFS) {
+        G64_OPND o = g64_OperandNow(r, bytes, pins);
+        return std::string(g64_SizePrefix(bytes)) + o.text;
+    }
+    int64_t t = g64_LoadToRegister(r, bytes, pins);
+    return g64_RegName(t, bytes);
+}
+
+int64_t resultRegister(IR_VREG* l, IR_VREG* res, int64_t bytes, G64_PINS& pins) {
+    return g64_ValueInRegister(l, res ? res->reg : g64_NewTempVreg(), bytes, pins);
+}
+
+// An operand 1 that is no place (an immediate or an address) becomes a
+// register operand, which the tree layer then reads as the operation's value.
+void materialize(IR_VREG* l, int64_t bytes, G64_PINS& pins) {
+    if (l->kind != IR_VREGTYPE_IMM && l->kind != IR_VREGTYPE_OFS) return;
+    int64_t vreg = g64_NewTempVreg();
+    IR_VREG tmp = *l;
+    IR_VREG fake{};
+    fake.reg = vreg;
+    int64_t r = resultRegister(&tmp, &fake, bytes, pins);
+    (void)r;
+    l->kind = IR_VREGTYPE_REG;
+    l->reg = vreg;
+    l->sym = nullptr;
+    l->vidx = nullptr;
+}
+
+void bind(int64_t reg, int64_t vreg) {
+    if (reg >= 0 && reg < G64_GPR_COUNT) g64Ctx.regs[reg] = vreg;
+}
+
+void noteFlagValue(IR_VREG* res, int64_t bytes) {
+    g64Ctx.flagVreg = res->reg;
+    g64Ctx.flagBytes = bytes;
+}
+
+// ---- arithmetic and logic ---------------------------------------------------------------------
+
+void arithLine(int64_t op, const std::string& dst, const std::string& src, bool isBool, const std::string& acc) {
+    switch (op) {
+        case AST_OP_ADD:
+            if (src == "1") g64_WriteLine("inc " + dst);
+            else if (src == "-1") g64_WriteLine("dec " + dst);
+            else g64_WriteLine("add " + dst + ", " + src);
+            break;
+        case AST_OP_SUB:
+            if (src == "1") g64_WriteLine("dec " + dst);
+            else if (src == "-1") g64_WriteLine("inc " + dst);
+            else g64_WriteLine("sub " + dst + ", " + src);
+            break;
+        case AST_OP_AND: g64_WriteLine("and " + dst + ", " + src); break;
+        case AST_OP_OR: g64_WriteLine("or " + dst + ", " + src); break;
+        case AST_OP_XOR: g64_WriteLine("xor " + dst + ", " + src); break;
+        case AST_OP_EQV:
+            g64_WriteLine("xor " + dst + ", " + src);
+            g64_WriteLine(isBool ? "xor " + dst + ", 1" : "not " + dst);
+            break;
+        case AST_OP_IMP:
+            g64_WriteLine(isBool ? "xor " + dst + ", 1" : "not " + dst);
+            g64_WriteLine("or " + dst + ", " + src);
+            break;
+        default: break;
+    }
+    (void)acc;
+}
+
+void emitArith(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
+    G64_PINS pins;
+    const bool isBool = dtype_Type(l->dtype) == DTYPE_BASE_BOOLEAN;
+    if (res) {
+        // narrow values are worked on at 32 bits: the low bytes are the result
+        const int64_t rw = w < 4 ? 4 : w;
+        std::string src = secondOperand(r, rw, w >= 4, pins);
+        int64_t reg = resultRegister(l, res, w, pins);
+        const std::string dst = g64_RegName(reg, rw);
+        if (op == AST_OP_MUL) g64_WriteLine("imul " + dst + ", " + src);
+        else arithLine(op, dst, src, isBool, "");
+        bind(reg, res->reg);
+        noteFlagValue(res, w);
+        return;
+    }
+    materialize(l, w, pins);
+    if (l->kind == IR_VREGTYPE_REG) {
+        const int64_t rw = w < 4 ? 4 : w;
+        std::string src = secondOperand(r, rw, w >= 4, pins);
+        int64_t reg = g64_RegisterOfVreg(l->reg);
+        pins.pin(reg);
+        const std::string dst = g64_RegName(reg, rw);
+        if (op == AST_OP_MUL) g64_WriteLine("imul " + dst + ", " + src);
+        else arithLine(op, dst, src, isBool, "");
+        return;
+    }
+    // into memory
+    std::string src = secondOperand(r, w, false, pins);
+    G64_OPND d = g64_OperandNow(l, w, pins);
+    const std::string mem = std::string(g64_SizePrefix(w)) + d.text;
+    if (op == AST_OP_MUL || op == AST_OP_EQV || op == AST_OP_IMP) {
+        int64_t t = g64_AllocRegister(g64_NewTempVreg());
+        pins.pin(t);
+        const int64_t rw = w < 4 ? 4 : w;
+        if (w < 4) g64_WriteLine(std::string("movzx ") + g64_RegName(t, 4) + ", " + mem);
+        else g64_WriteLine(std::string("mov ") + g64_RegName(t, w) + ", " + mem);
+        if (op == AST_OP_MUL) g64_WriteLine(std::string("imul ") + g64_RegName(t, rw) + ", " + (w < 4 ? secondOperand(r, rw, false, pins) : src));
+        else arithLine(op, g64_RegName(t, w), src, isBool, "");
+        g64_WriteLine("mov " + mem + ", " + g64_RegName(t, w));
+        return;
+    }
+    arithLine(op, mem, src, isBool, "");
+}
+
+// ---- comparisons --------------------------------------------------------------------------------
+
+void emitCompare(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, SYMBOL* label) {
+    if (l->kind == IR_VREGTYPE_IMM && r->kind != IR_VREGTYPE_IMM) {
+        std::swap(l, r);
+        op = mirrored(op);
+    }
+    int64_t w = g64_TypeBytes(l->dtype);
+    if (w == 0) w = 8;
+    if (l->kind != IR_VREGTYPE_IMM) coerce(r, l->dtype);
+    const bool isUnsigned = isUnsignedOperand(l) || isUnsignedOperand(r);
+    const std::string cc = conditionOf(op, isUnsigned);
+    G64_PINS pins;
+    std::string first;
+    bool firstInMemory = false;
+    if (l->kind == IR_VREGTYPE_REG) {
+        first = g64_Operand(l, w, pins).text;
+    } else if (l->kind == IR_VREGTYPE_IMM || l->kind == IR_VREGTYPE_OFS) {
+        first = g64_RegName(g64_LoadToRegister(l, w, pins), w);
+    } else {
+        G64_OPND o = g64_OperandNow(l, w, pins);
+        first = std::string(g64_SizePrefix(w)) + o.text;
+        firstInMemory = true;
+    }
+    std::string second = secondOperand(r, w, !firstInMemory, pins);
+    int64_t reg = -1;
+    if (!label) {
+        if (!res) {
+            g64_InternalError("comparison without result");
+            return;
+        }
+        reg = g64_AllocRegister(res->reg);
+        pins.pin(reg);
+    }
+    g64_WriteLine("cmp " + first + ", " + second);
+    if (label) {
+        // every value goes to its slot: both paths leave the registers empty
+        g64_SpillAll();
+        g64_WriteLine("j" + cc + " " + g64_SymRef(label), G64_WRITE_RAW);
+        return;
+    }
+    g64_WriteLine("set" + cc + " al");
+    g64_WriteLine(std::string("movzx ") + g64_RegName(reg, 4) + ", al");
+    if (dtype_Type(res->dtype) != DTYPE_BASE_BOOLEAN) g64_WriteLine(std::string("neg ") + g64_RegName(reg, 8));
+    noteFlagValue(res, 8);
+}
+
+// ---- shifts ------------------------------------------------------------------------------------
+
+void emitShift(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
+    G64_PINS pins;
+    const char* mnemonic = op == AST_OP_SHL ? "shl " : g64_IsSignedType(l->dtype) ? "sar " : "shr ";
+    std::string count;
+    bool reserved = false;
+    if (r->kind == IR_VREGTYPE_IMM) {
+        count = g64_Dec(r->value.i & (w == 8 ? 63 : 31));
+    } else {
+        count = "cl";
+        const bool inRcx = r->kind == IR_VREGTYPE_REG && g64Ctx.regs[KREG_RCX] == r->reg;
+        if (!inRcx) {
+            // rcx is emptied before any operand text names a register
+            g64_EvictRegister(KREG_RCX, 0);
+            g64Ctx.regs[KREG_RCX] = G64_REG_RESERVED;
+            reserved = true;
+            int64_t cb = g64_TypeBytes(r->dtype);
+            if (cb == 0) cb = 8;
+            G64_OPND c = g64_OperandNow(r, cb, pins);
+            if (r->kind == IR_VREGTYPE_REG) g64_WriteLine(std::string("mov ecx, ") + g64_RegName(c.reg, 4));
+            else if (cb >= 4) g64_WriteLine("mov ecx, DWORD PTR " + c.text);
+            else g64_WriteLine(std::string("movzx ecx, ") + g64_SizePrefix(cb) + c.text);
+        } else {
+            pins.pin(KREG_RCX);
+        }
+        g64_MarkUsed(KREG_RCX);
+    }
+    if (res) {
+        int64_t reg = resultRegister(l, res, w, pins);
+        g64_WriteLine(mnemonic + std::string(g64_RegName(reg, w)) + ", " + count);
+        bind(reg, res->reg);
+        noteFlagValue(res, w);
+    } else {
+        materialize(l, w, pins);
+        if (l->kind == IR_VREGTYPE_REG) {
+            int64_t reg = g64_RegisterOfVreg(l->reg);
+            pins.pin(reg);
+            g64_WriteLine(mnemonic + std::string(g64_RegName(reg, w)) + ", " + count);
+        } else {
+            G64_OPND d = g64_OperandNow(l, w, pins);
+            g64_WriteLine(mnemonic + std::string(g64_SizePrefix(w)) + d.text + ", " + count);
+        }
+    }
+    if (reserved) g64Ctx.regs[KREG_RCX] = G64_REG_FREE;
+}
+
+// ---- division ----------------------------------------------------------------------------------
+
+void emitDivision(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
+    G64_PINS pins;
+    // rdx is emptied before any operand text names a register
+    g64_EvictRegister(KREG_RDX, 0);
+    g64Ctx.regs[KREG_RDX] = G64_REG_RESERVED;
+    g64_MarkUsed(KREG_RDX);
+    if (!res) materialize(l, w, pins);
+    const bool isSigned = g64_IsSignedType(l->dtype);
+    const bool mod = op == AST_OP_MOD;
+    // narrow values divide at 32 bits, where no quotient overflows
+    const int64_t dw = w < 4 ? 4 : w;
+    const std::string acc = g64_RegName(KREG_RAX, dw);
+    const std::string rdxName = g64_RegName(KREG_RDX, dw);
+
+    // the divisor: a register or memory of the division's width
+    std::string divisor;
+    bool minusOne = false;
+    bool mayBeMinusOne = isSigned;
+    if (r->kind == IR_VREGTYPE_IMM) {
+        int64_t v = r->value.i;
+        if (w < 8) v = std::stoll(immAt(v, w));
+        minusOne = isSigned && v == -1;
+        mayBeMinusOne = false;
+        if (!minusOne) {
+            int64_t t = g64_AllocRegister(g64_NewTempVreg());
+            pins.pin(t);
+            g64_WriteLine(std::string("mov ") + g64_RegName(t, dw) + ", " + g64_Dec(v));
+            divisor = g64_RegName(t, dw);
+        }
+    } else if (w < 4) {
+        int64_t cb = g64_TypeBytes(r->dtype);
+        G64_OPND o = g64_OperandNow(r, cb, pins);
+        int64_t t = g64_AllocRegister(g64_NewTempVreg());
+        pins.pin(t);
+        g64_WriteLine(std::string(isSigned ? "movsx " : "movzx ") + g64_RegName(t, 4) + ", " +
+                      (o.isMem() ? std::string(g64_SizePrefix(w)) + o.text : std::string(g64_RegName(o.reg, w))));
+        divisor = g64_RegName(t, 4);
+    } else {
+        divisor = secondOperand(r, w, true, pins);
+    }
+
+    // the dividend into rax
+    std::string dividendDst;
+    int64_t dividendReg = -1;
+    if (l->kind == IR_VREGTYPE_REG || l->kind == IR_VREGTYPE_IMM || l->kind == IR_VREGTYPE_OFS || res) {
+        if (l->kind == IR_VREGTYPE_IMM) {
+            g64_WriteLine("mov " + acc + ", " + immAt(l->value.i, dw == 8 ? 8 : w));
+        } else {
+            G64_OPND o = g64_OperandNow(l, w, pins);
+            if (l->kind == IR_VREGTYPE_OFS) g64_WriteLine("lea rax, " + o.text);
+            else if (w < 4)
+                g64_WriteLine(std::string(isSigned ? "movsx eax, " : "movzx eax, ") +
+                              (o.isMem() ? std::string(g64_SizePrefix(w)) + o.text : std::string(g64_RegName(o.reg, w))));
+            else g64_WriteLine("mov " + acc + ", " + (o.isMem() ? std::string(g64_SizePrefix(w)) + o.text : o.text));
+            if (l->kind == IR_VREGTYPE_REG && !res) dividendReg = o.reg;
+        }
+    } else {
+        G64_OPND o = g64_OperandNow(l, w, pins);
+        dividendDst = std::string(g64_SizePrefix(w)) + o.text;
+        if (w < 4) g64_WriteLine(std::string(isSigned ? "movsx eax, " : "movzx eax, ") + dividendDst);
+        else g64_WriteLine("mov " + acc + ", " + dividendDst);
+    }
+
+    if (minusOne) {
+        // the quotient wraps instead of trapping; the remainder is 0
+        if (mod) g64_WriteLine("xor edx, edx");
+        else g64_WriteLine("neg " + acc);
+    } else if (isSigned && mayBeMinusOne && w >= 4) {
+        std::string neg = sym_NewLabelName();
+        std::string done = sym_NewLabelName();
+        g64_WriteLine("cmp " + divisor + ", -1", G64_WRITE_RAW);
+        g64_WriteLine("je " + neg, G64_WRITE_RAW);
+        g64_WriteLine(dw == 8 ? "cqo" : "cdq");
+        g64_WriteLine("idiv " + divisor, G64_WRITE_RAW);
+        g64_WriteLine("jmp " + done, G64_WRITE_RAW);
+        g64_WriteLine(neg + ":", G64_WRITE_RAW);
+        if (mod) g64_WriteLine("xor edx, edx", G64_WRITE_RAW);
+        else g64_WriteLine("neg " + acc, G64_WRITE_RAW);
+        g64_WriteLine(done + ":", G64_WRITE_RAW);
+        g64_TrackRegisterUse("idiv " + divisor);
+    } else if (isSigned) {
+        g64_WriteLine(dw == 8 ? "cqo" : "cdq");
+        g64_WriteLine("idiv " + divisor);
+    } else {
+        g64_WriteLine("xor edx, edx");
+        g64_WriteLine("div " + divisor);
+    }
+    const std::string from = mod ? rdxName : acc;
+    if (res) {
+        // rdx stays reserved: the result's register is another one
+        int64_t reg = g64_AllocRegister(res->reg);
+        g64_WriteLine(std::string("mov ") + g64_RegName(reg, dw) + ", " + from);
+        g64Ctx.regs[KREG_RDX] = G64_REG_FREE;
+        noteFlagValue(res, w);
+        return;
+    }
+    g64Ctx.regs[KREG_RDX] = G64_REG_FREE;
+    if (dividendReg >= 0) {
+        // the register of operand 1 takes the result, as it keeps the operand's vreg
+        g64_WriteLine(std::string("mov ") + g64_RegName(dividendReg, dw) + ", " + from);
+        bind(dividendReg, l->reg);
+        return;
+    }
+    if (!dividendDst.empty()) g64_WriteLine("mov " + dividendDst + ", " + g64_RegName(mod ? KREG_RDX : KREG_RAX, w));
+}
+
+}  // namespace
+
+void g64_EmitBop(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, SYMBOL* label, int64_t negate) {
+    g64_OpBegin();
+    if (!l || !r) {
+        g64_InternalError("binary operation without operands");
+        return;
+    }
+    if (g64_IsFloat(l->dtype) || g64_IsFloat(r->dtype)) {
+        g64_EmitFloatBop(op, l, r, res, label, negate);
+        return;
+    }
+    if (op >= AST_OP_EQ && op <= AST_OP_LE) {
+        emitCompare(op, l, r, res, label);
+        return;
+    }
+    int64_t w = g64_TypeBytes(l->dtype);
+    if (w == 0) {
+        g64_InternalError("BOP datatype not handled 01 = " + g64_Dec(l->dtype));
+        return;
+    }
+    if (op != AST_OP_SHL && op != AST_OP_SHR) coerce(r, l->dtype);
+    switch (op) {
+        case AST_OP_ADD:
+        case AST_OP_SUB:
+        case AST_OP_MUL:
+        case AST_OP_AND:
+        case AST_OP_OR:
+        case AST_OP_XOR:
+        case AST_OP_EQV:
+        case AST_OP_IMP: emitArith(op, l, r, res, w); break;
+        case AST_OP_SHL:
+        case AST_OP_SHR: emitShift(op, l, r, res, w); break;
+        case AST_OP_INTDIV:
+        case AST_OP_MOD: emitDivision(op, l, r, res, w); break;
+        default: g64_InternalError("op int needs to be coded : " + g64_Dec(op)); break;
+    }
+}

@@ -1,0 +1,289 @@
+// Jumps, branches, jump tables, GOSUB and its stack, and inline assembly.
+// Before any jump every value goes to its slot, so the paths that meet at a
+// label agree on where each value is.
+#include <unordered_set>
+#include <vector>
+
+#include "backend/x86_64/g64_private.hpp"
+#include "symbols/mangle.hpp"
+#include "symbols/symbols.hpp"
+
+namespace {
+
+// The stack a GOSUB subroutine reserves below its return address (see the
+// procedure's GOSUB entries).
+constexpr int64_t kGosubReserve = 88;
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isWordStart(char c) { return isLetter(c) || c == '_' || c == '.'; }
+bool isWordPart(char c) { return isWordStart(c) || isDigit(c) || c == '$'; }
+
+std::string lowerCase(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+struct ASMWORD {
+    size_t begin;
+    size_t end;
+    bool head;    // the first word of an assembler statement
+    bool label;   // a head followed by ":": a label defined here
+};
+
+// The words of the text outside string literals and comments; the names a
+// directive makes visible outside the object go to exported.
+std::vector<ASMWORD> asmWords(const std::string& t, std::unordered_set<std::string>& exported) {
+    static const std::unordered_set<std::string> exportDirectives{".globl", ".global", ".weak", ".extern", ".comm"};
+    std::vector<ASMWORD> words;
+    bool head = true;
+    bool inExport = false;
+    size_t i = 0;
+    while (i < t.size()) {
+        const char c = t[i];
+        if (c == '\n' || c == ';') {
+            head = true;
+            inExport = false;
+            ++i;
+        } else if (c == ' ' || c == '\t') {
+            ++i;
+        } else if (c == '"') {
+            for (++i; i < t.size() && t[i] != '"' && t[i] != '\n'; ++i)
+                if (t[i] == '\\' && i + 1 < t.size()) ++i;
+            if (i < t.size() && t[i] == '"') ++i;
+            head = false;
+        } else if (c == '#') {
+            while (i < t.size() && t[i] != '\n') ++i;
+        } else if (isDigit(c)) {
+            // numbers and local numeric labels (3, 0x1f, 7b)
+            while (i < t.size() && isWordPart(t[i]) && t[i] != '.') ++i;
+            head = false;
+        } else if (isWordStart(c)) {
+            const size_t begin = i;
+            while (i < t.size() && isWordPart(t[i])) ++i;
+            size_t j = i;
+            while (j < t.size() && (t[j] == ' ' || t[j] == '\t')) ++j;
+            const bool colon = j < t.size() && t[j] == ':';
+            const bool label = head && colon && !(j + 1 < t.size() && t[j + 1] == ':');
+            const std::string word = t.substr(begin, i - begin);
+            words.push_back({begin, i, head, label});
+            if (inExport || (head && colon && !label)) exported.insert(word);
+            if (label) {
+                i = j + 1;
+            } else {
+                if (head && exportDirectives.count(lowerCase(word))) inExport = true;
+                head = false;
+            }
+        } else {
+            head = false;
+            ++i;
+        }
+    }
+    return words;
+}
+
+// The labels a block defines, renamed to names of their own.
+std::string localLabels(const std::string& text, const std::string& suffix) {
+    static const std::unordered_set<std::string> segmentRegisters{"cs", "ds", "es", "fs", "gs", "ss"};
+    std::unordered_set<std::string> exported;
+    const std::vector<ASMWORD> words = asmWords(text, exported);
+    std::unordered_set<std::string> defined;
+    for (const ASMWORD& w : words) {
+        if (!w.label) continue;
+        std::string name = text.substr(w.begin, w.end - w.begin);
+        if (!segmentRegisters.count(lowerCase(name)) && !exported.count(name)) defined.insert(std::move(name));
+    }
+    if (defined.empty()) return text;
+    std::string out;
+    size_t from = 0;
+    for (const ASMWORD& w : words) {
+        if (w.head && !w.label) continue;
+        const std::string name = text.substr(w.begin, w.end - w.begin);
+        if (!defined.count(name)) continue;
+        out.append(text, from, w.begin - from);
+        out += ".L" + name + suffix;
+        from = w.end;
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
+void g64_EmitBranch(int64_t op, SYMBOL* label) {
+    const int64_t flagVreg = g64Ctx.flagVreg;
+    const int64_t flagBytes = g64Ctx.flagBytes;
+    g64_OpBegin();
+    if (!label) return;
+    const std::string name = g64_SymRef(label);
+    switch (op) {
+        case AST_OP_JMP: {
+            std::string target = name;
+            if (g64Ctx.gosubPush && label->lbl.gosub) target = g64_GosubEntry(label);
+            g64Ctx.gosubPush = false;
+            g64_SpillAll();
+            g64_WriteLine("jmp " + target, G64_WRITE_RAW);
+            g64Ctx.reachable = false;
+            return;
+        }
+        case AST_OP_JEQ:
+        case AST_OP_JNE: {
+            if (flagVreg < 0 || !g64_VregKnown(flagVreg)) {
+                g64_InternalError("branch on a value without the value");
+                return;
+            }
+            int64_t r = g64_RegisterOfVreg(flagVreg);
+            const int64_t w = flagBytes > 0 ? flagBytes : 8;
+            g64_WriteLine(std::string("test ") + g64_RegName(r, w) + ", " + g64_RegName(r, w));
+            g64_SpillAll();
+            g64_WriteLine(std::string(op == AST_OP_JEQ ? "je " : "jne ") + name, G64_WRITE_RAW);
+            return;
+        }
+        case AST_OP_CALL:
+            g64_SpillAll();
+            g64_WriteLine("call " + g64_GosubEntry(label), G64_WRITE_RAW);
+            // the subroutine leaves no value in a register
+            g64_FreeAllRegisters();
+            return;
+        default: g64_InternalError("branch operator not handled " + g64_Dec(op)); return;
+    }
+}
+
+void g64_EmitJumpPtr(IR_VREG* v) {
+    g64_OpBegin();
+    if (!v) return;
+    G64_PINS pins;
+    std::string target;
+    if (v->kind == IR_VREGTYPE_REG && v->reg == g64Ctx.trackedVreg && g64Ctx.trackedReg >= 0 &&
+        g64Ctx.regs[g64Ctx.trackedReg] == G64_REG_FREE) {
+        // a compare just read it: the register still holds it
+        target = g64_RegName(g64Ctx.trackedReg, 8);
+    } else {
+        G64_OPND o = g64_OperandNow(v, 8, pins);
+        target = o.isMem() ? "QWORD PTR " + o.text : o.text;
+    }
+    g64_SpillAll();
+    g64_WriteLine("jmp " + target, G64_WRITE_RAW);
+    g64Ctx.reachable = false;
+}
+
+void g64_EmitGosubReturn(SYMBOL*) {
+    g64_OpBegin();
+    g64_SpillAll();
+    g64_WriteLine("add rsp, " + g64_Dec(kGosubReserve) + " # restore stack for gosub", G64_WRITE_RAW);
+    g64_WriteLine("ret", G64_WRITE_RAW);
+    g64Ctx.reachable = false;
+}
+
+void g64_EmitStackPushPop(int64_t op, IR_VREG* v, int64_t) {
+    g64_OpBegin();
+    if (!v) return;
+    G64_PINS pins;
+    if (op == AST_OP_PUSH) {
+        // the return address of an ON ... GOSUB: the next jump enters the subroutine
+        G64_OPND o = g64_OperandNow(v, 8, pins);
+        switch (v->kind) {
+            case IR_VREGTYPE_OFS:
+                g64_WriteLine("lea rax, " + o.text);
+                g64_WriteLine("push rax");
+                break;
+            case IR_VREGTYPE_IMM:
+                g64_WriteLine("mov rax, " + o.text);
+                g64_WriteLine("push rax");
+                break;
+            case IR_VREGTYPE_REG: g64_WriteLine("push " + o.text); break;
+            default: g64_WriteLine("push QWORD PTR " + o.text); break;
+        }
+        g64Ctx.gosubPush = true;
+        return;
+    }
+    if (op == AST_OP_POP) {
+        // a RETURN to a label drops the return address and the subroutine's reservation
+        int64_t bytes = v->kind == IR_VREGTYPE_IMM ? v->value.i : 8;
+        g64_WriteLine("add rsp, " + g64_Dec(bytes + kGosubReserve), G64_WRITE_RAW);
+        return;
+    }
+    g64_InternalError("stack operation not handled " + g64_Dec(op));
+}
+
+void g64_EmitJumpTable(IR_VREG* sel, SYMBOL*, const int64_t* values, SYMBOL* const* labels, int64_t count,
+                       SYMBOL* defLabel, int64_t bias, int64_t span) {
+    g64_OpBegin();
+    const std::string def = defLabel ? g64_SymRef(defLabel) : std::string();
+    if (count <= 0 || !sel) {
+        g64_SpillAll();
+        g64_WriteLine("jmp " + def, G64_WRITE_RAW);
+        g64Ctx.reachable = false;
+        return;
+    }
+    {
+        // the selector at 64 bits in rax, as its type reads it
+        G64_PINS pins;
+        int64_t b = g64_TypeBytes(sel->dtype);
+        if (b == 0) b = 8;
+        G64_OPND o = g64_OperandNow(sel, b, pins);
+        std::string src = o.isMem() ? std::string(g64_SizePrefix(b)) + o.text : o.text;
+        const bool s = g64_IsSignedType(sel->dtype);
+        if (sel->kind == IR_VREGTYPE_IMM || b == 8) g64_WriteLine("mov rax, " + src);
+        else if (b == 4) g64_WriteLine(std::string(s ? "movsxd rax, " : "mov eax, ") + src);
+        else g64_WriteLine(std::string(s ? "movsx rax, " : "movzx eax, ") + src);
+    }
+    g64_SpillAll();
+    if (bias >= INT32_MIN && bias <= INT32_MAX) {
+        if (bias != 0) g64_WriteLine("sub rax, " + g64_Dec(bias), G64_WRITE_RAW);
+    } else {
+        int64_t t = g64_AllocRegister(g64_NewTempVreg());
+        g64_WriteLine(std::string("mov ") + g64_RegName(t, 8) + ", " + g64_Dec(bias), G64_WRITE_RAW);
+        g64_WriteLine(std::string("sub rax, ") + g64_RegName(t, 8));
+    }
+    g64_WriteLine("cmp rax, " + g64_Dec(span), G64_WRITE_RAW);
+    g64_WriteLine("ja " + def, G64_WRITE_RAW);
+    const std::string table = sym_NewLabelName();
+    int64_t t = g64_AllocRegister(g64_NewTempVreg());
+    g64_WriteLine(std::string("lea ") + g64_RegName(t, 8) + ", " + table + "[rip]", G64_WRITE_RAW);
+    g64_WriteLine(std::string("jmp QWORD PTR [") + g64_RegName(t, 8) + "+rax*8]");
+    g64_WriteLine(".section .data.rel.ro,\"aw\"", G64_WRITE_RAW);
+    g64_WriteLine(".align 8", G64_WRITE_RAW);
+    g64_WriteLine(table + ":", G64_WRITE_RAW);
+    int64_t next = 0;
+    for (int64_t v = 0; v <= span; ++v) {
+        if (next < count && values[next] == v) {
+            g64_WriteLine(".quad " + g64_SymRef(labels[next]), G64_WRITE_RAW);
+            ++next;
+        } else {
+            g64_WriteLine(".quad " + def, G64_WRITE_RAW);
+        }
+    }
+    g64_WriteLine(".text", G64_WRITE_RAW);
+    g64Ctx.reachable = false;
+}
+
+void g64_EmitAsm(AST_ASMITEM* items) {
+    g64_OpBegin();
+    // the text with a NUL in place of each symbol, whose texts follow in order
+    std::string raw;
+    std::vector<std::string> symbols;
+    for (AST_ASMITEM* i = items; i; i = i->next) {
+        if (i->kind == AST_ASMITEM_TEXT) {
+            raw += i->text ? i->text : "";
+        } else if (i->kind == AST_ASMITEM_SYM && i->sym) {
+            raw += '\0';
+            if (i->sym->ofs != 0 && !g64_IsDataSymbol(i->sym)) symbols.push_back(g64_Dec(i->sym->ofs) + "[rbp]");
+            else symbols.push_back(g64_SymRef(i->sym));
+        } else {
+            g64_InternalError("in emitasm token unknown");
+        }
+    }
+    // labels the block defines are its own: two blocks may use one name
+    raw = localLabels(raw, "$a" + g64_Dec(++g64Ctx.asmBlocks));
+    std::string text;
+    size_t next = 0;
+    for (char c : raw) {
+        if (c == '\0') text += next < symbols.size() ? symbols[next++] : std::string();
+        else text += c;
+    }
+    // the program's own lines: no register of a value lives across them
+    g64_SpillAll();
+    g64_WriteLines(text, G64_WRITE_RAW);
+}

@@ -1,0 +1,420 @@
+// Calls: the one classifier caller and callee share, and the call
+// sequence. The arguments of a call are classified first to last; the
+// stack arguments are pushed before any argument register is loaded, so no
+// push names a register that a later load empties; then the argument
+// registers are emptied and loaded, the registers a call clobbers are
+// spilled, and the result is moved into its register.
+#include "backend/x86_64/g64_private.hpp"
+#include "core/core.hpp"
+#include "symbols/mangle.hpp"
+#include "symbols/sym_udt.hpp"
+#include "symbols/sym_var.hpp"
+#include "symbols/symbols.hpp"
+
+namespace {
+
+constexpr uint32_t bit(int64_t r) { return uint32_t{1} << r; }
+
+// The registers a call may change under the System V convention (rax is
+// not allocated).
+constexpr uint32_t kCallerSavedSysV = bit(KREG_RCX) | bit(KREG_RDX) | bit(KREG_RSI) | bit(KREG_RDI) | bit(KREG_R8) |
+                                      bit(KREG_R9) | bit(KREG_R10) | bit(KREG_R11);
+
+uint32_t callerSaved() {
+    const G64_CONVENTION& c = g64Ctx.conv;
+    uint32_t all = 0;
+    for (int64_t r = 1; r < G64_GPR_COUNT; ++r)
+        if (r != KREG_RBP && r != KREG_RSP) all |= bit(r);
+    return c.sysv ? kCallerSavedSysV : all & ~c.calleeSaved;
+}
+
+bool isPic() { return g64Ctx.conv.sysv && core_GetOption(CORE_OPT_OUTTYPE) == CORE_OUTTYPE_DYNAMICLIB; }
+
+struct ARG {
+    IR_VREG* v;
+    SYMBOL* param;
+    int64_t cls;
+    int64_t index;   // 1-based register number of its class
+    int64_t sse;     // a record's: its first xmm register (1-based)
+};
+
+bool isRecord(DTYPE t) { return !dtype_IsPtr(t) && dtype_Base(t) == DTYPE_BASE_UDT; }
+
+int64_t recordBytes(const IR_VREG* v) { return v->subtype ? v->subtype->length : 0; }
+
+// The bytes a stack argument takes: whole eightbytes.
+int64_t stackBytes(const ARG& a) {
+    if (!isRecord(a.v->dtype)) return 8;
+    return (recordBytes(a.v) + 7) & ~int64_t{7};
+}
+
+// A record in registers: its eightbytes loaded in order, integer ones into
+// the argument registers from a.index on, floating-point ones into the xmm
+// registers from a.sse on. No byte beyond the record is read.
+void loadRecord(ARG& a) {
+    const G64_CONVENTION& conv = g64Ctx.conv;
+    G64_PINS pins;
+    const G64_RECMEM m = g64_RecordMem(a.v, KREG_RAX, pins);
+    const int64_t size = recordBytes(a.v);
+    int64_t ints = a.index, sses = a.sse;
+    for (int64_t k = 0; k < size; k += 8) {
+        const int64_t len = std::min<int64_t>(8, size - k);
+        const bool sse = k == 0 ? a.cls == G64_ARGCLASS_SSE || a.cls == G64_ARGCLASS_SSE_INT || a.cls == G64_ARGCLASS_SSE_SSE
+                                : a.cls == G64_ARGCLASS_INT_SSE || a.cls == G64_ARGCLASS_SSE_SSE;
+        if (sse) {
+            const std::string x = "xmm" + g64_Dec(sses++ - 1);
+            g64_WriteLine(len <= 4 ? "movd " + x + ", DWORD PTR " + m.at(k) : "movq " + x + ", QWORD PTR " + m.at(k));
+        } else {
+            g64_LoadRecordBytes(conv.intArgs[ints++ - 1], m, k, len);
+        }
+    }
+}
+
+// A record on the stack, pushed eightbyte by eightbyte from its last; a
+// last eightbyte of fewer bytes is copied into its slot piece by piece.
+void pushRecord(ARG& a) {
+    G64_PINS pins;
+    const int64_t t = g64_AllocRegister(g64_NewTempVreg());
+    pins.pin(t);
+    const G64_RECMEM m = g64_RecordMem(a.v, t, pins);
+    const int64_t size = recordBytes(a.v);
+    for (int64_t k = (size - 1) & ~int64_t{7}; k >= 0; k -= 8) {
+        const int64_t len = std::min<int64_t>(8, size - k);
+        if (len == 8) {
+            g64_WriteLine("push QWORD PTR " + m.at(k));
+            continue;
+        }
+        g64_WriteLine("sub rsp, 8", G64_WRITE_RAW);
+        int64_t pos = 0;
+        while (pos < len) {
+            const int64_t piece = len - pos >= 4 ? 4 : len - pos >= 2 ? 2 : 1;
+            const std::string acc = g64_RegName(KREG_RAX, piece);
+            g64_WriteLine("mov " + acc + ", " + g64_SizePrefix(piece) + m.at(k + pos));
+            g64_WriteLine("mov " + std::string(g64_SizePrefix(piece)) + g64_Dec(pos) + "[rsp], " + acc, G64_WRITE_RAW);
+            pos += piece;
+        }
+    }
+    if (g64Ctx.regs[t] >= 0) g64Ctx.regs[t] = G64_REG_FREE;
+}
+
+// The argument's type: base type and pointer count, any pointer as INTEGER.
+DTYPE argType(const IR_VREG* v) {
+    DTYPE t = dtype_Type(v->dtype);
+    if (dtype_IsPtr(t)) t = DTYPE_BASE_INTEGER;
+    return t;
+}
+
+// An integer immediate of the type's width, extended to 64 bits as the type reads it.
+int64_t extendedImm(const IR_VREG* v, int64_t bytes) {
+    int64_t x = v->value.i;
+    if (dtype_Type(v->dtype) == DTYPE_BASE_BOOLEAN && x != 0) return 1;
+    const bool s = g64_IsSignedType(v->dtype);
+    switch (bytes) {
+        case 1: return s ? int64_t{static_cast<int8_t>(x)} : int64_t{static_cast<uint8_t>(x)};
+        case 2: return s ? int64_t{static_cast<int16_t>(x)} : int64_t{static_cast<uint16_t>(x)};
+        case 4: return s ? int64_t{static_cast<int32_t>(x)} : int64_t{static_cast<uint32_t>(x)};
+        default: return x;
+    }
+}
+
+// An integer value into a register named at 32 or 64 bits: narrow values
+// are extended to 32 bits, as C callees may expect.
+void loadInt(int64_t reg, ARG& a) {
+    G64_PINS pins;
+    IR_VREG* v = a.v;
+    int64_t b = g64_TypeBytes(v->dtype);
+    if (b == 0) b = 8;
+    const bool s = g64_IsSignedType(v->dtype);
+    if (v->kind == IR_VREGTYPE_IMM) {
+        int64_t x = extendedImm(v, b);
+        if (x >= 0 && x <= 0xFFFFFFFFll) g64_WriteLine("mov " + std::string(g64_RegName(reg, 4)) + ", " + g64_Dec(x));
+        else g64_WriteLine("mov " + std::string(g64_RegName(reg, 8)) + ", " + g64_Dec(x));
+        return;
+    }
+    if (v->kind == IR_VREGTYPE_REG && g64_IsKnownAddress(v->reg)) {
+        g64_WriteLine("lea " + std::string(g64_RegName(reg, 8)) + ", " + g64_TakeKnownAddress(v->reg, 0));
+        return;
+    }
+    G64_OPND o = g64_OperandNow(v, b, pins);
+    if (v->kind == IR_VREGTYPE_OFS) {
+        g64_WriteLine("lea " + std::string(g64_RegName(reg, 8)) + ", " + o.text);
+        return;
+    }
+    std::string src = o.isMem() ? std::string(g64_SizePrefix(b)) + o.text : o.text;
+    if (b >= 4) g64_WriteLine("mov " + std::string(g64_RegName(reg, b)) + ", " + src);
+    else g64_WriteLine(std::string(s ? "movsx " : "movzx ") + g64_RegName(reg, 4) + ", " + src);
+}
+
+void loadSse(int64_t xmm, ARG& a) {
+    G64_PINS pins;
+    IR_VREG* v = a.v;
+    const bool dbl = dtype_Base(v->dtype) == DTYPE_BASE_DOUBLE;
+    const std::string x = "xmm" + g64_Dec(xmm);
+    G64_OPND o = g64_OperandNow(v, dbl ? 8 : 4, pins);
+    switch (v->kind) {
+        case IR_VREGTYPE_IMM:
+            g64_WriteLine(std::string(dbl ? "mov rax, " : "mov eax, ") + o.text);
+            g64_WriteLine(std::string(dbl ? "movq " : "movd ") + x + (dbl ? ", rax" : ", eax"));
+            break;
+        case IR_VREGTYPE_REG: g64_WriteLine(std::string(dbl ? "movq " : "movd ") + x + ", " + o.text); break;
+        default:
+            g64_WriteLine(std::string(dbl ? "movsd " : "movss ") + x + ", " + g64_SizePrefix(dbl ? 8 : 4) + o.text);
+            break;
+    }
+}
+
+// An argument on the stack: eight bytes, pushed.
+void pushArg(ARG& a) {
+    if (isRecord(a.v->dtype)) {
+        pushRecord(a);
+        return;
+    }
+    G64_PINS pins;
+    IR_VREG* v = a.v;
+    const bool isFloat = g64_IsFloat(v->dtype);
+    int64_t b = g64_TypeBytes(v->dtype);
+    if (b == 0) b = 8;
+    if (v->kind == IR_VREGTYPE_IMM) {
+        if (isFloat) {
+            G64_OPND o = g64_Operand(v, b, pins);
+            g64_WriteLine(std::string(b == 8 ? "mov rax, " : "mov eax, ") + o.text);
+            g64_WriteLine("push rax");
+            return;
+        }
+        int64_t x = extendedImm(v, b);
+        if (x >= INT32_MIN && x <= INT32_MAX) {
+            g64_WriteLine("push " + g64_Dec(x));
+        } else {
+            g64_WriteLine("mov rax, " + g64_Dec(x));
+            g64_WriteLine("push rax");
+        }
+        return;
+    }
+    G64_OPND o = g64_OperandNow(v, b, pins);
+    if (v->kind == IR_VREGTYPE_OFS) {
+        g64_WriteLine("lea rax, " + o.text);
+        g64_WriteLine("push rax");
+        return;
+    }
+    if (b == 8) {
+        g64_WriteLine("push " + (o.isMem() ? std::string("QWORD PTR ") + o.text : std::string(g64_RegName(o.reg, 8))));
+        return;
+    }
+    std::string src = o.isMem() ? std::string(g64_SizePrefix(b)) + o.text : o.text;
+    if (b == 4) g64_WriteLine("mov eax, " + src);
+    else g64_WriteLine(std::string(!isFloat && g64_IsSignedType(v->dtype) ? "movsx eax, " : "movzx eax, ") + src);
+    g64_WriteLine("push rax");
+}
+
+void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, int64_t level) {
+    g64_OpBegin();
+    // the arguments go through the xmm registers
+    g64_FlushXmm();
+    const G64_CONVENTION& conv = g64Ctx.conv;
+    std::vector<ARG> args;
+    IR_PENDINGARG pending;
+    while (ir_PopArg(level, &pending)) args.push_back(ARG{pending.vr, pending.param, 0, 0, 0});
+
+    G64_ARGCOUNTERS counters;
+    std::vector<size_t> onStack;
+    uint32_t targets = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        ARG& a = args[i];
+        if (!a.v) {
+            g64_InternalError("call argument missing");
+            continue;
+        }
+        const G64_ARGCOUNTERS before = counters;
+        a.cls = g64_ClassifyArg(argType(a.v), a.v->subtype, counters);
+        if (isRecord(a.v->dtype) && a.cls <= G64_ARGCLASS_SSE_SSE) {
+            // the record's eightbytes take the registers the classification advanced over
+            a.index = before.ints + 1;
+            a.sse = before.sses + 1;
+            for (int64_t n = before.ints; n < counters.ints; ++n) targets |= bit(conv.intArgs[n]);
+        } else if (a.cls == G64_ARGCLASS_INT) {
+            a.index = counters.ints;
+            targets |= bit(conv.intArgs[a.index - 1]);
+        } else if (a.cls == G64_ARGCLASS_SSE) {
+            a.index = counters.sses;
+        } else if (a.cls == G64_ARGCLASS_MEMORY) {
+            onStack.push_back(i);
+        } else {
+            g64_InternalError("records passed by value are not built yet");
+        }
+    }
+
+    const bool indirect = ptr != nullptr;
+    {
+        // the stack arguments, last first, before any register is loaded
+        int64_t pushed = 0;
+        for (size_t k : onStack) pushed += stackBytes(args[k]);
+        if (pushed % 16 != 0) {
+            g64_WriteLine("sub rsp, 8");
+            pushed += 8;
+        }
+        for (size_t k = onStack.size(); k-- > 0;) pushArg(args[onStack[k]]);
+
+        // the argument registers (and the target register of an indirect
+        // call) are emptied, then loaded
+        uint32_t locked = targets | (indirect ? bit(KREG_R11) : 0);
+        for (int64_t r = 0; r < G64_GPR_COUNT; ++r) {
+            if (!(locked & bit(r))) continue;
+            g64_EvictRegister(r, locked);
+            g64Ctx.regs[r] = G64_REG_LOCKED;
+            g64_MarkUsed(r);
+        }
+        for (ARG& a : args) {
+            if (isRecord(a.v->dtype) && a.cls <= G64_ARGCLASS_SSE_SSE) loadRecord(a);
+            else if (a.cls == G64_ARGCLASS_INT) loadInt(conv.intArgs[a.index - 1], a);
+            else if (a.cls == G64_ARGCLASS_SSE) loadSse(a.index - 1, a);
+        }
+        std::string target = g64_NameRef(name);
+        if (indirect) {
+            G64_PINS pins;
+            G64_OPND o = g64_OperandNow(ptr, 8, pins);
+            if (ptr->kind == IR_VREGTYPE_OFS) {
+                target = g64_SymRef(ptr->sym);
+            } else {
+                std::string src = o.isMem() ? "QWORD PTR " + o.text : o.text;
+                if (ptr->kind == IR_VREGTYPE_IMM) g64_WriteLine("mov r11, " + o.text);
+                else if (o.text != "r11") g64_WriteLine("mov r11, " + src);
+                target = "r11";
+            }
+        }
+        // what the call may change is saved first
+        g64_SpillMask(callerSaved());
+        for (int64_t r = 0; r < G64_GPR_COUNT; ++r)
+            if (g64Ctx.regs[r] == G64_REG_LOCKED) g64Ctx.regs[r] = G64_REG_FREE;
+        SYMBOL* last = proc ? proc->proc.params.tail : nullptr;
+        const bool variadic = last && last->param.mode == SYM_PARAM_MODE_VARARG;
+        if (variadic && conv.sysv) g64_WriteLine("mov eax, " + g64_Dec(std::min<int64_t>(counters.sses, 8)));
+        if (target != "r11" && isPic()) target += "@PLT";
+        g64_WriteLine("call " + target, G64_WRITE_RAW);
+        if (pushed > 0) g64_WriteLine("add rsp, " + g64_Dec(pushed), G64_WRITE_RAW);
+    }
+
+    if (!res) return;
+    const DTYPE rt = dtype_Type(res->dtype);
+    if (isRecord(rt)) {
+        // a record in a register pair lands in a frame slot of its own,
+        // which the result operand names from now on
+        SYMBOL* udt = res->subtype;
+        const int64_t cls = udt ? udt->udt.regclass : 0;
+        if (cls == 0) {
+            g64_InternalError("a record result outside registers");
+            return;
+        }
+        const int64_t ofs = g64_NewFrameSlot(16, 8);
+        res->kind = IR_VREGTYPE_VAR;
+        res->sym = nullptr;
+        res->ofs = ofs;
+        const std::string o = g64_Dec(ofs) + "[rbp]", o8 = g64_Dec(ofs + 8) + "[rbp]";
+        switch (cls) {
+            case SYM_REGCLASS_INT: g64_WriteLine("mov QWORD PTR " + o + ", rax", G64_WRITE_RAW); break;
+            case SYM_REGCLASS_INT_INT:
+                g64_WriteLine("mov QWORD PTR " + o + ", rax", G64_WRITE_RAW);
+                g64_WriteLine("mov QWORD PTR " + o8 + ", rdx", G64_WRITE_RAW);
+                break;
+            case SYM_REGCLASS_INT_SSE:
+                g64_WriteLine("mov QWORD PTR " + o + ", rax", G64_WRITE_RAW);
+                g64_WriteLine("movq QWORD PTR " + o8 + ", xmm0", G64_WRITE_RAW);
+                break;
+            case SYM_REGCLASS_SSE_INT:
+                g64_WriteLine("movq QWORD PTR " + o + ", xmm0", G64_WRITE_RAW);
+                g64_WriteLine("mov QWORD PTR " + o8 + ", rax", G64_WRITE_RAW);
+                break;
+            default:
+                g64_WriteLine("movq QWORD PTR " + o + ", xmm0", G64_WRITE_RAW);
+                g64_WriteLine("movq QWORD PTR " + o8 + ", xmm1", G64_WRITE_RAW);
+                break;
+        }
+        return;
+    }
+    if (g64_IsFloat(rt)) {
+        // the result waits in xmm0 for what reads it next
+        g64_SetXmmResult(res->reg, dtype_Base(rt) == DTYPE_BASE_DOUBLE ? 8 : 4);
+        return;
+    }
+    int64_t r = g64_AllocRegister(res->reg);
+    int64_t b = g64_TypeBytes(rt);
+    if (b == 0) b = 8;
+    if (b >= 4) g64_WriteLine(std::string("mov ") + g64_RegName(r, b) + ", " + g64_RegName(KREG_RAX, b));
+    else
+        g64_WriteLine(std::string(g64_IsSignedType(rt) ? "movsx " : "movzx ") + g64_RegName(r, 4) + ", " +
+                      g64_RegName(KREG_RAX, b));
+}
+
+}  // namespace
+
+namespace {
+
+// A record by value under System V: one or two eightbytes in the registers
+// of their classes when all of them are free, else the whole record on the
+// stack (the registers it did not take stay free for later arguments).
+int64_t classifyRecordSysV(SYMBOL* udt, G64_ARGCOUNTERS& c) {
+    if (!udt || udt->length > 16 || udt->length <= 0) return G64_ARGCLASS_MEMORY;
+    const int64_t code = sym_UdtRegisterClass(udt);
+    struct ROW {
+        int64_t code, cls, ints, sses;
+    };
+    static constexpr ROW rows[] = {
+        {SYM_EIGHTBYTES_INT, G64_ARGCLASS_INT, 1, 0},          {SYM_EIGHTBYTES_SSE, G64_ARGCLASS_SSE, 0, 1},
+        {SYM_EIGHTBYTES_INT_INT, G64_ARGCLASS_INT_INT, 2, 0},  {SYM_EIGHTBYTES_SSE_INT, G64_ARGCLASS_SSE_INT, 1, 1},
+        {SYM_EIGHTBYTES_INT_SSE, G64_ARGCLASS_INT_SSE, 1, 1},  {SYM_EIGHTBYTES_SSE_SSE, G64_ARGCLASS_SSE_SSE, 0, 2},
+    };
+    for (const ROW& r : rows) {
+        if (r.code != code) continue;
+        if (c.ints + r.ints > g64Ctx.conv.intArgCount || c.sses + r.sses > g64Ctx.conv.sseArgCount) break;
+        c.ints += r.ints;
+        c.sses += r.sses;
+        return r.cls;
+    }
+    return G64_ARGCLASS_MEMORY;
+}
+
+}  // namespace
+
+int64_t g64_ClassifyArg(DTYPE dtype, SYMBOL* subtype, G64_ARGCOUNTERS& c) {
+    const bool record = !dtype_IsPtr(dtype) && dtype_Base(dtype) == DTYPE_BASE_UDT;
+    const bool isFloat = !record && g64_IsFloat(dtype);
+    if (g64Ctx.conv.sysv) {
+        if (record) return classifyRecordSysV(subtype, c);
+        if (isFloat) {
+            if (c.sses < g64Ctx.conv.sseArgCount) {
+                ++c.sses;
+                return G64_ARGCLASS_SSE;
+            }
+            ++c.stack;
+            return G64_ARGCLASS_MEMORY;
+        }
+        if (c.ints < g64Ctx.conv.intArgCount) {
+            ++c.ints;
+            return G64_ARGCLASS_INT;
+        }
+        ++c.stack;
+        return G64_ARGCLASS_MEMORY;
+    }
+    // Windows x64: one position per argument, shared by both register kinds
+    int64_t p = ++c.stack;
+    c.ints = c.sses = p;
+    if (record) return G64_ARGCLASS_UNSUPPORTED;
+    if (p > 4) return G64_ARGCLASS_MEMORY;
+    return isFloat ? G64_ARGCLASS_SSE : G64_ARGCLASS_INT;
+}
+
+void g64_EmitCall(SYMBOL* proc, int64_t, IR_VREG* res, int64_t level) { hdocall(proc, mangle_GetName(proc), nullptr, res, level); }
+
+void g64_EmitCallPtr(SYMBOL* proc, IR_VREG* ptr, IR_VREG* res, int64_t, int64_t level) {
+    if (!ptr) {
+        g64_InternalError("call through a pointer without the pointer");
+        return;
+    }
+    hdocall(proc, "", ptr, res, level);
+}
+
+void g64_EmitHelperCall(const std::string& name) {
+    g64_SpillMask(callerSaved());
+    std::string target = g64_NameRef(name);
+    if (isPic()) target += "@PLT";
+    g64_WriteLine("call " + target, G64_WRITE_RAW);
+}

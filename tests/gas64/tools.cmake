@@ -1,0 +1,43 @@
+# A -gen gas64 build runs the assembler and the linker and no C compiler:
+# the tool lines "-v" prints name as and ld only, the program runs, and an
+# object made with -c carries the module's compile-time information.
+#   cmake -DZVC=<zvc> -DWORK=<scratch directory> -P tools.cmake
+cmake_minimum_required(VERSION 3.20)
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(WRITE "${WORK}/hello.bas" "#inclib \"m\"\nprint \"hello\"; 6 * 7\n")
+
+execute_process(COMMAND "${ZVC}" -v -gen gas64 hello.bas -x hello
+                WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "zvc -gen gas64 failed (${rc}): ${out}${err}")
+endif()
+string(REGEX MATCHALL "\n(compiling|compiling C|compiling LLVM IR|assembling|linking|archiving):[^\n]*" tools "\n${out}")
+set(seen "")
+foreach(line ${tools})
+  string(REGEX REPLACE "^\n([^:]*):[ ]*([^ ]*).*" "\\1 \\2" step "${line}")
+  list(APPEND seen "${step}")
+endforeach()
+set(want "compiling hello.bas;assembling as;linking ld")
+if(NOT seen STREQUAL want)
+  message(FATAL_ERROR "the tool lines are \"${seen}\", not \"${want}\":\n${out}")
+endif()
+if(NOT out MATCHES "\nassembling:[ ]+as --64 " OR out MATCHES "\n[a-zA-Z ]+:[ ]+[^ \n]*gcc ")
+  message(FATAL_ERROR "the assembler line is not \"as --64\", or gcc runs:\n${out}")
+endif()
+execute_process(COMMAND "./hello" WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "hello 42\n")
+  message(FATAL_ERROR "the program prints \"${out}\" (exit ${rc})")
+endif()
+
+execute_process(COMMAND "${ZVC}" -gen gas64 -c hello.bas WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS "${WORK}/hello.o")
+  message(FATAL_ERROR "zvc -gen gas64 -c failed (${rc}): ${err}")
+endif()
+file(READ "${WORK}/hello.o" object HEX)
+string(HEX ".zvctinf" section)
+string(HEX "-l" lib)
+if(NOT object MATCHES "${section}" OR NOT object MATCHES "${lib}00")
+  message(FATAL_ERROR "hello.o has no .zvctinf section with the library")
+endif()
+file(REMOVE_RECURSE "${WORK}")
