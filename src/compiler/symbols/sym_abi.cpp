@@ -121,7 +121,9 @@ DTYPE sym_ClassifySysV(SYMBOL* udt) {
 
 DTYPE sym_ClassifyStructReturn(SYMBOL* udt) {
     if (!sym_UdtIsTrivial(udt)) return kHiddenPointer;
-    if (core_BackendIsC()) return DTYPE_BASE_UDT;
+    // the C and LLVM code generators pass and return the record itself; the
+    // C compiler and the LLVM backend lower it as the target's convention says
+    if (core_BackendIsC() || core_BackendIsLlvm()) return DTYPE_BASE_UDT;
     if (core_IsTarget64Bit() && core_BackendIsGas64() && core_CallConv64().recordEightbytes)
         return sym_ClassifySysV(udt);
     if (!(coreEnv.targetFlags & TARGET_FLAG_RETURNINREGS)) return kHiddenPointer;
