@@ -104,6 +104,31 @@ TEST_F(X86EmitTest, OperandTexts) {
     EXPECT_EQ(x86_OperandText(t), "1");
 }
 
+// A product into memory goes through a scratch register; with none free the
+// one borrowed is neither the source nor the register the destination's
+// address is read from.
+TEST_F(X86EmitTest, AProductIntoMemoryBorrowsNoRegisterOfItsOperands) {
+    struct CASE {
+        int64_t base, source;
+        const char* want;
+    };
+    const CASE cases[] = {
+        {X86_REG_EDX, X86_REG_EAX,
+         "push edi\nmov edi, dword ptr [edx]\nimul edi, eax\nmov dword ptr [edx], edi\npop edi\n"},
+        {X86_REG_EDI, X86_REG_EDX,
+         "push esi\nmov esi, dword ptr [edi]\nimul esi, edx\nmov dword ptr [edi], esi\npop esi\n"},
+    };
+    for (const CASE& c : cases) {
+        emit_Reset();
+        clear();
+        EMIT_INSN* n = emit_QueueMul(mem(IR_VREGTYPE_PTR, nullptr, 0, DTYPE_BASE_INTEGER, ireg(c.base)), ireg(c.source));
+        ASSERT_NE(n, nullptr);
+        n->freeMask[0] = 0;
+        emit_Flush();
+        EXPECT_EQ(text(), c.want) << "base " << c.base << ", source " << c.source;
+    }
+}
+
 TEST_F(X86EmitTest, NamesIntelSyntaxReadsAsRegistersGoThroughAnAlias) {
     SYMBOL* dx = var("DX", DTYPE_BASE_INTEGER);
     clear();
