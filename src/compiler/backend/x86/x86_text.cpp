@@ -68,7 +68,7 @@ bool isIntReg(const IR_VREG* v) { return v && v->kind == IR_VREGTYPE_REG && dtyp
 
 }  // namespace
 
-X86_TABLES x86Tables{};
+X86_TABLES x86Tables;  // static storage: zeroed, then the strings constructed
 
 void x86_ResetTextTables(bool sse) {
     static const char* const kNames[4][8] = {
