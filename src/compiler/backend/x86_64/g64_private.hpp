@@ -280,6 +280,9 @@ struct G64_OPND {
 G64_OPND g64_Operand(IR_VREG* v, int64_t bytes, G64_PINS& pins);
 // The same, with the prefix lines written at once.
 G64_OPND g64_OperandNow(IR_VREG* v, int64_t bytes, G64_PINS& pins);
+// A symbol a dynamic library reaches through its GOT (one that another
+// module may define).
+bool g64_ViaGot(const SYMBOL* sym);
 // The memory text of a symbol plus an offset.
 std::string g64_SymMem(SYMBOL* sym, int64_t ofs);
 // Loads an operand into a register at its width (a fresh temporary unless
