@@ -605,4 +605,25 @@ TEST_F(G64TextTest, VariableArgumentsStartAfterEveryNamedArgumentInCsLayout) {
     expectAssembles(g64Ctx.text[G64_PART_PROCS]);
 }
 
+TEST_F(G64TextTest, NarrowIntegerArgumentsAreExtendedToThirtyTwoBits) {
+    SYMBOL* f = symtest::addProc({"NARROW"}, {{DTYPE_BASE_BYTE}, {DTYPE_BASE_USHORT}, {DTYPE_BASE_BOOLEAN}});
+    ASSERT_NE(f, nullptr);
+    SYMBOL* p = begin("P");
+    SYMBOL* b = var("B8", DTYPE_BASE_BYTE);
+    IR_VREG* w = reg(DTYPE_BASE_USHORT);
+    hold(KREG_R10, w->reg);
+    ir_PushArg(nullptr, imm(-1, DTYPE_BASE_BOOLEAN), 0, 1, nullptr);
+    ir_PushArg(nullptr, w, 0, 1, nullptr);
+    ir_PushArg(nullptr, v(b), 0, 1, nullptr);
+    g64_Backend.Call(f, 0, nullptr, 1);
+    const std::vector<std::string> ls = lines(body());
+    EXPECT_NE(findPrefix(ls, "movsx edi, BYTE PTR "), std::string::npos) << body();
+    EXPECT_NE(find(ls, "movzx esi, r10w"), std::string::npos) << body();
+    EXPECT_NE(find(ls, "mov edx, 1"), std::string::npos) << body();
+    for (const char* partial : {"mov dil, ", "mov si, ", "mov dl, "})
+        EXPECT_EQ(findPrefix(ls, partial), std::string::npos) << partial << "\n" << body();
+    end(p);
+    expectAssembles(g64Ctx.text[G64_PART_PROCS]);
+}
+
 }  // namespace
