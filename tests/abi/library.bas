@@ -7,6 +7,7 @@ type PT
 end type
 extern "C"
   common shared lib_counter as long
+  common shared lib_last as PT
   dim shared lib_table(0 to 3) as long = {10, 20, 30, 40}
   declare function host_twice(byval n as long) as long
 end extern
@@ -23,6 +24,8 @@ function lib_add(byval a as long, byval b as long) as long export
 end function
 function lib_pt(byval p as PT, byval i as long) as long export
   bump()
+  lib_last = p
+  lib_last.z += i
   return p.x * 100 + p.y * 10 + p.z + lib_table(i)
 end function
 function lib_host(byval n as long) as long export

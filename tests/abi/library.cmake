@@ -1,7 +1,9 @@
 # A dynamic library made with -dll that a C program links and calls: its
 # procedures, its exported data and its calls back into the program.
 #   cmake -DZVC=<zvc> -DCC=<C compiler> -DGEN=<generator> -DOPT=<level>
-#         -DSRC=<tests/abi> -DWORK=<scratch directory> -P library.cmake
+#         -DSRC=<tests/abi> -DWORK=<scratch directory> [-DSANITIZE=ON] -P library.cmake
+# With SANITIZE the runtime the library carries is the sanitized one, and
+# the C program is linked with the sanitizers' runtime before it.
 cmake_minimum_required(VERSION 3.20)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -10,7 +12,11 @@ execute_process(COMMAND "${ZVC}" -gen ${GEN} -O ${OPT} -dll "${SRC}/library.bas"
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "zvc -gen ${GEN} -dll failed (${rc}): ${out}${err}")
 endif()
-execute_process(COMMAND "${CC}" "${SRC}/library_main.c" -L "${WORK}" -lzvlib "-Wl,-rpath,${WORK}" -o "${WORK}/main"
+set(sanitize "")
+if(SANITIZE)
+  set(sanitize -fsanitize=address,undefined)
+endif()
+execute_process(COMMAND "${CC}" ${sanitize} "${SRC}/library_main.c" -L "${WORK}" -lzvlib "-Wl,-rpath,${WORK}" -o "${WORK}/main"
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the C program does not link with the library (${rc}): ${err}")

@@ -4,6 +4,7 @@
 #include <stdio.h>
 typedef struct { int x, y, z; } PT;
 extern int lib_counter;
+extern PT lib_last;
 int lib_add(int, int);
 int lib_pt(PT, int);
 int lib_host(int);
@@ -17,5 +18,6 @@ int main(void) {
     printf("%d %d %d %d %s\n", a, b, c, lib_counter, lib_str(7));
     lib_counter = 100;
     printf("%d %d\n", lib_add(0, 0), lib_counter);
+    printf("%d %d %d\n", lib_last.x, lib_last.y, lib_last.z);
     return 0;
 }
