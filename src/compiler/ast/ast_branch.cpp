@@ -16,6 +16,15 @@ IR_VREG* ast_LoadBranch(AST_NODE* node) {
     node->l = nullptr;
     if (!ast_Emitting()) return v;
     if (node->br.label) {
+        // a branch on the flags of the operation that computed the value: a
+        // value that no operation computed (the operation folded to a
+        // constant or an operand) is compared with zero instead
+        bool onFlags = v && (node->br.op == AST_OP_JEQ || node->br.op == AST_OP_JNE);
+        if (onFlags && v->kind != IR_VREGTYPE_REG) {
+            IR_VREG* zero = irCtx.be.MakeIntegerOperand(dtype_Type(v->dtype), v->subtype, 0);
+            irCtx.be.BinaryOp(node->br.op == AST_OP_JEQ ? AST_OP_EQ : AST_OP_NE, v, zero, nullptr, node->br.label, 0);
+            return nullptr;
+        }
         irCtx.be.Branch(node->br.op, node->br.label);
     } else if (node->br.op == AST_OP_JUMPPTR) {
         irCtx.be.JumpIndirect(v);

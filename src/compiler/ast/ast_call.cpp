@@ -138,11 +138,13 @@ IR_VREG* ast_LoadCall(AST_NODE* node) {
     int64_t level = ++astCtx.callLevel;
     int64_t callconv = proc ? proc->proc.callconv : int64_t{SYM_CALLCONV_CDECL};
     bool hidden = node->call.resultTemp != nullptr;
+    // the hidden result's address in ecx instead of on the stack
+    bool hiddenInReg = hidden && proc && sym_ProcHiddenResultInRegister(proc);
     int64_t ptrSize = coreEnv.pointerSize;
 
     int64_t padding = 0;
     if (core_BackendIsGas() && (coreEnv.targetFlags & TARGET_FLAG_STACKALIGN16)) {
-        int64_t sum = hidden ? ptrSize : 0;
+        int64_t sum = hidden && !hiddenInReg ? ptrSize : 0;
         for (AST_NODE* a = node->r; a; a = a->r) sum += stackLength(a);
         padding = static_cast<int32_t>(-(sum + astCtx.callStackDepth)) & 15;
         if (padding != 0) {
@@ -179,7 +181,7 @@ IR_VREG* ast_LoadCall(AST_NODE* node) {
     if (hidden) {
         bool callerPops = callconv == SYM_CALLCONV_CDECL || callconv == SYM_CALLCONV_THISCALL ||
                           callconv == SYM_CALLCONV_FASTCALL;
-        if (callerPops && !(coreEnv.targetFlags & TARGET_FLAG_CALLEEPOPSHIDDEN)) toPop += ptrSize;
+        if (callerPops && !hiddenInReg && !(coreEnv.targetFlags & TARGET_FLAG_CALLEEPOPSHIDDEN)) toPop += ptrSize;
         if (emit) {
             SYMBOL* temp = node->call.resultTemp;
             if (!sym_SymbHasCtor(temp)) {
@@ -188,9 +190,14 @@ IR_VREG* ast_LoadCall(AST_NODE* node) {
                 ast_DelNode(clear);
             }
             IR_VREG* addr = ast_LoadAndFree(ast_NewAddressOf(ast_NewVar(temp, 0, DTYPE_INVALID, nullptr)));
-            irCtx.be.QueueArgument(nullptr, addr, 0, level, nullptr);
+            IR_VREG* reg = nullptr;
+            if (hiddenInReg && addr) {
+                reg = irCtx.be.MakeRegisterOperand(addr->dtype, addr->subtype);
+                if (reg) reg->dtype = addr->dtype;
+            }
+            irCtx.be.QueueArgument(nullptr, addr, 0, level, reg);
         }
-        astCtx.callStackDepth += ptrSize;
+        if (!hiddenInReg) astCtx.callStackDepth += ptrSize;
     }
 
     IR_VREG* res = nullptr;

@@ -15,6 +15,8 @@ namespace {
 
 bool isFloatClass(DTYPE dtype) { return dtype_Info(dtype).cls == DTYPE_CLASS_FLOAT; }
 
+// Operations whose instruction leaves the flags of its result (a shift by a
+// count of zero leaves them as they were, so shifts are compared).
 bool branchesOnValue(int64_t op) {
     switch (op) {
         case AST_OP_ADD:
@@ -22,9 +24,7 @@ bool branchesOnValue(int64_t op) {
         case AST_OP_AND:
         case AST_OP_OR:
         case AST_OP_XOR:
-        case AST_OP_IMP:
-        case AST_OP_SHL:
-        case AST_OP_SHR: return true;
+        case AST_OP_IMP: return true;
         default: return false;
     }
 }

@@ -260,6 +260,6 @@ void drv_RunResourceCompilerAll() {
 
 void drv_AssembleIcon() {
     if (drvCtx.icon.srcName.empty()) return;
-    if (!core_BackendIsGas()) drv_RunCCompiler(drvCtx.icon);
+    if (backend_Current().tool != BACKEND_TOOL_NONE) drv_RunCCompiler(drvCtx.icon);
     if (!drv_RunAssembler(drvCtx.icon)) drv_Exit(1);
 }

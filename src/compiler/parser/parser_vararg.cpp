@@ -218,13 +218,25 @@ AST_NODE* parser_CvaArgFunction() {
     }
     AST_NODE* spill = nullptr;
     if (ast_TreeHasCall(list)) spill = ast_IsAddressable(list) ? ast_SpillAddressToTemp(&list) : ast_SpillToTemp(&list);
-    int64_t size = sym_TypeLength(dtype, subtype);
+    // small integers arrive as INTEGER and SINGLE as DOUBLE (the default
+    // promotion of variable arguments): read so, converted to the type asked for
+    DTYPE read = dtype;
+    SYMBOL* readSub = subtype;
+    const DTYPE_INFO& info = dtype_Info(dtype);
+    if (info.cls == DTYPE_CLASS_INTEGER && info.size < dtype_Info(DTYPE_BASE_INTEGER).size)
+        read = (dtype & ~DTYPE_MASK_TYPE) | DTYPE_BASE_INTEGER;
+    else if (info.cls == DTYPE_CLASS_FLOAT && info.size < dtype_Info(DTYPE_BASE_DOUBLE).size)
+        read = (dtype & ~DTYPE_MASK_TYPE) | DTYPE_BASE_DOUBLE;
+    if (read != dtype) readSub = nullptr;
+    int64_t size = sym_TypeLength(read, readSub);
     int64_t ptr = coreEnv.pointerSize;
     int64_t step = (size + ptr - 1) / ptr * ptr;
     AST_NODE* advanced = ast_NewBinaryOp(AST_OP_ADD, ast_CloneTree(list), parser_UIntConst(step), nullptr, 0);
     AST_NODE* advance = ast_NewAssign(ast_CloneTree(list), advanced, AST_ASSIGNOPT_NOCHECK);
     AST_NODE* behind = ast_NewBinaryOp(AST_OP_SUB, list, parser_UIntConst(step), nullptr, 0);
-    AST_NODE* value = ast_NewDeref(behind, dtype, subtype, 0);
+    AST_NODE* value = ast_NewDeref(behind, read, readSub, 0);
+    if (read != dtype)
+        if (AST_NODE* c = ast_NewConversion(dtype, subtype, value, 0, nullptr)) value = c;
     AST_NODE* chain = spill ? ast_Link(spill, advance, 0) : advance;
     return ast_Link(chain, value, 2);
 }

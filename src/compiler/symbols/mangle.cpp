@@ -54,27 +54,25 @@ std::string localVariableId(const SYMBOL* sym) {
         id += std::to_string(localCounter++);
         return id;
     };
-    switch (core_Backend()) {
-        case CORE_BACKEND_GCC: {
-            if (isStatic && sym_SymbHasDtor(sym)) return sym_NewTempName(false);
-            if (named) return sourceId(sym);
-            std::string id = textOr(sym->name, "");
+    if (core_BackendIsC()) {
+        if (isStatic && sym_SymbHasDtor(sym)) return sym_NewTempName(false);
+        if (named) return sourceId(sym);
+        std::string id = textOr(sym->name, "");
+        id += '$';
+        if (suffixed) {
+            id += suffixCode(sym);
             id += '$';
-            if (suffixed) {
-                id += suffixCode(sym);
-                id += '$';
-            }
-            id += std::to_string(sym->scope);
-            return id;
         }
-        case CORE_BACKEND_LLVM: return named ? sourceId(sym) : numbered();
-        case CORE_BACKEND_GAS64:
-            if (!named) return numbered();
-            return isStatic ? sym_NewTempName(false) : sourceId(sym);
-        default:
-            if (isStatic) return sym_NewTempName(false);
-            return ir_FramePointerName();
+        id += std::to_string(sym->scope);
+        return id;
     }
+    if (core_BackendIsLlvm()) return named ? sourceId(sym) : numbered();
+    if (core_BackendIsGas64()) {
+        if (!named) return numbered();
+        return isStatic ? sym_NewTempName(false) : sourceId(sym);
+    }
+    if (isStatic) return sym_NewTempName(false);
+    return ir_FramePointerName();
 }
 
 // A name ending in a decimal number in [0, limit) after the prefix.

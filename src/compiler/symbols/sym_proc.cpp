@@ -481,6 +481,8 @@ void sym_ProcSetRealType(SYMBOL* proc) {
     }
     proc->proc.realtype = dtype;
     proc->proc.realsubtype = subtype;
+    // whether a hidden result takes a register is known now
+    sym_AssignRegisterParams(proc);
 }
 
 bool sym_ProcHasHiddenResult(SYMBOL* proc) {
@@ -488,6 +490,13 @@ bool sym_ProcHasHiddenResult(SYMBOL* proc) {
     if (dtype_Type(proc->dtype) != DTYPE_BASE_UDT || !sym_IsUdtClass(proc->subtype)) return false;
     if (proc->subtype->udt.regclass != 0) return false;
     return dtype_Type(proc->proc.realtype) == dtype_Make(DTYPE_BASE_UDT, 1);
+}
+
+bool sym_ProcHiddenResultInRegister(SYMBOL* proc) {
+    int64_t cc = proc->proc.callconv;
+    if (cc != SYM_CALLCONV_THISCALL && cc != SYM_CALLCONV_FASTCALL) return false;
+    if (core_IsTarget64Bit() || core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_WIN32) return false;
+    return sym_ProcHasHiddenResult(proc);
 }
 
 int64_t sym_DefaultParamMode(DTYPE dtype, SYMBOL*) {
@@ -539,7 +548,8 @@ int64_t sym_ProcCalleePopBytes(SYMBOL* proc) {
     if (pops)
         for (SYMBOL* p = proc->proc.params.head; p; p = p->next)
             if (p->param.regnum == 0) bytes += p->length;
-    if (sym_ProcHasHiddenResult(proc) && (pops || (coreEnv.targetFlags & TARGET_FLAG_CALLEEPOPSHIDDEN)))
+    if (sym_ProcHasHiddenResult(proc) && !sym_ProcHiddenResultInRegister(proc) &&
+        (pops || (coreEnv.targetFlags & TARGET_FLAG_CALLEEPOPSHIDDEN)))
         bytes += coreEnv.pointerSize;
     return bytes;
 }
@@ -550,10 +560,11 @@ void sym_AssignRegisterParams(SYMBOL* proc) {
     if (proc->proc.callconv == SYM_CALLCONV_FASTCALL) count = 2;
     for (SYMBOL* p = proc->proc.params.head; p; p = p->next) p->param.regnum = 0;
     if (count == 0) return;
-    int64_t r = 1;
+    // a hidden result's address that travels in ecx takes the first register
+    int64_t r = sym_ProcHiddenResultInRegister(proc) ? 2 : 1;
     SYMBOL* p = proc->proc.params.head;
     if (p && (p->attrib & SYM_ATTR_INSTANCEPARAM)) {
-        p->param.regnum = r++;
+        if (r <= count) p->param.regnum = r++;
         p = p->next;
     }
     if (core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_WIN32) {

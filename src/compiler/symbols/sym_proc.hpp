@@ -126,6 +126,10 @@ bool sym_IsOverloadOf(SYMBOL* other, SYMBOL* proc);
 bool sym_ProcHasFwdRefs(SYMBOL* proc);
 void sym_ProcSetRealType(SYMBOL* proc);
 bool sym_ProcHasHiddenResult(SYMBOL* proc);
+// True when the address of the hidden result travels in the first argument
+// register (ecx) instead of on the stack: THISCALL and FASTCALL procedures
+// of the 32-bit targets other than win32, as gcc passes it.
+bool sym_ProcHiddenResultInRegister(SYMBOL* proc);
 // True when the procedure has a result (the low nine bits of its type).
 bool sym_ProcHasResult(const SYMBOL* proc);
 

@@ -278,6 +278,23 @@ TEST_F(OpsTest, ACompareAndBranchKeepsItsLabel) {
     EXPECT_EQ(inner->bop.label, label) << "the comparison that stands for the test jumps";
 }
 
+// Only the self-operation rewrite of an assignment computes in the left
+// operand: every other operation, built with any options, has a result of
+// its own, also for the assembler generators (an operation on a variable
+// must not change the variable).
+TEST_F(OpsTest, AnOperationHasAResultOfItsOwnOnEveryBackend) {
+    for (int64_t backend : {CORE_BACKEND_GAS, CORE_BACKEND_GCC, CORE_BACKEND_GAS64}) {
+        restart(Module{TARGET_CPU_686, DIALECT_ZV, backend});
+        SYMBOL* x = var(DTYPE_BASE_INTEGER, "x");
+        SYMBOL* y = var(DTYPE_BASE_INTEGER, "y");
+        for (int64_t op : {AST_OP_ADD, AST_OP_SUB, AST_OP_GE}) {
+            AST_NODE* n = ast_NewBinaryOp(op, v(x), v(y), nullptr, 0);
+            ASSERT_EQ(n->cls, AST_CLASS_BOP);
+            EXPECT_TRUE(n->bop.options & AST_BOPOPT_ALLOCRES) << "backend " << backend << ", " << show(n);
+        }
+    }
+}
+
 TEST_F(OpsTest, FloatComparisonWithZeroNegatesInPreciseMode) {
     SYMBOL* a = var(DTYPE_BASE_DOUBLE, "a");
     SYMBOL* b = var(DTYPE_BASE_DOUBLE, "b");

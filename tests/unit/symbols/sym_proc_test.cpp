@@ -342,6 +342,45 @@ TEST_F(SymProc, RegisterParametersAsGccPassesThem) {
     }
 }
 
+// A record result returned through a hidden address: outside win32 a
+// FASTCALL or THISCALL procedure gets that address in ecx, as gcc passes
+// it, so its parameters start at the second register and the callee does
+// not remove the address from the stack.
+TEST_F(SymProc, AHiddenResultAddressTakesTheFirstRegister) {
+    const ParamDecl i32{DTYPE_BASE_LONG}, dbl{DTYPE_BASE_DOUBLE};
+    struct Case {
+        Target target;
+        int64_t callconv;
+        std::vector<ParamDecl> params;
+        bool inRegister;
+        std::vector<int64_t> regs;
+        int64_t popBytes;
+    };
+    const Case cases[] = {
+        {kLinux32, SYM_CALLCONV_FASTCALL, {i32, i32}, true, {2, 0}, 4},
+        {kLinux32, SYM_CALLCONV_FASTCALL, {dbl, i32, i32}, true, {0, 2, 0}, 12},
+        {kLinux32, SYM_CALLCONV_THISCALL, {i32, i32}, true, {0, 0}, 8},
+        {kLinux32, SYM_CALLCONV_CDECL, {i32}, false, {0}, 4},
+        {kWin32, SYM_CALLCONV_FASTCALL, {i32, i32}, false, {1, 2}, 4},
+    };
+    for (const Case& c : cases) {
+        restart(c.target);
+        SYMBOL* rec = makeUdt("rec", nullptr, 12);
+        rec->udt.retclass = dtype_Make(DTYPE_BASE_UDT, 1);
+        SYMBOL* p = addProc({"p", DTYPE_BASE_UDT, rec, 0, c.callconv}, c.params);
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(sym_ProcHasHiddenResult(p));
+        EXPECT_EQ(sym_ProcHiddenResultInRegister(p), c.inRegister) << c.target.os << " cc " << c.callconv;
+        SYMBOL* param = p->proc.params.head;
+        for (int64_t r : c.regs) {
+            ASSERT_NE(param, nullptr);
+            EXPECT_EQ(param->param.regnum, r) << c.target.os << " cc " << c.callconv;
+            param = param->next;
+        }
+        EXPECT_EQ(sym_ProcCalleePopBytes(p), c.popBytes) << c.target.os << " cc " << c.callconv;
+    }
+}
+
 TEST_F(SymProc, StackAccounting) {
     struct Case {
         Target target;

@@ -37,6 +37,11 @@ void cgen_End() {
     cgenCtx.udtLayouts.clear();
     cgenCtx.procInfo.clear();
     cgenCtx.currentProc = nullptr;
+    cgenCtx.unreachable = false;
+    cgenCtx.procLabels.clear();
+    cgenCtx.labelsUsed.clear();
+    cgenCtx.lastJump = nullptr;
+    cgenCtx.lastDecl = nullptr;
     ir_VregPoolEnd();
     cgenCtx.created = false;
 }
