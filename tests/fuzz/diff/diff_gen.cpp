@@ -43,6 +43,7 @@ const INT_TYPE INT_TYPES[] = {
     {"longint", 64, true},  {"ulongint", 64, false},
 };
 constexpr int INT_TYPE_COUNT = sizeof(INT_TYPES) / sizeof(INT_TYPES[0]);
+constexpr int SMALL_INT_TYPE_COUNT = 4;  // the first ones, of at most 16 bits
 
 const INT_TYPE* intType(const std::string& name) {
     for (const INT_TYPE& t : INT_TYPES)
@@ -302,6 +303,8 @@ private:
             return node(DIFF_INT, t, {leaf(DIFF_FLT, true)});
         }
         if (k < 76) return node(DIFF_INT, pickOf(cmp), {expr(DIFF_FLT, d), expr(DIFF_FLT, d)});
+        // an integer converted for the comparison may be rounded to double or not
+        if (k < 80 && opts_.exactFloat) return node(DIFF_INT, pickOf(cmp), {expr(DIFF_INT, d), expr(DIFF_INT, d)});
         if (k < 80) return node(DIFF_INT, pickOf(cmp), {expr(DIFF_INT, d), expr(DIFF_FLT, d)});
         if (k < 85) return node(DIFF_INT, pickOf(cmp), {expr(DIFF_STR, d), expr(DIFF_STR, d)});
         if (k < 91) {
@@ -328,6 +331,7 @@ private:
         static const char* const binary[] = {"($0 + $1)", "($0 - $1)", "($0 * $1)", "($0 / $1)", "($0 ^ $1)"};
         static const char* const unary[] = {"(-$0)", "abs($0)", "sqr($0)", "fix($0)", "int($0)", "frac($0)",
                                             "csng($0)", "cdbl($0)", "cast(single, $0)", "cast(double, $0)"};
+        if (opts_.exactFloat) return leaf(DIFF_FLT);
         const int k = pick(100);
         if (k < 40) return node(DIFF_FLT, pickOf(binary), {expr(DIFF_FLT, d), expr(DIFF_FLT, d)});
         if (k < 50) return node(DIFF_FLT, pickOf(binary), {expr(DIFF_INT, d), expr(DIFF_FLT, d)});
@@ -617,8 +621,10 @@ private:
     }
 
     void arrayCheck(DIFF_CHECK& c, int depth) {
-        const DIFF_CLASS cls = anyClass() == DIFF_STR ? DIFF_STR : (chance(40) ? DIFF_FLT : DIFF_INT);
-        std::string et = cls == DIFF_INT ? INT_TYPES[pick(INT_TYPE_COUNT)].name : resultType(cls);
+        const DIFF_CLASS cls = anyClass() == DIFF_STR ? DIFF_STR : (chance(40) && !opts_.exactFloat ? DIFF_FLT : DIFF_INT);
+        // the elements are summed up in a double: exactly when they are small
+        const int intTypes = opts_.exactFloat ? SMALL_INT_TYPE_COUNT : INT_TYPE_COUNT;
+        std::string et = cls == DIFF_INT ? INT_TYPES[pick(intTypes)].name : resultType(cls);
         c.types.push_back(et);
         const int64_t lo = pick(7) - 3, n = 1 + pick(6);
         c.nums = {lo, lo + n - 1};
@@ -650,7 +656,8 @@ private:
 
     // r = value, then a row of compound assignments, r printed after each.
     void assignCheck(DIFF_CHECK& c, int depth) {
-        const DIFF_CLASS cls = chance(55) ? DIFF_INT : (chance(60) ? DIFF_FLT : DIFF_STR);
+        DIFF_CLASS cls = chance(55) ? DIFF_INT : (chance(60) ? DIFF_FLT : DIFF_STR);
+        if (cls == DIFF_FLT && opts_.exactFloat) cls = DIFF_INT;
         c.types.push_back(cls == DIFF_INT ? INT_TYPES[pick(INT_TYPE_COUNT)].name : resultType(cls));
         c.exprs.push_back(expr(cls, depth));
         const int n = 1 + pick(5);
@@ -704,7 +711,7 @@ private:
     // while the rest of the chain is, so more values are live at once than
     // there are registers.
     void pressureCheck(DIFF_CHECK& c) {
-        const DIFF_CLASS cls = chance(75) ? DIFF_INT : DIFF_FLT;
+        const DIFF_CLASS cls = chance(75) || opts_.exactFloat ? DIFF_INT : DIFF_FLT;
         c.types.push_back(cls == DIFF_INT ? "longint" : "double");
         const int n = 14 + pick(11);
         static const char* const intOps[] = {"($0 + $1)", "($0 - $1)", "($0 xor $1)", "($0 or $1)", "($0 and $1)",

@@ -69,6 +69,11 @@ struct DIFF_PROGRAM {
 struct DIFF_OPTIONS {
     int checks = 12;   // checks per program
     int depth = 4;     // deepest expression
+    // floating-point values only stored, compared with each other, converted
+    // and printed, never computed: where the x87 keeps a computed value at
+    // extended precision until it is stored, folded and computed forms of an
+    // operation, and two generators, may round it differently
+    bool exactFloat = false;
     bool pressure = false;  // every check a register-pressure chain
 };
 

@@ -8,8 +8,10 @@
 //
 // usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N]
 //               [--backend NAME] [--versus NAME] [--target NAME] [--option OPT]...
-//               [--out DIR] [--pressure] [--no-reduce] [--print] [--keep]
+//               [--exact-float] [--out DIR] [--pressure] [--no-reduce] [--print] [--keep]
 // --target and --option pass "-target NAME" and OPT to every zvc run.
+// --exact-float generates programs whose floating-point values are never
+// computed, only stored, compared, converted and printed (for the x87).
 // --versus compiles each program at -O 0 with a second code generator too:
 // a program that prints differently through it is a fault as well.
 // --pressure: every check is a chain of more terms than the machine has
@@ -308,14 +310,15 @@ int main(int argc, char** argv) {
         else if (a == "--versus") t.versus = next();
         else if (a == "--target") t.options.insert(t.options.end(), {"-target", next()});
         else if (a == "--option") t.options.push_back(next());
+        else if (a == "--exact-float") opts.exactFloat = true;
         else if (a == "--pressure") opts.pressure = true;
         else if (a == "--no-reduce") doReduce = false;
         else if (a == "--print") print = true;
         else if (a == "--keep") keep = true;
         else {
             std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--backend NAME] "
-                         "[--versus NAME] [--target NAME] [--option OPT]... [--out DIR] [--pressure] [--no-reduce] "
-                         "[--print] [--keep]\n";
+                         "[--versus NAME] [--target NAME] [--option OPT]... [--exact-float] [--out DIR] [--pressure] "
+                         "[--no-reduce] [--print] [--keep]\n";
             return 2;
         }
     }
