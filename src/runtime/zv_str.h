@@ -53,16 +53,94 @@ static inline int zv__StrWritable(const ZVSTRING *s)
     return s && s->data && !(zv__StrFlags(s) & ZV_STR_LITERAL);
 }
 
+/* Free descriptors kept per thread; more are given back to the allocator. */
+#define ZV_POOL_KEEP 256
+
+/* A descriptor from this thread's pool, empty and marked POOL, or NULL when
+   the pool is empty or the thread has no state yet. */
+static inline ZVSTRING *zv__PoolTake(void)
+{
+    ZV_TLS *t = zv__tls;
+    ZV_TEMPDESC *d;
+    if (ZV_UNLIKELY(!t) || ZV_UNLIKELY(!(d = t->pool))) return NULL;
+    t->pool = d->next;
+    t->poolcount--;
+    d->s.data = NULL;
+    d->s.len = 0;
+    d->s.size = (int64_t)ZV_STR_POOL;
+    return &d->s;
+}
+
 /* Frees a temporary's characters and returns a pooled descriptor to the pool. */
-void zv__StrReleaseTemp(ZVSTRING *s) ZV_HIDDEN;
+void zv__StrReleaseTempSlow(ZVSTRING *s) ZV_HIDDEN;
+static inline void zv__StrReleaseTemp(ZVSTRING *s)
+{
+    /* a pooled descriptor whose characters are not its own goes straight back */
+    if (((ZVUINT)s->size & (ZV_STR_TEMP | ZV_STR_POOL)) == ZV_STR_POOL) {
+        ZV_TLS *t = zv__tls;
+        if (ZV_LIKELY(t != NULL) && t->poolcount < ZV_POOL_KEEP) {
+            ZV_TEMPDESC *d = (ZV_TEMPDESC *)s;
+            s->data = NULL;
+            s->len = 0;
+            s->size = 0;
+            d->next = t->pool;
+            t->pool = d;
+            t->poolcount++;
+            return;
+        }
+    }
+    zv__StrReleaseTempSlow(s);
+}
 /* Releases s when it is a temporary; does nothing otherwise. */
 static inline void zv__StrRelease(ZVSTRING *s)
 {
     if (s && zv__StrIsTemp(s)) zv__StrReleaseTemp(s);
 }
 
+/* Copies n bytes; the source may overlap the destination. Short texts are
+   moved without a call of the C library. */
+static inline void zv__StrCopy(char *d, const char *p, int64_t n)
+{
+    if (n > 16) {
+        memmove(d, p, (size_t)n);
+    } else if (n >= 8) {
+        uint64_t a, b;
+        memcpy(&a, p, 8);
+        memcpy(&b, p + n - 8, 8);
+        memcpy(d, &a, 8);
+        memcpy(d + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        memcpy(&a, p, 4);
+        memcpy(&b, p + n - 4, 4);
+        memcpy(d, &a, 4);
+        memcpy(d + n - 4, &b, 4);
+    } else if (n > 0) {
+        char a = p[0], b = p[n / 2], c = p[n - 1];
+        d[0] = a;
+        d[n / 2] = b;
+        d[n - 1] = c;
+    }
+}
+
 /* A new pooled temporary holding a copy of n bytes of p (p may be NULL when n is 0). */
-ZVSTRING *zv__StrTempCopy(const char *p, int64_t n) ZV_HIDDEN;
+ZVSTRING *zv__StrTempCopySlow(const char *p, int64_t n) ZV_HIDDEN;
+static inline ZVSTRING *zv__StrTempCopy(const char *p, int64_t n)
+{
+    if (n > 0 && n < ZV_STR_INLINE) {
+        /* short texts stand in the descriptor's own bytes */
+        ZVSTRING *s = zv__PoolTake();
+        if (ZV_LIKELY(s != NULL)) {
+            char *b = ((ZV_TEMPDESC *)s)->text;
+            zv__StrCopy(b, p, n);
+            b[n] = '\0';
+            s->data = b;
+            s->len = n;
+            return s;
+        }
+    }
+    return zv__StrTempCopySlow(p, n);
+}
 /* A new pooled temporary with room for n bytes, its length set to n and
    data[n] = 0; the caller writes the characters. NULL data when n is 0.
    Returns NULL (ERR 4) when memory runs out. */
@@ -134,32 +212,6 @@ static inline void zv__StrArgDone(ZV_STRARG *a)
    releasing the operand; NULL (ERR 1) when the text holds a NUL byte, which
    a file name or command must not: the C library would see only part of it. */
 char *zv__StrArgCopy(ZV_STRARG *a) ZV_HIDDEN;
-
-/* Copies n bytes; the source may overlap the destination. Short texts are
-   moved without a call of the C library. */
-static inline void zv__StrCopy(char *d, const char *p, int64_t n)
-{
-    if (n > 16) {
-        memmove(d, p, (size_t)n);
-    } else if (n >= 8) {
-        uint64_t a, b;
-        memcpy(&a, p, 8);
-        memcpy(&b, p + n - 8, 8);
-        memcpy(d, &a, 8);
-        memcpy(d + n - 8, &b, 8);
-    } else if (n >= 4) {
-        uint32_t a, b;
-        memcpy(&a, p, 4);
-        memcpy(&b, p + n - 4, 4);
-        memcpy(d, &a, 4);
-        memcpy(d + n - 4, &b, 4);
-    } else if (n > 0) {
-        char a = p[0], b = p[n / 2], c = p[n - 1];
-        d[0] = a;
-        d[n / 2] = b;
-        d[n - 1] = c;
-    }
-}
 
 /* True when p lies inside the n bytes at base. */
 static inline int zv__PtrInside(const void *p, const void *base, int64_t n)

@@ -5,26 +5,20 @@
 
 #include "zv_str.h"
 
-/* Free descriptors kept per thread; more are given back to the allocator. */
-#define ZV_POOL_KEEP 256
-
 /* What functions return when memory runs out: an empty string that is no
    temporary, so nobody frees it. */
 static ZVSTRING zv_str_oom;
 
 static ZVSTRING *zv_PoolGet(void)
 {
-    ZV_TLS *t = zv__Tls();
-    ZV_TEMPDESC *d = t->pool;
-    if (d) {
-        t->pool = d->next;
-        t->poolcount--;
-    } else {
-        d = (ZV_TEMPDESC *)malloc(sizeof *d);
-        if (!d) {
-            zv__ErrorSet(ZV_ERR_OUTOFMEM);
-            return NULL;
-        }
+    ZVSTRING *s = zv__PoolTake();
+    if (ZV_LIKELY(s != NULL)) return s;
+    zv__Tls();
+    if ((s = zv__PoolTake()) != NULL) return s;
+    ZV_TEMPDESC *d = (ZV_TEMPDESC *)malloc(sizeof *d);
+    if (!d) {
+        zv__ErrorSet(ZV_ERR_OUTOFMEM);
+        return NULL;
     }
     d->next = NULL;
     d->s.data = NULL;
@@ -129,7 +123,7 @@ void zv__StrPoolFree(ZV_TLS *t)
     }
 }
 
-void zv__StrReleaseTemp(ZVSTRING *s)
+void zv__StrReleaseTempSlow(ZVSTRING *s)
 {
     uint64_t f = (uint64_t)s->size;
     if (f & ZV_STR_TEMP) zv_BufPut(s->data, zv__StrCap(s));
@@ -184,7 +178,7 @@ ZVSTRING *zv__StrTempAlloc(int64_t n)
     return n <= 0 ? zv__StrTempEmpty() : zv_TempAlloc(n);
 }
 
-ZVSTRING *zv__StrTempCopy(const char *p, int64_t n)
+ZVSTRING *zv__StrTempCopySlow(const char *p, int64_t n)
 {
     if (n <= 0) return zv__StrTempEmpty();
     ZVSTRING *s = zv_TempAlloc(n);
@@ -312,7 +306,9 @@ static int zv_StrSteal(ZVSTRING *d, ZVSTRING *t)
     return 1;
 }
 
-ZVSTRING *zv_StrAssign(void *dst, ZVINT dstlen, void *src, ZVINT srclen, int32_t fixflag)
+/* Everything but the in-place copy of zv_StrAssign. */
+static __attribute__((noinline)) ZVSTRING *zv_StrAssignSlow(void *dst, ZVINT dstlen, void *src, ZVINT srclen,
+                                                           int32_t fixflag)
 {
     ZV_STRARG a = zv__StrArg(src, srclen);
     if (dstlen == -1 && dst) {
@@ -334,6 +330,25 @@ ZVSTRING *zv_StrAssign(void *dst, ZVINT dstlen, void *src, ZVINT srclen, int32_t
     }
     zv__StrArgDone(&a);
     return (ZVSTRING *)dst;
+}
+
+ZVSTRING *zv_StrAssign(void *dst, ZVINT dstlen, void *src, ZVINT srclen, int32_t fixflag)
+{
+    if (dstlen == -1 && srclen == -1 && dst && src && dst != src) {
+        /* a variable whose buffer holds the text of a descriptor whose
+           characters are not its own to give: copied in place */
+        ZVSTRING *d = (ZVSTRING *)dst, *s = (ZVSTRING *)src;
+        ZVUINT size = (ZVUINT)d->size, sflags = (ZVUINT)s->size & ZV_STR_FLAGS;
+        int64_t n = s->len;
+        if (d->data && !(size & ZV_STR_FLAGS) && !(sflags & ZV_STR_TEMP) && s->data && n > 0 && (ZVUINT)n < size) {
+            zv__StrCopy(d->data, s->data, n);
+            d->data[n] = '\0';
+            d->len = n;
+            if (sflags & ZV_STR_POOL) zv__StrReleaseTemp(s);
+            return d;
+        }
+    }
+    return zv_StrAssignSlow(dst, dstlen, src, srclen, fixflag);
 }
 
 ZVSTRING *zv_StrInit(void *dst, ZVINT dstlen, void *src, ZVINT srclen, int32_t fixflag)
