@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Benchmarks of zvc with the C code generator. Prints figures; checks nothing.
+# Benchmarks of zvc with every code generator it is built with, side by side.
+# Prints figures; checks nothing.
 #
-#   bench/run.sh [-i] [-s SECTIONS] [-r RUNS] [path to zvc]   (default: build/zvc)
+#   bench/run.sh [-i] [-s SECTIONS] [-r RUNS] [-g CONFIGS] [path to zvc]   (default: build/zvc)
 #
 #   -i  count instructions (valgrind's callgrind) instead of timing the runs
 #       of sections 2 to 5: slower, but not disturbed by other work on the
@@ -9,11 +10,19 @@
 #   -s  a comma-separated list of the sections to run: compile, run, micro,
 #       gas64, x86 (default all five)
 #   -r  runs per figure in sections 2 to 5, the best one counts (default 5)
+#   -g  a comma-separated list of the configurations to measure in sections
+#       1 to 3 (default every one that compiles and runs a program here):
+#       gcc, llvm, gas64 and, for the 32-bit x86 target, x86-gcc, x86-gas and
+#       x86-gas-sse
+#
+# Sections 1 to 3 have a column (or a row) per configuration, side by side; a
+# 32-bit configuration's C twins are compiled with gcc -m32.
 #
 # 1. compile: generated modules of 10k, 100k and 1M lines (procedures,
-#    loops, string and arithmetic statements). zvc alone (-r, writing the C
-#    file) at every size, for linearity; at 10k and 100k also "zvc -c" as a
-#    whole (zvc, gcc at -O 0 and the assembler) against "gcc -O0 -c" on a
+#    loops, string and arithmetic statements). zvc alone (-r, writing the C,
+#    LLVM IR or assembler file) at every size, for linearity; at 10k and
+#    100k also "zvc -c" as a whole (zvc and the tools after it: gcc at -O 0,
+#    llc, the assembler) and zvc's share of it, against "gcc -O0 -c" on a
 #    hand-written C version of the same module, in CPU seconds and lines
 #    per second, with the sizes of both C texts.
 # 2. run: each program of bench/programs/ beside the same algorithm in C
@@ -41,11 +50,13 @@ here="$(cd "$(dirname "$0")" && pwd)"
 icount=0
 sections="compile,run,micro,gas64,x86"
 runs=5
-while getopts "is:r:" opt; do
+only=""
+while getopts "is:r:g:" opt; do
     case $opt in
         i) icount=1 ;;
         s) sections=$OPTARG ;;
         r) runs=$OPTARG ;;
+        g) only=$OPTARG ;;
         *) exit 2 ;;
     esac
 done
@@ -65,6 +76,46 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/zvc-bench-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 gcc -O2 "$here/cputime.c" -o cputime
+
+# The configurations: a name, its zvc options and the options of gcc for the
+# C twins. Measured are those that build and run a program here (a generator
+# that is not built, or a tool or 32-bit runtime that is missing, leaves its
+# configuration out with the reason).
+allConfigs=("gcc|-gen gcc|" "llvm|-gen llvm|" "gas64|-gen gas64|" "x86-gcc|-gen gcc -target linux-x86|-m32"
+    "x86-gas|-gen gas -target linux-x86|-m32" "x86-gas-sse|-gen gas -target linux-x86 -fpu sse|-m32")
+configs=()
+declare -A zvcOpts twinOpts
+echo 'print "ok"' > probe.bas
+for row in "${allConfigs[@]}"; do
+    IFS='|' read -r name opts twin <<< "$row"
+    if [ -n "$only" ] && [[ ",$only," != *",$name,"* ]]; then continue; fi
+    read -r -a optv <<< "$opts"
+    if ! "$zvc" "${optv[@]}" probe.bas -x probe.exe > probe.txt 2>&1 || [ "$(./probe.exe 2>&1)" != "ok" ]; then
+        [ -n "$only" ] && echo "configuration $name left out: $(head -1 probe.txt)"
+        continue
+    fi
+    configs+=("$name")
+    zvcOpts[$name]=$opts
+    twinOpts[$name]=$twin
+done
+[ ${#configs[@]} -gt 0 ] || { echo "no configuration builds and runs a program" >&2; exit 1; }
+echo "configurations: ${configs[*]}"
+echo
+# zvc with the options of a configuration
+zv() {
+    local name=$1
+    shift
+    local -a o
+    read -r -a o <<< "${zvcOpts[$name]}"
+    "$zvc" "${o[@]}" "$@"
+}
+# the C twin of a program for a configuration: one binary per set of gcc options
+twin() {
+    local src=$1 exe=$2 flags=${twinOpts[$3]}
+    local -a f
+    read -r -a f <<< "$flags"
+    gcc -O2 "${f[@]}" "$src" -o "$exe" -lm
+}
 
 fmt() { printf '%.3f' "$1"; }
 calc() { echo "$1" | bc -l; }
@@ -183,33 +234,44 @@ meancpu() {
 }
 
 if want compile; then
-    echo "compile speed (CPU seconds; zvc -c runs gcc at -O 0 and the assembler)"
-    printf '  %-8s %9s %12s %9s %9s %12s %12s %9s\n' lines "zvc s" "zvc lines/s" "zvc -c s" "gcc s" \
-        "zvc -c l/s" "gcc -O0 l/s" "gcc/zvc"
+    echo "compile speed (CPU seconds; zvc -c runs the configuration's tools: gcc at -O 0, llc, the assembler;"
+    echo "  zvc share: zvc alone / zvc -c; gcc: gcc -O0 -c on the hand-written C)"
+    printf '  %-12s %-8s %9s %12s %9s %9s %9s %12s %12s %9s\n' config lines "zvc s" "zvc lines/s" "zvc -c s" \
+        "zvc share" "gcc s" "zvc -c l/s" "gcc -O0 l/s" "gcc/zvc"
     declare -A zvcTime
     for size in 10000 100000 1000000; do
         n=$(generate $size)
         reps=3
         [ $size = 1000000 ] && reps=1
-        # zvc alone: the C file (-r stops after the modules)
-        zt=$(meancpu $reps "$zvc" -r "gen$size.bas")
-        zvcTime[$size]=$zt
-        if [ $size = 1000000 ]; then
-            printf '  %-8s %9s %12.0f\n' "$n" "$(fmt "$zt")" "$(calc "$n / $zt")"
-            continue
+        if [ $size != 1000000 ]; then
+            ht=$(meancpu $reps gcc -O0 -c "hand$size.c" -o "hand$size.o")
+            hl=$(wc -l < "hand$size.c")
         fi
-        # zvc -c as a whole, and gcc -O0 -c on the hand-written C version
-        ct=$(meancpu $reps "$zvc" -c "gen$size.bas")
-        ht=$(meancpu $reps gcc -O0 -c "hand$size.c" -o "hand$size.o")
-        hl=$(wc -l < "hand$size.c")
-        printf '  %-8s %9s %12.0f %9s %9s %12.0f %12.0f %9s\n' "$n" "$(fmt "$zt")" "$(calc "$n / $zt")" \
-            "$(fmt "$ct")" "$(fmt "$ht")" "$(calc "$n / $ct")" "$(calc "$hl / $ht")" "$(fmt "$(calc "$ht / $ct")")"
-        "$zvc" -r "gen$size.bas"
-        printf '           C text: zvc %s lines, %s bytes; by hand %s lines, %s bytes\n' \
-            "$(wc -l < "gen$size.c")" "$(wc -c < "gen$size.c")" "$hl" "$(wc -c < "hand$size.c")"
+        for cfg in "${configs[@]}"; do
+            read -r -a za <<< "${zvcOpts[$cfg]}"
+            # zvc alone: the generated file (-r stops after the modules)
+            zt=$(meancpu $reps "$zvc" "${za[@]}" -r "gen$size.bas")
+            zvcTime[$cfg.$size]=$zt
+            if [ $size = 1000000 ]; then
+                printf '  %-12s %-8s %9s %12.0f\n' "$cfg" "$n" "$(fmt "$zt")" "$(calc "$n / $zt")"
+                continue
+            fi
+            # zvc -c as a whole, against gcc -O0 -c on the hand-written C version
+            ct=$(meancpu $reps "$zvc" "${za[@]}" -c "gen$size.bas")
+            printf '  %-12s %-8s %9s %12.0f %9s %8.0f%% %9s %12.0f %12.0f %9s\n' "$cfg" "$n" "$(fmt "$zt")" \
+                "$(calc "$n / $zt")" "$(fmt "$ct")" "$(calc "100 * $zt / $ct")" "$(fmt "$ht")" "$(calc "$n / $ct")" \
+                "$(calc "$hl / $ht")" "$(fmt "$(calc "$ht / $ct")")"
+            if [ "$cfg" = gcc ]; then
+                "$zvc" -gen gcc -r "gen$size.bas"
+                printf '  %-12s C text: zvc %s lines, %s bytes; by hand %s lines, %s bytes\n' "" \
+                    "$(wc -l < "gen$size.c")" "$(wc -c < "gen$size.c")" "$hl" "$(wc -c < "hand$size.c")"
+            fi
+        done
     done
-    printf '  zvc lines/s at 1M lines / at 10k lines: %s\n' \
-        "$(fmt "$(calc "(1000000 / ${zvcTime[1000000]}) / (10000 / ${zvcTime[10000]})")")"
+    for cfg in "${configs[@]}"; do
+        printf '  %-12s zvc lines/s at 1M lines / at 10k lines: %s\n' "$cfg" \
+            "$(fmt "$(calc "(1000000 / ${zvcTime[$cfg.1000000]}) / (10000 / ${zvcTime[$cfg.10000]})")")"
+    done
     echo
 fi
 
@@ -232,75 +294,137 @@ interleave() {
     done
 }
 
+# the C twins the configurations need: "c" for gcc without options, "c32" for -m32
+twinKey() { [ -n "${twinOpts[$1]}" ] && echo c32 || echo c; }
+needs32=0
+for cfg in "${configs[@]}"; do [ "$(twinKey "$cfg")" = c32 ] && needs32=1; done
+
 if want run; then
-    echo "run time (zvc -O 2 against gcc -O2; $(unit); control: a copy of the C binary)"
-    printf '  %-10s %10s %10s %8s %8s  %s\n' program "zvc" "C" ratio control output
-    logsum=0
-    count=0
-    worst=0
+    echo "run time (zvc -O 2 against gcc -O2; $(unit); ratio: the configuration / its C twin; control: a copy of"
+    echo "  the C binary)"
+    head="$(printf '  %-10s %10s' program C)"
+    [ "$needs32" = 1 ] && head+="$(printf ' %10s' "C -m32")"
+    for cfg in "${configs[@]}"; do head+="$(printf ' %12s %7s' "$cfg" ratio)"; done
+    echo "$head $(printf '%8s' control)  output"
+    declare -A logsum count worst
+    for cfg in "${configs[@]}"; do logsum[$cfg]=0; count[$cfg]=0; worst[$cfg]=0; done
     for bas in "$here"/programs/*.bas; do
         name=$(basename "$bas" .bas)
         cp "$bas" "$name.bas"
-        if ! "$zvc" -O 2 "$name.bas" -x "$name.zv" 2> "$name.err"; then
-            printf '  %-10s does not compile: %s\n' "$name" "$(head -1 "$name.err")"
-            continue
-        fi
+        progs=()
+        notes=""
+        for cfg in "${configs[@]}"; do
+            if zv "$cfg" -O 2 "$name.bas" -x "$name.$cfg" 2> "$name.err"; then
+                progs+=("$cfg=$name.$cfg")
+            else
+                notes+=" $cfg does not compile: $(head -1 "$name.err");"
+            fi
+        done
         gcc -O2 "$here/programs/$name.twin.c" -o "$name.c.exe" -lm
-        cp "$name.c.exe" "$name.copy.exe"
-        if [ "$icount" = 1 ]; then
-            interleave c="$name.c.exe" z="$name.zv"
-            best[k]=${best[c]}
-        else
-            interleave c="$name.c.exe" z="$name.zv" k="$name.copy.exe"
+        progs+=(c="$name.c.exe")
+        if [ "$needs32" = 1 ]; then
+            if gcc -O2 -m32 "$here/programs/$name.twin.c" -o "$name.c32.exe" -lm 2> /dev/null; then
+                progs+=(c32="$name.c32.exe")
+            else
+                notes+=" gcc -m32 does not build the twin;"
+            fi
         fi
-        ratio=$(calc "${best[z]} / ${best[c]}")
-        control=$(calc "${best[k]} / ${best[c]}")
-        same=$([ "${output[z]}" = "${output[c]}" ] && echo same || echo "differs")
-        printf '  %-10s %10s %10s %8s %8s  %s\n' "$name" "$(show "${best[z]}")" "$(show "${best[c]}")" \
-            "$(fmt "$ratio")" "$(fmt "$control")" "$same"
-        logsum=$(calc "$logsum + l($ratio)")
-        count=$((count + 1))
-        if smaller "$worst" "$ratio"; then worst=$ratio; fi
+        best[k]=""
+        if [ "$icount" = 0 ]; then
+            cp "$name.c.exe" "$name.copy.exe"
+            progs+=(k="$name.copy.exe")
+        fi
+        best[c32]=""
+        interleave "${progs[@]}"
+        [ "$icount" = 1 ] && best[k]=${best[c]}
+        line="$(printf '  %-10s %10s' "$name" "$(show "${best[c]}")")"
+        [ "$needs32" = 1 ] && line+="$(printf ' %10s' "$([ -n "${best[c32]}" ] && show "${best[c32]}" || echo -)")"
+        for cfg in "${configs[@]}"; do
+            key=$(twinKey "$cfg")
+            if [[ " ${progs[*]} " != *" $cfg=$name.$cfg "* ]] || [ -z "${best[$key]}" ]; then
+                line+="$(printf ' %12s %7s' - -)"
+                continue
+            fi
+            ratio=$(calc "${best[$cfg]} / ${best[$key]}")
+            line+="$(printf ' %12s %7s' "$(show "${best[$cfg]}")" "$(fmt "$ratio")")"
+            [ "${output[$cfg]}" = "${output[c]}" ] || notes+=" $cfg differs;"
+            logsum[$cfg]=$(calc "${logsum[$cfg]} + l($ratio)")
+            count[$cfg]=$((count[$cfg] + 1))
+            if smaller "${worst[$cfg]}" "$ratio"; then worst[$cfg]=$ratio; fi
+        done
+        echo "$line $(printf '%8s' "$(fmt "$(calc "${best[k]} / ${best[c]}")")")  ${notes:-same}"
     done
-    if [ "$count" -gt 0 ]; then
-        printf '  geometric mean of the ratios: %s, largest: %s\n' "$(fmt "$(calc "e($logsum / $count)")")" \
-            "$(fmt "$worst")"
-    fi
+    for cfg in "${configs[@]}"; do
+        if [ "${count[$cfg]}" -gt 0 ]; then
+            printf '  %-12s geometric mean of the ratios: %s, largest: %s\n' "$cfg" \
+                "$(fmt "$(calc "e(${logsum[$cfg]} / ${count[$cfg]})")")" "$(fmt "${worst[$cfg]}")"
+        fi
+    done
     echo
 fi
 
 # ---- 3. string built-ins and PRINT ---------------------------------------------------
 
 if want micro; then
-    echo "string built-ins and PRINT ($(unit); zvc -O 2, gcc -O2, fpc -O2 with AnsiString)"
+    echo "string built-ins and PRINT ($(unit); zvc -O 2, gcc -O2, fpc -O2 with AnsiString; ratios: the"
+    echo "  configuration / its C twin, and / fpc)"
     [ -n "$fpc" ] || echo "  fpc is not installed (package fp-compiler): the Pascal column is skipped"
-    printf '  %-8s %10s %10s %10s %10s %10s\n' op zvc fpc C "zvc/fpc" "zvc/C"
+    head="$(printf '  %-8s' op)"
+    for cfg in "${configs[@]}"; do head+="$(printf ' %12s' "$cfg")"; done
+    head+="$(printf ' %10s %10s' fpc C)"
+    [ "$needs32" = 1 ] && head+="$(printf ' %10s' "C -m32")"
+    for cfg in "${configs[@]}"; do head+="$(printf ' %12s' "$cfg/C")"; done
+    for cfg in "${configs[@]}"; do head+="$(printf ' %12s' "$cfg/fpc")"; done
+    echo "$head"
     for bas in "$here"/micro/*.bas; do
         name=$(basename "$bas" .bas)
         cp "$bas" "$here/micro/$name.twin.c" .
         [ -f "$here/micro/$name.pas" ] && cp "$here/micro/$name.pas" .
-        if ! "$zvc" -O 2 "$name.bas" -x "$name.zv" 2> "$name.err"; then
-            printf '  %-8s does not compile: %s\n' "$name" "$(head -1 "$name.err")"
-            continue
-        fi
+        progs=()
+        notes=""
+        for cfg in "${configs[@]}"; do
+            if zv "$cfg" -O 2 "$name.bas" -x "$name.$cfg" 2> "$name.err"; then
+                progs+=("$cfg=$name.$cfg")
+            else
+                notes+=" $cfg does not compile: $(head -1 "$name.err");"
+            fi
+        done
         gcc -O2 "$name.twin.c" -o "$name.c.exe"
-        progs=(z="$name.zv" c="$name.c.exe")
+        progs+=(c="$name.c.exe")
+        best[c32]=""
+        [ "$needs32" = 1 ] && gcc -O2 -m32 "$name.twin.c" -o "$name.c32.exe" 2> /dev/null && progs+=(c32="$name.c32.exe")
+        best[p]=""
+        output[p]=""
         if [ -n "$fpc" ] && "$fpc" -O2 -v0 "$name.pas" -o"$name.pas.exe" > "$name.fpc.txt" 2>&1; then
             progs+=(p="$name.pas.exe")
         fi
-        best[p]=""
-        output[p]=""
         interleave "${progs[@]}"
-        pf="-" pr="-"
-        if [ -n "${best[p]}" ]; then
-            pf=$(show "${best[p]}")
-            pr=$(fmt "$(calc "${best[z]} / ${best[p]}")")
-            [ "${output[p]}" = "${output[z]}" ] || pr="$pr (output differs)"
-        fi
-        cr=$(fmt "$(calc "${best[z]} / ${best[c]}")")
-        [ "${output[c]}" = "${output[z]}" ] || cr="$cr (output differs)"
-        printf '  %-8s %10s %10s %10s %10s %10s\n' "$name" "$(show "${best[z]}")" "$pf" "$(show "${best[c]}")" \
-            "$pr" "$cr"
+        figures="" toC="" toP=""
+        for cfg in "${configs[@]}"; do
+            key=$(twinKey "$cfg")
+            if [[ " ${progs[*]} " != *" $cfg=$name.$cfg "* ]]; then
+                figures+="$(printf ' %12s' -)"
+                toC+="$(printf ' %12s' -)"
+                toP+="$(printf ' %12s' -)"
+                continue
+            fi
+            figures+="$(printf ' %12s' "$(show "${best[$cfg]}")")"
+            r=-
+            [ -n "${best[$key]}" ] && r=$(fmt "$(calc "${best[$cfg]} / ${best[$key]}")")
+            [ "${output[$cfg]}" = "${output[c]}" ] || notes+=" $cfg differs from C;"
+            toC+="$(printf ' %12s' "$r")"
+            r=-
+            if [ -n "${best[p]}" ]; then
+                r=$(fmt "$(calc "${best[$cfg]} / ${best[p]}")")
+                [ "${output[p]}" = "${output[$cfg]}" ] || notes+=" $cfg differs from fpc;"
+            fi
+            toP+="$(printf ' %12s' "$r")"
+        done
+        pf=-
+        [ -n "${best[p]}" ] && pf=$(show "${best[p]}")
+        line="$(printf '  %-8s' "$name")$figures$(printf ' %10s %10s' "$pf" "$(show "${best[c]}")")"
+        [ "$needs32" = 1 ] && line+="$(printf ' %10s' "$([ -n "${best[c32]}" ] && show "${best[c32]}" || echo -)")"
+        echo "$line$toC$toP${notes:+ ($notes )}"
     done
 fi
 

@@ -477,7 +477,10 @@ AST_NODE* buildBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64
             break;
         case AST_OP_INTDIV:
         case AST_OP_MOD:
-            if (dtype_Type(dt) == DTYPE_BASE_LONGINT || dtype_Type(dt) == DTYPE_BASE_ULONGINT) {
+            // the runtime's 64-bit division procedures are libgcc's of 32-bit
+            // targets; a 64-bit target divides LONGINTs as it does INTEGERs
+            // (the qb dialect's LONGINTs are not promoted to INTEGER)
+            if ((dtype_Type(dt) == DTYPE_BASE_LONGINT || dtype_Type(dt) == DTYPE_BASE_ULONGINT) && !core_IsTarget64Bit()) {
                 return op == AST_OP_INTDIV ? rtl_MathLongintDiv(dt, l, l->dtype, r, r->dtype)
                                            : rtl_MathLongintMod(dt, l, l->dtype, r, r->dtype);
             }

@@ -124,13 +124,27 @@ void rtl_ErrorThrow(AST_NODE* code, int64_t line, const char* module) {
         ast_DeleteTree(code);
         return;
     }
-    rtl_Append(ast_NewLabel(resume, true));
     bool withAddresses = resumeSupport();
     AST_NODE* call = rtl_BuildCall(RTL_PROC_ERRORTHROWEX, {code, rtl_IntConst(line), ast_NewStringLiteral(module),
                                                            withAddresses ? labelAddress(resume) : uintZero(),
                                                            withAddresses ? labelAddress(next) : uintZero()});
-    if (!call) return;
-    rtl_Append(ast_NewBranch(AST_OP_JUMPPTR, nullptr, call));
+    if (!call) {
+        rtl_Append(ast_NewLabel(resume, true));
+        return;
+    }
+    // The code's temporaries are destroyed after the call, before the jump
+    // to the handler; a statement of the label alone would destroy them
+    // before they are made.
+    AST_NODE* dtors = ast_BuildTempDtors(nullptr);
+    SYMBOL* target = dtors ? sym_AddTempVar(kAnyPtr, nullptr) : nullptr;
+    if (!target) {
+        rtl_Append(ast_NewLabel(resume, true));
+        rtl_Append(ast_Link(ast_NewBranch(AST_OP_JUMPPTR, nullptr, call), dtors, 0));
+    } else {
+        AST_NODE* store = ast_NewAssign(ast_NewVar(target, 0, DTYPE_INVALID, nullptr), call, 0);
+        rtl_Append(ast_Link(ast_Link(ast_NewLabel(resume, true), store, 0), dtors, 0));
+        rtl_Append(ast_NewBranch(AST_OP_JUMPPTR, nullptr, ast_NewVar(target, 0, DTYPE_INVALID, nullptr)));
+    }
     rtl_Append(ast_NewLabel(next, true));
 }
 

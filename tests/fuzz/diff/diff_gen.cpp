@@ -4,7 +4,8 @@
 // between its runs is a fault of the compiler:
 // - an integer divisor is written ((d) and not 1) or 2: never 0, never -1
 //   (the smallest value divided by -1 traps at run time);
-// - a shift count is (n) and 63;
+// - a shift count is (n) and 63 ((n) and 7 in the qb dialect, which does
+//   not promote narrow integers);
 // - a floating-point value becomes an integer only where it is a leaf whose
 //   value fits every integer type (C leaves a conversion out of range
 //   undefined);
@@ -18,9 +19,14 @@
 // - ABS of an integer takes (x) shr 1, never the smallest value;
 // - string positions and counts are (n) and 15, CHR's code 32 + ((n) and 63);
 // - loops count a bounded number of times and stop after 500 rounds in any
-//   case.
+//   case;
+// - pointers stay inside their array; a SELECT CASE AS CONST selector is
+//   masked into the span of its cases; ERROR raises codes 1 to 64 and the
+//   error checks' own (-ex), always with a handler.
 #include "diff_gen.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,7 +81,10 @@ public:
     DIFF_PROGRAM program(uint64_t seed) {
         DIFF_PROGRAM p;
         p.seed = seed;
+        p.dialect = opts_.dialect;
         for (int i = 0; i < opts_.checks; ++i) p.checks.push_back(check(i + 1));
+        // after the others, so that their values stay what the seed gave them before
+        for (int i = 0; i < opts_.areaChecks; ++i) p.checks.push_back(areaCheck(opts_.checks + i + 1));
         return p;
     }
 
@@ -84,6 +93,7 @@ private:
     DIFF_OPTIONS opts_;
     DIFF_CHECK* cur_ = nullptr;
     std::vector<int> pool_;   // named leaves the expressions may use
+    bool moreStr_ = false;    // the string built-ins of the further checks too
 
     uint64_t r64() { return rng_(); }
     int pick(int n) { return static_cast<int>(rng_() % static_cast<uint64_t>(n)); }
@@ -223,6 +233,18 @@ private:
             l.type = "boolean";
             l.lit = chance(50) ? "true" : "false";
             break;
+        case DIFF_WSTR:
+            l.type = "wstring * 40";
+            if (chance(25)) {
+                // characters beyond 8 bits
+                static const char* const wide[] = {"&h20AC", "&hE9", "&h3B1", "&h1F600", "&h41", "&h7A", "&h20"};
+                const int n = 1 + pick(4);
+                for (int i = 0; i < n; ++i) l.lit += (i ? ", " : "wchr(") + std::string(pickOf(wide));
+                l.lit += ")";
+            } else {
+                l.lit = "wstr(\"" + std::string(pickOf(STRINGS)) + "\")";
+            }
+            break;
         }
         return l;
     }
@@ -247,12 +269,21 @@ private:
 
     // ---- expressions ------------------------------------------------------------------------------
 
-    static DIFF_EXPR node(DIFF_CLASS cls, const std::string& tmpl, std::vector<DIFF_EXPR> kids) {
+    DIFF_EXPR node(DIFF_CLASS cls, const std::string& tmpl, std::vector<DIFF_EXPR> kids) const {
         DIFF_EXPR e;
         e.cls = cls;
-        e.tmpl = tmpl;
+        e.tmpl = opts_.dialect == "qb" ? narrowShift(tmpl) : tmpl;
         e.kids = std::move(kids);
         return e;
+    }
+
+    // The qb dialect does not promote its narrow integers to INTEGER: a shift
+    // count stays below the width of a BYTE.
+    static std::string narrowShift(std::string t) {
+        if (t.find(" shl ") == std::string::npos && t.find(" shr ") == std::string::npos) return t;
+        for (const char* wide : {"and 63))", "and 15))"})
+            for (size_t p; (p = t.find(wide)) != std::string::npos;) t.replace(p, std::string(wide).size(), "and 7))");
+        return t;
     }
 
     DIFF_EXPR expr(DIFF_CLASS cls, int depth) {
@@ -263,11 +294,13 @@ private:
         case DIFF_FLT: return fltExpr(d);
         case DIFF_STR: return strExpr(d);
         case DIFF_BOOL: return boolExpr(d);
+        case DIFF_WSTR: return wstrExpr(d);
         }
         return leaf(cls);
     }
 
     DIFF_EXPR intExpr(int d) {
+        if (moreStr_ && chance(20)) return intFromStrMore(d);
         static const char* const binary[] = {
             "($0 + $1)",   "($0 - $1)",   "($0 * $1)",  "($0 \\ ((($1) and not 1) or 2))",
             "($0 mod ((($1) and not 1) or 2))",         "($0 and $1)", "($0 or $1)", "($0 xor $1)",
@@ -352,6 +385,7 @@ private:
     }
 
     DIFF_EXPR strExpr(int d) {
+        if (moreStr_ && chance(40)) return strMore(d);
         const int k = pick(100);
         if (k < 25) return node(DIFF_STR, chance(50) ? "($0 + $1)" : "($0 & $1)", {expr(DIFF_STR, d), expr(DIFF_STR, d)});
         if (k < 32) return node(DIFF_STR, "($0 & $1)", {expr(DIFF_STR, d), expr(DIFF_INT, d)});
@@ -401,6 +435,7 @@ private:
         case DIFF_FLT: return chance(60) ? "double" : "single";
         case DIFF_STR: return "string";
         case DIFF_BOOL: return "boolean";
+        case DIFF_WSTR: return "wstring * 200";
         }
         return "integer";
     }
@@ -462,7 +497,7 @@ private:
         case DIFF_CHECK_RECORD: recordCheck(c, depth); break;
         case DIFF_CHECK_ASSIGN: assignCheck(c, depth); break;
         case DIFF_CHECK_PRESSURE: pressureCheck(c); break;
-        case DIFF_CHECK_KIND_COUNT: break;
+        default: break;  // the further areas come from areaCheck
         }
         cur_ = nullptr;
         return c;
@@ -667,7 +702,7 @@ private:
                                                   "shl=", "shr=", "\\=", "mod="};
                 const std::string op = pickOf(ops);
                 DIFF_EXPR e = expr(DIFF_INT, depth - 1);
-                if (op == "shl=" || op == "shr=") e = node(DIFF_INT, "(($0) and 63)", {e});
+                if (op == "shl=" || op == "shr=") e = node(DIFF_INT, opts_.dialect == "qb" ? "(($0) and 7)" : "(($0) and 63)", {e});
                 if (op == "\\=" || op == "mod=") e = node(DIFF_INT, "((($0) and not 1) or 2)", {e});
                 c.texts.push_back(op);
                 c.exprs.push_back(e);
@@ -746,6 +781,270 @@ private:
         c.types.push_back(resultType(cls));
         c.exprs.push_back(expr(cls, depth));
     }
+
+    // ---- the further areas ------------------------------------------------------------------------
+
+    DIFF_CHECK areaCheck(int id) {
+        DIFF_CHECK c;
+        c.id = id;
+        cur_ = &c;
+        pool_.clear();
+        const int depth = 1 + pick(opts_.depth);
+        if (!opts_.dialect.empty()) {
+            c.kind = chance(50) ? DIFF_CHECK_ONERROR : DIFF_CHECK_GOSUB;
+        } else {
+            static const DIFF_CHECK_KIND kinds[] = {DIFF_CHECK_POINTER, DIFF_CHECK_PROCPTR, DIFF_CHECK_REDIM,
+                                                    DIFF_CHECK_JUMP,    DIFF_CHECK_STRFN,   DIFF_CHECK_WSTR,
+                                                    DIFF_CHECK_METHODS};
+            c.kind = pickOf(kinds);
+        }
+        switch (c.kind) {
+        case DIFF_CHECK_POINTER: pointerCheck(c, depth); break;
+        case DIFF_CHECK_PROCPTR: procptrCheck(c, depth); break;
+        case DIFF_CHECK_REDIM: redimCheck(c); break;
+        case DIFF_CHECK_JUMP: jumpCheck(c, depth); break;
+        case DIFF_CHECK_STRFN: strfnCheck(c, depth); break;
+        case DIFF_CHECK_WSTR: wstrCheck(c, depth); break;
+        case DIFF_CHECK_METHODS: methodsCheck(c, depth); break;
+        case DIFF_CHECK_ONERROR: onErrorCheck(c, depth); break;
+        case DIFF_CHECK_GOSUB: gosubCheck(c, depth); break;
+        default: break;
+        }
+        cur_ = nullptr;
+        return c;
+    }
+
+    DIFF_EXPR intLeaf(const std::string& type, int64_t v) {
+        return leafExpr(addLeaf(DIFF_LEAF{DIFF_INT, type, "cast(" + type + ", " + std::to_string(v) + ")", false, ""}));
+    }
+
+    // An array of n elements seen through pointers: types[0] the element
+    // type; nums n, a, b (two offsets); exprs the elements, the offsets and
+    // the value stored through a pointer.
+    void pointerCheck(DIFF_CHECK& c, int depth) {
+        const INT_TYPE& t = INT_TYPES[pick(INT_TYPE_COUNT)];
+        c.types.push_back(t.name);
+        const int n = 2 + pick(5), a = pick(n), b = pick(n);
+        c.nums = {n, a, b};
+        for (int i = 0; i < n; ++i)
+            c.exprs.push_back(leafExpr(addLeaf(DIFF_LEAF{DIFF_INT, t.name, intValue(t), false, ""})));
+        c.exprs.push_back(intLeaf("integer", a));
+        c.exprs.push_back(intLeaf("integer", b));
+        named(DIFF_INT, t.name, "*q");
+        named(DIFF_INT, t.name, "arr(0)");
+        c.exprs.push_back(expr(DIFF_INT, depth));
+    }
+
+    // Two functions of the integer type types[0] and a third that calls its
+    // procedure-pointer argument: exprs the two bodies, the condition that
+    // picks the pointer, the two arguments.
+    void procptrCheck(DIFF_CHECK& c, int depth) {
+        const INT_TYPE& t = INT_TYPES[pick(INT_TYPE_COUNT)];
+        c.types.push_back(t.name);
+        for (int i = 0; i < 2; ++i) {
+            pool_.clear();
+            named(DIFF_INT, t.name, "a");
+            named(DIFF_INT, t.name, "b");
+            c.exprs.push_back(expr(DIFF_INT, depth));
+        }
+        pool_.clear();
+        c.exprs.push_back(expr(chance(70) ? DIFF_INT : DIFF_BOOL, depth));
+        c.exprs.push_back(expr(DIFF_INT, depth));
+        c.exprs.push_back(expr(DIFF_INT, depth));
+    }
+
+    // A dynamic array: types[0] its element type; nums the first element's
+    // index, the counts of the first REDIM and of the REDIM PRESERVE, the
+    // last index of the REDIM without PRESERVE, the rows of a 2-dimensional
+    // one; exprs the elements, then the bounds (first, last, last after
+    // PRESERVE, last of the fresh one).
+    void redimCheck(DIFF_CHECK& c) {
+        const DIFF_CLASS cls = chance(20) ? DIFF_STR : chance(25) ? DIFF_FLT : DIFF_INT;
+        std::string et = cls == DIFF_INT ? INT_TYPES[pick(INT_TYPE_COUNT)].name : cls == DIFF_STR ? "string" : "double";
+        c.types.push_back(et);
+        const int64_t lo = pick(7) - 3, n = 1 + pick(5), n2 = 1 + pick(n + 3), k = pick(4), rows = 1 + pick(3);
+        c.nums = {lo, n, n2, k, rows};
+        for (int64_t i = 0; i < n; ++i) {
+            DIFF_LEAF l = newLeaf(cls);
+            if (cls == DIFF_INT) l.lit = intValue(*intType(et));
+            if (cls == DIFF_INT || cls == DIFF_FLT) {
+                l.type = et;
+                if (cls == DIFF_FLT) l.lit = "cast(double, " + l.lit + ")";
+            }
+            c.exprs.push_back(leafExpr(addLeaf(l)));
+        }
+        c.exprs.push_back(intLeaf("integer", lo));
+        c.exprs.push_back(intLeaf("integer", lo + n - 1));
+        c.exprs.push_back(intLeaf("integer", lo + n2 - 1));
+        c.exprs.push_back(intLeaf("long", k));
+    }
+
+    // SELECT CASE AS CONST over ((selector) and mask) + base: nums the mask
+    // and the base, texts the CASE lines; then ON ... GOTO with nums[2]
+    // labels. exprs the two selectors.
+    void jumpCheck(DIFF_CHECK& c, int depth) {
+        static const int64_t masks[] = {3, 7, 15, 31, 63};
+        static const int64_t bases[] = {0, 0, 1, -3, 100, -1000, 2147483600, -2147483648, 4294967200};
+        const int64_t mask = pickOf(masks), base = pickOf(bases);
+        c.nums = {mask, base, 1 + pick(6)};
+        c.exprs.push_back(expr(DIFF_INT, depth));
+        c.exprs.push_back(expr(DIFF_INT, depth));
+        // a run of values with gaps, some lines ranges, some lists
+        std::vector<int64_t> vals;
+        for (int64_t v = 0; v <= mask; ++v)
+            if (chance(55)) vals.push_back(v);
+        if (vals.empty()) vals.push_back(pick(static_cast<int>(mask) + 1));
+        for (size_t i = 0; i < vals.size();) {
+            std::string line;
+            if (chance(25)) {
+                size_t j = i;
+                while (j + 1 < vals.size() && vals[j + 1] == vals[j] + 1 && chance(70)) ++j;
+                line = std::to_string(base + vals[i]) + " to " + std::to_string(base + vals[j]);
+                i = j + 1;
+            } else {
+                line = std::to_string(base + vals[i]);
+                ++i;
+                while (i < vals.size() && chance(30)) line += ", " + std::to_string(base + vals[i++]);
+            }
+            c.texts.push_back(line);
+        }
+        // the lines in any order
+        for (size_t i = c.texts.size(); i > 1; --i) std::swap(c.texts[i - 1], c.texts[static_cast<size_t>(pick(static_cast<int>(i)))]);
+    }
+
+    DIFF_EXPR strMore(int d) {
+        static const char* const two[] = {"trim($0, any $1)", "ltrim($0, any $1)", "rtrim($0, any $1)", "trim($0, $1)",
+                                          "ltrim($0, $1)", "rtrim($0, $1)"};
+        const int k = pick(100);
+        if (k < 30) return node(DIFF_STR, pickOf(two), {expr(DIFF_STR, d), expr(DIFF_STR, d)});
+        if (k < 45) {
+            static const char* const digits[] = {"hex($0, 1 + (($1) and 15))", "oct($0, 1 + (($1) and 15))",
+                                                 "bin($0, 1 + (($1) and 31))"};
+            return node(DIFF_STR, pickOf(digits), {expr(DIFF_INT, d), expr(DIFF_INT, d)});
+        }
+        if (k < 55) return node(DIFF_STR, "chr(65 + (($0) and 25), 97 + (($1) and 25))", {expr(DIFF_INT, d), expr(DIFF_INT, d)});
+        if (k < 65) return node(DIFF_STR, "string(($0) and 15, 32 + (($1) and 63))", {expr(DIFF_INT, d), expr(DIFF_INT, d)});
+        if (k < 75) return node(DIFF_STR, "str(cbool($0))", {expr(DIFF_INT, d)});
+        if (k < 85) return node(DIFF_STR, "lcase(left($0, ($1) and 15)) & ucase(mid($0, 1 + (($1) and 15)))",
+                                {expr(DIFF_STR, d), expr(DIFF_INT, d)});
+        return node(DIFF_STR, "mid($0, 1 + (($1) and 15))", {expr(DIFF_STR, d), expr(DIFF_INT, d)});
+    }
+
+    DIFF_EXPR intFromStrMore(int d) {
+        static const char* const one[] = {"valint($0)", "vallng($0)", "valuint($0)", "valulng($0)", "cint(val($0) <> 0)"};
+        const int k = pick(100);
+        if (k < 30) return node(DIFF_INT, "instrrev($0, $1)", {expr(DIFF_STR, d), expr(DIFF_STR, d)});
+        if (k < 45)
+            return node(DIFF_INT, "instrrev($0, $1, 1 + (($2) and 15))", {expr(DIFF_STR, d), expr(DIFF_STR, d), expr(DIFF_INT, d)});
+        if (k < 60) return node(DIFF_INT, "instr($0, any $1)", {expr(DIFF_STR, d), expr(DIFF_STR, d)});
+        return node(DIFF_INT, pickOf(one), {expr(DIFF_STR, d)});
+    }
+
+    // String built-ins: exprs a string value, what MID, LSET and RSET write
+    // into it, the MID statement's position and count, and an integer value
+    // made of strings.
+    void strfnCheck(DIFF_CHECK& c, int depth) {
+        moreStr_ = true;
+        c.exprs.push_back(expr(DIFF_STR, depth));
+        c.exprs.push_back(expr(DIFF_STR, depth));
+        c.exprs.push_back(expr(DIFF_INT, depth));
+        c.exprs.push_back(expr(DIFF_INT, depth));
+        c.exprs.push_back(expr(DIFF_STR, depth));
+        c.exprs.push_back(intFromStrMore(depth));
+        moreStr_ = false;
+    }
+
+    DIFF_EXPR wleaf() {
+        const DIFF_EXPR e = leaf(DIFF_WSTR);
+        cur_->leaves[static_cast<size_t>(e.leaf)].mixName = false;  // no wide-string CONST
+        return e;
+    }
+
+    DIFF_EXPR wexpr(int depth) {
+        if (depth <= 0 || chance(20)) return wleaf();
+        return wstrExpr(depth - 1);
+    }
+
+    DIFF_EXPR wstrExpr(int d) {
+        const int k = pick(100);
+        if (k < 25) return node(DIFF_WSTR, chance(50) ? "($0 & $1)" : "($0 + $1)", {wexpr(d), wexpr(d)});
+        if (k < 45) {
+            static const char* const cut[] = {"left($0, ($1) and 15)", "right($0, ($1) and 15)", "mid($0, ($1) and 15)",
+                                              "mid($0, 1 + (($1) and 7), ($1) and 7)"};
+            return node(DIFF_WSTR, pickOf(cut), {wexpr(d), expr(DIFF_INT, d)});
+        }
+        if (k < 60) {
+            static const char* const fn[] = {"ucase($0)", "lcase($0)", "ltrim($0)", "rtrim($0)", "trim($0)"};
+            return node(DIFF_WSTR, pickOf(fn), {wexpr(d)});
+        }
+        if (k < 70) return node(DIFF_WSTR, "wstr($0)", {expr(DIFF_STR, d)});
+        if (k < 78) return node(DIFF_WSTR, "wstr($0)", {expr(DIFF_INT, d)});
+        if (k < 86) {
+            static const char* const fromInt[] = {"wchr(32 + (($0) and 63))", "wchr(&h100 + (($0) and 255))",
+                                                  "wspace(($0) and 15)", "wstring(($0) and 15, 65 + (($0) and 15))"};
+            return node(DIFF_WSTR, pickOf(fromInt), {expr(DIFF_INT, d)});
+        }
+        if (k < 93) return node(DIFF_WSTR, "trim($0, any $1)", {wexpr(d), wexpr(d)});
+        return node(DIFF_WSTR, "wstring(($0) and 15, $1)", {expr(DIFF_INT, d), wexpr(d)});
+    }
+
+    // Wide strings: exprs a wide value, a second one to search for, a
+    // position.
+    void wstrCheck(DIFF_CHECK& c, int depth) {
+        c.exprs.push_back(wexpr(depth));
+        c.exprs.push_back(wexpr(depth - 1));
+        c.exprs.push_back(expr(DIFF_INT, depth));
+    }
+
+    // A record of two integer fields (types) with two constructors, a
+    // method, member and global operators and a CAST to STRING: exprs the
+    // method's body, the += operator's, the + operator's, then the fields of
+    // two values and the method's argument.
+    void methodsCheck(DIFF_CHECK& c, int depth) {
+        const INT_TYPE& t0 = INT_TYPES[pick(INT_TYPE_COUNT)];
+        const INT_TYPE& t1 = INT_TYPES[pick(INT_TYPE_COUNT)];
+        c.types = {t0.name, t1.name};
+        pool_.clear();
+        named(DIFF_INT, t0.name, "a");
+        named(DIFF_INT, t1.name, "this.b");
+        named(DIFF_INT, "longint", "k");
+        c.exprs.push_back(expr(DIFF_INT, depth));
+        pool_.clear();
+        named(DIFF_INT, t0.name, "a");
+        named(DIFF_INT, t0.name, "r.a");
+        named(DIFF_INT, t1.name, "r.b");
+        c.exprs.push_back(expr(DIFF_INT, depth));
+        pool_.clear();
+        named(DIFF_INT, t0.name, "l.a");
+        named(DIFF_INT, t0.name, "r.a");
+        named(DIFF_INT, t1.name, "l.b");
+        c.exprs.push_back(expr(DIFF_INT, depth));
+        pool_.clear();
+        for (const INT_TYPE* t : {&t0, &t1, &t0, &t1})
+            c.exprs.push_back(leafExpr(addLeaf(DIFF_LEAF{DIFF_INT, t->name, intValue(*t), false, ""})));
+        c.exprs.push_back(expr(DIFF_INT, depth));
+    }
+
+    // Errors caught by ON LOCAL ERROR: exprs the first error's number, a
+    // value whose lowest bit raises the second, and a value the handler
+    // works with.
+    void onErrorCheck(DIFF_CHECK& c, int depth) {
+        c.exprs.push_back(expr(DIFF_INT, depth));
+        c.exprs.push_back(expr(DIFF_INT, depth));
+        c.nums.push_back(pick(3));
+    }
+
+    // GOSUB: exprs the start value, what the first subroutine makes of n,
+    // the count of the loop of calls, the ON ... GOSUB selector.
+    void gosubCheck(DIFF_CHECK& c, int depth) {
+        c.exprs.push_back(expr(DIFF_INT, depth));
+        pool_.clear();
+        named(DIFF_INT, "longint", "n");
+        c.exprs.push_back(expr(DIFF_INT, depth));
+        pool_.clear();
+        c.exprs.push_back(expr(DIFF_INT, depth));
+        c.exprs.push_back(expr(DIFF_INT, depth));
+    }
 };
 
 // ---- text -------------------------------------------------------------------------------------------
@@ -810,8 +1109,15 @@ std::string printDirect(DIFF_CLASS cls, const std::string& text) {
     case DIFF_BOOL: return "print " + text + "\n";
     case DIFF_STR: return "print \"[\" + " + text + " + \"]\"\n";
     case DIFF_FLT: return "";
+    case DIFF_WSTR: return "print \"[\" & " + text + " & \"]\"\n";
     }
     return "";
+}
+
+// "return x" at the end of a function; in a dialect program, where RETURN
+// is GOSUB's, the assignment to the function's name.
+std::string resultStatement(const std::string& name, const std::string& value, bool dialect) {
+    return (dialect ? "  " + name + " = " : std::string("  return ")) + value + "\n";
 }
 
 void collectLeaves(const DIFF_EXPR& e, std::set<int>& used) {
@@ -827,7 +1133,8 @@ std::set<int> usedLeaves(const DIFF_CHECK& c) {
 }
 
 // The declarations a check needs at module level (records, procedures).
-std::string renderModule(const DIFF_CHECK& c, char mode) {
+std::string renderModule(const DIFF_CHECK& c, char mode, const std::string& lang) {
+    const bool dialect = !lang.empty();
     const std::string id = std::to_string(c.id), m(1, mode);
     RENDER r{c, mode};
     std::ostringstream o;
@@ -836,7 +1143,7 @@ std::string renderModule(const DIFF_CHECK& c, char mode) {
           << ", byval s as string, byref t as string) as " << c.types[2] << "\n";
         o << "  b = " << r.expr(c.exprs[4]) << "\n";
         o << "  t = t + s + \"|\"\n";
-        o << "  return " << r.expr(c.exprs[5]) << "\n";
+        o << resultStatement("pf" + id + "_" + m, r.expr(c.exprs[5]), dialect);
         o << "end function\n\n";
     }
     if (c.kind == DIFF_CHECK_ARRAY) {
@@ -847,7 +1154,7 @@ std::string renderModule(const DIFF_CHECK& c, char mode) {
         o << "  dim acc as " << (str ? "string" : "double") << "\n";
         o << "  for i as integer = lbound(x) to ubound(x)\n";
         o << (str ? "    acc = acc + \"<\" + x(i)\n" : "    acc = acc * 3 + x(i)\n");
-        o << "  next\n  x(lbound(x)) = x(ubound(x))\n  return acc\nend function\n\n";
+        o << "  next\n  x(lbound(x)) = x(ubound(x))\n" << resultStatement("af" + id + "_" + m, "acc", dialect) << "end function\n\n";
     }
     if (c.kind == DIFF_CHECK_PRESSURE) {
         o << "function pp" << id << "_" << m << "(byval a as longint, byval b as longint, byval c as longint) as longint\n"
@@ -856,9 +1163,43 @@ std::string renderModule(const DIFF_CHECK& c, char mode) {
           << "  return a * 0.5 + b\nend function\n\n";
     }
     if (c.kind == DIFF_CHECK_RECORD && mode == 'c') {
-        o << "type rec" << id << "\n  f0 as " << c.types[0] << "\n  f1 as " << c.types[1] << "\n  s as string\nend type\n\n";
+        // the qb dialect packs records, and the runtime library reads a string
+        // descriptor as an aligned record: there the string field comes first
+        if (lang == "qb")
+            o << "type rec" << id << "\n  s as string\n  f0 as " << c.types[0] << "\n  f1 as " << c.types[1] << "\nend type\n\n";
+        else
+            o << "type rec" << id << "\n  f0 as " << c.types[0] << "\n  f1 as " << c.types[1] << "\n  s as string\nend type\n\n";
         o << "sub rp" << id << "(byref x as rec" << id << ")\n";
         o << "  x.f0 = x.f0 + 1\n  x.s = x.s + \"!\"\nend sub\n\n";
+    }
+    const std::string sfx = id + "_" + m;
+    if (c.kind == DIFF_CHECK_PROCPTR) {
+        const std::string& t = c.types[0];
+        const std::string sig = "(byval a as " + t + ", byval b as " + t + ") as " + t;
+        for (int i = 0; i < 2; ++i)
+            o << "function pp" << sfx << "_" << i << sig << "\n  return " << r.expr(c.exprs[static_cast<size_t>(i)])
+              << "\nend function\n\n";
+        o << "function pc" << sfx << "(byval f as function" << sig << ", byval x as " << t << ", byval y as " << t
+          << ") as " << t << "\n  dim u as " << t << " = f(y, x)\n  return u xor f(x, x)\nend function\n\n";
+    }
+    if (c.kind == DIFF_CHECK_METHODS) {
+        const std::string v = "vt" + sfx, &t0 = c.types[0], &t1 = c.types[1];
+        o << "type " << v << "\n  a as " << t0 << "\n  b as " << t1 << "\n  declare constructor ()\n"
+          << "  declare constructor (byval x as " << t0 << ", byval y as " << t1 << ")\n"
+          << "  declare function calc(byval k as longint) as longint\n"
+          << "  declare operator += (byref r as " << v << ")\n  declare operator cast () as string\nend type\n\n";
+        o << "constructor " << v << "()\n  a = 1\nend constructor\n\n";
+        o << "constructor " << v << "(byval x as " << t0 << ", byval y as " << t1 << ")\n  a = x\n  b = y\nend constructor\n\n";
+        o << "function " << v << ".calc(byval k as longint) as longint\n  return " << r.expr(c.exprs[0])
+          << "\nend function\n\n";
+        o << "operator " << v << ".+= (byref r as " << v << ")\n  a = " << r.expr(c.exprs[1])
+          << "\n  b = b xor r.b\nend operator\n\n";
+        o << "operator " << v << ".cast () as string\n  return str(a) & \":\" & str(b)\nend operator\n\n";
+        o << "operator + (byref l as " << v << ", byref r as " << v << ") as " << v << "\n  return " << v << "("
+          << r.expr(c.exprs[2]) << ", l.b - r.b)\nend operator\n\n";
+        o << "operator = (byref l as " << v << ", byref r as " << v << ") as integer\n"
+          << "  return l.a = r.a andalso l.b = r.b\nend operator\n\n";
+        o << "operator - (byref l as " << v << ") as " << v << "\n  return " << v << "(-l.a, not l.b)\nend operator\n\n";
     }
     return o.str();
 }
@@ -968,6 +1309,118 @@ std::string renderBody(const DIFF_CHECK& c, char mode) {
         o << "  dim r as " << c.types[0] << "\n  r = " << e << "\n  " << printValue(c.types[0], "r");
         break;
     }
+    case DIFF_CHECK_POINTER: {
+        const std::string& t = c.types[0];
+        const size_t n = static_cast<size_t>(c.nums[0]);
+        const std::string a = r.expr(c.exprs[n]), b = r.expr(c.exprs[n + 1]);
+        o << "  dim arr(0 to " << n - 1 << ") as " << t << "\n";
+        for (size_t i = 0; i < n; ++i) o << "  arr(" << i << ") = " << r.expr(c.exprs[i]) << "\n";
+        o << "  dim p as " << t << " ptr = @arr(0)\n  dim q as " << t << " ptr = p + " << a << "\n";
+        o << "  print *q; p[" << b << "]; *(@arr(0) + " << b << ")\n";
+        o << "  print q - p; @arr(" << b << ") - q; cint(q > p); cint(q = @arr(" << a << ")); cint(q <= @arr(" << b
+          << "))\n";
+        o << "  *q = " << r.expr(c.exprs[n + 2]) << "\n  print arr(" << a << "); *q\n";
+        o << "  q += " << b << " - " << a << "\n  print *q; q - p\n  q -= " << b << "\n  print cint(q = p)\n";
+        o << "  dim bp as ubyte ptr = cast(ubyte ptr, p)\n  print bp[" << b << " * sizeof(" << t << ")]; *cast(" << t
+          << " ptr, bp + " << b << " * sizeof(" << t << "))\n";
+        break;
+    }
+    case DIFF_CHECK_PROCPTR: {
+        const std::string& t = c.types[0];
+        const std::string f = "pp" + id + "_" + m;
+        o << "  dim f as function(byval a as " << t << ", byval b as " << t << ") as " << t << "\n";
+        o << "  if " << r.expr(c.exprs[2]) << " then\n    f = @" << f << "_0\n  else\n    f = procptr(" << f
+          << "_1)\n  end if\n";
+        const std::string x = r.expr(c.exprs[3]), y = r.expr(c.exprs[4]);
+        o << "  print f(" << x << ", " << y << ")\n";
+        o << "  print pc" << id << "_" << m << "(f, " << x << ", " << y << ")\n";
+        o << "  print pc" << id << "_" << m << "(@" << f << "_0, " << y << ", " << x << ")\n";
+        o << "  print cint(f = @" << f << "_0); cint(f <> procptr(" << f << "_1))\n";
+        break;
+    }
+    case DIFF_CHECK_REDIM: {
+        const std::string& t = c.types[0];
+        const size_t n = static_cast<size_t>(c.nums[1]);
+        const int64_t lo = c.nums[0];
+        const std::string first = r.expr(c.exprs[n]), last = r.expr(c.exprs[n + 1]), last2 = r.expr(c.exprs[n + 2]),
+                          k = r.expr(c.exprs[n + 3]);
+        auto show = [&](const std::string& e) { return printValue(t, e); };
+        o << "  dim d() as " << t << "\n  print lbound(d); ubound(d)\n";
+        o << "  redim d(" << first << " to " << last << ")\n";
+        for (size_t i = 0; i < n; ++i) o << "  d(" << lo + static_cast<int64_t>(i) << ") = " << r.expr(c.exprs[i]) << "\n";
+        o << "  print lbound(d); ubound(d)\n";
+        o << "  redim preserve d(" << first << " to " << last2 << ")\n  print lbound(d); ubound(d)\n";
+        o << "  for i as integer = lbound(d) to ubound(d)\n    " << show("d(i)") << "  next\n";
+        o << "  redim d(" << k << ")\n  print ubound(d)\n  " << show("d(" + k + ")");
+        o << "  erase d\n  print lbound(d); ubound(d)\n";
+        o << "  dim m() as longint\n  redim m(1 to " << c.nums[4] << ", " << first << " to " << last << ")\n";
+        o << "  for i as integer = 1 to " << c.nums[4] << "\n    for j as integer = " << first << " to " << last
+          << "\n      m(i, j) = i * 100 + j\n    next\n  next\n";
+        o << "  print ubound(m, 1); lbound(m, 2); ubound(m, 2); m(" << c.nums[4] << ", " << last << ")\n";
+        break;
+    }
+    case DIFF_CHECK_JUMP: {
+        o << "  select case as const ((" << r.expr(c.exprs[0]) << ") and " << c.nums[0] << ") + " << c.nums[1] << "\n";
+        for (size_t i = 0; i < c.texts.size(); ++i) o << "  case " << c.texts[i] << "\n    print \"case " << i << "\"\n";
+        if (c.nums[0] != 7) o << "  case else\n    print \"else\"\n";
+        o << "  end select\n";
+        const std::string l = "lj" + id + m;
+        o << "  on ((" << r.expr(c.exprs[1]) << ") and 7) goto ";
+        for (int64_t i = 1; i <= c.nums[2]; ++i) o << (i > 1 ? ", " : "") << l << "_" << i;
+        o << "\n  print \"none\"\n  goto " << l << "_e\n";
+        for (int64_t i = 1; i <= c.nums[2]; ++i) o << l << "_" << i << ":\n  print \"label " << i << "\"\n  goto " << l << "_e\n";
+        o << l << "_e:\n";
+        break;
+    }
+    case DIFF_CHECK_STRFN: {
+        o << "  dim r as string = " << r.expr(c.exprs[0]) << "\n  print \"[\" + r + \"]\"\n";
+        o << "  mid(r, 1 + ((" << r.expr(c.exprs[2]) << ") and 7), (" << r.expr(c.exprs[3]) << ") and 7) = "
+          << r.expr(c.exprs[1]) << "\n  print \"[\" + r + \"]\"\n";
+        o << "  lset r = " << r.expr(c.exprs[4]) << "\n  print \"[\" + r + \"]\"\n";
+        o << "  rset r = " << r.expr(c.exprs[1]) << "\n  print \"[\" + r + \"]\"\n";
+        o << "  dim z as zstring * 12 = " << r.expr(c.exprs[0]) << "\n  print \"[\" + z + \"]\"; len(z)\n";
+        o << "  print " << r.expr(c.exprs[5]) << "\n";
+        break;
+    }
+    case DIFF_CHECK_WSTR: {
+        const std::string w = r.expr(c.exprs[0]), u = r.expr(c.exprs[1]), k = r.expr(c.exprs[2]);
+        o << "  dim r as wstring * 200\n  r = " << w << "\n  print \"[\" & r & \"]\"\n";
+        o << "  print len(r); instr(r, " << u << "); instrrev(r, " << u << "); asc(r, 1 + ((" << k << ") and 7))\n";
+        o << "  print cint(r = " << u << "); cint(r < " << u << ")\n";
+        o << "  dim s as string = r\n  print \"[\" + s + \"]\"\n";
+        o << "  mid(r, 1 + ((" << k << ") and 3)) = " << u << "\n  print \"[\" & r & \"]\"\n";
+        break;
+    }
+    case DIFF_CHECK_METHODS: {
+        const std::string v = "vt" + id + "_" + m;
+        o << "  dim x as " << v << " = " << v << "(" << r.expr(c.exprs[3]) << ", " << r.expr(c.exprs[4]) << ")\n";
+        o << "  dim y as " << v << " = " << v << "(" << r.expr(c.exprs[5]) << ", " << r.expr(c.exprs[6]) << ")\n";
+        o << "  dim z as " << v << "\n  print z.a; z.b\n  print x.calc(" << r.expr(c.exprs[7]) << ")\n";
+        o << "  z = x + y\n  print z.a; z.b\n  z += y\n  print \"[\" & cast(string, z) & \"]\"\n";
+        o << "  print cint(x = y); cint(x = x)\n  dim w as " << v << " = -x\n  print w.a; w.b\n";
+        break;
+    }
+    case DIFF_CHECK_ONERROR: {
+        const std::string h = "eh" + id + m;
+        o << "  dim n as integer\n  on local error goto " << h << "\n  print \"a\"\n";
+        o << "  error 1 + ((" << r.expr(c.exprs[0]) << ") and 63)\n  print \"b\"; err\n";
+        o << "  if (" << r.expr(c.exprs[1]) << ") and 1 then error 70\n  print \"c\"\n";
+        o << "  n = 1\n  if n = 1 then error 71\n  print \"d\"; n\n";
+        if (c.nums[0] == 1) o << "  open \"/nonexistent/zvdiff.txt\" for input as #1\n  print \"e\"; err\n";
+        if (c.nums[0] == 2) o << "  dim zero as integer\n  print 5 \\ zero\n  print \"e\"\n";
+        o << "  exit sub\n" << h << ":\n  print \"handler\"; err; n\n";
+        o << "  if n = 1 then\n    n = 2\n    resume\n  end if\n  resume next\n";
+        break;
+    }
+    case DIFF_CHECK_GOSUB: {
+        const std::string g = "gs" + id + m;
+        o << "  dim n as longint, i as integer\n  n = " << r.expr(c.exprs[0]) << "\n  gosub " << g << "_a\n  print n\n";
+        o << "  for i = 1 to ((" << r.expr(c.exprs[2]) << ") and 3) + 1\n    gosub " << g << "_b\n  next\n  print n; i\n";
+        o << "  on ((" << r.expr(c.exprs[3]) << ") and 3) gosub " << g << "_a, " << g << "_b, " << g << "_c\n  print n\n";
+        o << "  exit sub\n" << g << "_a:\n  n = " << r.expr(c.exprs[1]) << "\n  return\n";
+        o << g << "_b:\n  n = n xor 5\n  gosub " << g << "_c\n  return\n" << g << "_c:\n  n = n + 3\n  return\n";
+        break;
+    }
     case DIFF_CHECK_KIND_COUNT: break;
     }
     o << "end sub\n\n";
@@ -987,10 +1440,67 @@ int diff_ExprSize(const DIFF_EXPR& e) {
     return n;
 }
 
+// The program's text in the qb dialect: the words that dialect reserves only
+// with the prefix "__" get it, outside string literals and comments.
+std::string qbWords(const std::string& text) {
+    static const std::set<std::string> words = {
+        "shl", "shr", "new", "delete", "frac", "boolean", "byte", "ubyte", "short", "ushort", "uinteger", "ulong",
+        "longint", "ulongint", "zstring", "wstring", "unsigned", "ptr", "pointer", "typeof", "continue", "cbool",
+        "cbyte", "cshort", "clngint", "cubyte", "cushort", "cuint", "culng", "culngint", "csign", "cunsg", "cptr",
+        "cast", "union", "asm", "extern", "with", "scope", "public", "private", "protected", "procptr", "namespace",
+        "export", "import", "overload", "constructor", "destructor", "operator", "property", "class", "extends",
+        "implements", "base", "virtual", "abstract", "var", "iif", "va_first", "sizeof", "defbyte", "defubyte",
+        "defshort", "defushort", "defuint", "defulng", "deflongint", "defulongint", "explicit", "asin", "acos",
+        "atan2", "cvshort", "cvlongint", "mkshort", "mklongint", "wstr", "instrrev", "trim", "winput", "encoding",
+        "wchr", "screen", "imagecreate", "threadcall", "cva_start", "cva_end", "cva_arg", "true", "false",
+        // runtime-library procedures of the same kind
+        "bin", "valint", "vallng", "valuint", "valulng", "wspace", "wbin", "whex", "woct"};
+    static const std::set<std::string> stringFns = {"ltrim", "rtrim", "mid", "left", "right", "chr", "str",
+                                                    "hex", "oct", "bin", "ucase", "lcase", "space", "string"};
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const char ch = text[i];
+        if (ch == '"') {
+            const size_t end = text.find('"', i + 1);
+            const size_t stop = end == std::string::npos ? text.size() : end + 1;
+            out.append(text, i, stop - i);
+            i = stop;
+        } else if (ch == '\'') {
+            const size_t stop = std::min(text.find('\n', i), text.size());
+            out.append(text, i, stop - i);
+            i = stop;
+        } else if (std::isalpha(static_cast<unsigned char>(ch)) || ch == '_') {
+            size_t e = i;
+            while (e < text.size() && (std::isalnum(static_cast<unsigned char>(text[e])) || text[e] == '_')) ++e;
+            std::string w = text.substr(i, e - i);
+            std::string lower = w;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const bool member = i > 0 && text[i - 1] == '.';
+            if (!member && words.count(lower)) out += "__";
+            out += w;
+            // the string built-ins are the names with "$"
+            size_t after = e;
+            while (after < text.size() && text[after] == ' ') ++after;
+            if (!member && stringFns.count(lower) && after < text.size() && text[after] == '(') out += "$";
+            i = e;
+        } else {
+            out += ch;
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> diff_CompileOptions(const DIFF_PROGRAM& prog) {
+    if (prog.dialect.empty()) return {};
+    return {"-lang", prog.dialect, "-ex"};
+}
+
 std::string diff_Render(const DIFF_PROGRAM& prog) {
     std::ostringstream o;
     o << "' Generated by zvdiff from seed " << prog.seed << ": each check runs with its values\n"
       << "' as constants (chkN_c), from variables (chkN_v) and mixed (chkN_m); all print the same.\n\n";
+    if (!prog.dialect.empty()) o << "option gosub\n\n";
     o << "sub zvd_pd(byval x as double)\n  if x <> x then\n    print \"nan\"\n  else\n"
          "    print *cast(ulongint ptr, @x)\n  end if\nend sub\n\n";
     o << "sub zvd_ps(byval x as single)\n  if x <> x then\n    print \"nan\"\n  else\n"
@@ -1006,7 +1516,7 @@ std::string diff_Render(const DIFF_PROGRAM& prog) {
     }
     o << "\n";
     for (const DIFF_CHECK& c : prog.checks) {
-        for (char mode : {'c', 'v', 'm'}) o << renderModule(c, mode);
+        for (char mode : {'c', 'v', 'm'}) o << renderModule(c, mode, prog.dialect);
         for (char mode : {'c', 'v', 'm'}) o << renderBody(c, mode);
     }
     for (const DIFF_CHECK& c : prog.checks) {
@@ -1019,7 +1529,7 @@ std::string diff_Render(const DIFF_PROGRAM& prog) {
         o << "print \"@" << c.id << " v\"\nchk" << c.id << "_v\n";
         o << "print \"@" << c.id << " m\"\nchk" << c.id << "_m\n";
     }
-    return o.str();
+    return prog.dialect == "qb" ? qbWords(o.str()) : o.str();
 }
 
 }  // namespace diff

@@ -13,7 +13,7 @@
 namespace diff {
 
 // Value classes the generator builds expressions of.
-enum DIFF_CLASS { DIFF_INT, DIFF_FLT, DIFF_STR, DIFF_BOOL };
+enum DIFF_CLASS { DIFF_INT, DIFF_FLT, DIFF_STR, DIFF_BOOL, DIFF_WSTR };
 
 // A leaf: a typed value. In constant mode it is the literal text, in variable
 // mode a global set to that literal before the check runs. A leaf with a
@@ -47,6 +47,15 @@ enum DIFF_CHECK_KIND {
     DIFF_CHECK_RECORD,  // a record's fields, also through a BYREF parameter
     DIFF_CHECK_ASSIGN,  // compound assignments (+=, shl=, &= ...) in a row
     DIFF_CHECK_PRESSURE,  // a chain of more terms than registers, with calls, IIF, divisions, shifts
+    DIFF_CHECK_POINTER,   // an array through pointers: offsets, indexing, differences, stores
+    DIFF_CHECK_PROCPTR,   // functions called through procedure pointers, also passed as arguments
+    DIFF_CHECK_REDIM,     // a dynamic array: REDIM, REDIM PRESERVE, ERASE, its bounds
+    DIFF_CHECK_JUMP,      // SELECT CASE AS CONST over a dense run of values, ON ... GOTO
+    DIFF_CHECK_STRFN,     // string built-ins: INSTRREV, ANY sets, MID and LSET statements, VAL forms
+    DIFF_CHECK_WSTR,      // wide strings through the string built-ins
+    DIFF_CHECK_METHODS,   // a record with constructors, methods and operators
+    DIFF_CHECK_ONERROR,   // run-time errors caught by ON ERROR, RESUME and RESUME NEXT (dialect programs)
+    DIFF_CHECK_GOSUB,     // GOSUB and RETURN, ON ... GOSUB (dialect programs)
     DIFF_CHECK_KIND_COUNT
 };
 
@@ -62,6 +71,7 @@ struct DIFF_CHECK {
 
 struct DIFF_PROGRAM {
     uint64_t seed = 0;
+    std::string dialect;  // "-lang" of the program; empty: the default dialect
     std::vector<DIFF_CHECK> checks;
 };
 
@@ -69,6 +79,8 @@ struct DIFF_PROGRAM {
 struct DIFF_OPTIONS {
     int checks = 12;   // checks per program
     int depth = 4;     // deepest expression
+    int areaChecks = 4;  // checks of the further areas after the others (pointers, REDIM, methods ...)
+    std::string dialect;   // "zvlite", "qb": the further checks are GOSUB and ON ERROR ones, compiled with -ex
     // floating-point values only stored, compared with each other, converted
     // and printed, never computed: where the x87 keeps a computed value at
     // extended precision until it is stored, folded and computed forms of an
@@ -82,6 +94,9 @@ DIFF_PROGRAM diff_Generate(uint64_t seed, const DIFF_OPTIONS& opts);
 
 // The program's source text.
 std::string diff_Render(const DIFF_PROGRAM& prog);
+
+// The zvc options the program is compiled with (its dialect, error checks).
+std::vector<std::string> diff_CompileOptions(const DIFF_PROGRAM& prog);
 
 // Number of nodes of an expression.
 int diff_ExprSize(const DIFF_EXPR& e);

@@ -7,8 +7,14 @@
 // variable form printed at -O 0) and NAME.txt (what differed).
 //
 // usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N]
-//               [--backend NAME] [--versus NAME] [--target NAME] [--option OPT]...
-//               [--exact-float] [--out DIR] [--pressure] [--no-reduce] [--print] [--keep]
+//               [--area-checks N] [--dialect zvlite|qb] [--backend NAME] [--versus NAME]
+//               [--target NAME] [--option OPT]... [--exact-float] [--out DIR] [--pressure] [--no-reduce]
+//               [--print] [--keep]
+// --area-checks N: after the others, N checks (4 by default) of pointers,
+// procedure pointers, REDIM, jump tables, string built-ins, wide strings and
+// records with methods and operators.
+// --dialect zvlite|qb: a program of that dialect, compiled with -ex, whose
+// further checks are GOSUB and errors caught by ON ERROR with RESUME.
 // --target and --option pass "-target NAME" and OPT to every zvc run.
 // --exact-float generates programs whose floating-point values are never
 // computed, only stored, compared, converted and printed (for the x87).
@@ -94,6 +100,7 @@ FAULT evaluate(TESTER& t, const DIFF_PROGRAM& prog) {
         fs::remove(t.work + "/" + exe);
         std::vector<std::string> args{t.timeout, "120", t.zvc, "-gen", t.backend};
         args.insert(args.end(), t.options.begin(), t.options.end());
+        for (const std::string& o : diff_CompileOptions(prog)) args.push_back(o);
         args.insert(args.end(), {"-O", lv, "p.bas", "-x", exe});
         auto c = harness::run(args, t.work);
         if (c.exitCode != 0) {
@@ -152,6 +159,7 @@ FAULT evaluate(TESTER& t, const DIFF_PROGRAM& prog) {
     if (!t.versus.empty()) {
         std::vector<std::string> args{t.timeout, "120", t.zvc, "-gen", t.versus};
         args.insert(args.end(), t.options.begin(), t.options.end());
+        for (const std::string& o : diff_CompileOptions(prog)) args.push_back(o);
         args.insert(args.end(), {"-O", "0", "p.bas", "-x", "pv"});
         fs::remove(t.work + "/pv");
         auto c = harness::run(args, t.work);
@@ -305,6 +313,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--checks") opts.checks = std::max(1, std::atoi(next().c_str()));
         else if (a == "--depth") opts.depth = std::max(1, std::atoi(next().c_str()));
+        else if (a == "--area-checks") opts.areaChecks = std::max(0, std::atoi(next().c_str()));
+        else if (a == "--dialect") opts.dialect = next();
         else if (a == "--out") outDir = next();
         else if (a == "--backend") t.backend = next();
         else if (a == "--versus") t.versus = next();
@@ -316,9 +326,9 @@ int main(int argc, char** argv) {
         else if (a == "--print") print = true;
         else if (a == "--keep") keep = true;
         else {
-            std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--backend NAME] "
-                         "[--versus NAME] [--target NAME] [--option OPT]... [--exact-float] [--out DIR] [--pressure] "
-                         "[--no-reduce] [--print] [--keep]\n";
+            std::cerr << "usage: zvdiff --zvc PATH [--seeds A[-B]] [--checks N] [--depth N] [--area-checks N] "
+                         "[--dialect zvlite|qb] [--backend NAME] [--versus NAME] [--target NAME] [--option OPT]... "
+                         "[--exact-float] [--out DIR] [--pressure] [--no-reduce] [--print] [--keep]\n";
             return 2;
         }
     }
