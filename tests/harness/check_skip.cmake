@@ -1,8 +1,11 @@
 # Runs prog_runner and checks that it reports the test as skipped (exit 77)
 # with the expected reason on standard output.
 #   cmake -DRUNNER=<prog_runner> -DZVC=<zvc> -DCONFIG=<name> -DPROGRAM=<.bas>
-#         [-DNEEDS=<what>] -DEXPECT=<text> -P check_skip.cmake
-set(args "${ZVC}" "${CONFIG}" "${PROGRAM}" 0)
+#         [-DLEVEL=<n>] [-DNEEDS=<what>] -DEXPECT=<text> -P check_skip.cmake
+if(NOT DEFINED LEVEL)
+  set(LEVEL 0)
+endif()
+set(args "${ZVC}" "${CONFIG}" "${PROGRAM}" ${LEVEL})
 if(NEEDS)
   list(APPEND args --needs "${NEEDS}")
 endif()

@@ -52,9 +52,11 @@
 //                   skip PATTERN...: REASON   not in these configurations
 //                   only PATTERN...: REASON   in these configurations only
 //                 A pattern is a configuration name in which "*" stands for
-//                 any text ("x86-*"). A configuration a skip rule names, or
-//                 one that no only rule names when there are only rules, is
-//                 skipped (exit 77) with the rule's reason.
+//                 any text ("x86-*"); "CONFIG.O<level>" names the
+//                 configuration at one optimisation level only ("llvm.O2").
+//                 A configuration a skip rule names, or one that no only rule
+//                 names when there are only rules, is skipped (exit 77) with
+//                 the rule's reason.
 //
 // A diagnostics file is either the exact text zvc writes to standard error,
 // or, when every line has the form "error N" or "warning N", optionally
@@ -173,7 +175,9 @@ std::string trim(const std::string& s) {
 
 // Why the program does not run in the configuration; empty when it does. A
 // rule that cannot be read is reported in *bad.
-std::string excludedBy(const std::string& rules, const std::string& config, std::string* bad) {
+std::string excludedBy(const std::string& rules, const std::string& config, const std::string& level,
+                       std::string* bad) {
+    const std::string atLevel = config + ".O" + level;
     std::string onlyReasons;
     bool haveOnly = false;
     for (const std::string& raw : harness::splitLines(rules)) {
@@ -191,7 +195,8 @@ std::string excludedBy(const std::string& rules, const std::string& config, std:
             return {};
         }
         bool named = false;
-        for (const std::string& p : patterns) named = named || globMatch(p.c_str(), config.c_str());
+        for (const std::string& p : patterns)
+            named = named || globMatch(p.c_str(), config.c_str()) || globMatch(p.c_str(), atLevel.c_str());
         if (kind == "skip" && named) return reason;
         if (kind == "only") {
             haveOnly = true;
@@ -324,7 +329,7 @@ int runTest(int argc, char** argv, OUTCOME& outcome) {
     const std::string rules = harness::readFile(sidecar(".configs").string(), &haveRules);
     if (haveRules && !ignoreConfigs) {
         std::string bad;
-        const std::string reason = excludedBy(rules, config, &bad);
+        const std::string reason = excludedBy(rules, config, optLevel, &bad);
         if (!bad.empty()) {
             std::cerr << sidecar(".configs").string() << ": cannot read the rule \"" << bad << "\"\n";
             return 2;

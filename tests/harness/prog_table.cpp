@@ -131,7 +131,14 @@ int main(int argc, char** argv) {
                 else ++skipped;
             }
             if (cell.runs.empty()) continue;
-            const RESULT& first = cell.runs.front();
+            // an exclusion can name one level: its run gives the reason
+            const RESULT* pick = &cell.runs.front();
+            for (const RESULT& r : cell.runs)
+                if (r.status.rfind("excluded", 0) == 0) {
+                    pick = &r;
+                    break;
+                }
+            const RESULT& first = *pick;
             if (text == "excluded" || text == "STALE" ||
                 (text.rfind("FAIL", 0) == 0 && first.status.rfind("excluded", 0) == 0))
                 exclusions << "  " << prog << " from " << configs[i] << ": " << first.reason << "\n";

@@ -199,7 +199,10 @@ int64_t core_GetVaListKind() {
     int64_t kind = 1;
     bool win32 = core_GetOption(CORE_OPT_TARGETOS) == TARGET_OS_WIN32;
     switch (core_Backend()) {
+        // the LLVM code generator has the C compiler's va_list: it passes
+        // CVA_START and its siblings to llc's variable-argument intrinsics
         case CORE_BACKEND_GCC:
+        case CORE_BACKEND_LLVM:
             switch (core_GetCpuFamily()) {
                 case CPU_FAMILY_X86_64: kind = win32 ? 2 : 3; break;
                 case CPU_FAMILY_ARM: kind = 5; break;

@@ -1,5 +1,6 @@
 // Per-module compilation through the compiler core, and the C compiler,
 // assembler and resource compiler steps on the generated files.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -84,7 +85,11 @@ void llcOptions(DRV_CMDLINE& cmd) {
     if (family >= 0 && family < CPU_FAMILY_COUNT) drv_CmdAdd(cmd, march[family]);
     if (core_GetOption(CORE_OPT_PIC)) drv_CmdAdd(cmd, "-relocation-model=pic ");
     drv_CmdAdd(cmd, "-O" + std::to_string(core_GetOption(CORE_OPT_OPTLEVEL)) + " ");
-    if (isX86Family(family) && core_GetOption(CORE_OPT_ASMSYNTAX) == 0) drv_CmdAdd(cmd, "--x86-asm-syntax=intel ");
+    // llc writes its own code in AT&T syntax and switches to Intel syntax
+    // around each inline-assembly block, which goes to the assembler as
+    // written, as gcc passes it on
+    (void)isX86Family;
+    drv_CmdAdd(cmd, "-no-integrated-as ");
 }
 
 }  // namespace
@@ -171,10 +176,25 @@ bool drv_RunCCompiler(DRV_MODULE& module) {
 
     DRV_CMDLINE cmd;
     const BACKEND_TOOL tool = backend_Current().tool;
+    std::string source = input;
+    if (tool == BACKEND_TOOL_LLC && core_GetOption(CORE_OPT_OPTLEVEL) > 0) {
+        // llc optimises only as it generates code: LLVM's optimiser first
+        // runs over the module (stack slots into registers, inlining, loops)
+        const std::string bitcode = drv_TempPath(util_StripExtension(input) + ".bc");
+        if (!drv_CheckOutputFile(bitcode)) return false;
+        drv_AddTempFile(bitcode);
+        DRV_CMDLINE opt;
+        drv_CmdAdd(opt, "-O" + std::to_string(std::min<int64_t>(core_GetOption(CORE_OPT_OPTLEVEL), 3)) + " ");
+        drv_CmdAddQuoted(opt, input);
+        drv_CmdAdd(opt, " -o ");
+        drv_CmdAddQuoted(opt, bitcode);
+        if (!drv_RunTool("optimising LLVM IR", DRV_TOOL_OPT, opt)) return false;
+        source = bitcode;
+    }
     if (tool == BACKEND_TOOL_CC) gccOptions(cmd);
     else if (tool == BACKEND_TOOL_LLC) llcOptions(cmd);
     else return false;
-    drv_CmdAddQuoted(cmd, input);
+    drv_CmdAddQuoted(cmd, source);
     drv_CmdAdd(cmd, " -o ");
     drv_CmdAddQuoted(cmd, output);
     drv_CmdAdd(cmd, drvCtx.ccOptions);

@@ -23,7 +23,8 @@ enum DRV_TOOLID : int64_t {
     DRV_TOOL_EMAR = 12,
     DRV_TOOL_EMLD = 13,  // emcc as the linker
     DRV_TOOL_EMCC_CC = 14,  // emcc as the C compiler
-    DRV_TOOL_COUNT = 15,
+    DRV_TOOL_OPT = 15,      // LLVM's optimiser, before llc when optimising
+    DRV_TOOL_COUNT = 16,
 };
 
 enum : uint64_t {

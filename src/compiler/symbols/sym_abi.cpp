@@ -82,6 +82,20 @@ int64_t sym_UdtRegisterClass(SYMBOL* udt) {
     return code(first, false) + code(second, true);
 }
 
+int64_t sym_UdtSysVClasses(SYMBOL* udt, int64_t classes[2]) {
+    classes[0] = classes[1] = SYM_SYSVCLASS_MEMORY;
+    if (!sym_IsUdtClass(udt) || udt->length <= 0 || udt->length > 16) return 0;
+    const int64_t sum = sym_UdtRegisterClass(udt);
+    if (sum == 0) return 0;
+    classes[0] = (sum & 3) == SYM_EIGHTBYTES_INT ? SYM_SYSVCLASS_INTEGER : SYM_SYSVCLASS_SSE;
+    if (udt->length <= 8) {
+        classes[1] = SYM_SYSVCLASS_NONE;
+        return 1;
+    }
+    classes[1] = (sum & 12) == 4 ? SYM_SYSVCLASS_INTEGER : SYM_SYSVCLASS_SSE;
+    return 2;
+}
+
 DTYPE sym_ClassifySysV(SYMBOL* udt) {
     if (udt->length > 2 * dtypeInfo[DTYPE_BASE_LONGINT].size) return kHiddenPointer;
     switch (sym_UdtRegisterClass(udt)) {
@@ -107,7 +121,9 @@ DTYPE sym_ClassifySysV(SYMBOL* udt) {
 
 DTYPE sym_ClassifyStructReturn(SYMBOL* udt) {
     if (!sym_UdtIsTrivial(udt)) return kHiddenPointer;
-    if (core_BackendIsC()) return DTYPE_BASE_UDT;
+    // the C and LLVM code generators pass and return the record itself; the
+    // C compiler and the LLVM backend lower it as the target's convention says
+    if (core_BackendIsC() || core_BackendIsLlvm()) return DTYPE_BASE_UDT;
     if (core_IsTarget64Bit() && core_BackendIsGas64() && core_CallConv64().recordEightbytes)
         return sym_ClassifySysV(udt);
     if (!(coreEnv.targetFlags & TARGET_FLAG_RETURNINREGS)) return kHiddenPointer;

@@ -75,9 +75,20 @@ SYMBOL* sym_CommonUdtParent(SYMBOL* a, SYMBOL* b);
 // (AArch64) or 5 (ARM) and its type alias; null for other kinds.
 SYMBOL* sym_AddVaListRecord(const char* aliasName, int64_t kind);
 
+// The System V x86-64 class of an eightbyte.
+enum SYM_SYSVCLASS : int64_t {
+    SYM_SYSVCLASS_NONE = 0,
+    SYM_SYSVCLASS_INTEGER = 1,
+    SYM_SYSVCLASS_SSE = 2,
+    SYM_SYSVCLASS_MEMORY = 3,
+};
 // ---- return classification ---------------------------------------------------------------
 
 DTYPE sym_ClassifyStructReturn(SYMBOL* udt);
+// The classes of a record's eightbytes as gcc gives them (classes[0] and
+// classes[1]); the number of eightbytes, 0 when the record goes in memory.
+int64_t sym_UdtSysVClasses(SYMBOL* udt, int64_t classes[2]);
+// The eightbyte sum (SYM_EIGHTBYTES_*) of those classes; 0 for memory.
 int64_t sym_UdtRegisterClass(SYMBOL* udt);
 DTYPE sym_ClassifySysV(SYMBOL* udt);
 

@@ -366,7 +366,10 @@ TEST(CoreTargets, VaListKind) {
         {CORE_BACKEND_GCC, TARGET_OS_LINUX, 13, 0, 3},  {CORE_BACKEND_GCC, TARGET_OS_LINUX, 15, 0, 5},
         {CORE_BACKEND_GCC, TARGET_OS_LINUX, 16, 0, 4},  {CORE_BACKEND_GCC, TARGET_OS_LINUX, 3, 0, 2},
         {CORE_BACKEND_GAS64, TARGET_OS_LINUX, 13, -1, 3}, {CORE_BACKEND_GAS64, TARGET_OS_WIN32, 13, 0, 2},
-        {CORE_BACKEND_GAS, TARGET_OS_LINUX, 3, 0, 1},   {CORE_BACKEND_LLVM, TARGET_OS_LINUX, 13, 0, 1},
+        {CORE_BACKEND_GAS, TARGET_OS_LINUX, 3, 0, 1},
+        // the LLVM code generator has the C compiler's va_list
+        {CORE_BACKEND_LLVM, TARGET_OS_LINUX, 13, 0, 3}, {CORE_BACKEND_LLVM, TARGET_OS_LINUX, 3, 0, 2},
+        {CORE_BACKEND_LLVM, TARGET_OS_WIN32, 13, -1, 1},
     };
     for (auto& c : cases) {
         core_SetDefaults();

@@ -95,7 +95,9 @@ const AbiCase kCases[] = {
     {"win64: one double", kWin64, {{D}}, D, 0},
     {"win64: one integer", kWin64, {{I}}, LI, 0},
     {"win64: two doubles are hidden", kWin64, {{D}, {D}}, HIDDEN, 0},
-    {"llvm on linux: hidden", kLinuxLlvm, {{D}}, HIDDEN, 0},
+    // the LLVM code generator lowers the record itself as the C convention says
+    {"llvm on linux: the record itself", kLinuxLlvm, {{D}}, REC, 0},
+    {"llvm on linux: a big record itself", kLinuxLlvm, {{LI}, {LI}, {LI}}, REC, 0},
 };
 
 void PrintTo(const AbiCase& c, std::ostream* os) { *os << c.what; }

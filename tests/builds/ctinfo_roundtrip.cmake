@@ -1,15 +1,27 @@
 # An object compiled from a .bas module with -c carries the module's
 # libraries and library paths in its .zvctinf section, and a later link of
-# that object reads them back.
-#   cmake -DZVC=<zvc> -DWORK=<scratch directory> -P ctinfo_roundtrip.cmake
+# that object reads them back, also a path with a quote, a backslash and a
+# character above 127 in it.
+#   cmake -DZVC=<zvc> -DWORK=<scratch directory> [-DGEN=<code generator>] -P ctinfo_roundtrip.cmake
 cmake_minimum_required(VERSION 3.20)
+# the outside tool the generator's output needs (gcc, llc)
+if(TOOL)
+  find_program(tool_path ${TOOL})
+  if(NOT tool_path)
+    message("skipped: ${TOOL} is not installed")
+    return()
+  endif()
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-file(WRITE "${WORK}/ct.bas" "#inclib \"zvctinftest\"\n#libpath \"/opt/zvctinf path\"\n")
+if(NOT GEN)
+  set(GEN gcc)
+endif()
+file(WRITE "${WORK}/ct.bas" "#inclib \"zvctinftest\"\n#libpath \"/opt/zvctinf path\"\n#libpath \"/opt/q\"\"b\\c ä\"\n")
 file(WRITE "${WORK}/ld.sh" "#!/bin/sh\nexit 0\n")
 file(CHMOD "${WORK}/ld.sh" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
-execute_process(COMMAND "${ZVC}" -c ct.bas WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc ERROR_VARIABLE err)
+execute_process(COMMAND "${ZVC}" -gen ${GEN} -c ct.bas WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT EXISTS "${WORK}/ct.o")
   message(FATAL_ERROR "zvc -c ct.bas failed (${rc}): ${err}")
 endif()
@@ -26,5 +38,9 @@ if(NOT rc EQUAL 0)
 endif()
 if(NOT out MATCHES "linking:[^\n]*-lzvctinftest" OR NOT out MATCHES "linking:[^\n]*-L \"/opt/zvctinf path\"")
   message(FATAL_ERROR "the link line lacks the object's library or path:\n${out}")
+endif()
+string(FIND "${out}" "/opt/q\"b\\c ä" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the link line lacks the path with a quote, a backslash and a non-ASCII character:\n${out}")
 endif()
 file(REMOVE_RECURSE "${WORK}")

@@ -1,0 +1,38 @@
+# The text a code generator writes is the same, byte for byte, when the same
+# program is compiled twice: every program of tests/programs that compiles
+# (with its options), written with -r in one folder, moved aside, written
+# again and compared.
+#   cmake -DZVC=<zvc> -DGEN=<code generator> -DEXT=<extension> -DPROGRAMS=<folder> -DWORK=<scratch> -P deterministic.cmake
+cmake_minimum_required(VERSION 3.20)
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(GLOB programs "${PROGRAMS}/*.bas")
+set(compared 0)
+foreach(prog ${programs})
+  get_filename_component(name "${prog}" NAME_WE)
+  if(EXISTS "${PROGRAMS}/${name}.err")
+    continue()
+  endif()
+  set(opts "")
+  if(EXISTS "${PROGRAMS}/${name}.opts")
+    file(STRINGS "${PROGRAMS}/${name}.opts" opts)
+  endif()
+  file(COPY "${prog}" DESTINATION "${WORK}")
+  foreach(round first second)
+    execute_process(COMMAND "${ZVC}" -gen ${GEN} -r ${opts} ${name}.bas WORKING_DIRECTORY "${WORK}"
+                    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+    if(NOT rc EQUAL 0 OR NOT EXISTS "${WORK}/${name}${EXT}")
+      message(FATAL_ERROR "${name}: zvc -gen ${GEN} -r failed (${rc})")
+    endif()
+    file(RENAME "${WORK}/${name}${EXT}" "${WORK}/${name}.${round}")
+  endforeach()
+  file(SHA256 "${WORK}/${name}.first" a)
+  file(SHA256 "${WORK}/${name}.second" b)
+  if(NOT a STREQUAL b)
+    message(FATAL_ERROR "${name}: two compiles give different ${EXT} files (kept in ${WORK})")
+  endif()
+  file(REMOVE "${WORK}/${name}.first" "${WORK}/${name}.second" "${WORK}/${name}.bas")
+  math(EXPR compared "${compared} + 1")
+endforeach()
+message(STATUS "${compared} programs compiled twice to the same ${EXT} text")
+file(REMOVE_RECURSE "${WORK}")
