@@ -250,11 +250,11 @@ void cgen_EmitFloatToIntHelper(const char* name, DTYPE result, DTYPE source) {
     if (rt == DTYPE_BASE_LONG)
         body += "r >= -2147483648.0 && r < 2147483648.0 ? (int32)r : (-2147483647-1); }";
     else if (rt == DTYPE_BASE_LONGINT)
-        body += std::string(kInt64Range) + " ? (int64)r : (-9223372036854775807ll-1); }";
+        (body += kInt64Range) += " ? (int64)r : (-9223372036854775807ll-1); }";
     else
-        body += std::string(kInt64Range) +
-                " ? (uint64)(int64)r : r >= 9223372036854775808.0 && r < 18446744073709551616.0 ? (uint64)r : "
-                "9223372036854775808ull; }";
+        (body += kInt64Range) +=
+            " ? (uint64)(int64)r : r >= 9223372036854775808.0 && r < 18446744073709551616.0 ? (uint64)r : "
+            "9223372036854775808ull; }";
     cgen_WriteLine(body, true);
 }
 

@@ -181,7 +181,9 @@ void floatUop(int64_t op, IR_VREG* v, IR_VREG* res) {
     } else if (const char* name = libraryName(op, dbl)) {
         g64_EmitHelperCall(name);
     } else {
-        g64_InternalError(std::string("in uop not handled for ") + (dbl ? "double " : "single ") + g64_Dec(op));
+        std::string what = "in uop not handled for ";
+        (what += dbl ? "double " : "single ") += g64_Dec(op);
+        g64_InternalError(what);
     }
     // the value waits in xmm0 for what reads it next
     if (res) {
