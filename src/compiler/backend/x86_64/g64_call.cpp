@@ -36,6 +36,7 @@ struct ARG {
     int64_t cls;
     int64_t index;   // 1-based register number of its class
     int64_t sse;     // a record's: its first xmm register (1-based)
+    bool addr;       // C's va_list record: passed as its address
 };
 
 bool isRecord(DTYPE t) { return !dtype_IsPtr(t) && dtype_Base(t) == DTYPE_BASE_UDT; }
@@ -44,7 +45,7 @@ int64_t recordBytes(const IR_VREG* v) { return v->subtype ? v->subtype->length :
 
 // The bytes a stack argument takes: whole eightbytes.
 int64_t stackBytes(const ARG& a) {
-    if (!isRecord(a.v->dtype)) return 8;
+    if (!isRecord(a.v->dtype) || a.addr) return 8;
     return (recordBytes(a.v) + 7) & ~int64_t{7};
 }
 
@@ -122,6 +123,11 @@ int64_t extendedImm(const IR_VREG* v, int64_t bytes) {
 void loadInt(int64_t reg, ARG& a) {
     G64_PINS pins;
     IR_VREG* v = a.v;
+    if (a.addr) {
+        const G64_RECMEM m = g64_RecordMem(v, KREG_RAX, pins);
+        g64_WriteLine("lea " + std::string(g64_RegName(reg, 8)) + ", " + m.at(0));
+        return;
+    }
     int64_t b = g64_TypeBytes(v->dtype);
     if (b == 0) b = 8;
     const bool s = g64_IsSignedType(v->dtype);
@@ -165,6 +171,13 @@ void loadSse(int64_t xmm, ARG& a) {
 
 // An argument on the stack: eight bytes, pushed.
 void pushArg(ARG& a) {
+    if (a.addr) {
+        G64_PINS pins;
+        const G64_RECMEM m = g64_RecordMem(a.v, KREG_RAX, pins);
+        g64_WriteLine("lea rax, " + m.at(0));
+        g64_WriteLine("push rax");
+        return;
+    }
     if (isRecord(a.v->dtype)) {
         pushRecord(a);
         return;
@@ -213,7 +226,7 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
     const G64_CONVENTION& conv = g64Ctx.conv;
     std::vector<ARG> args;
     IR_PENDINGARG pending;
-    while (ir_PopArg(level, &pending)) args.push_back(ARG{pending.vr, pending.param, 0, 0, 0});
+    while (ir_PopArg(level, &pending)) args.push_back(ARG{pending.vr, pending.param, 0, 0, 0, false});
 
     G64_ARGCOUNTERS counters;
     std::vector<size_t> onStack;
@@ -225,8 +238,9 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
             continue;
         }
         const G64_ARGCOUNTERS before = counters;
-        a.cls = g64_ClassifyArg(argType(a.v), a.v->subtype, counters);
-        if (isRecord(a.v->dtype) && a.cls <= G64_ARGCLASS_SSE_SSE) {
+        a.addr = g64_IsValistRecord(a.v);
+        a.cls = g64_ClassifyArg(a.addr ? DTYPE(DTYPE_BASE_INTEGER) : argType(a.v), a.v->subtype, counters);
+        if (isRecord(a.v->dtype) && !a.addr && a.cls <= G64_ARGCLASS_SSE_SSE) {
             // the record's eightbytes take the registers the classification advanced over
             a.index = before.ints + 1;
             a.sse = before.sses + 1;
@@ -264,7 +278,7 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
             g64_MarkUsed(r);
         }
         for (ARG& a : args) {
-            if (isRecord(a.v->dtype) && a.cls <= G64_ARGCLASS_SSE_SSE) loadRecord(a);
+            if (isRecord(a.v->dtype) && !a.addr && a.cls <= G64_ARGCLASS_SSE_SSE) loadRecord(a);
             else if (a.cls == G64_ARGCLASS_INT) loadInt(conv.intArgs[a.index - 1], a);
             else if (a.cls == G64_ARGCLASS_SSE) loadSse(a.index - 1, a);
         }

@@ -153,7 +153,7 @@ void g64_EmitConvert(IR_VREG* dst, IR_VREG* src) {
     if (srcWaits) g64_TakeXmm();
     else if (f1 || f2) g64_FlushXmm();
     if (src->kind == IR_VREGTYPE_OFS) {
-        G64_OPND s = g64_Operand(src, 8, pins);
+        G64_OPND s = g64_OperandNow(src, 8, pins);
         int64_t d = g64_AllocRegister(dst->reg);
         g64_WriteLine(std::string("lea ") + g64_RegName(d, 8) + ", " + s.text);
         return;

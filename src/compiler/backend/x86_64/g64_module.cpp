@@ -189,10 +189,7 @@ void initNestOpen(SYMBOL*, int64_t) {}
 void initNestClose() {}
 void ctinfoBeginEnd() {}
 
-void varArgOp(int64_t, IR_VREG*, IR_VREG*, IR_VREG*) {
-    g64_OpBegin();
-    g64_InternalError("variable-argument operations are not built yet");
-}
+void varArgOp(int64_t op, IR_VREG* a, IR_VREG* b, IR_VREG* res) { g64_EmitVarArgs(op, a, b, res); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "backend/x86_64/g64_private.hpp"
+#include "core/core.hpp"
 #include "symbols/symbols.hpp"
 
 int64_t g64_TypeBytes(DTYPE dtype) {
@@ -51,6 +52,13 @@ bool g64_IsDataSymbol(const SYMBOL* sym) {
     if (sym->cls != SYMBOL_CLASS_VAR && sym->cls != SYMBOL_CLASS_PARAM) return true;
     return (sym->attrib & (SYM_ATTR_SHARED | SYM_ATTR_STATIC | SYM_ATTR_COMMON | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC |
                            SYM_ATTR_LITERAL)) != 0;
+}
+
+bool g64_ViaGot(const SYMBOL* sym) {
+    if (!sym || !g64Ctx.conv.sysv || core_GetOption(CORE_OPT_OUTTYPE) != CORE_OUTTYPE_DYNAMICLIB) return false;
+    if (sym->cls == SYMBOL_CLASS_PROC) return !(sym->attrib & SYM_ATTR_PRIVATE);
+    if (sym->cls != SYMBOL_CLASS_VAR) return false;
+    return (sym->attrib & (SYM_ATTR_COMMON | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC)) != 0;
 }
 
 std::string g64_SymMem(SYMBOL* sym, int64_t ofs) {
@@ -115,6 +123,47 @@ G64_OPND g64_Operand(IR_VREG* v, int64_t bytes, G64_PINS& pins) {
         return o;
     }
     o.kind = v->kind;
+    if ((v->kind == IR_VREGTYPE_VAR || v->kind == IR_VREGTYPE_OFS || v->kind == IR_VREGTYPE_IDX) && g64_ViaGot(v->sym)) {
+        // a library's symbol that another module may define: its address from the GOT
+        int64_t t = g64_AllocRegister(g64_NewTempVreg());
+        pins.pin(t);
+        const std::string t64 = g64_RegName(t, 8);
+        addPre(o.pre, "mov " + t64 + ", QWORD PTR " + g64_SymRef(v->sym) + "@GOTPCREL[rip]");
+        if (v->kind != IR_VREGTYPE_IDX) {
+            o.text = g64_Dec(v->ofs) + "[" + t64 + "]";
+            return o;
+        }
+        IR_VREG* j = v->vidx;
+        if (j && j->kind == IR_VREGTYPE_IMM) {
+            o.text = g64_Dec(v->ofs + j->value.i) + "[" + t64 + "]";
+            o.kind = IR_VREGTYPE_VAR;
+            return o;
+        }
+        if (!j) {
+            g64_InternalError("indexed operand without index");
+            o.text = "X X";
+            return o;
+        }
+        int64_t jr;
+        if (j->kind == IR_VREGTYPE_REG) {
+            jr = g64_RegisterOfVreg(j->reg);
+            pins.pin(jr);
+        } else {
+            G64_OPND jo = g64_Operand(j, 8, pins);
+            if (!jo.pre.empty()) addPre(o.pre, jo.pre);
+            jr = g64_AllocRegister(g64_NewTempVreg());
+            pins.pin(jr);
+            const int64_t jb = g64_TypeBytes(j->dtype);
+            if (jb == 4 && g64_IsSignedType(j->dtype))
+                addPre(o.pre, std::string("movsxd ") + g64_RegName(jr, 8) + ", DWORD PTR " + jo.text);
+            else if (jb == 4)
+                addPre(o.pre, std::string("mov ") + g64_RegName(jr, 4) + ", DWORD PTR " + jo.text);
+            else
+                addPre(o.pre, std::string("mov ") + g64_RegName(jr, 8) + ", QWORD PTR " + jo.text);
+        }
+        o.text = g64_Dec(v->ofs) + "[" + t64 + "+" + g64_RegName(jr, 8) + "]";
+        return o;
+    }
     switch (v->kind) {
         case IR_VREGTYPE_IMM: o.text = immText(v); break;
         case IR_VREGTYPE_VAR: o.text = g64_SymMem(v->sym, v->ofs); break;

@@ -138,6 +138,7 @@ struct G64_CONTEXT {
     int64_t nextStackParam = 0;
     uint32_t usedRegs = 0;
     bool variadic = false;
+    int64_t vaSaveArea = 0;          // System V variadic: rbp offset of the register save area
     bool naked = false;
     bool reachable = true;           // the next line can be reached by falling through
     bool gosubPush = false;          // a return address was pushed: the next jump enters a GOSUB
@@ -279,6 +280,9 @@ struct G64_OPND {
 G64_OPND g64_Operand(IR_VREG* v, int64_t bytes, G64_PINS& pins);
 // The same, with the prefix lines written at once.
 G64_OPND g64_OperandNow(IR_VREG* v, int64_t bytes, G64_PINS& pins);
+// A symbol a dynamic library reaches through its GOT (one that another
+// module may define).
+bool g64_ViaGot(const SYMBOL* sym);
 // The memory text of a symbol plus an offset.
 std::string g64_SymMem(SYMBOL* sym, int64_t ofs);
 // Loads an operand into a register at its width (a fresh temporary unless
@@ -328,6 +332,9 @@ void g64_LoadRecordBytes(int64_t reg, const G64_RECMEM& m, int64_t k, int64_t le
 // The len bytes at place k from an integer register (the register's bits
 // above them may be lost).
 void g64_StoreRecordBytes(int64_t reg, const G64_RECMEM& m, int64_t k, int64_t len);
+void g64_EmitVarArgs(int64_t op, IR_VREG* a, IR_VREG* b, IR_VREG* res);
+// The C va_list record of System V passed by value: it travels as its address.
+bool g64_IsValistRecord(const IR_VREG* v);
 void g64_EmitBranch(int64_t op, SYMBOL* label);
 void g64_EmitJumpPtr(IR_VREG* v);
 void g64_EmitGosubReturn(SYMBOL* label);

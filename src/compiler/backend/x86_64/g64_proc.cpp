@@ -88,6 +88,9 @@ void g64_EmitProcBegin(SYMBOL* proc, SYMBOL*) {
     g64Ctx.usedRegs = 0;
     g64Ctx.variadic = isVariadic(proc);
     g64Ctx.naked = (proc->pattrib & SYM_PROC_FLAGS_NAKED) != 0;
+    // the register save area of the variable arguments, laid out as C's:
+    // six integer registers, then eight xmm registers 16 bytes apart
+    g64Ctx.vaSaveArea = g64Ctx.variadic && g64Ctx.conv.sysv && !g64Ctx.naked ? g64_NewFrameSlot(176, 16) : 0;
     g64Ctx.reachable = true;
     g64Ctx.gosubPush = false;
     g64Ctx.gosubEntries.clear();
@@ -145,6 +148,14 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
             g64_WriteLine("mov QWORD PTR " + g64_Dec(slot) + "[rbp], " + g64_RegName(r, 8), G64_WRITE_RAW);
             restores += "mov  " + std::string(g64_RegName(r, 8)) + ", QWORD PTR " + g64_Dec(slot) + "[rbp]\n";
         }
+        if (g64Ctx.vaSaveArea != 0) {
+            const int64_t a = g64Ctx.vaSaveArea;
+            for (int64_t n = 0; n < g64Ctx.conv.intArgCount; ++n)
+                g64_WriteLine("mov QWORD PTR " + g64_Dec(a + 8 * n) + "[rbp], " + g64_RegName(g64Ctx.conv.intArgs[n], 8),
+                              G64_WRITE_RAW);
+            for (int64_t x = 0; x < 8; ++x)
+                g64_WriteLine("movaps XMMWORD PTR " + g64_Dec(a + 48 + 16 * x) + "[rbp], xmm" + g64_Dec(x), G64_WRITE_RAW);
+        }
     }
 
     // frame release and return
@@ -196,6 +207,10 @@ void g64_DeclareParam(SYMBOL*, SYMBOL* sym) {
     DTYPE dt;
     SYMBOL* st;
     sym_VarRealType(sym, dt, st);
+    if ((sym->attrib & SYM_ATTR_PARAMBYVAL) && !dtype_IsPtr(dt) && sym_GetValistKind(dt, st) == 3) {
+        // C's va_list is an array: the caller passes its address
+        sym->attrib = (sym->attrib & ~SYM_ATTR_PARAMBYVAL) | SYM_ATTR_PARAMBYREF;
+    }
     if (!(sym->attrib & SYM_ATTR_PARAMBYVAL) || dtype_IsPtr(dt) || dtype_Type(dt) != DTYPE_BASE_UDT) {
         const bool byref = !(sym->attrib & SYM_ATTR_PARAMBYVAL);
         const bool isFloat = !byref && g64_IsFloat(dt);

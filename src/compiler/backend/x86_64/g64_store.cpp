@@ -111,7 +111,7 @@ void g64_EmitStore(IR_VREG* dst, IR_VREG* src) {
         return;
     }
     if (src->kind == IR_VREGTYPE_OFS) {
-        G64_OPND s = g64_Operand(src, 8, pins);
+        G64_OPND s = g64_OperandNow(src, 8, pins);
         g64_WriteLine("lea rax, " + s.text);
         G64_OPND d = g64_OperandNow(dst, db, pins);
         g64_WriteLine("mov " + sz + d.text + ", " + g64_RegName(KREG_RAX, db));
@@ -230,7 +230,7 @@ void g64_EmitAddressOp(int64_t op, IR_VREG* v, IR_VREG* res) {
             g64_InternalError("typ in addrof not handled");
             return;
         }
-        if (v->kind == IR_VREGTYPE_VAR && v->sym) {
+        if (v->kind == IR_VREGTYPE_VAR && v->sym && !g64_ViaGot(v->sym)) {
             // the address of a frame or module place: taken where it is used
             g64_SetKnownAddress(res->reg, v->sym, v->ofs);
             return;

@@ -6,6 +6,7 @@
 // instruction's own registers would overwrite, and conversions.
 #include "backend/x86_64/g64_fixture.hpp"
 #include "symbols/sym_proc.hpp"
+#include "symbols/sym_udt.hpp"
 
 namespace {
 
@@ -38,6 +39,19 @@ protected:
         for (size_t i = from; i < ls.size(); ++i)
             if (ls[i].rfind(start, 0) == 0) return i;
         return std::string::npos;
+    }
+    // A record of the given field types.
+    static SYMBOL* record(const std::vector<DTYPE>& fields) {
+        static int counter = 0;
+        const std::string n = "REC" + std::to_string(counter++);
+        SYMBOL* udt = sym_AddStruct(nullptr, nullptr, nullptr, n.c_str(), nullptr, false, 0, true, 0, 0);
+        int k = 0;
+        for (DTYPE f : fields) {
+            const std::string fn = "F" + std::to_string(k++);
+            sym_AddField(udt, fn.c_str(), 0, nullptr, f, nullptr, 0, 0, 0);
+        }
+        sym_EndStruct(udt, true);
+        return udt;
     }
     void expectAssembles(const std::string& text) {
         std::string err = assembles(text);
@@ -497,6 +511,119 @@ TEST_F(G64TextTest, NamesSpelledLikeRegistersAreDefinedQuotedAndReachedThroughAl
     EXPECT_NE(text.find(", RIP\n"), std::string::npos) << text;
     EXPECT_NE(text.find(", xmm0\n"), std::string::npos) << text;
     expectAssembles(text.substr(text.find(".section .text")));
+}
+
+TEST_F(G64TextTest, ARecordReachedThroughAnArgumentRegisterIsReadBeforeThatRegisterIsLoaded) {
+    SYMBOL* pair = record({DTYPE_BASE_LONGINT, DTYPE_BASE_LONGINT});
+    SYMBOL* f = symtest::addProc({"TAKEPAIR"}, {{DTYPE_BASE_UDT, SYM_PARAM_MODE_BYVAL, pair}});
+    ASSERT_NE(f, nullptr);
+    SYMBOL* p = begin("P");
+    // the record's address is in rdi, the register its first eightbyte goes to
+    IR_VREG* base = reg(dtype_Make(DTYPE_BASE_UDT, 1), pair);
+    hold(KREG_RDI, base->reg);
+    ir_PushArg(nullptr, ir_NewPtrVreg(DTYPE_BASE_UDT, pair, 0, base), 0, 1, nullptr);
+    g64_Backend.Call(f, 0, nullptr, 1);
+    const std::vector<std::string> ls = lines(body());
+    const size_t first = findPrefix(ls, "mov rdi, ");
+    const size_t second = findPrefix(ls, "mov rsi, ");
+    ASSERT_NE(first, std::string::npos) << body();
+    ASSERT_NE(second, std::string::npos) << body();
+    for (size_t i = first; i < ls.size(); ++i) EXPECT_EQ(ls[i].find("[rdi"), std::string::npos) << body();
+    EXPECT_EQ(ls[first].find("rdi]"), std::string::npos) << body();
+    end(p);
+    expectAssembles(g64Ctx.text[G64_PART_PROCS]);
+}
+
+TEST_F(G64TextTest, RecordArgumentsAreReadWithoutAByteBeyondThem) {
+    struct Case {
+        std::vector<DTYPE> fields;
+        std::vector<const char*> want;   // in the call's lines
+        std::vector<const char*> never;
+    };
+    const Case cases[] = {
+        // three bytes into rdi: a word and a byte
+        {{DTYPE_BASE_BYTE, DTYPE_BASE_BYTE, DTYPE_BASE_BYTE}, {"BYTE PTR", "WORD PTR"}, {"QWORD PTR", "DWORD PTR"}},
+        // twelve bytes: eight into rdi, four into esi
+        {{DTYPE_BASE_LONG, DTYPE_BASE_LONG, DTYPE_BASE_LONG}, {"mov rdi, QWORD PTR", "mov esi, DWORD PTR"}, {}},
+        // three singles: two into xmm0, the third's four bytes into xmm1
+        {{DTYPE_BASE_SINGLE, DTYPE_BASE_SINGLE, DTYPE_BASE_SINGLE}, {"movq xmm0, QWORD PTR", "movd xmm1, DWORD PTR"}, {}},
+        // twenty bytes on the stack: two eightbytes pushed, the last four bytes copied
+        {{DTYPE_BASE_LONG, DTYPE_BASE_LONG, DTYPE_BASE_LONG, DTYPE_BASE_LONG, DTYPE_BASE_LONG},
+         {"push QWORD PTR", "mov eax, DWORD PTR", "mov DWORD PTR 0[rsp], eax"},
+         {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SYMBOL* rec = record(c.fields);
+        const std::string suffix = std::to_string(n++);
+        SYMBOL* f = symtest::addProc({("TAKE" + suffix).c_str()}, {{DTYPE_BASE_UDT, SYM_PARAM_MODE_BYVAL, rec}});
+        ASSERT_NE(f, nullptr);
+        SYMBOL* p = begin(("P" + suffix).c_str());
+        SYMBOL* x = var(("X" + suffix).c_str(), DTYPE_BASE_UDT, rec);
+        g64_Backend.PlaceLocal(p, x);
+        clearBody();
+        ir_PushArg(nullptr, v(x), 0, 1, nullptr);
+        g64_Backend.Call(f, 0, nullptr, 1);
+        const std::string text = body();
+        for (const char* w : c.want) EXPECT_NE(text.find(w), std::string::npos) << w << "\n" << text;
+        for (const char* w : c.never) EXPECT_EQ(text.find(w), std::string::npos) << w << "\n" << text;
+        end(p);
+        expectAssembles(g64Ctx.text[G64_PART_PROCS]);
+        g64Ctx.text[G64_PART_PROCS].clear();
+    }
+}
+
+TEST_F(G64TextTest, VariableArgumentsStartAfterEveryNamedArgumentInCsLayout) {
+    SYMBOL* f = symtest::addProc({"VA"}, {{DTYPE_BASE_ANY, SYM_PARAM_MODE_VARARG}});
+    ASSERT_NE(f, nullptr);
+    g64_Backend.ProcPrologue(f, nullptr);
+    // seven integers (the seventh on the stack) and a double
+    for (int i = 0; i < 8; ++i) {
+        const std::string n = "A" + std::to_string(i);
+        SYMBOL* a = var(n.c_str(), i == 7 ? DTYPE_BASE_DOUBLE : DTYPE_BASE_LONGINT);
+        a->attrib |= SYM_ATTR_PARAMBYVAL;
+        g64_Backend.PlaceParameter(f, a);
+    }
+    SYMBOL* list = var("AP", DTYPE_BASE_UDT, record({DTYPE_BASE_LONGINT, DTYPE_BASE_LONGINT, DTYPE_BASE_LONGINT}));
+    g64_Backend.PlaceLocal(f, list);
+    g64_Backend.VarArgOp(AST_OP_VA_START, v(list), nullptr, nullptr);
+    const std::string text = body();
+    // gp_offset past the six integer registers, fp_offset past the first xmm register
+    EXPECT_NE(text.find("], 48\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("+4], 64\n"), std::string::npos) << text;
+    const std::vector<std::string> ls = lines(text);
+    // the caller's stack past the seventh integer
+    EXPECT_NE(find(ls, "lea rax, 24[rbp]"), std::string::npos) << body();
+    end(f);
+    // the prologue saves the registers the variable arguments may be in: xmm slots 16 bytes apart
+    const std::vector<std::string> pl = lines(procs());
+    const size_t x0 = findPrefix(pl, "movaps XMMWORD PTR ");
+    ASSERT_NE(x0, std::string::npos) << procs();
+    const int64_t at0 = std::stoll(pl[x0].substr(19));
+    EXPECT_EQ(pl[x0 + 1], "movaps XMMWORD PTR " + std::to_string(at0 + 16) + "[rbp], xmm1") << procs();
+    EXPECT_EQ(at0 % 16, 0) << procs();
+    expectAssembles(g64Ctx.text[G64_PART_PROCS]);
+}
+
+TEST_F(G64TextTest, NarrowIntegerArgumentsAreExtendedToThirtyTwoBits) {
+    SYMBOL* f = symtest::addProc({"NARROW"}, {{DTYPE_BASE_BYTE}, {DTYPE_BASE_USHORT}, {DTYPE_BASE_BOOLEAN}});
+    ASSERT_NE(f, nullptr);
+    SYMBOL* p = begin("P");
+    SYMBOL* b = var("B8", DTYPE_BASE_BYTE);
+    IR_VREG* w = reg(DTYPE_BASE_USHORT);
+    hold(KREG_R10, w->reg);
+    ir_PushArg(nullptr, imm(-1, DTYPE_BASE_BOOLEAN), 0, 1, nullptr);
+    ir_PushArg(nullptr, w, 0, 1, nullptr);
+    ir_PushArg(nullptr, v(b), 0, 1, nullptr);
+    g64_Backend.Call(f, 0, nullptr, 1);
+    const std::vector<std::string> ls = lines(body());
+    EXPECT_NE(findPrefix(ls, "movsx edi, BYTE PTR "), std::string::npos) << body();
+    EXPECT_NE(find(ls, "movzx esi, r10w"), std::string::npos) << body();
+    EXPECT_NE(find(ls, "mov edx, 1"), std::string::npos) << body();
+    for (const char* partial : {"mov dil, ", "mov si, ", "mov dl, "})
+        EXPECT_EQ(findPrefix(ls, partial), std::string::npos) << partial << "\n" << body();
+    end(p);
+    expectAssembles(g64Ctx.text[G64_PART_PROCS]);
 }
 
 }  // namespace
