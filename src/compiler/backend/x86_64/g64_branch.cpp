@@ -1,9 +1,9 @@
 // Jumps, branches, jump tables, GOSUB and its stack, and inline assembly.
 // Before any jump every value goes to its slot, so the paths that meet at a
 // label agree on where each value is.
-#include <unordered_set>
 #include <vector>
 
+#include "ast/ast.hpp"
 #include "backend/x86_64/g64_private.hpp"
 #include "symbols/mangle.hpp"
 #include "symbols/symbols.hpp"
@@ -13,101 +13,6 @@ namespace {
 // The stack a GOSUB subroutine reserves below its return address (see the
 // procedure's GOSUB entries).
 constexpr int64_t kGosubReserve = 88;
-
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isWordStart(char c) { return isLetter(c) || c == '_' || c == '.'; }
-bool isWordPart(char c) { return isWordStart(c) || isDigit(c) || c == '$'; }
-
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-struct ASMWORD {
-    size_t begin;
-    size_t end;
-    bool head;    // the first word of an assembler statement
-    bool label;   // a head followed by ":": a label defined here
-};
-
-// The words of the text outside string literals and comments; the names a
-// directive makes visible outside the object go to exported.
-std::vector<ASMWORD> asmWords(const std::string& t, std::unordered_set<std::string>& exported) {
-    static const std::unordered_set<std::string> exportDirectives{".globl", ".global", ".weak", ".extern", ".comm"};
-    std::vector<ASMWORD> words;
-    bool head = true;
-    bool inExport = false;
-    size_t i = 0;
-    while (i < t.size()) {
-        const char c = t[i];
-        if (c == '\n' || c == ';') {
-            head = true;
-            inExport = false;
-            ++i;
-        } else if (c == ' ' || c == '\t') {
-            ++i;
-        } else if (c == '"') {
-            for (++i; i < t.size() && t[i] != '"' && t[i] != '\n'; ++i)
-                if (t[i] == '\\' && i + 1 < t.size()) ++i;
-            if (i < t.size() && t[i] == '"') ++i;
-            head = false;
-        } else if (c == '#') {
-            while (i < t.size() && t[i] != '\n') ++i;
-        } else if (isDigit(c)) {
-            // numbers and local numeric labels (3, 0x1f, 7b)
-            while (i < t.size() && isWordPart(t[i]) && t[i] != '.') ++i;
-            head = false;
-        } else if (isWordStart(c)) {
-            const size_t begin = i;
-            while (i < t.size() && isWordPart(t[i])) ++i;
-            size_t j = i;
-            while (j < t.size() && (t[j] == ' ' || t[j] == '\t')) ++j;
-            const bool colon = j < t.size() && t[j] == ':';
-            const bool label = head && colon && !(j + 1 < t.size() && t[j + 1] == ':');
-            const std::string word = t.substr(begin, i - begin);
-            words.push_back({begin, i, head, label});
-            if (inExport || (head && colon && !label)) exported.insert(word);
-            if (label) {
-                i = j + 1;
-            } else {
-                if (head && exportDirectives.count(lowerCase(word))) inExport = true;
-                head = false;
-            }
-        } else {
-            head = false;
-            ++i;
-        }
-    }
-    return words;
-}
-
-// The labels a block defines, renamed to names of their own.
-std::string localLabels(const std::string& text, const std::string& suffix) {
-    static const std::unordered_set<std::string> segmentRegisters{"cs", "ds", "es", "fs", "gs", "ss"};
-    std::unordered_set<std::string> exported;
-    const std::vector<ASMWORD> words = asmWords(text, exported);
-    std::unordered_set<std::string> defined;
-    for (const ASMWORD& w : words) {
-        if (!w.label) continue;
-        std::string name = text.substr(w.begin, w.end - w.begin);
-        if (!segmentRegisters.count(lowerCase(name)) && !exported.count(name)) defined.insert(std::move(name));
-    }
-    if (defined.empty()) return text;
-    std::string out;
-    size_t from = 0;
-    for (const ASMWORD& w : words) {
-        if (w.head && !w.label) continue;
-        const std::string name = text.substr(w.begin, w.end - w.begin);
-        if (!defined.count(name)) continue;
-        out.append(text, from, w.begin - from);
-        out += ".L" + name + suffix;
-        from = w.end;
-    }
-    out.append(text, from, std::string::npos);
-    return out;
-}
 
 }  // namespace
 
@@ -276,7 +181,7 @@ void g64_EmitAsm(AST_ASMITEM* items) {
         }
     }
     // labels the block defines are its own: two blocks may use one name
-    raw = localLabels(raw, "$a" + g64_Dec(++g64Ctx.asmBlocks));
+    raw = ast_AsmLocalLabels(raw, "a" + g64_Dec(++g64Ctx.asmBlocks));
     std::string text;
     size_t next = 0;
     for (char c : raw) {
