@@ -643,7 +643,7 @@ AST_ASMITEM* ast_NewChainCell(AST_ASMITEM* prev, int64_t kind);
 AST_NODE* ast_NewAsm(AST_ASMITEM* first);
 // The labels an inline-assembly statement's text defines, renamed to
 // ".L" + name + "$" + suffix wherever the text names them.
-std::string ast_AsmLocalLabels(const std::string& text, const std::string& suffix);
+std::string ast_AsmLocalLabels(const std::string& text, const std::string& suffix, char separator = '$');
 // Null without debug information. value: the line number (line begin) or
 // the scope symbol (scope marks); fileName: the line's source file.
 AST_NODE* ast_NewDebugMark(int64_t op, int64_t value, const char* fileName);

@@ -85,7 +85,7 @@ std::vector<AST_ASMWORD> asmWords(const std::string& t, std::unordered_set<std::
 
 }  // namespace
 
-std::string ast_AsmLocalLabels(const std::string& text, const std::string& suffix) {
+std::string ast_AsmLocalLabels(const std::string& text, const std::string& suffix, char separator) {
     static const std::unordered_set<std::string> segmentRegisters{"cs", "ds", "es", "fs", "gs", "ss"};
     std::unordered_set<std::string> exported;
     const std::vector<AST_ASMWORD> words = asmWords(text, exported);
@@ -104,7 +104,7 @@ std::string ast_AsmLocalLabels(const std::string& text, const std::string& suffi
         const std::string name = text.substr(w.begin, w.end - w.begin);
         if (!defined.count(name)) continue;
         out.append(text, from, w.begin - from);
-        out += ".L" + name + "$" + suffix;
+        out += ".L" + name + separator + suffix;
         from = w.end;
     }
     out.append(text, from, std::string::npos);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "ast/ast.hpp"
 #include "backend/llvm/llvm_private.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
@@ -86,97 +87,6 @@ struct PIECE {
     std::string text;
     SYMBOL* sym = nullptr;
 };
-
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isWordStart(char c) { return isLetter(c) || c == '_' || c == '.'; }
-bool isWordPart(char c) { return isWordStart(c) || isDigit(c) || c == '$'; }
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-struct WORD {
-    size_t begin, end;
-    bool head, label;
-};
-
-// The names of the assembler text outside strings and "#" comments.
-std::vector<WORD> asmWords(const std::string& t, std::unordered_set<std::string>& exported) {
-    static const std::unordered_set<std::string> kExport{".globl", ".global", ".weak", ".extern", ".comm"};
-    std::vector<WORD> words;
-    bool head = true, inExport = false;
-    size_t i = 0;
-    while (i < t.size()) {
-        const char c = t[i];
-        if (c == '\n' || c == ';') {
-            head = true;
-            inExport = false;
-            ++i;
-        } else if (c == ' ' || c == '\t') {
-            ++i;
-        } else if (c == '"') {
-            for (++i; i < t.size() && t[i] != '"' && t[i] != '\n'; ++i)
-                if (t[i] == '\\' && i + 1 < t.size()) ++i;
-            if (i < t.size() && t[i] == '"') ++i;
-            head = false;
-        } else if (c == '#') {
-            while (i < t.size() && t[i] != '\n') ++i;
-        } else if (isDigit(c)) {
-            while (i < t.size() && isWordPart(t[i]) && t[i] != '.') ++i;
-            head = false;
-        } else if (isWordStart(c)) {
-            const size_t begin = i;
-            while (i < t.size() && isWordPart(t[i])) ++i;
-            size_t j = i;
-            while (j < t.size() && (t[j] == ' ' || t[j] == '\t')) ++j;
-            const bool colon = j < t.size() && t[j] == ':';
-            const bool label = head && colon && !(j + 1 < t.size() && t[j + 1] == ':');
-            const std::string word = t.substr(begin, i - begin);
-            words.push_back({begin, i, head, label});
-            if (inExport || (head && colon && !label)) exported.insert(word);
-            if (label) {
-                i = j + 1;
-            } else {
-                if (head && kExport.count(lower(word))) inExport = true;
-                head = false;
-            }
-        } else {
-            head = false;
-            ++i;
-        }
-    }
-    return words;
-}
-
-// Each label the text defines renamed, wherever the text names it, to a
-// name of its own: the same block may stand twice in the output.
-std::string localLabels(const std::string& text, const std::string& suffix) {
-    static const std::unordered_set<std::string> kSegments{"cs", "ds", "es", "fs", "gs", "ss"};
-    std::unordered_set<std::string> exported;
-    const std::vector<WORD> words = asmWords(text, exported);
-    std::unordered_set<std::string> defined;
-    for (const WORD& w : words) {
-        if (!w.label) continue;
-        std::string name = text.substr(w.begin, w.end - w.begin);
-        if (!kSegments.count(lower(name)) && !exported.count(name)) defined.insert(std::move(name));
-    }
-    if (defined.empty()) return text;
-    std::string out;
-    size_t from = 0;
-    for (const WORD& w : words) {
-        if (w.head && !w.label) continue;
-        const std::string name = text.substr(w.begin, w.end - w.begin);
-        if (!defined.count(name)) continue;
-        out.append(text, from, w.begin - from);
-        out += ".L" + name + "." + suffix;
-        from = w.end;
-    }
-    out.append(text, from, std::string::npos);
-    return out;
-}
 
 // The text as the body of an LLVM string; in an asm string "$" is doubled.
 std::string asmString(const std::string& text, bool inAsmCall) {
@@ -278,7 +188,7 @@ void llvm_InlineAsm(AST_ASMITEM* items) {
         names.push_back(std::move(name));
     }
     if (naked) {
-        if (!att) raw = localLabels(raw, "t" + std::to_string(++moduleAsmCount));
+        if (!att) raw = ast_AsmLocalLabels(raw, "t" + std::to_string(++moduleAsmCount), '.');
         std::string text;
         size_t next = 0;
         for (char c : raw) text += c == '\0' ? names[next++] : std::string(1, c);
@@ -289,7 +199,7 @@ void llvm_InlineAsm(AST_ASMITEM* items) {
         if (from < text.size()) moduleAsmLine(text.substr(from));
         return;
     }
-    if (!att) raw = localLabels(raw, "\x04");
+    if (!att) raw = ast_AsmLocalLabels(raw, "\x04", '.');
     // the labels jumped to come after the memory operands
     for (size_t i = 0; i < labels.size(); ++i) {
         constraints.push_back("i");
