@@ -190,5 +190,7 @@ void g64_EmitAsm(AST_ASMITEM* items) {
     }
     // the program's own lines: no register of a value lives across them
     g64_SpillAll();
+    // the block's lines get no line entry
+    g64_DbgDropLine();
     g64_WriteLines(text, G64_WRITE_RAW);
 }

@@ -130,9 +130,12 @@ void g64_DeclareVariable(SYMBOL* sym) {
             align = std::min<int64_t>(std::max<int64_t>(g64_NextPow2(elem), 1), 8);
         if (a & SYM_ATTR_REF) align = std::max<int64_t>(align, 8);
         sym->ofs = g64_NewFrameSlot(total, align);
+        g64_DbgLocalVar(sym, false, 0);
         return;
     }
     if (a & SYM_ATTR_EXTERN) return;
+    if ((a & kStorageMask) == SYM_ATTR_STATIC) g64_DbgLocalVar(sym, true, 2);
+    else g64_DbgGlobalVar(sym, 2);
 
     const int64_t saved = g64Ctx.part;
     g64Ctx.part = G64_PART_DATA;
@@ -178,6 +181,11 @@ void g64_EmitVarIniBegin(SYMBOL* sym) {
     if (sym->attrib & SYM_ATTR_PUBLIC) writeData(".globl " + n);
     writeData(".align " + g64_Dec(g64_NextPow2(align)));
     writeData(n + ":");
+    if (sym->attrib & (SYM_ATTR_EXTERN | SYM_ATTR_DYNAMIC)) return;
+    if (sym->attrib & (SYM_ATTR_SHARED | SYM_ATTR_COMMON | SYM_ATTR_EXTERN | SYM_ATTR_PUBLIC))
+        g64_DbgGlobalVar(sym, 1);
+    else
+        g64_DbgLocalVar(sym, (sym->attrib & SYM_ATTR_STATIC) != 0, 1);
 }
 
 void g64_EmitInitInt(SYMBOL* sym, int64_t value) {

@@ -179,6 +179,7 @@ void g64_TrackRegisterUse(const std::string& line) {
 }
 
 void g64_WriteLine(const std::string& text, int64_t mode) {
+    if (g64Dbg.active) g64_DbgBeforeLine(text);
     if (mode == G64_WRITE_NORMAL) g64_TrackRegisterUse(text);
     std::string& part = currentPart();
     part.append(static_cast<size_t>(3 * g64Ctx.indent), ' ');

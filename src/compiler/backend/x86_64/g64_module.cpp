@@ -93,6 +93,7 @@ bool beginOutput() {
     g64Ctx.indent = 1;
     g64_WriteLine(".intel_syntax noprefix", G64_WRITE_RAW);
     g64_SetSection(".text");
+    g64_DbgModuleBegin(coreEnv.fileName);
     g64Ctx.indent = 0;
     return true;
 }
@@ -140,6 +141,7 @@ void finishOutput() {
             }
         }
     }
+    g64_DbgModuleEnd();
     if (!g64Ctx.aliases.empty()) {
         // AT&T syntax reads a register only with its "%": the names are plain there
         g64_WriteLine(".att_syntax", G64_WRITE_RAW);
@@ -177,13 +179,17 @@ bool hasUnaryOp(int64_t op, DTYPE dtype) {
     }
 }
 
-void noteProc(SYMBOL*) {}
+void noteProcStart(SYMBOL* proc) { g64_DbgNoteProcLine(proc, false); }
+void noteProcFinish(SYMBOL* proc) { g64_DbgNoteProcLine(proc, true); }
+void placeParameter(SYMBOL* proc, SYMBOL* sym) {
+    g64_DeclareParam(proc, sym);
+    g64_DbgParam(sym);
+}
 void noteScope(SYMBOL*) {}
 void emitComment(const char*) {}
 void spillAllSlot() { g64_EmitSpillAll(); }
 void forceIntoRegister(IR_VREG*) {}
 void declareVariableSlot(SYMBOL*) {}
-void debugMark(int64_t, SYMBOL*, int64_t, const char*) {}
 void initEnd(SYMBOL*) {}
 void initNestOpen(SYMBOL*, int64_t) {}
 void initNestClose() {}
@@ -207,9 +213,9 @@ const IR_BACKEND g64_Backend = {
     .FinishOutput = finishOutput,
     .QueryOption = queryOption,
     .HasUnaryOp = hasUnaryOp,
-    .NoteProcStart = noteProc,
-    .NoteProcFinish = noteProc,
-    .PlaceParameter = g64_DeclareParam,
+    .NoteProcStart = noteProcStart,
+    .NoteProcFinish = noteProcFinish,
+    .PlaceParameter = placeParameter,
     .PlaceLocal = g64_DeclareLocal,
     .NoteScopeOpen = noteScope,
     .NoteScopeClose = noteScope,
@@ -241,7 +247,7 @@ const IR_BACKEND g64_Backend = {
     .OpenScope = noteScope,
     .CloseScope = noteScope,
     .DeclareVariable = declareVariableSlot,
-    .DebugMark = debugMark,
+    .DebugMark = g64_DbgMark,
     .StaticInitBegin = g64_EmitVarIniBegin,
     .StaticInitEnd = initEnd,
     .StaticInitInteger = g64_EmitInitInt,

@@ -367,3 +367,69 @@ void g64_EmitCtInfo(const char* text);
 int64_t g64_NewFrameSlot(int64_t bytes, int64_t align);
 // The entry label of a GOSUB target (made on first use).
 std::string g64_GosubEntry(SYMBOL* label);
+
+// ---- debug information (g64_debug.cpp) ------------------------------------------------------
+
+// Stabs entry types.
+enum : int64_t {
+    G64_N_FUN = 36,
+    G64_N_STSYM = 38,
+    G64_N_LCSYM = 40,
+    G64_N_MAIN = 42,
+    G64_N_OPT = 60,
+    G64_N_SLINE = 68,
+    G64_N_SO = 100,
+    G64_N_LSYM = 128,
+    G64_N_SOL = 132,
+    G64_N_PSYM = 160,
+    G64_N_LBRAC = 192,
+    G64_N_RBRAC = 224,
+};
+
+struct G64_STABENTRY {
+    std::string text;    // empty: no string
+    int64_t type;
+    int64_t desc;        // 16 bits
+    std::string value;   // an assembler expression
+};
+
+struct G64_DEBUGSTATE {
+    int64_t nextType = 1;          // the next type number to hand out
+    int64_t pendingLine = -1;      // the line of the last line mark without its entry, -1 none
+    std::string pendingFile;       // the source file of the pending line
+    std::string lastFile;          // the file the last file entry named
+    SYMBOL* proc = nullptr;        // the procedure whose code is written
+    bool active = false;           // debug information is written for the module
+    bool inText = true;            // the procedure's lines go to the code section
+    std::vector<G64_STABENTRY> entries;
+    std::unordered_map<const SYMBOL*, std::pair<int64_t, int64_t>> procLines;   // first and last source line
+};
+extern G64_DEBUGSTATE g64Dbg;
+
+void g64_DbgAddStab(const std::string& text, int64_t type, int64_t desc, const std::string& value);
+// The module's header entries (with -g), else the state emptied.
+void g64_DbgModuleBegin(const std::string& fileName);
+// The closing entry; all entries written as directives.
+void g64_DbgModuleEnd();
+void g64_DbgSourceFile(const std::string& name);
+// The current source line noted as the procedure's first or last.
+void g64_DbgNoteProcLine(SYMBOL* proc, bool last);
+void g64_DbgProc(SYMBOL* proc);
+// The end of the procedure's body (before the frame is taken down) and of its text.
+void g64_DbgProcBodyEnd();
+void g64_DbgProcEnd();
+void g64_DbgParam(SYMBOL* sym);
+// kind 1: initialised data, 2: ".bss".
+void g64_DbgGlobalVar(SYMBOL* sym, int64_t kind);
+void g64_DbgLocalVar(SYMBOL* sym, bool isStatic, int64_t kind);
+void g64_DbgMark(int64_t op, SYMBOL* proc, int64_t line, const char* file);
+// The pending line mark dropped (inline assembly takes no line entry).
+void g64_DbgDropLine();
+// The line writer, before a line: the pending line's label and entry when
+// the line is the first instruction or label in the code section after the mark.
+void g64_DbgBeforeLine(const std::string& text);
+std::string g64_DbgTypeString(SYMBOL* sym, int64_t count);
+// The pointer levels of the type as type definitions; the levels are removed.
+std::string g64_DbgPointerType(DTYPE& dtype);
+void g64_DbgStructType(SYMBOL* udt, int64_t count);
+void g64_DbgEnumType(SYMBOL* enm);

@@ -109,6 +109,7 @@ void g64_EmitProcBegin(SYMBOL* proc, SYMBOL*) {
     g64_WriteLine(".type " + g64_NameDef(name) + ", @function", G64_WRITE_RAW);
     g64_WriteLabelLine(name);
     if (g64Ctx.unwind) g64_WriteLine(".cfi_startproc", G64_WRITE_RAW);
+    g64_DbgProc(proc);
     g64Ctx.part = G64_PART_BODY;
 }
 
@@ -160,6 +161,7 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
 
     // frame release and return
     g64Ctx.part = G64_PART_EPILOGUE;
+    g64_DbgProcBodyEnd();
     if (!naked) {
         if (g64Ctx.stackCheck) {
             // r11 holds no result
@@ -182,6 +184,7 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
         g64_WriteLine("jmp " + g64_NameRef(mangle_GetName(target)), G64_WRITE_RAW);
     }
     if (g64Ctx.unwind) g64_WriteLine(".cfi_endproc", G64_WRITE_RAW);
+    g64_DbgProcEnd();
     g64_WriteLine(".size " + g64_NameDef(name) + ", .-" + g64_NameRef(name), G64_WRITE_RAW);
 
     g64Ctx.indent = 0;
