@@ -3,6 +3,7 @@
 // collected while the code is written and become ".stabs"/".stabn"
 // directives at module end, which the assembler turns into the ".stab" and
 // ".stabstr" sections that debuggers read.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -98,6 +99,7 @@ void g64_DbgModuleBegin(const std::string& fileName) {
     g64Dbg.inText = true;
     g64Dbg.procLines.clear();
     g64Dbg.proc = nullptr;
+    g64Dbg.blockAt = -1;
     g64Dbg.active = on();
     if (!g64Dbg.active) return;
     g64_WriteLine(".file " + quoted(fileName), G64_WRITE_RAW);
@@ -154,6 +156,7 @@ void g64_DbgProc(SYMBOL* proc) {
         d = mangle_GetDebugName(proc);
     }
     g64Dbg.proc = proc;
+    g64Dbg.blockAt = -1;
     const std::string kind = (proc->attrib & SYM_ATTR_PUBLIC) ? ":F" : ":f";
     g64_DbgAddStab(d + kind + typeOf(proc), G64_N_FUN, lines.first, procRef(proc));
     // the procedure's head: its first line at its start
@@ -166,6 +169,7 @@ void g64_DbgProcBodyEnd() {
     g64_WriteLabelLine(e);
     // the body's block from the procedure's start: the variables named
     // before it are the block's
+    g64Dbg.blockAt = static_cast<int64_t>(g64Dbg.entries.size());
     g64_DbgAddStab("", G64_N_LBRAC, 0, "0");
     g64_DbgAddStab("", G64_N_RBRAC, 0, e + "-" + procRef(g64Dbg.proc));
 }
@@ -197,7 +201,16 @@ void g64_DbgLocalVar(SYMBOL* sym, bool isStatic, int64_t kind) {
     std::string t = sym->name ? sym->name : "";
     if (isStatic) {
         if (!(sym->state & SYM_STATE_ACCESSED)) return;
+        const auto first = static_cast<int64_t>(g64Dbg.entries.size());
         g64_DbgAddStab(t + ":V" + typeOf(sym), kind == 1 ? G64_N_STSYM : G64_N_LCSYM, 0, g64_SymRef(sym));
+        // a procedure's statics are declared after its code: they (and the
+        // types they define) join its block, so that two procedures'
+        // statics of one name stay apart
+        if (sym->scope > 0 && g64Dbg.blockAt >= 0) {
+            auto& e = g64Dbg.entries;
+            std::rotate(e.begin() + g64Dbg.blockAt, e.begin() + first, e.end());
+            g64Dbg.blockAt += static_cast<int64_t>(e.size()) - first;
+        }
         return;
     }
     g64_DbgAddStab(t + ":" + typeOf(sym), G64_N_LSYM, 0, g64_Dec(sym->ofs));

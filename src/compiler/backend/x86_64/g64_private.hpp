@@ -399,6 +399,7 @@ struct G64_DEBUGSTATE {
     std::string pendingFile;       // the source file of the pending line
     std::string lastFile;          // the file the last file entry named
     SYMBOL* proc = nullptr;        // the procedure whose code is written
+    int64_t blockAt = -1;          // the block entry of the procedure just finished, -1 none
     bool active = false;           // debug information is written for the module
     bool inText = true;            // the procedure's lines go to the code section
     std::vector<G64_STABENTRY> entries;

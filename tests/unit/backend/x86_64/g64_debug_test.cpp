@@ -202,10 +202,16 @@ TEST_F(G64DebugTest, AStaticLocalIsDescribedOnlyWhenItIsUsed) {
     SYMBOL* used = var("USED", DTYPE_BASE_LONG, nullptr, 0, nullptr, SYM_ATTR_STATIC);
     used->state |= SYM_STATE_ACCESSED;
     unused->state &= ~SYM_STATE_ACCESSED;
+    // a procedure's own
+    used->scope = 1;
     g64_Backend.DeclareScopeStatics(unused);
     const std::string text = finishFile();
     EXPECT_EQ(text.find("UNUSED:"), std::string::npos) << text;
-    EXPECT_NE(text.find(".stabs \"USED:V1\",40,0,0," + mangle_GetName(used)), std::string::npos) << text;
+    const size_t at = text.find(".stabs \"USED:V1\",40,0,0," + mangle_GetName(used));
+    ASSERT_NE(at, std::string::npos) << text;
+    // inside the procedure's block, declared after its code as it is
+    EXPECT_LT(at, text.find(".stabn 192,0,0,0")) << text;
+    EXPECT_GT(at, text.find(".stabs \"" + std::string(p->name) + ":f7\"")) << text;
 }
 
 TEST_F(G64DebugTest, PointerAndFunctionTypesTakeAFreshNumberPerLevel) {
