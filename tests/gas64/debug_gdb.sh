@@ -56,7 +56,8 @@ print N
 bt
 continue
 EOF
-gdb -nx -batch -x cmds ./dbgprog > gdb.out 2>&1
+# a sanitized runtime cannot check leaks under ptrace
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" gdb -nx -batch -x cmds ./dbgprog > gdb.out 2>&1
 if grep -q "ptrace: Operation not permitted\|Could not trace the inferior\|Couldn't get registers" gdb.out; then
     echo "gdb cannot run programs here:"
     cat gdb.out
