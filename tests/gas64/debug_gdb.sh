@@ -2,18 +2,15 @@
 # A program built with -gen gas64 -g is debugged with gdb in batch mode: it
 # stops at source lines of the main file and of an included file and prints
 # locals, parameters, record fields, an enum, an array and a module-level
-# variable with their types. A library made with -dll -g assembles and links.
-# Exit 77 (skipped) when gdb is missing or cannot run a program.
+# variable with their types. First the program runs as it does without -g
+# and a library made with -dll -g assembles and links; the gdb part is
+# skipped (exit 77) when gdb is missing or cannot run a program.
 #   debug_gdb.sh ZVC SRCDIR WORKDIR
 set -u
 zvc=$1
 src=$2
 work=$3
 
-if ! command -v gdb >/dev/null 2>&1; then
-    echo "gdb is not installed"
-    exit 77
-fi
 rm -rf "$work"
 mkdir -p "$work"
 cp "$src/dbgprog.bas" "$src/dbgpart.bi" "$work/"
@@ -27,6 +24,23 @@ fail() {
 "$zvc" -gen gas64 -g dbgprog.bas -x dbgprog || fail "zvc -gen gas64 -g dbgprog.bas"
 out=$(./dbgprog) || fail "dbgprog exits with $?"
 [ "$out" = "$(printf ' 56\n 112\n 5')" ] || fail "dbgprog prints: $out"
+
+# the position-independent forms of a library take the debug entries as well
+cat > dbglib.bas <<'EOF'
+#include "dbgpart.bi"
+dim shared calls as long
+function libtwice(byval v as long) as long export
+    calls += 1
+    return twice(v) + calls
+end function
+EOF
+"$zvc" -gen gas64 -g -dll dbglib.bas -x libdbglib.so > dll.out 2>&1 || { cat dll.out; fail "zvc -gen gas64 -g -dll"; }
+grep -q "\.stabstr" libdbglib.so || fail "libdbglib.so has no stabs sections"
+
+if ! command -v gdb >/dev/null 2>&1; then
+    echo "gdb is not installed"
+    exit 77
+fi
 
 cat > cmds <<'EOF'
 set extension-language .bas c
@@ -115,15 +129,4 @@ fi
 grep -q "^#1  0x[0-9a-f]* in main (.*) at dbgprog.bas:38" gdb.out || { cat gdb.out; fail "no caller line 38"; }
 grep -q "dbgpart.bi:5" gdb.out || { cat gdb.out; fail "no line of the included file"; }
 
-# the position-independent forms of a library take the debug entries as well
-cat > dbglib.bas <<'EOF'
-#include "dbgpart.bi"
-dim shared calls as long
-function libtwice(byval v as long) as long export
-    calls += 1
-    return twice(v) + calls
-end function
-EOF
-"$zvc" -gen gas64 -g -dll dbglib.bas -x libdbglib.so > dll.out 2>&1 || { cat dll.out; fail "zvc -gen gas64 -g -dll"; }
-grep -q "\.stabstr" libdbglib.so || fail "libdbglib.so has no stabs sections"
 exit 0

@@ -4,8 +4,6 @@
 // directives at module end, which the assembler turns into the ".stab" and
 // ".stabstr" sections that debuggers read.
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 
 #include "backend/x86_64/g64_private.hpp"
 #include "core/core.hpp"
@@ -56,25 +54,6 @@ std::string num(int64_t v) { return std::to_string(v); }
 // A fresh type number.
 int64_t newType() { return g64Dbg.nextType++; }
 
-// The text as the operand of ".stabs": quotes and backslashes escaped,
-// control and 8-bit bytes as octal.
-std::string quoted(const std::string& text) {
-    std::string s = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            s += '\\';
-            s += static_cast<char>(c);
-        } else if (c < 32 || c > 126) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\%03o", c);
-            s += buf;
-        } else {
-            s += static_cast<char>(c);
-        }
-    }
-    return s + "\"";
-}
-
 std::string procRef(SYMBOL* proc) { return proc ? g64_SymRef(proc) : std::string("0"); }
 
 std::string typeOf(SYMBOL* sym) { return g64_DbgTypeString(sym, 0); }
@@ -102,7 +81,7 @@ void g64_DbgModuleBegin(const std::string& fileName) {
     g64Dbg.blockAt = -1;
     g64Dbg.active = on();
     if (!g64Dbg.active) return;
-    g64_WriteLine(".file " + quoted(fileName), G64_WRITE_RAW);
+    g64_WriteLine(".file " + g64_QuotedBytes(fileName), G64_WRITE_RAW);
     const std::string l = sym_NewLabelName();
     g64_DbgAddStab("Zorvex 1.20.0", G64_N_OPT, 0, "0");
     if (!util_IsAbsolutePath(fileName)) g64_DbgAddStab(util_CurrentDir() + "/", G64_N_SO, 0, l);
@@ -123,7 +102,7 @@ void g64_DbgModuleEnd() {
     for (const G64_STABENTRY& e : g64Dbg.entries) {
         const std::string tail = num(e.type) + ",0," + num(e.desc) + "," + e.value;
         if (e.text.empty()) g64_WriteLine(".stabn " + tail, G64_WRITE_RAW);
-        else g64_WriteLine(".stabs " + quoted(e.text) + "," + tail, G64_WRITE_RAW);
+        else g64_WriteLine(".stabs " + g64_QuotedBytes(e.text) + "," + tail, G64_WRITE_RAW);
     }
     g64Dbg.entries.clear();
 }

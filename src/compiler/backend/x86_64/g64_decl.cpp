@@ -28,8 +28,9 @@ bool isUdt(const SYMBOL* sym) { return !dtype_IsPtr(sym->dtype) && dtype_Base(sy
 
 std::string name(SYMBOL* sym) { return g64_SymName(sym); }
 
-// The bytes as the text of an ".ascii" directive.
-std::string asciiOf(const std::string& bytes) {
+}  // namespace
+
+std::string g64_QuotedBytes(const std::string& bytes) {
     std::string s = "\"";
     for (unsigned char c : bytes) {
         if (c == '"' || c == '\\') {
@@ -45,6 +46,8 @@ std::string asciiOf(const std::string& bytes) {
     }
     return s + "\"";
 }
+
+namespace {
 
 // Wide units as bytes of the target's wide character, least significant first.
 std::string wideBytes(const std::u32string& units, int64_t count, int64_t size) {
@@ -90,7 +93,7 @@ void declareLiteral(SYMBOL* sym) {
         int64_t count = std::min<int64_t>(length - 1, static_cast<int64_t>(text.size()));
         bytes = text.substr(0, static_cast<size_t>(std::max<int64_t>(count, 0)));
     }
-    writeData(".ascii " + asciiOf(bytes));
+    writeData(".ascii " + g64_QuotedBytes(bytes));
     zeros(length - static_cast<int64_t>(bytes.size()));
 }
 
@@ -231,7 +234,7 @@ void g64_EmitInitZString(int64_t declared, const char* text, int64_t length) {
     const std::string bytes = util_UnescapeZ(text ? std::string_view(text) : "");
     int64_t n = std::min<int64_t>(declared, length);
     n = std::max<int64_t>(0, std::min<int64_t>(n, static_cast<int64_t>(bytes.size())));
-    writeData(".ascii " + asciiOf(bytes.substr(0, static_cast<size_t>(n))));
+    writeData(".ascii " + g64_QuotedBytes(bytes.substr(0, static_cast<size_t>(n))));
     // the field holds declared + 1 bytes
     zeros(declared + 1 - n);
 }
@@ -241,7 +244,7 @@ void g64_EmitInitWString(int64_t declared, const char32_t* text, int64_t length)
     const int64_t w = wcharSize();
     int64_t n = std::min<int64_t>(declared, length);
     n = std::max<int64_t>(0, std::min<int64_t>(n, static_cast<int64_t>(units.size())));
-    writeData(".ascii " + asciiOf(wideBytes(units, n, w)));
+    writeData(".ascii " + g64_QuotedBytes(wideBytes(units, n, w)));
     zeros((declared + 1 - n) * w);
 }
 

@@ -363,6 +363,9 @@ void g64_EmitInitPad(int64_t bytes);
 void g64_EmitInitZString(int64_t declared, const char* text, int64_t length);
 void g64_EmitInitWString(int64_t declared, const char32_t* text, int64_t length);
 void g64_EmitCtInfo(const char* text);
+// The bytes in double quotes as directives take them: quotes and
+// backslashes escaped, control and 8-bit bytes in octal.
+std::string g64_QuotedBytes(const std::string& bytes);
 // A frame slot of the given size and alignment: its (negative) rbp offset.
 int64_t g64_NewFrameSlot(int64_t bytes, int64_t align);
 // The entry label of a GOSUB target (made on first use).
