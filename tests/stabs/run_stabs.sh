@@ -3,7 +3,8 @@
 # included procedure is compiled with and without -g, both print the same;
 # gdb stops at lines of both files, steps by line and prints locals,
 # parameters, statics, globals, record fields and array elements with their
-# types; objdump -G lists the records the program's symbols need.
+# types; objdump -G lists the records the program's symbols need, and those
+# of a module of types.
 #
 # usage: run_stabs.sh ZVC SOURCE_DIR WORK_DIR RUNTIME_LIBRARY
 # Exits 77 with the reason when a tool or the 32-bit runtime is missing.
@@ -50,7 +51,7 @@ expect_in_order() {
 
 rm -rf "$work"
 mkdir -p "$work" || fail "cannot make $work"
-cp "$src/stabs_gdb.bas" "$src/stabs_inc.bi" "$work/" || fail "cannot copy the program"
+cp "$src/stabs_gdb.bas" "$src/stabs_inc.bi" "$src/stabs_types.bas" "$work/" || fail "cannot copy the programs"
 cd "$work" || fail "cannot enter $work"
 
 "$zvc" -target linux-x86 -gen gas -g stabs_gdb.bas -x with_g || fail "compiling with -g"
@@ -62,8 +63,15 @@ cmp -s with_g.out without_g.out || fail "the output differs with -g: $(diff with
 gdb -nx -readnow -batch -x "$src/stabs_gdb.gdb" ./with_g >gdb.out 2>&1
 expect_in_order gdb.out "$src/stabs_gdb.expect" || fail "gdb session"
 
-# type, desc and text (none for line and block records) of each record
-objdump -G with_g >objdump.raw 2>&1 || fail "objdump -G"
-awk 'NF >= 6 && $1 ~ /^[0-9]+$/ { print $2, $4, (NF >= 7 ? $7 : "-") }' objdump.raw >objdump.out
+# type, desc and text (- for line and block records) of each record
+records() {
+    objdump -G "$1" >"$2.raw" 2>&1 || fail "objdump -G $1"
+    awk 'NF >= 6 && $1 ~ /^[0-9]+$/ { print $2, $4, (NF >= 7 ? $7 : "-") }' "$2.raw" >"$2"
+}
+records with_g objdump.out
 expect_in_order objdump.out "$src/stabs_objdump.expect" || fail "objdump -G records"
+
+"$zvc" -target linux-x86 -gen gas -g -c stabs_types.bas -o types.o || fail "compiling the types module"
+records types.o types.out
+expect_in_order types.out "$src/stabs_types.expect" || fail "objdump -G records of the types module"
 echo "stabs: gdb session and records as expected"

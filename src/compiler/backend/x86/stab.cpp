@@ -7,10 +7,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "ast/ir.hpp"
 #include "backend/x86/x86_emit.hpp"
 #include "core/core.hpp"
 #include "core/util.hpp"
-#include "lexer/lex.hpp"
 #include "symbols/mangle.hpp"
 #include "symbols/sym_enum.hpp"
 #include "symbols/sym_proc.hpp"
@@ -356,8 +356,8 @@ void stab_SetWideCharType() { stabTypeMap[DTYPE_BASE_WSTRING] = stabTypeMap[stat
 
 // ---- procedures --------------------------------------------------------------------------------------
 
-void stab_ProcOpenMark(SYMBOL* proc) { stabCtx.procs[proc].first = lex_LineNum(); }
-void stab_ProcCloseMark(SYMBOL* proc) { stabCtx.procs[proc].last = lex_LineNum(); }
+void stab_ProcOpenMark(SYMBOL* proc) { stabCtx.procs[proc].first = ir_CurrentLine(); }
+void stab_ProcCloseMark(SYMBOL* proc) { stabCtx.procs[proc].last = ir_CurrentLine(); }
 
 void stab_ResetLines(SYMBOL*) { resetLines(); }
 
@@ -371,7 +371,7 @@ void stab_ProcBegin(SYMBOL* proc) {
         writeStabs(STAB_MAIN, name, 1, symName(proc));
         x86_WriteOutput("\t.stabd 68,0,1\r\n");
         lines.first = 1;
-        lines.last = lex_LineNum();
+        lines.last = ir_CurrentLine();
     } else {
         name = mangle_GetDebugName(proc);
     }
@@ -410,15 +410,17 @@ void stab_ProcEnd(SYMBOL* proc, SYMBOL* initLabel, SYMBOL* exitLabel) {
 // ---- scopes ------------------------------------------------------------------------------------------
 
 void stab_ScopeOpen(SYMBOL* scope) {
+    if (!enabled()) return;
     STAB_SCOPE& s = stabCtx.scopes[scope];
     s = STAB_SCOPE{};
-    s.beginLine = lex_LineNum();
+    s.beginLine = ir_CurrentLine();
     s.beginLabel = x86_NewLabel();
 }
 
 void stab_ScopeClose(SYMBOL* scope) {
+    if (!enabled()) return;
     STAB_SCOPE& s = stabCtx.scopes[scope];
-    s.endLine = lex_LineNum();
+    s.endLine = ir_CurrentLine();
     s.endLabel = x86_NewLabel();
 }
 
