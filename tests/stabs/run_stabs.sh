@@ -60,7 +60,9 @@ cd "$work" || fail "cannot enter $work"
 ./without_g >without_g.out 2>&1 || fail "the program built without -g failed"
 cmp -s with_g.out without_g.out || fail "the output differs with -g: $(diff with_g.out without_g.out)"
 
-gdb -nx -readnow -batch -x "$src/stabs_gdb.gdb" ./with_g >gdb.out 2>&1
+# a sanitized runtime's leak check cannot run under ptrace
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    gdb -nx -readnow -batch -x "$src/stabs_gdb.gdb" ./with_g >gdb.out 2>&1
 expect_in_order gdb.out "$src/stabs_gdb.expect" || fail "gdb session"
 
 # type, desc and text (- for line and block records) of each record
