@@ -53,14 +53,14 @@ struct STAB_SCOPE {
 
 struct STAB_STATE {
     int64_t nextType = 1;
-    std::string lineLabel;       // start of the pending line's code; empty when none
-    int64_t pendingLine = 0;     // 0: none
-    int64_t lineStart = 0;       // code count where the pending line began
+    std::string lineLabel;    // start of the pending line's code; empty when none
+    int64_t pendingLine = 0;  // 0: none
+    int64_t lineStart = 0;    // code count where the pending line began
     bool labelNeeded = true;
     const char* lastFile = nullptr;  // compared by identity
     std::unordered_map<const SYMBOL*, STAB_PROCLINES> procs;
     std::unordered_map<const SYMBOL*, STAB_SCOPE> scopes;
-    int64_t depth = 0;           // nesting of type descriptions
+    int64_t depth = 0;  // nesting of type descriptions
 };
 
 STAB_STATE stabCtx;
@@ -86,8 +86,12 @@ constexpr std::array<const char*, 17> STAB_PREDEF_TYPES = {
 };
 
 // Stabs type number of each base data type (WSTRING follows the target).
-std::array<int64_t, 28> stabTypeMap = {7, 16, 2, 3, 4, 5, 6, 6, 1, 8, 1, 1, 8, 9, 10, 11, 12, 13, 14, 17,
-                                       0, 0, 0, 0, 0, 0, 0, 0};
+std::array<int64_t, 28> stabTypeMap = {
+    7,  16, 2,  3,  4,  5, 6,  6,  // ANY, BOOLEAN, BYTE, UBYTE, ZSTRING, SHORT, USHORT, WSTRING
+    1,  8,  1,  1,  8,  9, 10,     // INTEGER, UINTEGER, ENUM, LONG, ULONG, LONGINT, ULONGINT
+    11, 12, 13, 14, 17,            // SINGLE, DOUBLE, STRING, FIXSTRING, VA_LIST
+    0,  0,  0,  0,  0,  0, 0,  0,  // UDT and the rest
+};
 
 // Deeper descriptions than this are cut off as void (a procedure type whose
 // result names itself).
@@ -97,31 +101,13 @@ bool enabled() { return core_GetOption(CORE_OPT_DEBUGINFO) != 0; }
 
 std::string num(int64_t n) { return std::to_string(n); }
 
-// The text as the body of a double-quoted assembler string.
-std::string escapeText(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c == '\\' || c == '"') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 32 || c >= 127) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\%03o", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 void writeStabs(int64_t type, const std::string& text, int64_t desc, const std::string& value) {
-    x86_WriteOutput("\t.stabs \"" + escapeText(text) + "\"," + num(type) + ",0," + num(desc) + "," + value + "\r\n");
+    x86_WriteOutput("\t.stabs \"" + x86_EscapeBytes(text) + "\"," + num(type) + ",0," + num(desc) + "," + value +
+                    "\r\n");
 }
 
 void writeStabn(int64_t type, int64_t desc, const std::string& value, bool indent = true) {
-    x86_WriteOutput(std::string(indent ? "\t" : "") + ".stabn " + num(type) + ",0," + num(desc) + "," + value +
-                    "\r\n");
+    x86_WriteOutput(std::string(indent ? "\t" : "") + ".stabn " + num(type) + ",0," + num(desc) + "," + value + "\r\n");
 }
 
 std::string symName(SYMBOL* sym) { return x86_SymName(sym); }
@@ -213,7 +199,8 @@ std::string baseTypeString(DTYPE dtype, SYMBOL* sub, int64_t dims) {
             return num(n) + "=f" + typeString(sub, 0);
         }
         case DTYPE_BASE_FWDREF: return "7";
-        default: return num(base < static_cast<int64_t>(stabTypeMap.size()) ? stabTypeMap[static_cast<size_t>(base)] : 0);
+        default:
+            return num(base < static_cast<int64_t>(stabTypeMap.size()) ? stabTypeMap[static_cast<size_t>(base)] : 0);
     }
 }
 
@@ -254,9 +241,7 @@ std::string typeString(SYMBOL* sym, int64_t dims) {
 
 // ---- variables ----------------------------------------------------------------------------------------
 
-bool isParam(const SYMBOL* s) {
-    return s->attrib & (SYM_ATTR_PARAMBYDESC | SYM_ATTR_PARAMBYVAL | SYM_ATTR_PARAMBYREF);
-}
+bool isParam(const SYMBOL* s) { return s->attrib & (SYM_ATTR_PARAMBYDESC | SYM_ATTR_PARAMBYVAL | SYM_ATTR_PARAMBYREF); }
 
 void localVar(SYMBOL* var) {
     if (!(var->attrib & SYM_ATTR_STATIC)) {
@@ -321,7 +306,7 @@ void stab_ModuleBegin() {
     if (!enabled()) return;
     std::string label = x86_NewLabel();
     const std::string& file = coreEnv.fileName;
-    x86_WriteOutput("\t.file \"" + escapeText(file) + "\"\r\n");
+    x86_WriteOutput("\t.file \"" + x86_EscapeBytes(file) + "\"\r\n");
     if (!util_IsAbsolutePath(file)) {
         std::string dir = util_CurrentDir();
         if (dir.empty() || dir.back() != '/') dir += '/';
@@ -352,7 +337,9 @@ void stab_SourceFile(const char* fileName) {
     stabCtx.lastFile = fileName;
 }
 
-void stab_SetWideCharType() { stabTypeMap[DTYPE_BASE_WSTRING] = stabTypeMap[static_cast<size_t>(dtype_Base(coreEnv.wcharType))]; }
+void stab_SetWideCharType() {
+    stabTypeMap[DTYPE_BASE_WSTRING] = stabTypeMap[static_cast<size_t>(dtype_Base(coreEnv.wcharType))];
+}
 
 // ---- procedures --------------------------------------------------------------------------------------
 
@@ -424,21 +411,24 @@ void stab_ScopeClose(SYMBOL* scope) {
     s.endLabel = x86_NewLabel();
 }
 
-void stab_ScopeBeginMark(const void* scope) {
+namespace {
+
+// The label line of a scope's begin or end, once, at its place in the code.
+void scopeLabel(const void* scope, bool begin) {
     if (!enabled()) return;
     auto it = stabCtx.scopes.find(static_cast<const SYMBOL*>(scope));
-    if (it == stabCtx.scopes.end() || it->second.beginLabel.empty() || it->second.beginWritten) return;
-    x86_WriteLabel(it->second.beginLabel);
-    it->second.beginWritten = true;
+    if (it == stabCtx.scopes.end()) return;
+    const std::string& label = begin ? it->second.beginLabel : it->second.endLabel;
+    bool& written = begin ? it->second.beginWritten : it->second.endWritten;
+    if (label.empty() || written) return;
+    x86_WriteLabel(label);
+    written = true;
 }
 
-void stab_ScopeEndMark(const void* scope) {
-    if (!enabled()) return;
-    auto it = stabCtx.scopes.find(static_cast<const SYMBOL*>(scope));
-    if (it == stabCtx.scopes.end() || it->second.endLabel.empty() || it->second.endWritten) return;
-    x86_WriteLabel(it->second.endLabel);
-    it->second.endWritten = true;
-}
+}  // namespace
+
+void stab_ScopeBeginMark(const void* scope) { scopeLabel(scope, true); }
+void stab_ScopeEndMark(const void* scope) { scopeLabel(scope, false); }
 
 // ---- lines -------------------------------------------------------------------------------------------
 
@@ -466,8 +456,8 @@ void stab_LineEnd(const void* proc, const void*, int64_t codeCount) {
 void stab_GlobalVar(SYMBOL* var, int64_t kind) {
     if (!enabled() || !var || (var->attrib & SYM_ATTR_LOCAL)) return;
     std::string scope = (var->attrib & (SYM_ATTR_PUBLIC | SYM_ATTR_COMMON)) ? ":G"
-                        : (var->attrib & SYM_ATTR_STATIC)                  ? ":S"
-                                                                           : ":";
+                        : (var->attrib & SYM_ATTR_STATIC)                   ? ":S"
+                                                                            : ":";
     writeStabs(kind == 1 ? STAB_STSYM : STAB_LCSYM, mangle_GetDebugName(var) + scope + typeString(var, 0), 0,
                symName(var));
 }
