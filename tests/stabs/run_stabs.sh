@@ -72,6 +72,9 @@ records() {
 }
 records with_g objdump.out
 expect_in_order objdump.out "$src/stabs_objdump.expect" || fail "objdump -G records"
+# the compilation directory is an absolute path with the separator gdb joins
+grep -qx "SO 0 $(pwd -P)/" objdump.out || grep -qx "SO 0 $(pwd -L)/" objdump.out ||
+    fail "no directory record for $(pwd)/"
 
 "$zvc" -target linux-x86 -gen gas -g -c stabs_types.bas -o types.o || fail "compiling the types module"
 records types.o types.out
