@@ -444,14 +444,6 @@ void opAtn2Flt(IR_VREG* d, IR_VREG* s) {
     binaryViaX87(d, s, [] { insn("fpatan"); });
 }
 
-void opPowFlt(IR_VREG* d, IR_VREG* s) {
-    binaryViaX87(d, s, [] {
-        for (const char* l : {"fxch", "fabs", "fyl2x", "fld st(0)", "frndint", "fsub st(1), st(0)", "fxch", "f2xm1",
-                              "fld1", "faddp", "fscale", "fstp st(1)"})
-            insn(l);
-    });
-}
-
 // ---- compares --------------------------------------------------------------------------------------------
 
 // The conditions after comisd/comiss (a compared with b), by relation EQ,
@@ -771,7 +763,7 @@ void sse_InstallHandlers(EMIT_OP_HANDLERS& t) {
     t[EMIT_OP_MUL_F].binary = opMulFlt;
     t[EMIT_OP_DIV_F].binary = opDivFlt;
     t[EMIT_OP_ATN2_F].binary = opAtn2Flt;
-    t[EMIT_OP_POW_F].binary = opPowFlt;
+    // the power stays a call of the runtime (EMIT_OP_POW_F is never queued)
     t[EMIT_OP_CGT_F].compare = opCgtFlt;
     t[EMIT_OP_CLT_F].compare = opCltFlt;
     t[EMIT_OP_CEQ_F].compare = opCeqFlt;

@@ -254,7 +254,8 @@ void lowerBinary(int64_t op, IR_VREG* s1, IR_VREG* s2, IR_VREG* r) {
 void lowerUnary(int64_t op, IR_VREG* s, IR_VREG* r) {
     if (!s) return;
     loadIndexRegs(s, r);
-    if (r) {
+    // the SSE unit works on a float in its register, a self-operation too
+    if (r || (isFloat(s) && !fltBank()->stackKind && !isReg(s))) {
         int64_t width = s->vector;
         if (op == AST_OP_SWZREP) s->vector = 0;
         tac_LoadIntoReg(s);
