@@ -54,10 +54,8 @@ void xmmToSt0(const IR_VREG* s) {
 // The value of s on the x87 top: an xmm register's copy, a memory operand
 // loaded, a pending value as it is.
 void toSt0(const IR_VREG* s) {
-    if (!x86_IsReg(s))
-        insn("fld " + T(s));
-    else if (s->sse != 0)
-        xmmToSt0(s);
+    if (!x86_IsReg(s)) insn("fld " + T(s));
+    else if (s->sse != 0) xmmToSt0(s);
 }
 
 // The same into the slot already reserved at [esp].
@@ -71,10 +69,8 @@ void toSt0Reserved(const IR_VREG* s) {
 
 // At most one operand of an instruction is pending: it is fetched first.
 void fetch(const IR_VREG* a, const IR_VREG* b = nullptr) {
-    if (pending(a))
-        st0ToXmm(a);
-    else if (pending(b))
-        st0ToXmm(b);
+    if (pending(a)) st0ToXmm(a);
+    else if (pending(b)) st0ToXmm(b);
 }
 
 // The operand an x87 handler reads from st(0).
@@ -239,10 +235,8 @@ void opStoreIntFromFlt(IR_VREG* d, IR_VREG* s) {
 std::string intSource(IR_VREG* s, IR_VREG* d, X86_SCRATCH* t) {
     if (x86_SizeOf(s->dtype) == 4 && !x86_IsImm(s)) return T(s);
     *t = x86_TakeScratch(s, false, d);
-    if (x86_IsImm(s))
-        x86_Mov(t->r32(), T(s));
-    else
-        insn((x86_IsSigned(s->dtype) ? "movsx " : "movzx ") + t->r32() + ", " + T(s));
+    if (x86_IsImm(s)) x86_Mov(t->r32(), T(s));
+    else insn((x86_IsSigned(s->dtype) ? "movsx " : "movzx ") + t->r32() + ", " + T(s));
     return t->r32();
 }
 
@@ -447,26 +441,18 @@ void opAtn2Flt(IR_VREG* d, IR_VREG* s) {
 // ---- compares --------------------------------------------------------------------------------------------
 
 // The conditions after comisd/comiss (a compared with b), by relation EQ,
-// NE, GT, LT, GE, LE: value rows, negated value rows, branch rows, negated
-// branch rows.
-const X86_FCMP_ROW kSseRows[24] = {
+// NE, GT, LT, GE, LE, then the same negated; the value and the branch forms
+// share them (an unordered result sets ZF, PF and CF together).
+const X86_FCMP_ROW kSseRows[12] = {
     {0, "e", "", false, true, false, false},   {1, "ne", "", true, false, false, false},
     {2, "a", "", false, false, false, false},  {3, "b", "", false, true, false, false},
     {4, "ae", "", false, false, false, false}, {5, "be", "", false, true, false, false},
     {0, "ne", "", true, false, false, false},  {1, "e", "", false, true, false, false},
     {2, "be", "", false, false, false, false}, {3, "ae", "", true, false, false, false},
-    {4, "b", "", false, false, false, false},   {5, "a", "", true, false, false, false},
-    {0, "e", "", false, true, false, false},   {1, "ne", "", true, false, false, false},
-    {2, "a", "", false, false, false, false},  {3, "b", "", false, true, false, false},
-    {4, "ae", "", false, false, false, false}, {5, "be", "", false, true, false, false},
-    {0, "ne", "", true, false, false, false},  {1, "e", "", false, true, false, false},
-    {2, "be", "", false, false, false, false}, {3, "ae", "", true, false, false, false},
-    {4, "b", "", false, false, false, false},   {5, "a", "", true, false, false, false},
+    {4, "b", "", false, false, false, false},  {5, "a", "", true, false, false, false},
 };
 
-const X86_FCMP_ROW& compareRow(int64_t relation, int64_t flags, const SYMBOL* label) {
-    return kSseRows[relation + (label ? 12 : 0) + ((flags & 1) ? 6 : 0)];
-}
+const X86_FCMP_ROW& compareRow(int64_t relation, int64_t flags) { return kSseRows[relation + ((flags & 1) ? 6 : 0)]; }
 
 bool isWide(const IR_VREG* res) { return res && emit_ClassOf(res->dtype) == EMIT_CLASS_L; }
 
@@ -495,9 +481,9 @@ void floatCompare(IR_VREG* res, SYMBOL* label, IR_VREG* a, IR_VREG* b, const X86
     }
 }
 
-#define SSE_FLT_COMPARE(name, rel)                                                        \
-    void name(IR_VREG* res, SYMBOL* label, IR_VREG* a, IR_VREG* b, int64_t flags) {       \
-        floatCompare(res, label, a, b, compareRow(rel, flags, label));                    \
+#define SSE_FLT_COMPARE(name, rel)                                                  \
+    void name(IR_VREG* res, SYMBOL* label, IR_VREG* a, IR_VREG* b, int64_t flags) { \
+        floatCompare(res, label, a, b, compareRow(rel, flags));                     \
     }
 SSE_FLT_COMPARE(opCeqFlt, 0)
 SSE_FLT_COMPARE(opCneFlt, 1)

@@ -95,7 +95,8 @@ TEST_F(X86SseTest, AStoreIntoTheOtherPrecisionConvertsInXmm7AndLeavesTheRegister
 // neither the destination's address register nor the source's.
 TEST_F(X86SseTest, AConversionIntoMemoryBorrowsNoRegisterOfItsOperands) {
     reset();
-    std::string got = write(emit_QueueStore(at(ireg(X86_REG_EDX), DTYPE_BASE_INTEGER), xmm(1, DTYPE_BASE_DOUBLE)), 0, ~0ull);
+    std::string got =
+        write(emit_QueueStore(at(ireg(X86_REG_EDX), DTYPE_BASE_INTEGER), xmm(1, DTYPE_BASE_DOUBLE)), 0, ~0ull);
     EXPECT_EQ(got, "push edi\ncvtsd2si edi, xmm1\nmov dword ptr [edx], edi\npop edi\n");
     reset();
     got = write(emit_QueueLoad(at(ireg(X86_REG_EAX), DTYPE_BASE_BYTE), xmm(0, DTYPE_BASE_SINGLE)), 0, ~0ull);
