@@ -34,6 +34,8 @@ const FullTarget kWin32C = target(TARGET_OS_WIN32, TARGET_CPU_686, CORE_BACKEND_
 const FullTarget kLinux64 = target(TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
 const FullTarget kFreeBsd64 = target(TARGET_OS_FREEBSD, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
 const FullTarget kWin64 = target(TARGET_OS_WIN32, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
+const FullTarget kCygwin64 = target(TARGET_OS_CYGWIN, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
+const FullTarget kOpenBsd64 = target(TARGET_OS_OPENBSD, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
 const FullTarget kLinuxLlvm = target(TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_LLVM);
 
 // A field list; a nested record is given as its own list.
@@ -92,9 +94,18 @@ const AbiCase kCases[] = {
     {"sysv: nested double pair", kLinux64, {{REC, {{D}, {D}}}}, REC, SYM_REGCLASS_SSE_SSE},
     {"sysv: double then nested long", kLinux64, {{D}, {REC, {{L}}}}, REC, SYM_REGCLASS_SSE_INT},
     {"freebsd follows sysv", kFreeBsd64, {{I}, {D}}, REC, SYM_REGCLASS_INT_SSE},
-    {"win64: one double", kWin64, {{D}}, D, 0},
+    // Windows x64: records of 1, 2, 4 or 8 bytes in rax whatever their fields
+    {"win64: one double comes back in rax", kWin64, {{D}}, LI, 0},
+    {"win64: one single comes back in eax", kWin64, {{F}}, L, 0},
     {"win64: one integer", kWin64, {{I}}, LI, 0},
+    {"win64: two singles", kWin64, {{F}, {F}}, LI, 0},
+    {"win64: short, byte, padded to four", kWin64, {{SH}, {B}}, L, 0},
+    {"win64: one byte", kWin64, {{B}}, B, 0},
+    {"win64: three bytes are hidden", kWin64, {{B}, {B}, {B}}, HIDDEN, 0},
+    {"win64: twelve bytes are hidden", kWin64, {{L}, {L}, {L}}, HIDDEN, 0},
     {"win64: two doubles are hidden", kWin64, {{D}, {D}}, HIDDEN, 0},
+    {"cygwin follows win64", kCygwin64, {{D}}, LI, 0},
+    {"openbsd follows sysv", kOpenBsd64, {{I}, {D}}, REC, SYM_REGCLASS_INT_SSE},
     // the LLVM code generator lowers the record itself as the C convention says
     {"llvm on linux: the record itself", kLinuxLlvm, {{D}}, REC, 0},
     {"llvm on linux: a big record itself", kLinuxLlvm, {{LI}, {LI}, {LI}}, REC, 0},
