@@ -55,8 +55,11 @@ for opt in 0 2; do
   "$work/sysv$opt" > "$work/sysv$opt.txt" || { echo "FAIL: the System V program -O $opt exits $?"; fail=1; }
   check "linux-x86_64 -O $opt" "$work/sysv$opt.txt"
 
-  run "win64 module -O $opt" "$zvc" -target win64 -gen gas64 -buildprefix "$tools" -O "$opt" -c "$src/win64.bas" \
-      -o "$work/win64_$opt.o"
+  # -O 2 with the unwind information of Windows
+  extra=()
+  [ "$opt" = 2 ] && extra=(-eunwind)
+  run "win64 module -O $opt" "$zvc" -target win64 -gen gas64 -buildprefix "$tools" -O "$opt" "${extra[@]}" -c \
+      "$src/win64.bas" -o "$work/win64_$opt.o"
   run "win64 module -O $opt" "$zvc" -target win64 -gen gas64 -buildprefix "$tools" -O "$opt" -c \
       "$src/win64_gosub.bas" -o "$work/win64_gosub$opt.o"
   run "MinGW C program" "$mingw" -D__USE_MINGW_ANSI_STDIO=1 -O2 "$src/win64_main.c" "$work/win64_$opt.o" \

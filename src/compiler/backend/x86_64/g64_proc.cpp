@@ -68,6 +68,10 @@ void probeFrame(int64_t frame) {
     g64_WriteLine("sub rsp, rax", G64_WRITE_RAW);
 }
 
+// Unwind information for Windows: the frame's unwind codes in COFF (the
+// .cfi directives make the DWARF tables, which Windows does not read).
+bool seh() { return g64Ctx.unwind && !g64Ctx.elf && !g64Ctx.naked; }
+
 bool isVariadic(SYMBOL* proc) {
     SYMBOL* last = proc->proc.params.tail;
     return last && last->param.mode == SYM_PARAM_MODE_VARARG;
@@ -127,6 +131,7 @@ void g64_EmitProcBegin(SYMBOL* proc, SYMBOL*) {
     g64_WriteLine(".text", G64_WRITE_RAW);
     if (!(proc->attrib & SYM_ATTR_PRIVATE)) g64_WriteLine(".globl " + g64_NameDef(name), G64_WRITE_RAW);
     if (g64Ctx.elf) g64_WriteLine(".type " + g64_NameDef(name) + ", @function", G64_WRITE_RAW);
+    if (seh()) g64_WriteLine(".seh_proc " + g64_NameDef(name), G64_WRITE_RAW);
     g64_WriteLabelLine(name);
     if (g64Ctx.unwind) g64_WriteLine(".cfi_startproc", G64_WRITE_RAW);
     g64Ctx.part = G64_PART_BODY;
@@ -154,11 +159,13 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
     std::string restores;
     if (!naked) {
         g64_WriteLine("push rbp", G64_WRITE_RAW);
+        if (seh()) g64_WriteLine(".seh_pushreg rbp", G64_WRITE_RAW);
         if (g64Ctx.unwind) {
             g64_WriteLine(".cfi_def_cfa_offset 16", G64_WRITE_RAW);
             g64_WriteLine(".cfi_offset 6, -16", G64_WRITE_RAW);
         }
         g64_WriteLine("mov  rbp,rsp", G64_WRITE_RAW);
+        if (seh()) g64_WriteLine(".seh_setframe rbp, 0", G64_WRITE_RAW);
         if (g64Ctx.unwind) g64_WriteLine(".cfi_def_cfa_register 6", G64_WRITE_RAW);
         if (!g64Ctx.conv.sysv && frame > kPageBytes) {
             probeFrame(frame);
@@ -167,6 +174,10 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
         } else {
             g64_WriteLine("mov rax, " + g64_Dec(frame), G64_WRITE_RAW);
             g64_WriteLine("sub rsp, rax", G64_WRITE_RAW);
+        }
+        if (seh()) {
+            g64_WriteLine(".seh_stackalloc " + g64_Dec(frame), G64_WRITE_RAW);
+            g64_WriteLine(".seh_endprologue", G64_WRITE_RAW);
         }
         if (g64Ctx.stackCheck) stackCheck(name, frame);
         if (frame >= g64Ctx.stackLimit) {
@@ -214,6 +225,7 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
         g64_WriteLine("jmp " + g64_NameRef(mangle_GetName(target)), G64_WRITE_RAW);
     }
     if (g64Ctx.unwind) g64_WriteLine(".cfi_endproc", G64_WRITE_RAW);
+    if (seh()) g64_WriteLine(".seh_endproc", G64_WRITE_RAW);
     if (g64Ctx.elf) g64_WriteLine(".size " + g64_NameDef(name) + ", .-" + g64_NameRef(name), G64_WRITE_RAW);
 
     g64Ctx.indent = 0;
