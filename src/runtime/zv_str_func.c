@@ -62,10 +62,10 @@ static __attribute__((noinline)) void zv_SubStrToSlow(ZVSTRING *dst, ZV_STRARG *
     }
     zv_StrAssign(dst, -1, zv_SubStr(a, off, n), -1, 0);
 }
-/* The same, inline for a source that is no temporary. */
+/* The same, inline for a short text from a source that is no temporary. */
 static inline void zv_SubStrTo(ZVSTRING *dst, ZV_STRARG *a, int64_t off, int64_t n)
 {
-    if (ZV_LIKELY(!a->tmp && n > 0 && dst && dst->data && !((ZVUINT)dst->size & ZV_STR_FLAGS) &&
+    if (ZV_LIKELY(!a->tmp && n > 0 && n <= 16 && dst && dst->data && !((ZVUINT)dst->size & ZV_STR_FLAGS) &&
                   (ZVUINT)n < (ZVUINT)dst->size)) {
         zv__StrCopy(dst->data, a->p + off, n);
         dst->data[n] = '\0';
@@ -161,6 +161,8 @@ ZVSTRING *zv_CHR(int32_t count, ...)
 
 uint32_t zv_ASC(ZVSTRING *s, ZVINT pos)
 {
+    if (ZV_LIKELY(s && !zv__StrIsTemp(s)))
+        return s->data && pos >= 1 && pos <= s->len ? (unsigned char)s->data[pos - 1] : 0;
     ZV_STRARG a = zv__StrArgDesc(s);
     uint32_t c = pos >= 1 && pos <= a.n ? (unsigned char)a.p[pos - 1] : 0;
     zv__StrArgDone(&a);
@@ -263,12 +265,23 @@ ZVINT zv_StrInstr(ZVINT start, ZVSTRING *s, ZVSTRING *pattern)
     return r;
 }
 
-ZVINT zv_StrInstrLit(ZVINT start, ZVSTRING *s, char *pattern, ZVINT n)
+static __attribute__((noinline)) int64_t zv_StrInstrLitSlow(int64_t start, ZVSTRING *s, const char *pattern,
+                                                             int64_t n)
 {
     ZV_STRARG a = zv__StrArgDesc(s);
     int64_t r = pattern ? zv_InstrAt(start, &a, pattern, n) : 0;
     zv__StrArgDone(&a);
     return r;
+}
+
+ZVINT zv_StrInstrLit(ZVINT start, ZVSTRING *s, char *pattern, ZVINT n)
+{
+    /* one character in a variable's text */
+    if (n == 1 && pattern && s && s->data && !zv__StrIsTemp(s) && start >= 1 && start <= s->len) {
+        const char *hit = (const char *)memchr(s->data + start - 1, pattern[0], (size_t)(s->len - (start - 1)));
+        return hit ? hit - s->data + 1 : 0;
+    }
+    return zv_StrInstrLitSlow(start, s, pattern, n);
 }
 
 static void zv_CharSet(const ZV_STRARG *b, unsigned char set[256])
