@@ -121,6 +121,7 @@ void x86_CloseOutput() {
     x86Ctx.emitted.clear();
     x86Ctx.literals.clear();
     x86Ctx.literalNames.clear();
+    x86Ctx.wideLiterals.clear();
     coreEnv.outFileNum = 0;
 }
 
@@ -264,17 +265,25 @@ void x86_EmitConstData(SYMBOL* lit) {
     x86Ctx.literals.push_back({name, t, value});
 }
 
+void x86_AlignLiteral16(SYMBOL* lit) {
+    if (lit) x86Ctx.wideLiterals.insert(x86_RawName(lit));
+}
+
 void x86_WriteLiterals() {
     for (const X86_LITERAL& lit : x86Ctx.literals) {
         x86_SwitchSection(os() == TARGET_OS_LINUX ? 0 : 1, 0);
-        x86_WriteBalign(lit.dtype == DTYPE_BASE_DOUBLE ? 8 : 4);
+        bool wide = x86Ctx.wideLiterals.count(lit.name) != 0;
+        x86_WriteBalign(wide ? 16 : lit.dtype == DTYPE_BASE_DOUBLE ? 8 : 4);
         x86_WriteOutput(lit.name + ":\t" + x86_DataDirective(lit.dtype) + "\t" + lit.value + "\r\n");
+        if (wide) x86_DataSkip(16 - x86_SizeOf(lit.dtype));
     }
     x86Ctx.literals.clear();
 }
 
 void x86_EmitGlobalVar(SYMBOL* var) {
     if (!var || var->cls != SYMBOL_CLASS_VAR) return;
+    // a dynamic array's storage is its descriptor, which has the array's name
+    if (var->attrib & SYM_ATTR_DYNAMIC) return;
     // a variable is written once (the walks can meet it twice; a symbol's
     // record may be reused after it is deleted, its name is not)
     if (!x86Ctx.emitted.insert(x86_RawName(var)).second) return;
@@ -288,7 +297,7 @@ void x86_EmitGlobalVar(SYMBOL* var) {
     if ((var->attrib & SYM_ATTR_LOCAL) && !(var->attrib & SYM_ATTR_STATIC)) return;
     if (var->attrib & SYM_ATTR_PARAMBYDESC) return;
     // a jump table's storage is written in the code by its JumpTable operation
-    if ((var->state & SYM_STATE_JUMPTABLE) || (var->attrib & (SYM_ATTR_EXTERN | SYM_ATTR_DYNAMIC))) return;
+    if ((var->state & SYM_STATE_JUMPTABLE) || (var->attrib & SYM_ATTR_EXTERN)) return;
     // an initialiser that is no constant data (a constructor call run by the
     // code) leaves the storage zeroed
     if (!var->var.init || var->var.init->cls != AST_CLASS_TYPEINI) {
