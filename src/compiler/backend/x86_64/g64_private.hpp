@@ -122,6 +122,7 @@ struct G64_CONTEXT {
     int64_t stackLimit = 0;
     bool stackCheck = false;         // the run-time stack-size check
     bool unwind = false;
+    bool elf = true;                 // ELF objects (symbol types and sizes, the stack note); else COFF
     std::vector<std::string> aliases;                  // names that need an alias to be referenced
     std::unordered_map<std::string, std::string> aliasOf;
     int64_t asmBlocks = 0;           // inline-assembly blocks written in the module
@@ -132,6 +133,7 @@ struct G64_CONTEXT {
     SYMBOL* proc = nullptr;
     int64_t frameSize = 0;           // bytes below rbp in use
     int64_t callFrameHigh = 0;
+    int64_t callSlots = 0;           // Windows x64: argument slots of the largest call using the outgoing area
     int64_t intParams = 0;
     int64_t sseParams = 0;
     G64_ARGCOUNTERS paramCounters;
