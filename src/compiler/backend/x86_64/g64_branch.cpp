@@ -190,5 +190,5 @@ void g64_EmitAsm(AST_ASMITEM* items) {
     }
     // the program's own lines: no register of a value lives across them
     g64_SpillAll();
-    g64_WriteLines(text, G64_WRITE_RAW);
+    g64_WriteLines(text, G64_WRITE_INLINE);
 }

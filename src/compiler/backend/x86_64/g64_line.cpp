@@ -179,9 +179,19 @@ void g64_TrackRegisterUse(const std::string& line) {
 }
 
 void g64_WriteLine(const std::string& text, int64_t mode) {
-    if (mode == G64_WRITE_NORMAL) g64_TrackRegisterUse(text);
+    if (mode == G64_WRITE_NORMAL || mode == G64_WRITE_NOOPTIM) g64_TrackRegisterUse(text);
     std::string& part = currentPart();
-    part.append(static_cast<size_t>(3 * g64Ctx.indent), ' ');
+    const size_t indent = static_cast<size_t>(3 * g64Ctx.indent);
+    if (&part == &g64Ctx.text[G64_PART_BODY]) {
+        // what the optimiser may do with the line at procedure end
+        G64_LINEKIND kind = G64_LINE_HIDDEN;
+        if (mode == G64_WRITE_INLINE || text.find('\n') != std::string::npos) kind = G64_LINE_OPAQUE;
+        else if ((mode == G64_WRITE_NORMAL || mode == G64_WRITE_NOSCAN) &&
+                 !(text.size() >= 3 && text.compare(text.size() - 3, 3, "#NO") == 0))
+            kind = G64_LINE_SEEN;
+        g64Ctx.bodyLines.push_back(G64_LINEREC{part.size(), static_cast<uint32_t>(indent), kind});
+    }
+    part.append(indent, ' ');
     part += text;
     part += "\r\n";
 }
@@ -194,6 +204,7 @@ bool g64_DropLastLine(const std::string& text) {
     while (start > 0 && part[start - 1] == ' ') --start;
     if (start > 0 && part[start - 1] != '\n') return false;
     part.resize(start);
+    if (&part == &g64Ctx.text[G64_PART_BODY] && !g64Ctx.bodyLines.empty()) g64Ctx.bodyLines.pop_back();
     return true;
 }
 

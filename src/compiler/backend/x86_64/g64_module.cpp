@@ -88,6 +88,8 @@ bool beginOutput() {
     g64Ctx.stackLimit = g64Ctx.conv.sysv ? 8388608 : core_GetOption(CORE_OPT_STACKSIZE);
     g64Ctx.stackCheck = core_GetOption(CORE_OPT_NULLPTRCHECK) != 0;
     g64Ctx.unwind = core_GetOption(CORE_OPT_UNWINDINFO) != 0;
+    g64Ctx.peephole = !coreEnv.noPeephole;
+    g64Ctx.bodyLines.clear();
     g64_ResetRegisters();
 
     g64Ctx.indent = 1;

@@ -76,6 +76,7 @@ void g64_EmitProcBegin(SYMBOL* proc, SYMBOL*) {
     g64Ctx.text[G64_PART_PROLOGUE].clear();
     g64Ctx.text[G64_PART_BODY].clear();
     g64Ctx.text[G64_PART_EPILOGUE].clear();
+    g64Ctx.bodyLines.clear();
     g64Ctx.proc = proc;
     // every procedure starts with empty registers, whatever the last one left
     g64_ResetRegisters();
@@ -186,6 +187,7 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
 
     g64Ctx.indent = 0;
     ir_VregPoolReset();
+    g64_PeepholeBody();
     std::string& procs = g64Ctx.text[G64_PART_PROCS];
     procs += g64Ctx.text[G64_PART_PROLOGUE];
     procs += g64Ctx.text[G64_PART_BODY];
