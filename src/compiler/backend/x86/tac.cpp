@@ -185,7 +185,15 @@ void tacCallPtr(SYMBOL* proc, IR_VREG* ptr, IR_VREG* res, int64_t bytes, int64_t
 }
 
 void tacStackAdjust(int64_t bytes) { tac_Append(AST_OP_STACKALIGN, nullptr, nullptr, nullptr, nullptr, bytes); }
-void tacJumpPtr(IR_VREG* v) { tac_Append(AST_OP_JUMPPTR, v, nullptr, nullptr); }
+void tacJumpPtr(IR_VREG* v) {
+    // A jump out of an argument list (a failed check's jump to the error
+    // handler) first drops what the calls in progress have pushed, so that
+    // the handler and the statements it resumes find esp as the statement
+    // left it.
+    if (astCtx.callStackDepth > 0)
+        tac_Append(AST_OP_STACKALIGN, nullptr, nullptr, nullptr, nullptr, -astCtx.callStackDepth);
+    tac_Append(AST_OP_JUMPPTR, v, nullptr, nullptr);
+}
 void tacBranch(int64_t op, SYMBOL* label) { tac_Append(op, nullptr, nullptr, nullptr, label); }
 
 void tacJumpTable(IR_VREG*, SYMBOL* table, const int64_t* values, SYMBOL* const* labels, int64_t count,
