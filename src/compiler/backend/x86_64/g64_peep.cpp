@@ -29,8 +29,10 @@ struct PEEP_LINE {
 };
 
 // The optimiser's memory of the remembered line and the text being built.
+// The remembered texts are views of the body's lines (or of constant
+// names), which stay put until the pass ends.
 struct PEEP_CONTEXT {
-    std::string r1, r2, rm;   // first operand (jmp: target), second operand, mnemonic
+    std::string_view r1, r2, rm;   // first operand (jmp: target), second operand, mnemonic
     int state = PEEP_MOV;
     size_t pos = std::string::npos;   // where the remembered line starts in out
     bool inert = false;               // the remembered line is a comment already
@@ -39,18 +41,28 @@ struct PEEP_CONTEXT {
 };
 
 void clearMemory(PEEP_CONTEXT& c) {
-    c.r1.clear();
-    c.r2.clear();
-    c.rm.clear();
+    c.r1 = {};
+    c.r2 = {};
+    c.rm = {};
     c.state = PEEP_MOV;
     c.inert = false;
 }
 
-std::string trim(std::string_view s) {
+std::string_view trim(std::string_view s) {
     size_t b = s.find_first_not_of(' ');
     if (b == std::string_view::npos) return {};
     size_t e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
+    return s.substr(b, e - b + 1);
+}
+
+// The texts joined.
+std::string join(std::initializer_list<std::string_view> parts) {
+    size_t n = 0;
+    for (std::string_view p : parts) n += p.size();
+    std::string out;
+    out.reserve(n);
+    for (std::string_view p : parts) out += p;
+    return out;
 }
 
 bool startsWith(std::string_view s, std::string_view p) { return s.size() >= p.size() && s.substr(0, p.size()) == p; }
@@ -162,14 +174,14 @@ enum USE { USE_NONE, USE_READ, USE_WRITE, USE_END, USE_RET };
 // without reading it, neither, or ends the scan: USE_END with the family's
 // value dead, USE_RET with it dead unless it is a result register.
 USE useOf(std::string_view line, int64_t fam) {
-    const std::string t = trim(line);
+    const std::string_view t = trim(line);
     if (t.empty() || t[0] == '#') return USE_NONE;
     // a label (no register holds a value across one, so the next use is a
     // write) or a directive
     if ((t.back() == ':' && t.find(' ') == std::string::npos) || t[0] == '.') return USE_NONE;
     const size_t blank = t.find(' ');
-    const std::string m = t.substr(0, blank);
-    const std::string_view ops = blank == std::string::npos ? std::string_view() : std::string_view(t).substr(blank);
+    const std::string_view m = t.substr(0, blank);
+    const std::string_view ops = blank == std::string_view::npos ? std::string_view() : t.substr(blank);
     const std::vector<REGWORD> words = registerWords(ops);
     bool any = false, readInMemOrLater = false, first = false, firstFull = false;
     int64_t operands = ops.empty() ? 0 : 1;
@@ -225,7 +237,7 @@ USE useOf(std::string_view line, int64_t fam) {
 
 // True when the register that the remembered line wrote (reg) is not read
 // after the line at index `at` is replaced by `merged`.
-bool deadAfter(const PEEP_CONTEXT& c, const std::string& reg, const std::string& merged, size_t at) {
+bool deadAfter(const PEEP_CONTEXT& c, std::string_view reg, std::string_view merged, size_t at) {
     const int64_t fam = familyOf(reg);
     if (fam < 0 || fam == KREG_RSP || fam == KREG_RBP) return false;
     auto decide = [&](USE u, bool* done) {
@@ -257,13 +269,13 @@ bool deadAfter(const PEEP_CONTEXT& c, const std::string& reg, const std::string&
 
 // The mnemonic of a move from src to dst: the preferred one when it is
 // valid for the operands, else the one that is; empty when none is.
-std::string moveMnemonic(const std::string& preferred, const std::string& dst, const std::string& src) {
+std::string_view moveMnemonic(std::string_view preferred, std::string_view dst, std::string_view src) {
     const int64_t dx = xmmNumber(dst), sx = xmmNumber(src);
     const int64_t dw = gprWidth(dst), sw = gprWidth(src);
-    auto sseMem = [&](const std::string& mem) -> std::string {
+    auto sseMem = [&](std::string_view mem) -> std::string_view {
         if (inList(preferred, {"movsd", "movss", "movq", "movd"})) {
             const bool quad = preferred == "movsd" || preferred == "movq";
-            if (mem.find(quad ? "QWORD PTR" : "DWORD PTR") != std::string::npos) return preferred;
+            if (mem.find(quad ? "QWORD PTR" : "DWORD PTR") != std::string_view::npos) return preferred;
         }
         if (startsWith(mem, "QWORD PTR")) return "movq";
         if (startsWith(mem, "DWORD PTR")) return "movd";
@@ -275,8 +287,8 @@ std::string moveMnemonic(const std::string& preferred, const std::string& dst, c
         if (w == 8) return "movq";
         if (w == 4) return "movd";
         if (w != 0) return {};
-        const std::string& other = dx >= 0 ? src : dst;
-        return isMem(other) ? sseMem(other) : std::string();
+        const std::string_view other = dx >= 0 ? src : dst;
+        return isMem(other) ? sseMem(other) : std::string_view();
     }
     if (dw > 0 && sw > 0 && dw != sw) return {};
     if (isMem(dst) && isMem(src)) return {};
@@ -297,59 +309,60 @@ bool parseInt(std::string_view s, int64_t* v) {
 // The memory operand at the address that "lea" computed from addr, with
 // the size prefix and displacement of the operand that used its register
 // (the text before its "["): empty when the two do not join.
-std::string joinAddress(const std::string& before, const std::string& addr) {
-    std::string prefix, disp = trim(before);
-    if (size_t ptr = disp.find("PTR"); ptr != std::string::npos) {
-        prefix = disp.substr(0, ptr + 3) + " ";
+std::string joinAddress(std::string_view before, std::string_view addr) {
+    std::string prefix;
+    std::string_view disp = trim(before);
+    if (size_t ptr = disp.find("PTR"); ptr != std::string_view::npos) {
+        prefix = join({disp.substr(0, ptr + 3), " "});
         disp = trim(disp.substr(ptr + 3));
     }
-    if (disp.empty()) return prefix + addr;
+    if (disp.empty()) return join({prefix, addr});
     int64_t d = 0;
     if (!parseInt(disp, &d)) return {};
     const size_t open = addr.find('[');
-    if (open == std::string::npos || addr.back() != ']') return {};
-    const std::string head = addr.substr(0, open), inner = addr.substr(open + 1, addr.size() - open - 2);
+    if (open == std::string_view::npos || addr.back() != ']') return {};
+    const std::string_view head = addr.substr(0, open), inner = addr.substr(open + 1, addr.size() - open - 2);
     int64_t n = 0;
-    if (head.empty()) return prefix + g64_Dec(d) + addr;
-    if (parseInt(head, &n)) return prefix + g64_Dec(n + d) + addr.substr(open);
+    if (head.empty()) return join({prefix, g64_Dec(d), addr});
+    if (parseInt(head, &n)) return join({prefix, g64_Dec(n + d), addr.substr(open)});
     // a symbol, rip-relative: its displacement goes inside the brackets
-    if (inner == "rip") return prefix + head + "[rip+" + g64_Dec(d) + "]";
+    if (inner == "rip") return join({prefix, head, "[rip+", g64_Dec(d), "]"});
     if (startsWith(inner, "rip+") || startsWith(inner, "rip-")) {
         int64_t k = 0;
         if (!parseInt(inner.substr(3), &k)) return {};
         const int64_t sum = k + d;
-        return prefix + head + "[rip" + (sum < 0 ? "" : "+") + g64_Dec(sum) + "]";
+        return join({prefix, head, "[rip", sum < 0 ? "" : "+", g64_Dec(sum), "]"});
     }
     return {};
 }
 
 // The 32-bit name of a general register name.
-std::string name32(const std::string& reg) {
+std::string_view name32(std::string_view reg) {
     const int64_t r = g64_RegisterOfName(reg.data(), reg.size());
-    return r >= 0 ? g64_RegName(r, 4) : reg;
+    return r >= 0 ? std::string_view(g64_RegName(r, 4)) : reg;
 }
 
 // ---- the passes over one line ------------------------------------------------------------------
 
 struct PARSED {
-    std::string m, o1, o2;
+    std::string_view m, o1, o2;
     bool comma = false;
 };
 
-PARSED parse(const std::string& line) {
+PARSED parse(std::string_view line) {
     PARSED p;
     const size_t blank = line.find(' ');
     p.m = line.substr(0, blank);
     const size_t c = line.find(',');
-    const size_t from = blank == std::string::npos ? line.size() : blank + 1;
-    p.comma = c != std::string::npos;
-    if (p.comma) p.o1 = trim(std::string_view(line).substr(std::min(from, c), c - std::min(from, c)));
-    else p.o1 = trim(std::string_view(line).substr(from));
+    const size_t from = blank == std::string_view::npos ? line.size() : blank + 1;
+    p.comma = c != std::string_view::npos;
+    if (p.comma) p.o1 = trim(line.substr(std::min(from, c), c - std::min(from, c)));
+    else p.o1 = trim(line.substr(from));
     size_t h = line.find('#');
     const size_t start = p.comma ? c + 1 : 0;
-    size_t end = h == std::string::npos ? line.size() : (h >= 1 ? h - 1 : 0);
+    size_t end = h == std::string_view::npos ? line.size() : (h >= 1 ? h - 1 : 0);
     if (end < start) end = start;
-    p.o2 = trim(std::string_view(line).substr(start, end - start));
+    p.o2 = trim(line.substr(start, end - start));
     return p;
 }
 
@@ -365,7 +378,7 @@ void mark(PEEP_CONTEXT& c, const char* marker) {
 }
 
 // The current line commented out behind the marker, the merged line after it.
-void rewrite(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, const char* marker,
+void rewrite(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, const char* marker,
              const std::string& merged, int pattern) {
     c.out += indent;
     c.out += marker;
@@ -390,7 +403,7 @@ void remember(PEEP_CONTEXT& c, const PARSED& p, size_t pos) {
 
 // The remembered line's write of R1 may go: it is a comment already, or
 // nothing reads R1 after the merged line.
-bool mayDrop(const PEEP_CONTEXT& c, const std::string& merged, size_t at) {
+bool mayDrop(const PEEP_CONTEXT& c, std::string_view merged, size_t at) {
     return c.inert || deadAfter(c, c.r1, merged, at);
 }
 
@@ -400,7 +413,15 @@ void internalError(PEEP_CONTEXT& c, std::string_view indent, const std::string& 
     appendLine(c, indent, "#");
 }
 
-void movLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, size_t at) {
+// A line commented out by a marker in front of its text.
+void appendMarked(PEEP_CONTEXT& c, std::string_view indent, const char* marker, std::string_view text) {
+    c.out += indent;
+    c.out += marker;
+    c.out += text;
+    c.out += "\r\n";
+}
+
+void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
     const PARSED p = parse(line);
     const size_t here = c.out.size();
     if (!p.comma) {
@@ -411,7 +432,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, 
     if (p.o1 == p.o2) {
         // a move onto itself; one of 32 bits clears the upper half and stays
         if (gprWidth(p.o1) != 4 && (gprWidth(p.o1) > 0 || xmmNumber(p.o1) >= 0)) {
-            appendLine(c, indent, "#O0" + line);
+            appendMarked(c, indent, "#O0", line);
             clearMemory(c);
             return;
         }
@@ -422,7 +443,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, 
         return;
     }
     if (c.state == PEEP_LEA) {
-        const std::string use = "[" + c.r1 + "]";
+        const std::string use = join({"[", c.r1, "]"});
         const size_t open = p.o1.find(use);
         if (!c.r1.empty() && open != std::string::npos && p.o1.find('[') == open) {
             // a store through the address the lea computed
@@ -430,9 +451,9 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, 
             const char last = p.o2.empty() ? ' ' : p.o2.back();
             if (std::isdigit(static_cast<unsigned char>(last)) || startsWithChar(p.o2, 'r') || startsWithChar(p.o2, 'e')) {
                 const std::string dst = joinAddress(p.o1.substr(0, open), c.r2);
-                const std::string mn = dst.empty() ? std::string() : moveMnemonic(p.m, dst, p.o2);
+                const std::string_view mn = dst.empty() ? std::string_view() : moveMnemonic(p.m, dst, p.o2);
                 if (!mn.empty() && p.o1.size() == open + use.size()) {
-                    const std::string merged = mn + " " + dst + ", " + p.o2;
+                    const std::string merged = join({mn, " ", dst, ", ", p.o2});
                     if (mayDrop(c, merged, at)) {
                         mark(c, "#O4");
                         rewrite(c, indent, line, "#O4", merged, 4);
@@ -441,31 +462,31 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, 
                 }
             }
             if (!done) appendLine(c, indent, line);
-            c.r1.clear();
-            c.r2.clear();
+            c.r1 = {};
+            c.r2 = {};
             c.state = PEEP_MOV;
             c.inert = false;
             return;
         }
         if (!c.r1.empty() && p.o2 == c.r1 && startsWithChar(p.o1, 'r') && gprWidth(p.o1) == 8) {
-            const std::string merged = "lea " + p.o1 + ", " + c.r2;
+            const std::string merged = join({"lea ", p.o1, ", ", c.r2});
             if (mayDrop(c, merged, at)) {
                 mark(c, "#O5");
                 rewrite(c, indent, line, "#O5", merged, 5);
-                c.r1.clear();
-                c.r2.clear();
+                c.r1 = {};
+                c.r2 = {};
                 c.state = PEEP_MOV;
                 return;
             }
         }
         if (!c.r1.empty() && startsWithChar(p.o1, 'r') && p.o2 == use) {
-            const std::string mn = moveMnemonic(p.m, p.o1, c.r2);
-            const std::string merged = mn + " " + p.o1 + ", " + c.r2;
+            const std::string_view mn = moveMnemonic(p.m, p.o1, c.r2);
+            const std::string merged = join({mn, " ", p.o1, ", ", c.r2});
             if (!mn.empty() && mayDrop(c, merged, at)) {
                 mark(c, "#O7");
                 rewrite(c, indent, line, "#O7", merged, 7);
-                c.r1.clear();
-                c.r2.clear();
+                c.r1 = {};
+                c.r2 = {};
                 c.state = PEEP_MOV;
                 return;
             }
@@ -484,7 +505,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, 
     if (p.o1 == c.r2) {
         // moved back where it came from; a 32-bit destination would lose its upper half
         if (gprWidth(p.o1) != 4) {
-            appendLine(c, indent, "#O1 " + line);
+            appendMarked(c, indent, "#O1 ", line);
             remember(c, p, here);
             c.inert = true;
             return;
@@ -494,8 +515,8 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, 
         return;
     }
     if (c.r2.empty()) {
-        internalError(c, indent, "prev/part empty part1=" + p.o1 + " part2=" + p.o2 + " prevpart1=" + c.r1 +
-                                     " prevpart2=" + c.r2);
+        internalError(c, indent, join({"prev/part empty part1=", p.o1, " part2=", p.o2, " prevpart1=", c.r1,
+                                       " prevpart2=", c.r2}));
         clearMemory(c);
         appendLine(c, indent, line);
         return;
@@ -503,7 +524,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, 
     const bool storedBefore = isMem(c.r1);
     const bool w = gprWidth(c.r2) == 8 && gprWidth(p.o1) != 4;
     int pattern = 0;
-    std::string mn;
+    std::string_view mn;
     const char* marker = "";
     if (w) {
         pattern = 2;
@@ -524,7 +545,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, 
     } else if (gprWidth(c.r2) > 0) {
         pattern = 16;
         marker = "#16";
-        std::string src = c.r2;
+        std::string_view src = c.r2;
         if (xmmNumber(p.o1) >= 0) mn = gprWidth(src) == 4 ? "movd" : "movq";
         else mn = p.m;
         if ((!p.o1.empty() && p.o1.back() == 'd' && gprWidth(p.o1) > 0) || startsWithChar(p.o1, 'e')) src = name32(src);
@@ -532,7 +553,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, 
     }
     if (pattern != 0) {
         mn = moveMnemonic(mn, p.o1, c.r2);
-        const std::string merged = mn + " " + p.o1 + ", " + c.r2;
+        const std::string merged = join({mn, " ", p.o1, ", ", c.r2});
         if (!mn.empty() && (storedBefore || mayDrop(c, merged, at))) {
             if (!storedBefore) mark(c, marker);
             rewrite(c, indent, line, marker, merged, pattern);
@@ -549,13 +570,13 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, 
     remember(c, p, here);
 }
 
-void leaLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line) {
+void leaLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line) {
     const PARSED p = parse(line);
     const size_t here = c.out.size();
     appendLine(c, indent, line);
-    if (line.find("   add ") != std::string::npos) {
-        c.r1.clear();
-        c.r2.clear();
+    if (line.find("   add ") != std::string_view::npos) {
+        c.r1 = {};
+        c.r2 = {};
         return;
     }
     c.state = PEEP_LEA;
@@ -567,16 +588,14 @@ void leaLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line) 
 
 // The target of a jump to what "lea" computed: the symbol of a rip-relative
 // address without displacement, else empty.
-std::string leaJumpTarget(const std::string& addr) {
-    for (const char* tail : {"[rip]", "[rip+0]"}) {
-        const std::string t = tail;
-        if (addr.size() > t.size() && addr.compare(addr.size() - t.size(), t.size(), t) == 0)
-            return addr.substr(0, addr.size() - t.size());
+std::string_view leaJumpTarget(std::string_view addr) {
+    for (std::string_view t : {std::string_view("[rip]"), std::string_view("[rip+0]")}) {
+        if (addr.size() > t.size() && addr.substr(addr.size() - t.size()) == t) return addr.substr(0, addr.size() - t.size());
     }
     return {};
 }
 
-void jmpLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, size_t at) {
+void jmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
     const PARSED p = parse(line);
     if (p.o1 != c.r1 || c.r1.empty()) {
         const size_t here = c.out.size();
@@ -588,13 +607,13 @@ void jmpLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, 
         return;
     }
     // a jump through the register the remembered line loaded
-    std::string target;
+    std::string_view target;
     if (gprWidth(c.r1) == 8) {
         if (c.state == PEEP_LEA) target = leaJumpTarget(c.r2);
         else if (c.rm == "mov" && (gprWidth(c.r2) == 8 || startsWith(c.r2, "QWORD PTR "))) target = c.r2;
     }
     if (!target.empty()) {
-        const std::string merged = "jmp " + target;
+        const std::string merged = join({"jmp ", target});
         if (mayDrop(c, merged, at)) {
             mark(c, "#10");
             rewrite(c, indent, line, "#10", merged, 10);
@@ -606,7 +625,7 @@ void jmpLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, 
     clearMemory(c);
 }
 
-void cmpLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, size_t at) {
+void cmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
     if (c.r1.empty()) {
         appendLine(c, indent, line);
         return;
@@ -621,11 +640,11 @@ void cmpLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, 
     const char* marker = nullptr;
     int pattern = 0;
     if (p.o1 == c.r1 && startsWithChar(c.r2, 'r') && gprWidth(c.r2) > 0 && gprWidth(c.r2) == gprWidth(c.r1)) {
-        merged = "cmp " + c.r2 + ", " + p.o2;
+        merged = join({"cmp ", c.r2, ", ", p.o2});
         marker = "#13";
         pattern = 13;
     } else if (p.o2 == c.r1 && isMem(c.r2) && gprWidth(c.r1) > 0) {
-        merged = "cmp " + p.o1 + ", " + c.r2;
+        merged = join({"cmp ", p.o1, ", ", c.r2});
         marker = "#14";
         pattern = 14;
     }
@@ -638,14 +657,14 @@ void cmpLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, 
     clearMemory(c);
 }
 
-void sseLine(PEEP_CONTEXT& c, std::string_view indent, const std::string& line, size_t at) {
+void sseLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
     const PARSED p = parse(line);
     const bool dbl = p.m.size() >= 2 && p.m.compare(p.m.size() - 2, 2, "sd") == 0;
     const bool sgl = p.m.size() >= 2 && p.m.compare(p.m.size() - 2, 2, "ss") == 0;
     if (c.state != PEEP_JMP && !c.r1.empty() && !c.inert && p.o2 == c.r1 && xmmNumber(c.r1) >= 0 &&
-        c.r2.find("[r") != std::string::npos && (dbl || sgl) &&
+        c.r2.find("[r") != std::string_view::npos && (dbl || sgl) &&
         inList(c.rm, {"movsd", "movss", "movq", "movd"}) && startsWith(c.r2, dbl ? "QWORD PTR" : "DWORD PTR")) {
-        const std::string merged = p.m + " " + p.o1 + ", " + c.r2;
+        const std::string merged = join({p.m, " ", p.o1, ", ", c.r2});
         if (mayDrop(c, merged, at)) {
             mark(c, "#15");
             rewrite(c, indent, line, "#15", merged, 15);
@@ -663,25 +682,25 @@ void oneLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view text, G6
         appendLine(c, indent, text);
         return;
     }
-    const std::string line(text);
     if (c.state == PEEP_JMP) {
         // a jump to the label that follows it
-        if (trim(line) == c.r1 + ":") mark(c, "#O9");
+        const std::string_view t = trim(text);
+        if (!c.r1.empty() && t.size() == c.r1.size() + 1 && t.back() == ':' && t.substr(0, c.r1.size()) == c.r1)
+            mark(c, "#O9");
         clearMemory(c);
-        appendLine(c, indent, line);
+        appendLine(c, indent, text);
         return;
     }
-    const size_t blank = line.find(' ');
-    const std::string_view m = std::string_view(line).substr(0, blank);
-    if (startsWith(m, "mov")) movLine(c, indent, line, at);
-    else if (m == "lea") leaLine(c, indent, line);
-    else if (m == "jmp") jmpLine(c, indent, line, at);
-    else if (m == "cmp") cmpLine(c, indent, line, at);
+    const std::string_view m = text.substr(0, text.find(' '));
+    if (startsWith(m, "mov")) movLine(c, indent, text, at);
+    else if (m == "lea") leaLine(c, indent, text);
+    else if (m == "jmp") jmpLine(c, indent, text, at);
+    else if (m == "cmp") cmpLine(c, indent, text, at);
     else if (startsWith(m, "adds") || startsWith(m, "subs") || startsWith(m, "muls") || startsWith(m, "divs"))
-        sseLine(c, indent, line, at);
+        sseLine(c, indent, text, at);
     else {
         clearMemory(c);
-        appendLine(c, indent, line);
+        appendLine(c, indent, text);
     }
 }
 
