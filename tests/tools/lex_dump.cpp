@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     coreEnv.fileEncoding = lex_DetectEncoding(coreEnv.fileNum);
     lex_Init(true, false);
     std::fputs(lextest::joinLines(lextest::dumpAll()).c_str(), stdout);
-    std::fputs(lextest::diagnostics().c_str(), stdout);
+    std::fputs(lextest::diagnostics.c_str(), stdout);
     core_FileClose(coreEnv.fileNum);
     coreEnv.fileNum = 0;
     core_EndModule();

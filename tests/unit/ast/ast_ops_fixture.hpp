@@ -3,6 +3,7 @@
 // chosen capabilities), captured diagnostics, variables by type, and a
 // compact text form of trees to compare with.
 #pragma once
+#include "diag_fixture.hpp"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,8 +20,8 @@
 
 namespace opstest {
 
-inline std::string diagnostics;
-inline void captureDiagnostics(const std::string& text) { diagnostics += text; }
+using zvtest::captureDiagnostics;
+using zvtest::diagnostics;
 
 struct Module {
     int64_t cpu = TARGET_CPU_X86_64;

@@ -5,6 +5,8 @@
 
 using namespace asttest;
 
+using zvtest::diagnostics;
+
 namespace {
 
 class AstScope : public AstTest {
@@ -39,7 +41,6 @@ protected:
         }
         return out;
     }
-    std::string diagnostics() const { return symtest::diagnostics; }
 };
 
 TEST_F(AstScope, AScopeDestroysItsVariablesLastFirst) {
@@ -74,7 +75,7 @@ TEST_F(AstScope, ExitFromNestedBlocksDestroysInnerToOuterBeforeTheJump) {
         "release I1", "release O2", "release O1", "release P1",           // the blocks' own ends
     };
     EXPECT_EQ(got, expected);
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
 }
 
 TEST_F(AstScope, AJumpBackOverADeclarationDestroysIt) {
@@ -85,7 +86,7 @@ TEST_F(AstScope, AJumpBackOverADeclarationDestroysIt) {
     dim("S", STR);
     jump(again);
     EXPECT_EQ(releasesAndJumps(end()), (Lines{"release S", "jump", "release S"}));
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
 }
 
 TEST_F(AstScope, JumpingForwardOverDeclarations) {
@@ -111,7 +112,7 @@ TEST_F(AstScope, JumpingForwardOverDeclarations) {
         defineLabel(ahead);
         irrec::clear();
         ast_ProcEnd(false);
-        EXPECT_NE(diagnostics().find(c.expected), std::string::npos) << diagnostics();
+        EXPECT_NE(diagnostics.find(c.expected), std::string::npos) << diagnostics;
         EXPECT_EQ(!irrec::linesStartingWith("ProcPrologue").empty(), c.emitted) << "an error keeps it from the output";
     }
 }
@@ -130,9 +131,9 @@ TEST_F(AstScope, AJumpOutOfTheProcedureIsRefused) {
     jump(there);
     irrec::clear();
     EXPECT_FALSE(ast_ProcEnd(false));
-    EXPECT_NE(diagnostics().find("error 104: Branching to other functions or to module-level, to label: THERE"),
+    EXPECT_NE(diagnostics.find("error 104: Branching to other functions or to module-level, to label: THERE"),
               std::string::npos)
-        << diagnostics();
+        << diagnostics;
     EXPECT_TRUE(irrec::linesStartingWith("ProcPrologue").empty());
     ast_ProcEnd(false);
     coreEnv.mainProc = nullptr;

@@ -6,11 +6,12 @@
 
 using namespace asttest;
 
+using zvtest::diagnostics;
+
 namespace {
 
 class AstSmall : public AstTest {
 protected:
-    std::string diagnostics() const { return symtest::diagnostics; }
 };
 
 TEST_F(AstSmall, EachSmallClassLoadsAsOneOperation) {
@@ -62,9 +63,9 @@ TEST_F(AstSmall, AStackOperationOnAGeneratorWithoutOneIsReported) {
     begin(p);
     ast_AddStatement(ast_NewStackOp(AST_OP_PUSH, var(x)));
     end();
-    EXPECT_NE(diagnostics().find("error 21: Internal!, the code generator has no StackPushPop operation"),
+    EXPECT_NE(diagnostics.find("error 21: Internal!, the code generator has no StackPushPop operation"),
               std::string::npos)
-        << diagnostics();
+        << diagnostics;
 }
 
 TEST_F(AstSmall, AGosubReturnOnAGeneratorWithoutOneIsReported) {
@@ -73,8 +74,8 @@ TEST_F(AstSmall, AGosubReturnOnAGeneratorWithoutOneIsReported) {
     begin(p);
     ast_AddStatement(ast_NewBranch(AST_OP_RET, nullptr, nullptr));
     end();
-    EXPECT_NE(diagnostics().find("the code generator has no GosubReturn operation"), std::string::npos)
-        << diagnostics();
+    EXPECT_NE(diagnostics.find("the code generator has no GosubReturn operation"), std::string::npos)
+        << diagnostics;
 }
 
 TEST_F(AstSmall, ALocalIsNotPlacedWhereTheGeneratorCannot) {
@@ -86,8 +87,8 @@ TEST_F(AstSmall, ALocalIsNotPlacedWhereTheGeneratorCannot) {
     begin(p);
     sym_AddVariable("L", nullptr, INT, nullptr, 0, 0, nullptr, 0, 0);
     end();
-    EXPECT_NE(diagnostics().find("the code generator has no PlaceLocal operation"), std::string::npos)
-        << diagnostics();
+    EXPECT_NE(diagnostics.find("the code generator has no PlaceLocal operation"), std::string::npos)
+        << diagnostics;
 }
 
 TEST_F(AstSmall, CopiedCommentsAndAssemblyOwnTheirTexts) {

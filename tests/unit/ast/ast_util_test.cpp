@@ -7,12 +7,13 @@
 
 using namespace asttest;
 
+using zvtest::diagnostics;
+
 namespace {
 
 class AstUtil : public AstTest {
 protected:
     SYMBOL* label() { return sym_AddLabel(nullptr, 0); }
-    std::string diagnostics() const { return symtest::diagnostics; }
 };
 
 TEST_F(AstUtil, ConstantQueries) {
@@ -59,7 +60,7 @@ TEST_F(AstUtil, TheDefaultValueOfATypeIsItsZero) {
 TEST_F(AstUtil, OverflowInAConstantConversionWarnsOnce) {
     AST_NODE* big = intc(300);
     ast_ConstFitsType(DTYPE_BASE_UBYTE, big);
-    EXPECT_NE(diagnostics().find("warning 25"), std::string::npos) << diagnostics();
+    EXPECT_NE(diagnostics.find("warning 25"), std::string::npos) << diagnostics;
     symtest::diagnostics.clear();
     for (int64_t v : {255, -128}) {
         AST_NODE* c = intc(v);
@@ -69,7 +70,7 @@ TEST_F(AstUtil, OverflowInAConstantConversionWarnsOnce) {
     ++astCtx.optDepth;
     ast_ConstFitsType(DTYPE_BASE_UBYTE, big);
     --astCtx.optDepth;
-    EXPECT_EQ(diagnostics(), "") << "in range, and not while folding for internal purposes";
+    EXPECT_EQ(diagnostics, "") << "in range, and not while folding for internal purposes";
     ast_DeleteTree(big);
 }
 
@@ -218,7 +219,7 @@ TEST_F(AstUtil, OnlyARecordReturnedThroughTheHiddenPointerIsReachedThroughIt) {
     };
     SYMBOL* byValue = make("RECVALUE", DTYPE_BASE_UDT);
     SYMBOL* pointer = make("RECPTR", dtype_AddrOf(DTYPE_BASE_UDT));
-    ASSERT_TRUE(byValue && pointer) << diagnostics();
+    ASSERT_TRUE(byValue && pointer) << diagnostics;
     // as on a target that returns records of this size in memory
     byValue->proc.realtype = dtype_AddrOf(DTYPE_BASE_UDT);
     ASSERT_EQ(dtype_Type(byValue->proc.realtype), dtype_Type(pointer->proc.realtype));

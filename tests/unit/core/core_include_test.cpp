@@ -57,7 +57,7 @@ TEST_F(CoreModule, CompilesTheSourceThroughTheFileLoop) {
     compile(src);
     EXPECT_EQ(words(), (std::vector<std::string>{"0:alpha", "0:beta", "0:gamma"}));
     EXPECT_EQ(loopState().tokens.back(), "0: 256 6 - []");
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
     EXPECT_EQ(coreEnv.fileNum, 0);
 }
 
@@ -74,7 +74,7 @@ TEST_F(CoreModule, LabelUsedButNeverDefinedIsError48AtTheModuleEnd) {
     std::string src = put("main.bas", "goto nowhere\n");
     lextest::setFileLoop(labelLoop);
     compile(src);
-    std::string text = diagnostics();
+    std::string text = diagnostics;
     EXPECT_NE(text.find("main.bas("), std::string::npos) << text;
     EXPECT_NE(text.find(") error 48: Undefined label, NOWHERE\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("THERE"), std::string::npos) << text;
@@ -82,7 +82,7 @@ TEST_F(CoreModule, LabelUsedButNeverDefinedIsError48AtTheModuleEnd) {
 
 TEST_F(CoreModule, MissingSourceIsError23WithItsName) {
     compile("nothere.bas");
-    EXPECT_EQ(diagnostics(), "nothere.bas() error 23: File not found, nothere.bas\n");
+    EXPECT_EQ(diagnostics, "nothere.bas() error 23: File not found, nothere.bas\n");
     EXPECT_TRUE(loopState().tokens.empty());
 }
 
@@ -104,7 +104,7 @@ TEST_F(CoreModule, IncludeNextToTheIncludingFileWins) {
     std::filesystem::remove(dir / "inc.bi");
     compile(src);
     EXPECT_EQ(words(), (std::vector<std::string>{"1:incdir", "0:after"}));
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
 }
 
 TEST_F(CoreModule, SixteenLevelsNestAndTheSeventeenthIsTooDeep) {
@@ -119,16 +119,16 @@ TEST_F(CoreModule, SixteenLevelsNestAndTheSeventeenthIsTooDeep) {
     EXPECT_EQ(w[15], "16:w16");
     EXPECT_EQ(w[16], "16:v16");   // n17.bi was not read
     EXPECT_EQ(w.back(), "0:zz");
-    EXPECT_NE(diagnostics().find((dir / "n16.bi").string() + "(2) error 27: Recursion level too deep"),
+    EXPECT_NE(diagnostics.find((dir / "n16.bi").string() + "(2) error 27: Recursion level too deep"),
               std::string::npos)
-        << diagnostics();
+        << diagnostics;
 
     // sixteen levels alone are fine
     loopState() = LOOP_STATE{};
-    diagnostics().clear();
+    diagnostics.clear();
     put("n16.bi", "w16\nv16\n");
     compile(src);
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
     EXPECT_EQ(words().size(), 33u);
 }
 
@@ -139,7 +139,7 @@ TEST_F(CoreModule, MissingIncludeNamesTheIncludingFileAndLine) {
     EXPECT_EQ(core_IncludeFrameCount(), 0);
     EXPECT_EQ(coreEnv.includeDepth, 0);
     core_EndModule();
-    EXPECT_EQ(diagnostics(), src + "(2) error 23: File not found, \"gone.bi\" in '#include \"gone.bi\"'\n");
+    EXPECT_EQ(diagnostics, src + "(2) error 23: File not found, \"gone.bi\" in '#include \"gone.bi\"'\n");
     // the module's file name, whose stored copy lived in the module's pool, is gone
     EXPECT_EQ(coreEnv.fileName, "");
     EXPECT_EQ(coreEnv.fileNameStored, nullptr);
@@ -225,7 +225,7 @@ TEST_F(CoreModule, AnIncludeRefusedForDepthEndsTheIncluding) {
     std::vector<std::string> w = words();
     EXPECT_EQ(std::count(w.begin(), w.end(), "16:x"), 1);
     EXPECT_EQ(w.back(), "0:zz");
-    std::string d = diagnostics();
+    std::string d = diagnostics;
     size_t first = d.find("error 27: Recursion level too deep");
     EXPECT_NE(first, std::string::npos) << d;
     EXPECT_EQ(d.find("error 27", first + 1), std::string::npos) << d;

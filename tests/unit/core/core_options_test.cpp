@@ -8,8 +8,12 @@
 #include "core/error.hpp"
 #include "core/restart.hpp"
 #include "parser/parser.hpp"
+#include "diag_fixture.hpp"
 
 namespace {
+
+using zvtest::captureDiagnostics;
+using zvtest::diagnostics;
 
 class CoreOptions : public ::testing::Test {
 protected:
@@ -110,8 +114,8 @@ TEST_F(CoreOptions, Lists) {
         EXPECT_TRUE(texts(*l).empty());
 }
 
-std::string diagnostics;
-void captureDiagnostics(const std::string& text) { diagnostics += text; }
+
+
 
 TEST_F(CoreOptions, ChangeOptionInSource) {
     struct {

@@ -78,7 +78,7 @@ TEST_P(LexEncoding, DecodesToTheSameTokens) {
     openText(encode(c, kSource), c.bom ? -1 : c.encoding);
     EXPECT_EQ(coreEnv.fileEncoding, c.encoding);
     EXPECT_EQ(dumpAll(), kWideDump);
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,7 +178,7 @@ TEST_F(LexDecode, MalformedUtf8DecodesAsReplacement) {
         lex_SkipToken();
         EXPECT_EQ(lex_CurrentToken(), TOKEN_EOL) << n;
     }
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
 }
 
 TEST_F(LexDecode, UnpairedSurrogatesAndOddBytesAreReplacements) {
@@ -190,7 +190,7 @@ TEST_F(LexDecode, UnpairedSurrogatesAndOddBytesAreReplacements) {
     // a lone low surrogate outside a string, then the odd last byte
     EXPECT_EQ(lex_CurrentToken(), TOKEN_STRLIT);
     EXPECT_EQ(std::u32string(lex_CurrentTokenRecord()->textW), U"");
-    EXPECT_NE(diagnostics().find("error 25: Invalid character, U+FFFD"), std::string::npos) << diagnostics();
+    EXPECT_NE(diagnostics.find("error 25: Invalid character, U+FFFD"), std::string::npos) << diagnostics;
 }
 
 TEST_F(LexDecode, Utf32OutOfRangeIsReplacement) {
@@ -208,8 +208,8 @@ TEST_F(LexDecode, NulByteIsInvalidCharacter) {
     std::vector<std::string> want = {"265 0 - [a]", "265 0 - [b]", "257 6 - [\\n]", "262 4 4 [xy]",
                                      "257 6 - [\\n]", "256 6 - []"};
     EXPECT_EQ(dumpAll(), want);
-    EXPECT_NE(diagnostics().find("(1) error 25: Invalid character, U+0000"), std::string::npos) << diagnostics();
-    EXPECT_NE(diagnostics().find("(2) error 25: Invalid character, U+0000"), std::string::npos) << diagnostics();
+    EXPECT_NE(diagnostics.find("(1) error 25: Invalid character, U+0000"), std::string::npos) << diagnostics;
+    EXPECT_NE(diagnostics.find("(2) error 25: Invalid character, U+0000"), std::string::npos) << diagnostics;
 }
 
 // Characters above 255 outside string literals never become token ids.
@@ -217,7 +217,7 @@ TEST_F(LexDecode, WideCharacterOutsideStringsIsInvalid) {
     openText("\xEF\xBB\xBFx = \xE2\x82\xAC y\n");
     std::vector<std::string> want = {"265 0 - [x]", "299 5 61 [=]", "265 0 - [y]", "257 6 - [\\n]", "256 6 - []"};
     EXPECT_EQ(dumpAll(), want);
-    EXPECT_NE(diagnostics().find("error 25: Invalid character, U+20AC"), std::string::npos) << diagnostics();
+    EXPECT_NE(diagnostics.find("error 25: Invalid character, U+20AC"), std::string::npos) << diagnostics;
 }
 
 TEST_F(LexDecode, ReadErrorIsReportedWithTheFileName) {
@@ -229,11 +229,11 @@ TEST_F(LexDecode, ReadErrorIsReportedWithTheFileName) {
     coreEnv.fileEncoding = SOURCE_ENCODING_UTF8;
     lex_Init(true, false);
     EXPECT_EQ(lex_CurrentToken(), TOKEN_EOF);
-    EXPECT_NE(diagnostics().find("error 26: File access error, " + dir.string()), std::string::npos)
-        << diagnostics();
+    EXPECT_NE(diagnostics.find("error 26: File access error, " + dir.string()), std::string::npos)
+        << diagnostics;
     // reported once
     lex_SkipToken();
-    EXPECT_EQ(diagnostics().find("error 26", diagnostics().find("error 26") + 1), std::string::npos);
+    EXPECT_EQ(diagnostics.find("error 26", diagnostics.find("error 26") + 1), std::string::npos);
 }
 
 // Tokens and multi-byte characters that straddle the refills of the buffer.
@@ -260,7 +260,7 @@ TEST_F(LexDecode, LongFilesCrossBufferFills) {
         EXPECT_EQ(idents, lines);
         EXPECT_EQ(lex_LineNum(), lines + 1);
     }
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // class, data type and text), and the token loop that stands in for the
 // parser's file loop.
 #pragma once
+#include "diag_fixture.hpp"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -32,12 +33,8 @@ inline void setFileLoop(void (*loop)()) {
 }
 
 
-// Diagnostics printed since the last clear.
-inline std::string& diagnostics() {
-    static std::string text;
-    return text;
-}
-inline void captureDiagnostics(const std::string& text) { diagnostics() += text; }
+using zvtest::captureDiagnostics;
+using zvtest::diagnostics;
 
 inline std::filesystem::path fixtureDir() {
     return std::filesystem::path(ZVC_UNIT_DIR) / "lexer" / "fixtures" / "lex";
@@ -196,7 +193,7 @@ protected:
             list_EndStringList(l);
             list_InitStringList(l, 256);
         }
-        diagnostics().clear();
+        diagnostics.clear();
         err_SetOutput(captureDiagnostics);
         loopState() = LOOP_STATE{};
         setFileLoop(tokenLoop);

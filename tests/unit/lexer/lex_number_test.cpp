@@ -36,7 +36,7 @@ protected:
         core_SetOption(CORE_OPT_WARNLEVEL, 0);
         int n = 0;
         for (const NumberCase& c : cases) {
-            diagnostics().clear();
+            diagnostics.clear();
             openText(std::string(c.source) + "\n", -1, "num" + std::to_string(n++) + ".bas");
             lex_CurrentToken(c.flags);
             LEX_TOKEN* t = lexCtx->head;
@@ -45,8 +45,8 @@ protected:
             EXPECT_STREQ(t->text, c.text) << c.source;
             EXPECT_EQ(t->length, static_cast<int64_t>(std::strlen(c.text))) << c.source;
             EXPECT_EQ(t->dtype, c.dtype) << c.source;
-            EXPECT_EQ(count(diagnostics(), "warning 8("), c.warn8) << c.source << "\n" << diagnostics();
-            EXPECT_EQ(count(diagnostics(), "warning 48("), c.warn48) << c.source << "\n" << diagnostics();
+            EXPECT_EQ(count(diagnostics, "warning 8("), c.warn8) << c.source << "\n" << diagnostics;
+            EXPECT_EQ(count(diagnostics, "warning 48("), c.warn48) << c.source << "\n" << diagnostics;
             lex_SkipToken(c.flags);
             std::string next = lex_CurrentToken() == TOKEN_EOL ? std::string() : lex_CurrentText();
             EXPECT_EQ(next, c.next) << c.source;

@@ -130,7 +130,7 @@ TEST_F(LexToken, SuffixCheck) {
     for (const Case& c : cases) {
         core_SetOption(CORE_OPT_LANG, c.dialect);
         core_SetOption(CORE_OPT_WARNFLAGS, c.warnFlags);
-        diagnostics().clear();
+        diagnostics.clear();
         openText(std::string(c.source) + "\n", -1, "sfx" + std::to_string(n++) + ".bas");
         lex_CurrentToken();
         DTYPE before = lexCtx->head->dtype;
@@ -138,7 +138,7 @@ TEST_F(LexToken, SuffixCheck) {
         EXPECT_EQ(lexCtx->head->suffix != 0, c.kept) << n;
         EXPECT_EQ(lexCtx->head->dtype, c.kept ? before : DTYPE_INVALID) << n;
         std::string warning = std::string("warning 44(1): Suffix ignored in '") + c.source + "'";
-        EXPECT_EQ(diagnostics().find(warning) != std::string::npos, c.warned) << n << diagnostics();
+        EXPECT_EQ(diagnostics.find(warning) != std::string::npos, c.warned) << n << diagnostics;
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(LexToken, SkipDropsOnlyTheSuffixBitsForTheNextToken) {
     lex_CurrentToken();
     lex_SkipToken(LEX_FLAG_SUFFIXWARN | LEX_FLAG_KEEPBLANKS);
     EXPECT_EQ(lex_CurrentToken(), TOKEN_BLANKS);
-    EXPECT_NE(diagnostics().find("Suffix ignored in 'a%'"), std::string::npos);
+    EXPECT_NE(diagnostics.find("Suffix ignored in 'a%'"), std::string::npos);
 }
 
 TEST_F(LexToken, ReadRawUntilStopsInFrontOfTheEndCharacter) {
@@ -222,8 +222,8 @@ TEST_F(LexToken, UnterminatedMultiLineCommentIsError132) {
     EXPECT_EQ(lex_CurrentText(), "a");
     lex_SkipToken();
     EXPECT_EQ(lex_CurrentToken(), TOKEN_EOF);
-    EXPECT_NE(diagnostics().find("error 132: No end of multi-line comment, expected \"'/\""), std::string::npos)
-        << diagnostics();
+    EXPECT_NE(diagnostics.find("error 132: No end of multi-line comment, expected \"'/\""), std::string::npos)
+        << diagnostics;
 }
 
 TEST_F(LexToken, SlashQuoteIsDivisionUnderNoSlashComment) {
@@ -298,10 +298,10 @@ TEST_F(LexToken, TextLimitsOfTheReaders) {
     EXPECT_EQ(lexCtx->head->length, 1024);
     lex_SkipToken();
     EXPECT_EQ(lex_CurrentText(), "x");
-    EXPECT_EQ(diagnostics().find("warning 7(2)"), diagnostics().rfind("warning 7(2)"));
-    EXPECT_NE(diagnostics().find("warning 7(2): Identifier's name too big, truncated"), std::string::npos);
-    EXPECT_NE(diagnostics().find("warning 9(2): Literal string too big, truncated"), std::string::npos);
-    EXPECT_EQ(diagnostics().find("warning 9(2)"), diagnostics().rfind("warning 9(2)"));
+    EXPECT_EQ(diagnostics.find("warning 7(2)"), diagnostics.rfind("warning 7(2)"));
+    EXPECT_NE(diagnostics.find("warning 7(2): Identifier's name too big, truncated"), std::string::npos);
+    EXPECT_NE(diagnostics.find("warning 9(2): Literal string too big, truncated"), std::string::npos);
+    EXPECT_EQ(diagnostics.find("warning 9(2)"), diagnostics.rfind("warning 9(2)"));
 }
 
 TEST_F(LexToken, SourceLineWithCaret) {
@@ -351,8 +351,8 @@ TEST_F(LexToken, ErrorsShowTheLineOfTheToken) {
     lex_SkipToken();
     ASSERT_EQ(lex_CurrentText(), "b");
     err_Report(17);
-    EXPECT_NE(diagnostics().find("(2) error 17: Syntax error, found 'b' in 'b \x01'"), std::string::npos)
-        << diagnostics();
+    EXPECT_NE(diagnostics.find("(2) error 17: Syntax error, found 'b' in 'b \x01'"), std::string::npos)
+        << diagnostics;
 }
 
 TEST_F(LexToken, StatementSourceIsRecordedWithMacroExpansions) {
@@ -377,7 +377,7 @@ TEST_F(LexToken, TheContextArrayHasAFixedSize) {
     while (lex_PushContext()) ++pushed;
     EXPECT_EQ(pushed, LEX_CONTEXT_COUNT - 1);
     EXPECT_EQ(lexCtx, &lexContexts[LEX_CONTEXT_COUNT - 1]);
-    EXPECT_NE(diagnostics().find("error 27: Recursion level too deep"), std::string::npos);
+    EXPECT_NE(diagnostics.find("error 27: Recursion level too deep"), std::string::npos);
     for (int i = 0; i < pushed; ++i) lex_PopContext();
     EXPECT_EQ(lexCtx, first);
 }

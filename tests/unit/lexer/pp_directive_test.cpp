@@ -26,7 +26,7 @@ TEST_F(PpDirective, HashOnlyStartsADirectiveAtTheStartOfALine) {
 TEST_F(PpDirective, WordInAnyCaseAndBlanksAfterTheHash) {
     run("#   DeFiNe A 1\n");
     EXPECT_NE(findDefine("A"), nullptr);
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
 }
 
 TEST_F(PpDirective, IncLibAndLibPath) {
@@ -34,13 +34,13 @@ TEST_F(PpDirective, IncLibAndLibPath) {
     EXPECT_TRUE(hasLibrary(coreEnv.inclibs, "mylib"));
     EXPECT_TRUE(hasLibrary(coreEnv.libpaths, "/opt/lib"));
     EXPECT_NE(diag(tempDir().string()).find("src.bas(3) error 17: Syntax error"), std::string::npos)
-        << diagnostics();
+        << diagnostics;
 }
 
 // The module is compiled again in the new dialect.
 TEST_F(PpDirective, LangChangesTheDialectAndRestartsTheModule) {
     run("#lang \"qb\"\n");
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
     EXPECT_EQ(core_GetOption(CORE_OPT_LANG), DIALECT_QB);
     EXPECT_EQ(coreEnv.restartPending, CORE_RESTART_OPTION);
 }
@@ -61,14 +61,14 @@ TEST_F(PpDirective, CmdlineRestartCommitsAFullRestartAndHidesErrors) {
     run("#cmdline \"-restart\"\n#bogus\n");
     EXPECT_NE(coreEnv.restartPending & CORE_RESTART_FULL, 0);
     EXPECT_TRUE(err_IsHidden());
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
 }
 
 TEST_F(PpDirective, CmdlineEndWithoutPendingRequestChangesNothing) {
     run("#cmdline \"  -END \"\n#bogus\n");
     EXPECT_EQ(coreEnv.restartPending, 0);
     EXPECT_FALSE(err_IsHidden());
-    EXPECT_NE(diagnostics().find("error 17"), std::string::npos);
+    EXPECT_NE(diagnostics.find("error 17"), std::string::npos);
 }
 
 TEST_F(PpDirective, CmdlineEndCommitsAWaitingRequest) {
@@ -82,19 +82,19 @@ TEST_F(PpDirective, CmdlineIgnoredAfterCodeAndInLaterModules) {
     parserCtx.codeSeen = true;
     run("#cmdline \"-restart\"\n");
     EXPECT_EQ(coreEnv.restartPending, 0);
-    EXPECT_NE(diagnostics().find("warning 46(1): #cmdline ignored"), std::string::npos) << diagnostics();
+    EXPECT_NE(diagnostics.find("warning 46(1): #cmdline ignored"), std::string::npos) << diagnostics;
 
-    diagnostics().clear();
+    diagnostics.clear();
     parserCtx.codeSeen = false;
     coreEnv.moduleNumber = 2;
     run("#cmdline \"-restart\"\n", "second.bas");
     EXPECT_EQ(coreEnv.restartPending, 0);
-    EXPECT_NE(diagnostics().find("warning 46(1): #cmdline ignored"), std::string::npos) << diagnostics();
+    EXPECT_NE(diagnostics.find("warning 46(1): #cmdline ignored"), std::string::npos) << diagnostics;
 }
 
 TEST_F(PpDirective, CmdlineWithoutLiteral) {
     run("#cmdline -g\nnext\n");
-    EXPECT_NE(diagnostics().find("error 17: Syntax error"), std::string::npos);
+    EXPECT_NE(diagnostics.find("error 17: Syntax error"), std::string::npos);
     EXPECT_EQ(tokens(), "|next|");
 }
 
@@ -122,7 +122,7 @@ TEST_F(PpDirective, DirectiveLineLeavesNoStatementSource) {
 
 TEST_F(PpDirective, UndefRemovesAnyGlobalSymbol) {
     run("#undef print\nprint\n");
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
     int64_t id = 0, cls = 0;
     EXPECT_EQ(sym_LookupId("PRINT", id, cls), nullptr);
     EXPECT_EQ(id, TOKEN_ID);

@@ -82,7 +82,7 @@ protected:
     }
     // Diagnostics with every directory part of file names removed.
     static std::string diag(const std::string& dir) {
-        std::string text = diagnostics();
+        std::string text = diagnostics;
         std::string prefix = dir + "/";
         for (size_t at; (at = text.find(prefix)) != std::string::npos;) text.erase(at, prefix.size());
         return text;

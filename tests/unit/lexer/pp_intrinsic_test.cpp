@@ -229,7 +229,7 @@ TEST_F(PpIntrinsic, UniqueIdsTakeTheAssemblerFormOnEveryBackend) {
 
 TEST_F(PpIntrinsic, UniqueIdWithoutAnId) {
     for (const char* name : {"__ZV_UNIQUEID_PUSH__", "__ZV_UNIQUEID__", "__ZV_UNIQUEID_POP__"}) {
-        diagnostics().clear();
+        diagnostics.clear();
         EXPECT_EQ(call(name, "()"), "");
         EXPECT_EQ(errors(), "call.bas(1) error 1: Argument count mismatch, expanding: " + std::string(name) + "\n");
     }

@@ -106,7 +106,7 @@ TEST_F(PpMacro, MultiLineBodyLosesTrailingLinesAndHoldsDirectives) {
     run("#macro M(x)\n  print x\n  #print inner\n  #macro N\n  #endmacro\n\n#endmacro\nafter\n");
     EXPECT_EQ(body("M"), "print <0>\n #print inner\n #macro N\n #endmacro");
     EXPECT_EQ(tokens(), "|after|");
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
 }
 
 TEST_F(PpMacro, MacroWithoutParenthesesFlag) {
@@ -159,8 +159,8 @@ TEST_F(PpMacro, RedefinitionRules) {
 
 TEST_F(PpMacro, OverridableSymbolIsReplacedWithAWarning) {
     run("#define TRUE 1\n");
-    EXPECT_NE(diagnostics().find("warning 39(1): Redefinition of intrinsic, TRUE"), std::string::npos)
-        << diagnostics();
+    EXPECT_NE(diagnostics.find("warning 39(1): Redefinition of intrinsic, TRUE"), std::string::npos)
+        << diagnostics;
     EXPECT_NE(findDefine("TRUE"), nullptr);
 }
 
@@ -384,7 +384,7 @@ TEST_F(PpUnicode, WideDefinesAndMacros) {
     std::string src = "\xEF\xBB\xBF";
     src += "#define EURO \"\xE2\x82\xAC\"\n#define W(x) x + \"\xC3\xA9\" + #x\nEURO\nW(\"\xE2\x82\xAC\")\n";
     run(src);
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
     SYMBOL* euro = findDefine("EURO");
     ASSERT_NE(euro, nullptr);
     EXPECT_EQ(euro->dtype, DTYPE(DTYPE_BASE_WSTRING));
@@ -435,15 +435,15 @@ protected:
 TEST_F(PpNestedCalls, ModestNestingExpands) {
     run("#define F(x) x\na = " + nested("F", 100) + "\n");
     EXPECT_EQ(tokens(), "|a = 1|");
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
 }
 
 TEST_F(PpNestedCalls, DeepNestingIsError27) {
     for (const char* name : {"F", "__ZV_QUOTE__", "__ZV_EVAL__"}) {
         SCOPED_TRACE(name);
-        diagnostics().clear();
+        diagnostics.clear();
         run("#define F(x) x\na = " + nested(name, 30000) + "\n");
-        EXPECT_NE(diagnostics().find("error 27: Recursion level too deep"), std::string::npos) << diagnostics();
+        EXPECT_NE(diagnostics.find("error 27: Recursion level too deep"), std::string::npos) << diagnostics;
         ++coreEnv.stmtCount;
     }
 }

@@ -71,7 +71,7 @@ TEST_F(PpPragma, EightPushesFitTheNinthIsRefusedButApplied) {
     EXPECT_EQ(msbitfields(), -1);
     // the pop gives the state the eighth push saved
     closeSource();
-    diagnostics().clear();
+    diagnostics.clear();
     run("#pragma pop(msbitfields)\n");
     EXPECT_EQ(errors(), "");
     EXPECT_EQ(msbitfields(), -1);
@@ -190,7 +190,7 @@ TEST_F(PpPragma, ReserveErrors) {
         {"#pragma reserve 9lives\n", "src.bas(1) error 14: Expected identifier\n"},
     };
     for (const auto& c : cases) {
-        diagnostics().clear();
+        diagnostics.clear();
         closeSource();
         run(c.source);
         EXPECT_EQ(errors(), c.diagnostics) << c.source;
@@ -203,7 +203,7 @@ TEST_F(PpPragma, ReserveWithAListInsideAProcedureOrBlock) {
     coreEnv.currentProc = &proc;
     run("#pragma reserve (extern) r1\n");
     EXPECT_EQ(errors(), "src.bas(1) error 61: Illegal inside functions, extern\n");
-    diagnostics().clear();
+    diagnostics.clear();
     closeSource();
     coreEnv.currentProc = coreEnv.mainProc;
     run("#pragma reserve (asm) r2\n");

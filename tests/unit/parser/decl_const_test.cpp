@@ -28,20 +28,20 @@ TEST_F(DeclFixture, ConstTypesAndValues) {
     EXPECT_EQ(constant("e")->con.val.i, 42);
 }
 
-struct ErrorCase {
+struct ConstErrorCase {
     const char* source;
     const char* errors;
     int64_t dialect = -1;
 };
 
-class DeclErrors : public DeclFixture, public ::testing::WithParamInterface<ErrorCase> {};
+class DeclErrors : public DeclFixture, public ::testing::WithParamInterface<ConstErrorCase> {};
 
 TEST_P(DeclErrors, Reported) {
     parse(GetParam().source, GetParam().dialect);
     EXPECT_EQ(errors(), GetParam().errors) << GetParam().source;
 }
 
-const ErrorCase kConstErrors[] = {
+const ConstErrorCase kConstErrors[] = {
     {"CONST s AS INTEGER = \"x\"\n", "t.bas(1) error 24: Invalid data types\n"},
     {"CONST x AS ZSTRING = \"x\"\n", "t.bas(1) error 24: Invalid data types, found '='\n"},
     {"DIM v AS INTEGER\nCONST n = v\n", "t.bas(2) error 11: Expected constant, n\n"},

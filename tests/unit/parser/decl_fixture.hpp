@@ -3,6 +3,7 @@
 // generator, with the symbols it declared left in place for the test to
 // read, and the diagnostics collected.
 #pragma once
+#include "diag_fixture.hpp"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -29,11 +30,8 @@
 
 namespace decltest {
 
-inline std::string& diagnostics() {
-    static std::string text;
-    return text;
-}
-inline void captureDiagnostics(const std::string& text) { diagnostics() += text; }
+using zvtest::captureDiagnostics;
+using zvtest::diagnostics;
 
 inline std::filesystem::path tempDir() {
     struct TempDir {
@@ -59,7 +57,7 @@ protected:
             list_EndStringList(l);
             list_InitStringList(l, 256);
         }
-        diagnostics().clear();
+        diagnostics.clear();
         err_SetOutput(captureDiagnostics);
     }
     void TearDown() override {
@@ -103,7 +101,7 @@ protected:
 
     // The diagnostics with the file's directory removed.
     static std::string errors() {
-        std::string text = diagnostics();
+        std::string text = diagnostics;
         std::string prefix = tempDir().string() + "/";
         for (size_t at; (at = text.find(prefix)) != std::string::npos;) text.erase(at, prefix.size());
         return text;

@@ -24,19 +24,19 @@ TEST_F(DeclFixture, EllipsisBoundsComeFromTheValues) {
     EXPECT_EQ(b->var.dimtb[0].upper, 5);
 }
 
-struct ErrorCase {
+struct InitErrorCase {
     const char* source;
     const char* errors;
 };
 
-class DeclInitErrors : public DeclFixture, public ::testing::WithParamInterface<ErrorCase> {};
+class DeclInitErrors : public DeclFixture, public ::testing::WithParamInterface<InitErrorCase> {};
 
 TEST_P(DeclInitErrors, Reported) {
     parse(GetParam().source);
     EXPECT_EQ(errors(), GetParam().errors) << GetParam().source;
 }
 
-const ErrorCase kInitErrors[] = {
+const InitErrorCase kInitErrors[] = {
     {"DIM a(1 TO 3) AS INTEGER = {1, 2, 3, 4}\n", "t.bas(1) error 65: Expected '}', found ','\n"},
     {"DIM x AS INTEGER = {1}\n", "t.bas(1) error 63: Expected array\n"},
     {"DIM a(2) AS INTEGER = 5\n", "t.bas(1) error 64: Expected '{'\n"},

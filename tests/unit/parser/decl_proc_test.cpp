@@ -57,20 +57,20 @@ TEST_F(DeclFixture, DefinitionTakesThePrototypesNames) {
     EXPECT_TRUE(s->state & SYM_STATE_DEFINED);
 }
 
-struct ErrorCase {
+struct ProcErrorCase {
     const char* source;
     const char* errors;
     int64_t dialect = -1;
 };
 
-class DeclProcErrors : public DeclFixture, public ::testing::WithParamInterface<ErrorCase> {};
+class DeclProcErrors : public DeclFixture, public ::testing::WithParamInterface<ProcErrorCase> {};
 
 TEST_P(DeclProcErrors, Reported) {
     parse(GetParam().source, GetParam().dialect);
     EXPECT_EQ(errors(), GetParam().errors) << GetParam().source;
 }
 
-const ErrorCase kProcErrors[] = {
+const ProcErrorCase kProcErrors[] = {
     // prototype mismatches
     {"DECLARE SUB s(a AS INTEGER)\nSUB s(b AS LONG)\nEND SUB\n",
      "t.bas(2) error 58: Type mismatch, at parameter 1 (b) of S()\n"},
@@ -138,7 +138,7 @@ namespace {
 
 using namespace decltest;
 
-const ErrorCase kMemberErrors[] = {
+const ProcErrorCase kMemberErrors[] = {
     // operator declarations
     // CAST operators are told apart by their result: each definition joins its own declaration
     {"TYPE V\n  x AS DOUBLE\n  DECLARE OPERATOR CAST() AS INTEGER\n  DECLARE OPERATOR CAST() AS STRING\n"

@@ -65,20 +65,20 @@ const LayoutCase kLayouts[] = {
 
 INSTANTIATE_TEST_SUITE_P(Types, DeclLayouts, ::testing::ValuesIn(kLayouts));
 
-struct ErrorCase {
+struct TypeErrorCase {
     const char* source;
     const char* errors;
     int64_t dialect = -1;
 };
 
-class DeclTypeErrors : public DeclFixture, public ::testing::WithParamInterface<ErrorCase> {};
+class DeclTypeErrors : public DeclFixture, public ::testing::WithParamInterface<TypeErrorCase> {};
 
 TEST_P(DeclTypeErrors, Reported) {
     parse(GetParam().source, GetParam().dialect);
     EXPECT_EQ(errors(), GetParam().errors) << GetParam().source;
 }
 
-const ErrorCase kTypeErrors[] = {
+const TypeErrorCase kTypeErrors[] = {
     {"TYPE T\n  a AS INTEGER\nEND UNION\n", "t.bas(3) error 19: Expected 'END TYPE' or 'END UNION', found 'UNION'\n"},
     {"TYPE T\nEND TYPE\n", "t.bas(2) error 256: An ENUM, TYPE or UNION cannot be empty, found 'END'\n"},
     {"TYPE T\n  arr(2) : 3 AS INTEGER\nEND TYPE\n", "t.bas(2) error 17: Syntax error, found 'AS'\n"},

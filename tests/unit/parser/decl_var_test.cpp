@@ -74,20 +74,20 @@ TEST_F(DeclFixture, DefTypesInTheQbDialect) {
     EXPECT_EQ(var("dd")->dtype, DTYPE_BASE_DOUBLE);
 }
 
-struct ErrorCase {
+struct VarErrorCase {
     const char* source;
     const char* errors;
     int64_t dialect = -1;
 };
 
-class DeclVarErrors : public DeclFixture, public ::testing::WithParamInterface<ErrorCase> {};
+class DeclVarErrors : public DeclFixture, public ::testing::WithParamInterface<VarErrorCase> {};
 
 TEST_P(DeclVarErrors, Reported) {
     parse(GetParam().source, GetParam().dialect);
     EXPECT_EQ(errors(), GetParam().errors) << GetParam().source;
 }
 
-const ErrorCase kVarErrors[] = {
+const VarErrorCase kVarErrors[] = {
     {"DIM x\n", "t.bas(1) error 147: Default types or suffixes are only valid in -lang deprecated or zvlite or qb\n"},
     {"DIM a AS INTEGER\nDIM a AS INTEGER\n", "t.bas(2) error 4: Duplicated definition, a\n"},
     {"DIM SHARED a(1 TO 2, 3 TO 4, 5, 6, 7, 8, 9, 10, 11) AS INTEGER\n",

@@ -56,16 +56,16 @@ TEST_F(ParserDeprecatedTest, ConstantsFoldAsTheyAreBuilt) {
     EXPECT_EQ(all[3], "W = 7");
 }
 
-struct ErrorCase {
+struct ExprErrorCase {
     const char* source;
     const char* tree;          // the statement built all the same
     const char* diagnostics;
 };
 
-class ExprRecovery : public ParserDeprecatedTest, public ::testing::WithParamInterface<ErrorCase> {};
+class ExprRecovery : public ParserDeprecatedTest, public ::testing::WithParamInterface<ExprErrorCase> {};
 
 TEST_P(ExprRecovery, SubstituteAndOneError) {
-    const ErrorCase& c = GetParam();
+    const ExprErrorCase& c = GetParam();
     parse(std::string("a = 1\n") + c.source + "\n");
     std::vector<std::string> all = statements();
     ASSERT_EQ(all.size(), 2u) << errors();
@@ -75,14 +75,14 @@ TEST_P(ExprRecovery, SubstituteAndOneError) {
 
 INSTANTIATE_TEST_SUITE_P(
     MissingOperands, ExprRecovery,
-    ::testing::Values(ErrorCase{"x = a +", "X = A", "src.bas(2) error 9: Expected expression\n"},
-                      ErrorCase{"x = -", "X = 0", "src.bas(2) error 9: Expected expression\n"},
-                      ErrorCase{"x = not", "X = 0", "src.bas(2) error 9: Expected expression\n"},
-                      ErrorCase{"x = (a", "X = A", "src.bas(2) error 7: Expected ')'\n"},
-                      ErrorCase{"x = ()", "X = 0", "src.bas(2) error 9: Expected expression, found ')'\n"},
+    ::testing::Values(ExprErrorCase{"x = a +", "X = A", "src.bas(2) error 9: Expected expression\n"},
+                      ExprErrorCase{"x = -", "X = 0", "src.bas(2) error 9: Expected expression\n"},
+                      ExprErrorCase{"x = not", "X = 0", "src.bas(2) error 9: Expected expression\n"},
+                      ExprErrorCase{"x = (a", "X = A", "src.bas(2) error 7: Expected ')'\n"},
+                      ExprErrorCase{"x = ()", "X = 0", "src.bas(2) error 9: Expected expression, found ')'\n"},
                       // one error per statement: the missing ")" is not shown
-                      ErrorCase{"x = (a +", "X = A", "src.bas(2) error 9: Expected expression\n"},
-                      ErrorCase{"x = \"s\" * a", "X = 0", "src.bas(2) error 20: Type mismatch\n"}));
+                      ExprErrorCase{"x = (a +", "X = A", "src.bas(2) error 9: Expected expression\n"},
+                      ExprErrorCase{"x = \"s\" * a", "X = 0", "src.bas(2) error 20: Type mismatch\n"}));
 
 // "=" ends the expression under PARSER_EXPR_EQENDS, except inside
 // parentheses; ">" likewise under PARSER_EXPR_GTENDS, and ">=" is then two

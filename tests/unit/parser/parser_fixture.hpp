@@ -105,7 +105,7 @@ protected:
     }
     // The diagnostics with the source's directory left out.
     std::string errors() const {
-        std::string text = lextest::diagnostics();
+        std::string text = lextest::diagnostics;
         std::string dir = lextest::tempDir().string() + "/";
         for (size_t at; (at = text.find(dir)) != std::string::npos;) text.erase(at, dir.size());
         return text;

@@ -69,7 +69,7 @@ TEST_F(RtlArrays, RedimOfRecordsWithConstructorAndDestructor) {
     AST_NODE* call = rtl_ArrayRedim(whole(b), 1, again, true, -1);
     ASSERT_NE(call, nullptr);
     EXPECT_STREQ(ast_NodeSymbol(call)->alias, "zv_ArrayRedimPresvObj");
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
     EXPECT_EQ(body([&] { ast_AddStatement(call); }).size(), 1u);
 }
 
@@ -78,12 +78,12 @@ TEST_F(RtlArrays, ElementProceduresMustBeCdecl) {
     SYMBOL* a = dynamicArray("RA", DTYPE_BASE_UDT, stdDtor);
     RTL_BOUNDEXPR one[] = {{intc(0), intc(9)}};
     ast_DeleteTree(rtl_ArrayRedim(whole(a), 1, one, false, -1));
-    EXPECT_NE(diagnostics().find("error 172: REDIM on UDT with non-CDECL destructor"), std::string::npos)
-        << diagnostics();
+    EXPECT_NE(diagnostics.find("error 172: REDIM on UDT with non-CDECL destructor"), std::string::npos)
+        << diagnostics;
     symtest::nextStatement();
     EXPECT_EQ(linkNameOf(rtl_ArrayErase(whole(a), true, true)), "zv_ArrayEraseObj");
-    EXPECT_NE(diagnostics().find("error 175: ERASE on UDT with non-CDECL destructor"), std::string::npos)
-        << diagnostics();
+    EXPECT_NE(diagnostics.find("error 175: ERASE on UDT with non-CDECL destructor"), std::string::npos)
+        << diagnostics;
 }
 
 TEST_F(RtlArrays, EraseOfARecordWithoutDefaultConstructor) {
@@ -91,8 +91,8 @@ TEST_F(RtlArrays, EraseOfARecordWithoutDefaultConstructor) {
     SYMBOL* a = fixedArray("RF", DTYPE_BASE_UDT, withParam);
     // reported, and the call is still built
     EXPECT_EQ(linkNameOf(rtl_ArrayClear(whole(a))), "zv_ArrayClear");
-    EXPECT_NE(diagnostics().find("error 183: TYPE or CLASS has no default constructor"), std::string::npos)
-        << diagnostics();
+    EXPECT_NE(diagnostics.find("error 183: TYPE or CLASS has no default constructor"), std::string::npos)
+        << diagnostics;
 }
 
 TEST_F(RtlArrays, EraseAndDestruction) {
@@ -107,7 +107,7 @@ TEST_F(RtlArrays, EraseAndDestruction) {
     EXPECT_EQ(linkNameOf(rtl_ArrayErase(whole(ints), true, true)), "zv_ArrayErase");
     // leaving the scope of a dynamic INTEGER array has nothing to do
     EXPECT_EQ(rtl_ArrayErase(whole(ints), false, true), nullptr);
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
 }
 
 TEST_F(RtlArrays, BoundsAndIndexChecks) {
@@ -211,7 +211,7 @@ TEST_F(RtlBuild, MathIntrinsicsPickTheOverload) {
     EXPECT_EQ(rtl_MathUnaryOp(AST_OP_SIN, dbl(1)), nullptr);  // the backends have it
     SYMBOL* rec = symtest::makeType("REC", {{"a", DTYPE_BASE_LONG}});
     EXPECT_EQ(rtl_MathUnaryOp(AST_OP_ABS, var(local("R", DTYPE_BASE_UDT, 0, rec))), nullptr);
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
 
     SYMBOL* a = local("A", DTYPE_BASE_LONGINT);
     SYMBOL* b = local("B", DTYPE_BASE_ULONGINT);

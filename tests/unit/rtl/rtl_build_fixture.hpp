@@ -182,7 +182,6 @@ protected:
     SYMBOL* local(const char* name, DTYPE dtype, int64_t length = 0, SYMBOL* subtype = nullptr) {
         return sym_AddVariable(name, nullptr, dtype, subtype, length, 0, nullptr, SYM_ATTR_SHARED, 0);
     }
-    std::string diagnostics() const { return symtest::diagnostics; }
 
 private:
     int64_t bodies = 0;

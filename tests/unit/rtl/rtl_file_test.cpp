@@ -102,7 +102,7 @@ TEST_F(RtlFiles, PutOfPointersAndRecordsWithPointersWarns) {
     AST_NODE* call = rtl_FilePut(intc(1), lng(0), var(p), nullptr, true);
     ASSERT_NE(call, nullptr);
     ast_DeleteTree(call);
-    EXPECT_NE(diagnostics().find("warning 29"), std::string::npos) << diagnostics();
+    EXPECT_NE(diagnostics.find("warning 29"), std::string::npos) << diagnostics;
 }
 
 TEST_F(RtlFiles, NameLockAndInput) {
@@ -138,7 +138,7 @@ TEST_F(RtlFiles, NameLockAndInput) {
               }));
     SYMBOL* rec = symtest::makeType("REC", {{"a", DTYPE_BASE_LONG}});
     EXPECT_FALSE(rtl_InputValue(var(local("R", DTYPE_BASE_UDT, 0, rec))));
-    EXPECT_NE(diagnostics().find("error 24: Invalid data types"), std::string::npos);
+    EXPECT_NE(diagnostics.find("error 24: Invalid data types"), std::string::npos);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 namespace rtltest {
 
+using zvtest::diagnostics;
+
 struct Config {
     int64_t lang = DIALECT_ZV;
     int64_t cpu = TARGET_CPU_X86_64;
@@ -65,7 +67,6 @@ protected:
         endModule();
         startModule(c);
     }
-    static std::string diagnostics() { return symtest::diagnostics; }
 };
 
 }  // namespace rtltest

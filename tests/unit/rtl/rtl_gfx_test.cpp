@@ -179,20 +179,20 @@ TEST_F(RtlThreadCall, UnsupportedParametersAndConventions) {
         SYMBOL* worker = proc(c.params, DTYPE_BASE_ANY, nullptr, c.callconv);
         ASSERT_NE(worker, nullptr) << c.label;
         EXPECT_EQ(rtl_ThreadCall(callOf(worker, {c.arg})), nullptr) << c.label;
-        EXPECT_NE(diagnostics().find("error 288: Unsupported function"), std::string::npos) << c.label;
+        EXPECT_NE(diagnostics.find("error 288: Unsupported function"), std::string::npos) << c.label;
     }
     // by reference a STRING is the address of the variable's descriptor
     SYMBOL* byref = proc({{DTYPE_BASE_STRING, asttest::BYREF}}, DTYPE_BASE_ANY, "BYREFSUB");
     symtest::diagnostics.clear();
     AST_NODE* ok = rtl_ThreadCall(callOf(byref, {var(s)}));
     EXPECT_NE(ok, nullptr);
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
     ast_DeleteTree(ok);
     // but a literal reaches the parameter as a temporary string that the
     // statement destroys right after the call: refused
     symtest::nextStatement();
     EXPECT_EQ(rtl_ThreadCall(callOf(byref, {str("hello")})), nullptr);
-    EXPECT_NE(diagnostics().find("error 288: Unsupported function"), std::string::npos);
+    EXPECT_NE(diagnostics.find("error 288: Unsupported function"), std::string::npos);
 }
 
 }  // namespace

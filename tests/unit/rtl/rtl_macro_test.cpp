@@ -55,7 +55,7 @@ TEST_F(RtlMacro, ColourAndBitMacrosExpand) {
               "culng ( ( culng ( cubyte ( 1 ) ) shl 16 ) or ( culng ( cubyte ( 2 ) ) shl 8 ) or culng ( cubyte ( 3 "
               ") ) or ( &hFF000000 ) )|( ( ( n ) and ( cast ( typeof ( n ) , 1 ) shl ( 4 ) ) ) <> 0 )|"
               "( cuint ( w ) and &h000000FF )|");
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
     SYMBOL* rgba = findDefine("RGBA");
     ASSERT_NE(rgba, nullptr);
     EXPECT_EQ(rgba->def.paramcount, 4);
@@ -106,7 +106,7 @@ TEST_F(RtlMacroQb, NamesCarryThePrefix) {
               "__culng((__culng(__cubyte(|#0|)) __shl 16) or (__culng(__cubyte(|#1|)) __shl "
               "8) or __culng(__cubyte(|#2|)) or &hFF000000ul)");
     EXPECT_EQ(body(findDefine("__OFFSETOF")), "__clngint( @__cast( |#0| __ptr, 0 )->|#1| )");
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
 }
 
 }  // namespace

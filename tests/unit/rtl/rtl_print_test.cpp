@@ -35,7 +35,7 @@ TEST_F(RtlBuild, PrintChoosesThePrinterByType) {
             "ZV_PRINTSTRING(0, @S, 1)", "ZV_PRINTWSTR(0, @W, 1)", "ZV_PRINTBOOL(0, B, 1)",
             "ZV_PRINTULONGINT(0, IP, 1)",  // a pointer: unsigned of pointer size
         }));
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
 }
 
 TEST_F(RtlBuild, PrintMasks) {
@@ -113,7 +113,7 @@ TEST_F(RtlBuild, AnEnumPrintsAsTheIntegerOfItsSizeAndAsDoubleWithUsing) {
                      // PRINT USING takes an enum as DOUBLE, and the argument warns as for any
                      // enum passed to a float parameter
                      "ZV_PRINTUSINGDOUBLE(0, E, -2147483647)"}));
-    EXPECT_EQ(diagnostics(), "at parameter 2() warning 5(1): Implicit conversion\n");
+    EXPECT_EQ(diagnostics, "at parameter 2() warning 5(1): Implicit conversion\n");
 }
 
 TEST_F(RtlBuild, AValueWithoutPrinterIsRefused) {

@@ -236,7 +236,7 @@ TEST_F(RtlStrings, CharacterCodes) {
               (Lines{"ZV_CHR(2, 65, 66)"}));
     AST_NODE* bad[] = {intc(65), var(s)};
     EXPECT_EQ(rtl_StrChr(2, bad, false), nullptr);
-    EXPECT_NE(diagnostics().find("error 58: Type mismatch, at parameter: 2"), std::string::npos) << diagnostics();
+    EXPECT_NE(diagnostics.find("error 58: Type mismatch, at parameter: 2"), std::string::npos) << diagnostics;
 }
 
 }  // namespace

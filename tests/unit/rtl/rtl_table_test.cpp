@@ -208,7 +208,7 @@ TEST_F(RtlRows, QbPrefixAndQbOnlyRows) {
     EXPECT_EQ(declared("threadcreate"), nullptr);
     EXPECT_EQ(declared("__threadcreate"), nullptr);
     EXPECT_EQ(declared("__mutexcreate"), nullptr);
-    EXPECT_EQ(diagnostics(), "");
+    EXPECT_EQ(diagnostics, "");
 }
 
 TEST_F(RtlRows, DefaultDialectRows) {
@@ -278,12 +278,12 @@ TEST_F(RtlRows, NestedSignatureAndVariableParts) {
 
 TEST_F(RtlRows, ARowThatCannotBeAddedIsReported) {
     rtl_AddProcs(rtlOopTable);
-    EXPECT_NE(diagnostics().find("error 4: Duplicated definition, zv_IsTypeOf"), std::string::npos) << diagnostics();
+    EXPECT_NE(diagnostics.find("error 4: Duplicated definition, zv_IsTypeOf"), std::string::npos) << diagnostics;
 }
 
 TEST_F(RtlRows, AFailedLookupIsNotCached) {
     EXPECT_EQ(rtl_LookupProc("zv_GosubPush", RTL_PROC_GOSUBPUSH), nullptr);
-    EXPECT_NE(diagnostics().find("error 8: Undefined symbol, zv_GosubPush"), std::string::npos) << diagnostics();
+    EXPECT_NE(diagnostics.find("error 8: Undefined symbol, zv_GosubPush"), std::string::npos) << diagnostics;
     rtl_AddProcs(rtlGosubTable);
     EXPECT_NE(rtl_LookupProc("zv_GosubPush", RTL_PROC_GOSUBPUSH), nullptr);
 }
@@ -291,7 +291,7 @@ TEST_F(RtlRows, AFailedLookupIsNotCached) {
 TEST_F(RtlRows, QbLookupReportsThePrefixedName) {
     restart(Config{DIALECT_QB});
     EXPECT_EQ(rtl_LookupProc("zv_ThreadCall", RTL_PROC_THREADCALL), nullptr);
-    EXPECT_NE(diagnostics().find("error 8: Undefined symbol, __zv_ThreadCall"), std::string::npos) << diagnostics();
+    EXPECT_NE(diagnostics.find("error 8: Undefined symbol, __zv_ThreadCall"), std::string::npos) << diagnostics;
 }
 
 TEST_F(RtlRows, EndClearsTheCache) {

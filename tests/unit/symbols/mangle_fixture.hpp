@@ -11,6 +11,8 @@
 
 namespace mangletest {
 
+constexpr DTYPE ptr(int64_t base, int64_t levels = 1) { return dtype_Make(base, levels); }
+
 using namespace symtest;
 
 inline void setAlias(SYMBOL* sym, const char* alias) {

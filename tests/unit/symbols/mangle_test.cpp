@@ -12,18 +12,17 @@ using namespace mangletest;
 
 namespace {
 
-constexpr int64_t L = TARGET_OS_LINUX, W = TARGET_OS_WIN32, D = TARGET_OS_DARWIN, XB = TARGET_OS_XBOX,
+constexpr int64_t LNX = TARGET_OS_LINUX, W = TARGET_OS_WIN32, DAR = TARGET_OS_DARWIN, XB = TARGET_OS_XBOX,
                   CY = TARGET_OS_CYGWIN;
 constexpr int64_t X64 = TARGET_CPU_X86_64, X86 = TARGET_CPU_686;
 constexpr int64_t GCC = CORE_BACKEND_GCC, LLVM = CORE_BACKEND_LLVM, GAS = CORE_BACKEND_GAS,
                   GAS64 = CORE_BACKEND_GAS64;
 
-constexpr DTYPE ptr(int64_t base, int64_t levels = 1) { return dtype_Make(base, levels); }
 
 // A target with its leading-underscore setting (the module start sets it
 // from the target; the tests say it).
 struct Where {
-    int64_t os = L, cpu = X64, backend = GCC;
+    int64_t os = LNX, cpu = X64, backend = GCC;
     bool underscore = false;
     int64_t lang = DIALECT_ZV;
 };
@@ -83,9 +82,9 @@ struct VarCase {
 TEST_F(Mangle, VariableNames) {
     constexpr SYM_ATTR SH = SYM_ATTR_SHARED, SUF = SYM_ATTR_SUFFIXED;
     constexpr DTYPE LNG = DTYPE_BASE_LONG, INT = DTYPE_BASE_INTEGER;
-    const Where lx{L, X64, GCC}, lx64{L, X64, GAS64}, dx64{D, X64, GAS64, true}, lll{L, X64, LLVM},
-        dll{D, X64, LLVM, true}, w86{W, X86, GAS, true}, w86c{W, X86, GCC, true}, cy86{CY, X86, GAS, true},
-        l86{L, X86, GAS}, w64{W, X64, GAS64};
+    const Where lx{LNX, X64, GCC}, lx64{LNX, X64, GAS64}, dx64{DAR, X64, GAS64, true}, lll{LNX, X64, LLVM},
+        dll{DAR, X64, LLVM, true}, w86{W, X86, GAS, true}, w86c{W, X86, GCC, true}, cy86{CY, X86, GAS, true},
+        l86{LNX, X86, GAS}, w64{W, X64, GAS64};
     const VarCase cases[] = {
         // module-level SHARED
         {lx, "X", INT, SH, 0, 0, 0, nullptr, nullptr, "X$"},
@@ -162,10 +161,10 @@ TEST_F(Mangle, StaticsThatNeedATemporaryName) {
         const char* prefix;
     };
     const Case cases[] = {
-        {Where{L, X64, GCC}, true, 0, "tmp$"},
-        {Where{L, X86, GAS}, false, 0, "Lt_"},
+        {Where{LNX, X64, GCC}, true, 0, "tmp$"},
+        {Where{LNX, X86, GAS}, false, 0, "Lt_"},
         {Where{W, X86, GAS, true}, false, 0, "_Lt_"},
-        {Where{L, X64, GAS64}, false, SYM_MANGLING_C, "Lt_"},
+        {Where{LNX, X64, GAS64}, false, SYM_MANGLING_C, "Lt_"},
     };
     for (const Case& c : cases) {
         restart(c.at);
@@ -183,7 +182,7 @@ TEST_F(Mangle, StaticsThatNeedATemporaryName) {
 }
 
 TEST_F(Mangle, NumberedLocalsCountAcrossTheRun) {
-    restart(Where{L, X64, LLVM});
+    restart(Where{LNX, X64, LLVM});
     std::string first = mangle_GetName(var("X", DTYPE_BASE_INTEGER, 0, nullptr, 1));
     ASSERT_EQ(first.rfind("%X.", 0), 0u) << first;
     int64_t n = std::stoll(first.substr(3));
@@ -196,7 +195,7 @@ TEST_F(Mangle, NumberedLocalsCountAcrossTheRun) {
     EXPECT_EQ(mangle_GetName(s), "%Y." + std::to_string(n + 3));
     EXPECT_EQ(mangle_GetName(s), "%Y." + std::to_string(n + 3));
     // nor does a new module reset the counter; the 64-bit assembler shares it
-    restart(Where{L, X64, GAS64});
+    restart(Where{LNX, X64, GAS64});
     EXPECT_EQ(mangle_GetName(var("Z", DTYPE_BASE_INTEGER, SYM_ATTR_STATIC, nullptr, 1)),
               "Z." + std::to_string(n + 4));
 }
@@ -228,9 +227,9 @@ TEST_F(Mangle, ProcedureNames) {
     const ParamDef lng{DTYPE_BASE_LONG, nullptr, BYVAL};
     const ParamDef self{DTYPE_BASE_UDT, "T", BYREF, SYM_ATTR_INSTANCEPARAM};
     const std::vector<ParamDef> two{lng, lng};
-    const Where w86{W, X86, GAS, true}, w86c{W, X86, GCC, true}, w86l{W, X86, LLVM, true}, l86{L, X86, GAS},
-        lx{L, X64, GCC}, lxl{L, X64, LLVM}, w64{W, X64, GAS64}, dx64{D, X64, GAS64, true}, xb{XB, X86, GAS, true},
-        cy{CY, X86, GAS, true}, l86l{L, X86, LLVM};
+    const Where w86{W, X86, GAS, true}, w86c{W, X86, GCC, true}, w86l{W, X86, LLVM, true}, l86{LNX, X86, GAS},
+        lx{LNX, X64, GCC}, lxl{LNX, X64, LLVM}, w64{W, X64, GAS64}, dx64{DAR, X64, GAS64, true}, xb{XB, X86, GAS, true},
+        cy{CY, X86, GAS, true}, l86l{LNX, X86, LLVM};
     const ProcCase cases[] = {
         // decoration
         {w86, "FOO", STD, 0, two, "_FOO@8"},
@@ -368,17 +367,17 @@ TEST_F(Mangle, PeriodsBecomeDollarsOnTheCBackendOnly) {
         const char* expected;
     };
     const Case cases[] = {
-        {Where{L, X64, GCC, false, DIALECT_QB}, "A$B$"},
-        {Where{L, X64, GCC, false, DIALECT_DEPRECATED}, "A$B$"},
-        {Where{L, X64, GCC, false, DIALECT_ZV}, "A.B$"},
-        {Where{L, X64, LLVM, false, DIALECT_QB}, "@A.B"},
-        {Where{L, X64, GAS64, false, DIALECT_QB}, "A.B$"},
+        {Where{LNX, X64, GCC, false, DIALECT_QB}, "A$B$"},
+        {Where{LNX, X64, GCC, false, DIALECT_DEPRECATED}, "A$B$"},
+        {Where{LNX, X64, GCC, false, DIALECT_ZV}, "A.B$"},
+        {Where{LNX, X64, LLVM, false, DIALECT_QB}, "@A.B"},
+        {Where{LNX, X64, GAS64, false, DIALECT_QB}, "A.B$"},
     };
     for (const Case& c : cases) {
         restart(c.at);
         EXPECT_EQ(mangle_GetName(var("A.B", DTYPE_BASE_INTEGER, SYM_ATTR_SHARED, nullptr)), c.expected);
     }
-    restart(Where{L, X64, GCC, false, DIALECT_QB});
+    restart(Where{LNX, X64, GCC, false, DIALECT_QB});
     SYMBOL* t = world.udt("R.S");
     EXPECT_EQ(mangle_GetName(t), "3R$S");
 }
@@ -403,7 +402,7 @@ TEST_F(Mangle, RegisterLikeNamesAreDecoratedForTheAssembler) {
     core_SetOption(CORE_OPT_ASMSYNTAX, 1);
     EXPECT_FALSE(mangle_IntelAsmReservesName("DX"));
     core_SetOption(CORE_OPT_ASMSYNTAX, 0);
-    restart(Where{L, TARGET_CPU_AARCH64, GCC});
+    restart(Where{LNX, TARGET_CPU_AARCH64, GCC});
     EXPECT_FALSE(mangle_IntelAsmReservesName("DX"));
 }
 
@@ -428,7 +427,7 @@ TEST_F(Mangle, CppStyleAndUnderscorePrefix) {
 
     const std::pair<Where, bool> prefixes[] = {
         {Where{W, X86, GCC, true}, false},  {Where{W, X86, GAS, true}, true}, {Where{W, X86, LLVM, true}, true},
-        {Where{L, X64, GAS64, false}, false},
+        {Where{LNX, X64, GAS64, false}, false},
     };
     for (const auto& [at, expected] : prefixes) {
         restart(at);

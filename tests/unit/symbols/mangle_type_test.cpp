@@ -38,7 +38,6 @@ protected:
 };
 
 constexpr DTYPE kRef = DTYPE_FLAG_REF;
-constexpr DTYPE ptr(int64_t base, int64_t levels = 1) { return dtype_Make(base, levels); }
 constexpr DTYPE constAt(DTYPE dt, int64_t level) { return dtype_SetConstAt(dt, level); }
 
 TEST_F(MangleType, SubstitutionReferences) {

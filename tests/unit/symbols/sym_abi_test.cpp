@@ -9,13 +9,8 @@ using namespace symtest;
 
 namespace {
 
-constexpr DTYPE B = DTYPE_BASE_BYTE;
-constexpr DTYPE SH = DTYPE_BASE_SHORT;
-constexpr DTYPE L = DTYPE_BASE_LONG;
-constexpr DTYPE I = DTYPE_BASE_INTEGER;
-constexpr DTYPE LI = DTYPE_BASE_LONGINT;
-constexpr DTYPE F = DTYPE_BASE_SINGLE;
-constexpr DTYPE D = DTYPE_BASE_DOUBLE;
+using namespace symtest::dt;
+
 constexpr DTYPE HIDDEN = dtype_Make(DTYPE_BASE_UDT, 1);
 constexpr DTYPE REC = DTYPE_BASE_UDT;
 
@@ -26,15 +21,15 @@ FullTarget target(int64_t os, int64_t cpu, int64_t backend) {
     t.backend = backend;
     return t;
 }
-const FullTarget kWin32 = target(TARGET_OS_WIN32, TARGET_CPU_686, CORE_BACKEND_GAS);
-const FullTarget kLinux32 = target(TARGET_OS_LINUX, TARGET_CPU_686, CORE_BACKEND_GAS);
-const FullTarget kDos = target(TARGET_OS_DOS, TARGET_CPU_586, CORE_BACKEND_GAS);
-const FullTarget kLinuxC = target(TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_GCC);
-const FullTarget kWin32C = target(TARGET_OS_WIN32, TARGET_CPU_686, CORE_BACKEND_GCC);
-const FullTarget kLinux64 = target(TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
-const FullTarget kFreeBsd64 = target(TARGET_OS_FREEBSD, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
-const FullTarget kWin64 = target(TARGET_OS_WIN32, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
-const FullTarget kLinuxLlvm = target(TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_LLVM);
+const FullTarget kAbiWin32 = target(TARGET_OS_WIN32, TARGET_CPU_686, CORE_BACKEND_GAS);
+const FullTarget kAbiLinux32 = target(TARGET_OS_LINUX, TARGET_CPU_686, CORE_BACKEND_GAS);
+const FullTarget kAbiDos = target(TARGET_OS_DOS, TARGET_CPU_586, CORE_BACKEND_GAS);
+const FullTarget kAbiLinuxC = target(TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_GCC);
+const FullTarget kAbiWin32C = target(TARGET_OS_WIN32, TARGET_CPU_686, CORE_BACKEND_GCC);
+const FullTarget kAbiLinux64 = target(TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
+const FullTarget kAbiFreeBsd64 = target(TARGET_OS_FREEBSD, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
+const FullTarget kAbiWin64 = target(TARGET_OS_WIN32, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
+const FullTarget kAbiLinuxLlvm = target(TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_LLVM);
 
 // A field list; a nested record is given as its own list.
 struct Member {
@@ -53,51 +48,51 @@ struct AbiCase {
 };
 
 const AbiCase kCases[] = {
-    {"win32: one integer", kWin32, {{I}}, L, 0},
-    {"win32: one single", kWin32, {{F}}, F, 0},
-    {"win32: one double", kWin32, {{D}}, D, 0},
-    {"win32: two integers", kWin32, {{I}, {I}}, LI, 0},
-    {"win32: short, byte", kWin32, {{SH}, {B}}, L, 0},
-    {"win32: three bytes", kWin32, {{B}, {B}, {B}}, HIDDEN, 0},
-    {"win32: twelve bytes", kWin32, {{L}, {L}, {L}}, HIDDEN, 0},
-    {"win32: one byte", kWin32, {{B}}, B, 0},
-    {"win32: two bytes", kWin32, {{B}, {B}}, SH, 0},
-    {"win32: a single inside a one-field record", kWin32, {{REC, {{F}}}}, F, 0},
-    {"win32: a double two records deep", kWin32, {{REC, {{REC, {{D}}}}}}, D, 0},
-    {"win32: long and single", kWin32, {{L}, {F}}, LI, 0},
-    {"win32: two singles", kWin32, {{F}, {F}}, LI, 0},
-    {"win32: long, byte (5 of 8 bytes)", kWin32, {{L}, {B}}, LI, 0},
-    {"win32: five bytes unpadded", kWin32, {{B, {}, 5}}, HIDDEN, 0},
-    {"win32: longint, byte is too long", kWin32, {{LI}, {B}}, HIDDEN, 0},
-    {"linux x86: any record is hidden", kLinux32, {{I}}, HIDDEN, 0},
-    {"dos: any record is hidden", kDos, {{B}}, HIDDEN, 0},
-    {"C: the record itself", kLinuxC, {{B}, {B}, {B}}, REC, 0},
-    {"C on win32: the record itself", kWin32C, {{D}, {D}, {D}}, REC, 0},
-    {"sysv: double, double", kLinux64, {{D}, {D}}, REC, SYM_REGCLASS_SSE_SSE},
-    {"sysv: integer, double", kLinux64, {{I}, {D}}, REC, SYM_REGCLASS_INT_SSE},
-    {"sysv: double, integer", kLinux64, {{D}, {I}}, REC, SYM_REGCLASS_SSE_INT},
-    {"sysv: longint, longint", kLinux64, {{LI}, {LI}}, REC, SYM_REGCLASS_INT_INT},
-    {"sysv: one double", kLinux64, {{D}}, D, 0},
-    {"sysv: one integer", kLinux64, {{I}}, LI, 0},
-    {"sysv: one byte", kLinux64, {{B}}, B, 0},
-    {"sysv: one long", kLinux64, {{L}}, L, 0},
-    {"sysv: one single", kLinux64, {{F}}, F, 0},
-    {"sysv: three bytes", kLinux64, {{B}, {B}, {B}}, REC, SYM_REGCLASS_INT},
-    {"sysv: short, byte, padded to four", kLinux64, {{SH}, {B}}, L, 0},
-    {"sysv: two singles", kLinux64, {{F}, {F}}, D, 0},
-    {"sysv: 24 bytes", kLinux64, {{LI}, {LI}, {LI}}, HIDDEN, 0},
-    {"sysv: long, long, single", kLinux64, {{L}, {L}, {F}}, REC, SYM_REGCLASS_INT_SSE},
-    {"sysv: array of two doubles", kLinux64, {{D, {}, 2}}, REC, SYM_REGCLASS_SSE_SSE},
-    {"sysv: array of two longints", kLinux64, {{LI, {}, 2}}, REC, SYM_REGCLASS_INT_INT},
-    {"sysv: nested double pair", kLinux64, {{REC, {{D}, {D}}}}, REC, SYM_REGCLASS_SSE_SSE},
-    {"sysv: double then nested long", kLinux64, {{D}, {REC, {{L}}}}, REC, SYM_REGCLASS_SSE_INT},
-    {"freebsd follows sysv", kFreeBsd64, {{I}, {D}}, REC, SYM_REGCLASS_INT_SSE},
-    {"win64: one double", kWin64, {{D}}, D, 0},
-    {"win64: one integer", kWin64, {{I}}, LI, 0},
-    {"win64: two doubles are hidden", kWin64, {{D}, {D}}, HIDDEN, 0},
+    {"win32: one integer", kAbiWin32, {{I}}, L, 0},
+    {"win32: one single", kAbiWin32, {{F}}, F, 0},
+    {"win32: one double", kAbiWin32, {{D}}, D, 0},
+    {"win32: two integers", kAbiWin32, {{I}, {I}}, LI, 0},
+    {"win32: short, byte", kAbiWin32, {{SH}, {B}}, L, 0},
+    {"win32: three bytes", kAbiWin32, {{B}, {B}, {B}}, HIDDEN, 0},
+    {"win32: twelve bytes", kAbiWin32, {{L}, {L}, {L}}, HIDDEN, 0},
+    {"win32: one byte", kAbiWin32, {{B}}, B, 0},
+    {"win32: two bytes", kAbiWin32, {{B}, {B}}, SH, 0},
+    {"win32: a single inside a one-field record", kAbiWin32, {{REC, {{F}}}}, F, 0},
+    {"win32: a double two records deep", kAbiWin32, {{REC, {{REC, {{D}}}}}}, D, 0},
+    {"win32: long and single", kAbiWin32, {{L}, {F}}, LI, 0},
+    {"win32: two singles", kAbiWin32, {{F}, {F}}, LI, 0},
+    {"win32: long, byte (5 of 8 bytes)", kAbiWin32, {{L}, {B}}, LI, 0},
+    {"win32: five bytes unpadded", kAbiWin32, {{B, {}, 5}}, HIDDEN, 0},
+    {"win32: longint, byte is too long", kAbiWin32, {{LI}, {B}}, HIDDEN, 0},
+    {"linux x86: any record is hidden", kAbiLinux32, {{I}}, HIDDEN, 0},
+    {"dos: any record is hidden", kAbiDos, {{B}}, HIDDEN, 0},
+    {"C: the record itself", kAbiLinuxC, {{B}, {B}, {B}}, REC, 0},
+    {"C on win32: the record itself", kAbiWin32C, {{D}, {D}, {D}}, REC, 0},
+    {"sysv: double, double", kAbiLinux64, {{D}, {D}}, REC, SYM_REGCLASS_SSE_SSE},
+    {"sysv: integer, double", kAbiLinux64, {{I}, {D}}, REC, SYM_REGCLASS_INT_SSE},
+    {"sysv: double, integer", kAbiLinux64, {{D}, {I}}, REC, SYM_REGCLASS_SSE_INT},
+    {"sysv: longint, longint", kAbiLinux64, {{LI}, {LI}}, REC, SYM_REGCLASS_INT_INT},
+    {"sysv: one double", kAbiLinux64, {{D}}, D, 0},
+    {"sysv: one integer", kAbiLinux64, {{I}}, LI, 0},
+    {"sysv: one byte", kAbiLinux64, {{B}}, B, 0},
+    {"sysv: one long", kAbiLinux64, {{L}}, L, 0},
+    {"sysv: one single", kAbiLinux64, {{F}}, F, 0},
+    {"sysv: three bytes", kAbiLinux64, {{B}, {B}, {B}}, REC, SYM_REGCLASS_INT},
+    {"sysv: short, byte, padded to four", kAbiLinux64, {{SH}, {B}}, L, 0},
+    {"sysv: two singles", kAbiLinux64, {{F}, {F}}, D, 0},
+    {"sysv: 24 bytes", kAbiLinux64, {{LI}, {LI}, {LI}}, HIDDEN, 0},
+    {"sysv: long, long, single", kAbiLinux64, {{L}, {L}, {F}}, REC, SYM_REGCLASS_INT_SSE},
+    {"sysv: array of two doubles", kAbiLinux64, {{D, {}, 2}}, REC, SYM_REGCLASS_SSE_SSE},
+    {"sysv: array of two longints", kAbiLinux64, {{LI, {}, 2}}, REC, SYM_REGCLASS_INT_INT},
+    {"sysv: nested double pair", kAbiLinux64, {{REC, {{D}, {D}}}}, REC, SYM_REGCLASS_SSE_SSE},
+    {"sysv: double then nested long", kAbiLinux64, {{D}, {REC, {{L}}}}, REC, SYM_REGCLASS_SSE_INT},
+    {"freebsd follows sysv", kAbiFreeBsd64, {{I}, {D}}, REC, SYM_REGCLASS_INT_SSE},
+    {"win64: one double", kAbiWin64, {{D}}, D, 0},
+    {"win64: one integer", kAbiWin64, {{I}}, LI, 0},
+    {"win64: two doubles are hidden", kAbiWin64, {{D}, {D}}, HIDDEN, 0},
     // the LLVM code generator lowers the record itself as the C convention says
-    {"llvm on linux: the record itself", kLinuxLlvm, {{D}}, REC, 0},
-    {"llvm on linux: a big record itself", kLinuxLlvm, {{LI}, {LI}, {LI}}, REC, 0},
+    {"llvm on linux: the record itself", kAbiLinuxLlvm, {{D}}, REC, 0},
+    {"llvm on linux: a big record itself", kAbiLinuxLlvm, {{LI}, {LI}, {LI}}, REC, 0},
 };
 
 void PrintTo(const AbiCase& c, std::ostream* os) { *os << c.what; }
@@ -142,7 +137,7 @@ protected:
 };
 
 TEST_F(SymAbiRecords, RecordsThatCannotBeCopiedBitwiseAreAlwaysHidden) {
-    for (const FullTarget& t : {kLinuxC, kLinux64, kWin32}) {
+    for (const FullTarget& t : {kAbiLinuxC, kAbiLinux64, kAbiWin32}) {
         startFull(t);
         SYMBOL* withDtor = build({{DTYPE_BASE_STRING}});
         ASSERT_NE(sym_UdtGetDtor(withDtor), nullptr);
@@ -156,11 +151,11 @@ TEST_F(SymAbiRecords, RecordsThatCannotBeCopiedBitwiseAreAlwaysHidden) {
         EXPECT_EQ(derived->udt.retclass, HIDDEN);
         endFull();
     }
-    startFull(kLinuxC);
+    startFull(kAbiLinuxC);
 }
 
 TEST_F(SymAbiRecords, EightbyteSums) {
-    startFull(kLinux64);
+    startFull(kAbiLinux64);
     struct Case {
         std::vector<Member> members;
         int64_t sum;
@@ -187,7 +182,7 @@ TEST_F(SymAbiRecords, EightbyteSums) {
 // string spans, unions, and packed records with misaligned fields: classed
 // as gcc classes the same C declaration.
 TEST_F(SymAbiRecords, EightbytesFollowEveryByteOfTheRecordAsCDoes) {
-    startFull(kLinux64);
+    startFull(kAbiLinux64);
     constexpr DTYPE FS = DTYPE_BASE_FIXSTRING;
     struct Case {
         const char* what;

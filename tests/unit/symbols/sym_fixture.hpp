@@ -2,6 +2,7 @@
 // target, dialect and backend, captured diagnostics, and small helpers that
 // build namespace and type containers by hand.
 #pragma once
+#include "diag_fixture.hpp"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,8 +15,8 @@
 
 namespace symtest {
 
-inline std::string diagnostics;
-inline void captureDiagnostics(const std::string& text) { diagnostics += text; }
+using zvtest::captureDiagnostics;
+using zvtest::diagnostics;
 
 struct Target {
     int64_t os = TARGET_OS_LINUX;
@@ -23,6 +24,29 @@ struct Target {
     int64_t lang = DIALECT_ZV;
     int64_t backend = CORE_BACKEND_GCC;
 };
+
+// Targets and data types the symbol-table tests share by name.
+inline const Target kLinux64{TARGET_OS_LINUX, TARGET_CPU_X86_64, DIALECT_ZV, CORE_BACKEND_GCC};
+inline const Target kLinux32{TARGET_OS_LINUX, TARGET_CPU_686, DIALECT_ZV, CORE_BACKEND_GAS};
+inline const Target kWin32{TARGET_OS_WIN32, TARGET_CPU_686, DIALECT_ZV, CORE_BACKEND_GAS};
+
+namespace dt {
+inline constexpr DTYPE B = DTYPE_BASE_BYTE;
+inline constexpr DTYPE BOOL = DTYPE_BASE_BOOLEAN;
+inline constexpr DTYPE SH = DTYPE_BASE_SHORT;
+inline constexpr DTYPE L = DTYPE_BASE_LONG;
+inline constexpr DTYPE I = DTYPE_BASE_INTEGER;
+inline constexpr DTYPE LI = DTYPE_BASE_LONGINT;
+inline constexpr DTYPE F = DTYPE_BASE_SINGLE;
+inline constexpr DTYPE D = DTYPE_BASE_DOUBLE;
+inline constexpr DTYPE S = DTYPE_BASE_STRING;
+}  // namespace dt
+
+// How many imports of a namespace are active.
+inline int64_t activeCount(SYMBOL* ns) {
+    SYM_NSEXT* ext = sym_OwnNsExt(ns);
+    return ext ? ext->activeCount : 0;
+}
 
 inline void startSymbols(const Target& t) {
     core_SetDefaults();

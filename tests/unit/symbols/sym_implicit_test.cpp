@@ -13,8 +13,8 @@ using namespace symtest;
 
 namespace {
 
-constexpr DTYPE L = DTYPE_BASE_LONG;
-constexpr DTYPE S = DTYPE_BASE_STRING;
+using namespace symtest::dt;
+
 
 std::vector<SYM_HASHTB*> activeChain() {
     std::vector<SYM_HASHTB*> chain;
@@ -29,10 +29,6 @@ bool inImportHash(const SYMBOL* sym) {
     return false;
 }
 
-int64_t activeCount(SYMBOL* ns) {
-    SYM_NSEXT* ext = sym_OwnNsExt(ns);
-    return ext ? ext->activeCount : 0;
-}
 
 class SymNest : public ::testing::Test {
 protected:

@@ -27,10 +27,6 @@ int64_t importSymbols(SYMBOL* ns) {
     return n;
 }
 
-int64_t activeCount(SYMBOL* ns) {
-    SYM_NSEXT* ext = sym_OwnNsExt(ns);
-    return ext ? ext->activeCount : 0;
-}
 
 // Every symbol of a lookup result, records and homonyms in order.
 std::vector<SYMBOL*> flatten(SYM_CHAIN* chain) {

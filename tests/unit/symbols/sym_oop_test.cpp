@@ -13,6 +13,8 @@ using namespace symtest;
 
 namespace {
 
+using namespace symtest::dt;
+
 // The values of a type initialiser's element assignments, in order.
 std::vector<AST_NODE*> slotValues(const AST_NODE* ini) {
     std::vector<AST_NODE*> values;
@@ -21,8 +23,6 @@ std::vector<AST_NODE*> slotValues(const AST_NODE* ini) {
     return values;
 }
 
-constexpr DTYPE L = DTYPE_BASE_LONG;
-constexpr DTYPE S = DTYPE_BASE_STRING;
 constexpr DTYPE CONSTUDT = dtype_SetConstAt(DTYPE_BASE_UDT, 0);
 
 class SymOop : public ::testing::Test {

@@ -11,7 +11,6 @@ using namespace symtest;
 
 namespace {
 
-const Target kLinux64{TARGET_OS_LINUX, TARGET_CPU_X86_64, DIALECT_ZV, CORE_BACKEND_GCC};
 
 class SymOverload : public ::testing::Test {
 protected:

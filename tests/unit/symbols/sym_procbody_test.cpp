@@ -12,8 +12,8 @@ using namespace symtest;
 
 namespace {
 
-constexpr DTYPE L = DTYPE_BASE_LONG;
-constexpr DTYPE S = DTYPE_BASE_STRING;
+using namespace symtest::dt;
+
 constexpr DTYPE UDTPTR = dtype_Make(DTYPE_BASE_UDT, 1);
 
 struct NamedParam {

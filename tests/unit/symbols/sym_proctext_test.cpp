@@ -9,8 +9,6 @@ using namespace symtest;
 
 namespace {
 
-const Target kLinux64{TARGET_OS_LINUX, TARGET_CPU_X86_64, DIALECT_ZV, CORE_BACKEND_GCC};
-const Target kWin32{TARGET_OS_WIN32, TARGET_CPU_686, DIALECT_ZV, CORE_BACKEND_GAS};
 
 class SymProcText : public SymTableTest {};
 

@@ -12,6 +12,8 @@ using namespace symtest;
 
 namespace {
 
+using namespace symtest::dt;
+
 FullTarget linux64() { return FullTarget{}; }
 FullTarget linux32() {
     FullTarget t;
@@ -35,13 +37,6 @@ FullTarget msBitfields() {
     return t;
 }
 
-constexpr DTYPE B = DTYPE_BASE_BYTE;
-constexpr DTYPE BOOL = DTYPE_BASE_BOOLEAN;
-constexpr DTYPE SH = DTYPE_BASE_SHORT;
-constexpr DTYPE L = DTYPE_BASE_LONG;
-constexpr DTYPE I = DTYPE_BASE_INTEGER;
-constexpr DTYPE D = DTYPE_BASE_DOUBLE;
-constexpr DTYPE S = DTYPE_BASE_STRING;
 
 struct LayoutCase {
     const char* what;
