@@ -13,9 +13,11 @@
 // registers aside), and so does a call for the registers it clobbers without
 // reading them. Inline assembly and lines not offered to the optimiser end a
 // pattern; inline assembly also counts as reading every register.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
+#include <unordered_map>
 
 #include "backend/x86_64/g64_private.hpp"
 
@@ -24,6 +26,7 @@ namespace {
 enum PEEP_STATE { PEEP_MOV = 0, PEEP_LEA = 1, PEEP_JMP = 2 };
 
 struct PEEP_LINE {
+    std::string_view indent;
     std::string_view text;   // without indentation
     G64_LINEKIND kind;
 };
@@ -71,13 +74,23 @@ bool isMem(std::string_view s) { return s.find('[') != std::string_view::npos; }
 
 // ---- registers in texts ---------------------------------------------------------------------
 
+// The width in bytes of the name of a general register (known to be one).
+int64_t widthOfName(std::string_view s) {
+    if (s[0] == 'r') {
+        const char last = s.back();
+        if (std::isdigit(static_cast<unsigned char>(s[1])))
+            return last == 'd' ? 4 : last == 'w' ? 2 : last == 'b' ? 1 : 8;
+        return 8;
+    }
+    if (s[0] == 'e') return 4;
+    if (s.size() == 3 || s.back() == 'l') return 1;   // sil, dil, bpl, spl; al, bl, cl, dl
+    return 2;
+}
+
 // The width in bytes of a general register name (0 for any other text).
 int64_t gprWidth(std::string_view s) {
-    const int64_t r = g64_RegisterOfName(s.data(), s.size());
-    if (r < 0) return 0;
-    for (int64_t w : {8, 4, 2, 1})
-        if (s == g64_RegName(r, w)) return w;
-    return 0;
+    if (g64_RegisterOfName(s.data(), s.size()) < 0) return 0;
+    return widthOfName(s);
 }
 
 // The number of an xmm register name, -1 for any other text.
@@ -112,9 +125,18 @@ struct REGWORD {
     bool memory;       // inside brackets
 };
 
-// The register words of an instruction's operands (after its mnemonic).
-std::vector<REGWORD> registerWords(std::string_view ops) {
-    std::vector<REGWORD> out;
+// The register words of an instruction's operands (after its mnemonic), the
+// first sixteen.
+struct REGWORDS {
+    REGWORD at[16];
+    size_t n = 0;
+    const REGWORD* begin() const { return at; }
+    const REGWORD* end() const { return at + n; }
+    size_t size() const { return n; }
+    const REGWORD& operator[](size_t i) const { return at[i]; }
+};
+REGWORDS registerWords(std::string_view ops) {
+    REGWORDS out;
     int64_t operand = 0;
     bool inMemory = false;
     for (size_t p = 0; p < ops.size();) {
@@ -130,9 +152,11 @@ std::vector<REGWORD> registerWords(std::string_view ops) {
         size_t q = p;
         while (q < ops.size() && isWordChar(ops[q])) ++q;
         const std::string_view w = ops.substr(p, q - p);
-        if (int64_t f = familyOf(w); f >= 0) {
-            const int64_t width = f >= 16 ? 16 : gprWidth(w);
-            out.push_back(REGWORD{f, width, operand, inMemory});
+        if (w.size() >= 2 && w.size() <= 5 && std::isalpha(static_cast<unsigned char>(w[0]))) {
+            if (int64_t f = familyOf(w); f >= 0 && out.n < 16) {
+                const int64_t width = f >= 16 ? 16 : widthOfName(w);
+                out.at[out.n++] = REGWORD{f, width, operand, inMemory};
+            }
         }
         p = q;
     }
@@ -145,28 +169,43 @@ bool inList(std::string_view m, std::initializer_list<std::string_view> list) {
     return false;
 }
 
-// Mnemonics that write their first operand without reading it.
-bool writesFirstOnly(std::string_view m) {
-    return inList(m, {"mov", "movabs", "movzx", "movsx", "movsxd", "movd", "movq", "movss", "movsd", "movaps",
-                      "movapd", "movups", "movupd", "movdqa", "movdqu", "lea", "cvtsi2sd", "cvtsi2ss", "cvtsd2ss",
-                      "cvtss2sd", "cvttsd2si", "cvttss2si", "cvtsd2si", "cvtss2si", "sqrtsd", "sqrtss", "roundsd",
-                      "roundss", "pop", "bsr", "bsf", "popcnt", "lzcnt", "tzcnt"}) ||
-           startsWith(m, "set");
+enum MNEMONIC_CLASS : uint8_t { MN_OTHER = 0, MN_WRITES_FIRST = 1, MN_READS_WRITES_FIRST = 2, MN_READS_ONLY = 3 };
+
+// What an instruction does with its first operand, by its mnemonic.
+MNEMONIC_CLASS classOf(std::string_view m) {
+    static const std::unordered_map<std::string_view, MNEMONIC_CLASS> table = [] {
+        std::unordered_map<std::string_view, MNEMONIC_CLASS> t;
+        for (std::string_view w : {"mov", "movabs", "movzx", "movsx", "movsxd", "movd", "movq", "movss", "movsd",
+                                   "movaps", "movapd", "movups", "movupd", "movdqa", "movdqu", "lea", "cvtsi2sd",
+                                   "cvtsi2ss", "cvtsd2ss", "cvtss2sd", "cvttsd2si", "cvttss2si", "cvtsd2si", "cvtss2si",
+                                   "sqrtsd", "sqrtss", "roundsd", "roundss", "pop", "bsr", "bsf", "popcnt", "lzcnt",
+                                   "tzcnt"})
+            t.emplace(w, MN_WRITES_FIRST);
+        for (std::string_view w : {"add", "sub", "and", "or", "xor", "adc", "sbb", "inc", "dec", "neg", "not", "shl",
+                                   "shr", "sar", "sal", "rol", "ror", "addsd", "subsd", "mulsd", "divsd", "addss",
+                                   "subss", "mulss", "divss", "imul", "andps", "andpd", "orps", "orpd", "xorps",
+                                   "xorpd", "andnps", "andnpd", "pxor", "pand", "por", "maxsd", "minsd", "maxss",
+                                   "minss", "bswap", "xchg", "unpcklps", "unpcklpd"})
+            t.emplace(w, MN_READS_WRITES_FIRST);
+        for (std::string_view w : {"cmp", "test", "push", "ucomisd", "ucomiss", "comisd", "comiss", "bt"})
+            t.emplace(w, MN_READS_ONLY);
+        return t;
+    }();
+    auto found = table.find(m);
+    if (found != table.end()) return found->second;
+    if (startsWith(m, "set")) return MN_WRITES_FIRST;
+    if (startsWith(m, "cmov")) return MN_READS_WRITES_FIRST;
+    return MN_OTHER;
 }
+
+// Mnemonics that write their first operand without reading it.
+bool writesFirstOnly(std::string_view m) { return classOf(m) == MN_WRITES_FIRST; }
 
 // Mnemonics that read their first operand and may write it.
-bool readsAndWritesFirst(std::string_view m) {
-    return inList(m, {"add", "sub", "and", "or", "xor", "adc", "sbb", "inc", "dec", "neg", "not", "shl", "shr",
-                      "sar", "sal", "rol", "ror", "addsd", "subsd", "mulsd", "divsd", "addss", "subss", "mulss",
-                      "divss", "imul", "andps", "andpd", "orps", "orpd", "xorps", "xorpd", "andnps", "andnpd", "pxor",
-                      "pand", "por", "maxsd", "minsd", "maxss", "minss", "bswap", "xchg", "unpcklps", "unpcklpd"}) ||
-           startsWith(m, "cmov");
-}
+bool readsAndWritesFirst(std::string_view m) { return classOf(m) == MN_READS_WRITES_FIRST; }
 
 // Mnemonics that only read their operands.
-bool readsOnly(std::string_view m) {
-    return inList(m, {"cmp", "test", "push", "ucomisd", "ucomiss", "comisd", "comiss", "bt"});
-}
+bool readsOnly(std::string_view m) { return classOf(m) == MN_READS_ONLY; }
 
 enum USE { USE_NONE, USE_READ, USE_WRITE, USE_END, USE_RET };
 
@@ -182,7 +221,7 @@ USE useOf(std::string_view line, int64_t fam) {
     const size_t blank = t.find(' ');
     const std::string_view m = t.substr(0, blank);
     const std::string_view ops = blank == std::string_view::npos ? std::string_view() : t.substr(blank);
-    const std::vector<REGWORD> words = registerWords(ops);
+    const REGWORDS words = registerWords(ops);
     bool any = false, readInMemOrLater = false, first = false, firstFull = false;
     int64_t operands = ops.empty() ? 0 : 1;
     for (char c : ops) {
@@ -253,7 +292,7 @@ bool deadAfter(const PEEP_CONTEXT& c, std::string_view reg, std::string_view mer
     bool done = false;
     bool dead = decide(useOf(merged, fam), &done);
     if (done) return dead;
-    constexpr size_t kLookAhead = 64;
+    constexpr size_t kLookAhead = 32;
     const std::vector<PEEP_LINE>& lines = *c.lines;
     const size_t stop = std::min(lines.size(), at + 1 + kLookAhead);
     for (size_t j = at + 1; j < stop; ++j) {
@@ -407,6 +446,16 @@ bool mayDrop(const PEEP_CONTEXT& c, std::string_view merged, size_t at) {
     return c.inert || deadAfter(c, c.r1, merged, at);
 }
 
+// The remembered line and the current one replaced by the merged line when
+// the remembered line's write may go: whether they were.
+bool mergeWithPrevious(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, const char* marker,
+                       const std::string& merged, int pattern, size_t at) {
+    if (!mayDrop(c, merged, at)) return false;
+    mark(c, marker);
+    rewrite(c, indent, line, marker, merged, pattern);
+    return true;
+}
+
 void internalError(PEEP_CONTEXT& c, std::string_view indent, const std::string& description) {
     appendLine(c, indent, "#");
     appendLine(c, indent, "Report to Zorvex devs Internal Error in gas64 emitter : " + description);
@@ -453,12 +502,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
                 const std::string dst = joinAddress(p.o1.substr(0, open), c.r2);
                 const std::string_view mn = dst.empty() ? std::string_view() : moveMnemonic(p.m, dst, p.o2);
                 if (!mn.empty() && p.o1.size() == open + use.size()) {
-                    const std::string merged = join({mn, " ", dst, ", ", p.o2});
-                    if (mayDrop(c, merged, at)) {
-                        mark(c, "#O4");
-                        rewrite(c, indent, line, "#O4", merged, 4);
-                        done = true;
-                    }
+                    done = mergeWithPrevious(c, indent, line, "#O4", join({mn, " ", dst, ", ", p.o2}), 4, at);
                 }
             }
             if (!done) appendLine(c, indent, line);
@@ -469,10 +513,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
             return;
         }
         if (!c.r1.empty() && p.o2 == c.r1 && startsWithChar(p.o1, 'r') && gprWidth(p.o1) == 8) {
-            const std::string merged = join({"lea ", p.o1, ", ", c.r2});
-            if (mayDrop(c, merged, at)) {
-                mark(c, "#O5");
-                rewrite(c, indent, line, "#O5", merged, 5);
+            if (mergeWithPrevious(c, indent, line, "#O5", join({"lea ", p.o1, ", ", c.r2}), 5, at)) {
                 c.r1 = {};
                 c.r2 = {};
                 c.state = PEEP_MOV;
@@ -481,10 +522,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
         }
         if (!c.r1.empty() && startsWithChar(p.o1, 'r') && p.o2 == use) {
             const std::string_view mn = moveMnemonic(p.m, p.o1, c.r2);
-            const std::string merged = join({mn, " ", p.o1, ", ", c.r2});
-            if (!mn.empty() && mayDrop(c, merged, at)) {
-                mark(c, "#O7");
-                rewrite(c, indent, line, "#O7", merged, 7);
+            if (!mn.empty() && mergeWithPrevious(c, indent, line, "#O7", join({mn, " ", p.o1, ", ", c.r2}), 7, at)) {
                 c.r1 = {};
                 c.r2 = {};
                 c.state = PEEP_MOV;
@@ -613,10 +651,7 @@ void jmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
         else if (c.rm == "mov" && (gprWidth(c.r2) == 8 || startsWith(c.r2, "QWORD PTR "))) target = c.r2;
     }
     if (!target.empty()) {
-        const std::string merged = join({"jmp ", target});
-        if (mayDrop(c, merged, at)) {
-            mark(c, "#10");
-            rewrite(c, indent, line, "#10", merged, 10);
+        if (mergeWithPrevious(c, indent, line, "#10", join({"jmp ", target}), 10, at)) {
             clearMemory(c);
             return;
         }
@@ -648,12 +683,7 @@ void cmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
         marker = "#14";
         pattern = 14;
     }
-    if (pattern != 0 && mayDrop(c, merged, at)) {
-        mark(c, marker);
-        rewrite(c, indent, line, marker, merged, pattern);
-    } else {
-        appendLine(c, indent, line);
-    }
+    if (pattern == 0 || !mergeWithPrevious(c, indent, line, marker, merged, pattern, at)) appendLine(c, indent, line);
     clearMemory(c);
 }
 
@@ -664,10 +694,7 @@ void sseLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
     if (c.state != PEEP_JMP && !c.r1.empty() && !c.inert && p.o2 == c.r1 && xmmNumber(c.r1) >= 0 &&
         c.r2.find("[r") != std::string_view::npos && (dbl || sgl) &&
         inList(c.rm, {"movsd", "movss", "movq", "movd"}) && startsWith(c.r2, dbl ? "QWORD PTR" : "DWORD PTR")) {
-        const std::string merged = join({p.m, " ", p.o1, ", ", c.r2});
-        if (mayDrop(c, merged, at)) {
-            mark(c, "#15");
-            rewrite(c, indent, line, "#15", merged, 15);
+        if (mergeWithPrevious(c, indent, line, "#15", join({p.m, " ", p.o1, ", ", c.r2}), 15, at)) {
             clearMemory(c);
             return;
         }
@@ -704,6 +731,254 @@ void oneLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view text, G6
     }
 }
 
+// ---- patterns over three lines -----------------------------------------------------------------
+
+// True when no line after the one at `at` reads the flags before they are
+// set again; when `compare` is set, the first line that reads them must be a
+// jump or a set by a comparison's result (signed, unsigned or equality).
+bool flagsFree(const PEEP_CONTEXT& c, size_t at, bool compare) {
+    const std::vector<PEEP_LINE>& lines = *c.lines;
+    const size_t stop = std::min(lines.size(), at + 17);
+    for (size_t j = at + 1; j < stop; ++j) {
+        if (lines[j].kind == G64_LINE_OPAQUE) return false;
+        const std::string_view t = trim(lines[j].text);
+        if (t.empty() || t[0] == '#' || t[0] == '.' || t.back() == ':') continue;
+        const std::string_view m = t.substr(0, t.find(' '));
+        if (m == "jmp" || m == "call" || m == "ret") return true;
+        const bool jcc = m[0] == 'j', setcc = startsWith(m, "set");
+        if (jcc || setcc || startsWith(m, "cmov") || m == "adc" || m == "sbb" || m == "pushf" || m == "lahf") {
+            if (!compare || !(jcc || setcc)) return false;
+            const std::string_view cc = m.substr(jcc ? 1 : 3);
+            return inList(cc, {"l", "le", "g", "ge", "e", "ne", "z", "nz", "b", "be", "a", "ae", "nl", "nle", "ng",
+                               "nge", "nb", "nbe", "na", "nae", "c", "nc"});
+        }
+        if (inList(m, {"cmp", "test", "add", "sub", "and", "or", "xor", "neg", "ucomisd", "ucomiss", "comisd", "comiss"}))
+            return true;
+        if (!writesFirstOnly(m) && !inList(m, {"push", "pop", "cqo", "cdq", "idiv", "div", "imul", "movsb", "rep"}))
+            return false;
+    }
+    // the epilogue reads no flags
+    return stop == lines.size();
+}
+
+// The lines the optimiser is offered, from `at` on, as many as n.
+bool seenRun(const PEEP_CONTEXT& c, size_t at, size_t n) {
+    const std::vector<PEEP_LINE>& lines = *c.lines;
+    if (at + n > lines.size()) return false;
+    for (size_t k = 0; k < n; ++k)
+        if (lines[at + k].kind != G64_LINE_SEEN) return false;
+    return true;
+}
+
+// A 32-bit value loaded sign-extended: its register and memory operand.
+bool signExtendedLoad(std::string_view line, std::string_view* reg, std::string_view* mem) {
+    const PARSED p = parse(line);
+    if (p.m != "movsxd" || !p.comma || gprWidth(p.o1) != 8 || !startsWith(p.o2, "DWORD PTR ")) return false;
+    *reg = p.o1;
+    *mem = p.o2;
+    // the operand's address must not use the register the load writes
+    for (const REGWORD& w : registerWords(p.o2))
+        if (w.family == familyOf(p.o1)) return false;
+    return true;
+}
+
+void appendRewrite(PEEP_CONTEXT& c, size_t from, size_t n, const char* marker, std::initializer_list<std::string_view> merged,
+                   int pattern) {
+    const std::vector<PEEP_LINE>& lines = *c.lines;
+    for (size_t k = 0; k < n; ++k) appendMarked(c, lines[from + k].indent, marker, lines[from + k].text);
+    for (std::string_view m : merged) {
+        c.out += lines[from].indent;
+        c.out += m;
+        c.out += " #Optim ";
+        c.out += g64_Dec(pattern);
+        c.out += "\r\n";
+    }
+}
+
+// A LONG variable counted in place: loaded sign-extended, changed by a
+// constant and stored back becomes one change of the variable in memory
+// (pattern 17). Compared with a constant after its sign-extending load, it
+// is compared in memory (18); two such loads compared with each other become
+// a load and a compare with memory (19). The register the loads wrote must
+// not be read afterwards, nor the flags other than by the compare's jump.
+size_t threeLines(PEEP_CONTEXT& c, size_t at) {
+    const std::vector<PEEP_LINE>& lines = *c.lines;
+    std::string_view reg, mem;
+    if (!seenRun(c, at, 2) || !signExtendedLoad(lines[at].text, &reg, &mem)) return 0;
+    const PARSED p1 = parse(lines[at + 1].text);
+    int64_t imm = 0;
+    const int64_t r = g64_RegisterOfName(reg.data(), reg.size());
+    const std::string_view reg32 = g64_RegName(r, 4);
+    // 17
+    if (seenRun(c, at, 3) && p1.o1 == reg &&
+        ((inList(p1.m, {"inc", "dec"}) && !p1.comma) ||
+         (inList(p1.m, {"add", "sub"}) && p1.comma && parseInt(p1.o2, &imm) && imm >= INT32_MIN && imm <= INT32_MAX))) {
+        const PARSED p2 = parse(lines[at + 2].text);
+        if (p2.m == "mov" && p2.o1 == mem && p2.o2 == reg32) {
+            const std::string merged = p1.comma ? join({p1.m, " ", mem, ", ", p1.o2}) : join({p1.m, " ", mem});
+            if (deadAfter(c, reg, merged, at + 2) && flagsFree(c, at + 2, false)) {
+                appendRewrite(c, at, 3, "#17", {merged}, 17);
+                return 3;
+            }
+        }
+    }
+    // 18
+    if (p1.m == "cmp" && p1.o1 == reg && parseInt(p1.o2, &imm) && imm >= INT32_MIN && imm <= INT32_MAX) {
+        const std::string merged = join({"cmp ", mem, ", ", p1.o2});
+        if (deadAfter(c, reg, merged, at + 1) && flagsFree(c, at + 1, true)) {
+            appendRewrite(c, at, 2, "#18", {merged}, 18);
+            return 2;
+        }
+    }
+    // 19
+    std::string_view reg2, mem2;
+    if (seenRun(c, at, 3) && signExtendedLoad(lines[at + 1].text, &reg2, &mem2) && reg2 != reg) {
+        const PARSED p2 = parse(lines[at + 2].text);
+        bool memUsesReg = false;
+        for (const REGWORD& w : registerWords(mem2)) memUsesReg = memUsesReg || w.family == r;
+        if (p2.m == "cmp" && p2.o1 == reg && p2.o2 == reg2 && !memUsesReg) {
+            const std::string load = join({"mov ", reg32, ", ", mem});
+            const std::string cmp = join({"cmp ", reg32, ", ", mem2});
+            // the register keeps a value (zero-extended now): what follows must not read it
+            if (deadAfter(c, reg, {}, at + 2) && deadAfter(c, reg2, {}, at + 2) && flagsFree(c, at + 2, true)) {
+                appendRewrite(c, at, 3, "#19", {load, cmp}, 19);
+                return 3;
+            }
+        }
+    }
+    return 0;
+}
+
+// The line at `at` and any that a pattern over several lines takes with
+// it: how many lines were written.
+size_t nextLines(PEEP_CONTEXT& c, size_t at) {
+    const PEEP_LINE& l = (*c.lines)[at];
+    if (l.kind == G64_LINE_SEEN && startsWith(l.text, "movsxd ")) {
+        if (size_t n = threeLines(c, at); n > 0) {
+            clearMemory(c);
+            return n;
+        }
+    }
+    oneLine(c, l.indent, l.text, l.kind, at);
+    return 1;
+}
+
+// ---- loads repeated ---------------------------------------------------------------------------
+
+// The frame bytes a memory operand "N[rbp]" (with its size prefix) covers:
+// false when the operand is not of that form.
+bool frameRange(std::string_view mem, int64_t* from, int64_t* bytes) {
+    const size_t at = mem.find("[rbp]");
+    if (at == std::string_view::npos || at + 5 != mem.size()) return false;
+    size_t b = at;
+    while (b > 0 && (std::isdigit(static_cast<unsigned char>(mem[b - 1])) || mem[b - 1] == '-')) --b;
+    if (!parseInt(mem.substr(b, at - b), from)) return false;
+    *bytes = startsWith(mem, "BYTE PTR") ? 1 : startsWith(mem, "WORD PTR") ? 2 : startsWith(mem, "DWORD PTR") ? 4
+             : startsWith(mem, "QWORD PTR") ? 8 : 16;
+    return true;
+}
+
+// Pattern 20: a register loaded from a frame slot and loaded from it again
+// while neither it nor the slot changed: the second load is commented out.
+// A slot inside a frame object whose address the body takes is left alone
+// (objects: the frame's slots, each an offset and a size; without them any
+// address taken leaves the whole text alone), and so is a body with inline
+// assembly; labels and calls forget every load.
+std::string reloadPass(const std::string& text, const std::vector<std::pair<int64_t, int64_t>>* objects) {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
+    for (size_t from = 0; from < text.size();) {
+        size_t nl = text.find("\r\n", from);
+        if (nl == std::string::npos) nl = text.size();
+        const std::string_view l = std::string_view(text).substr(from, nl - from);
+        const size_t b = std::min(l.find_first_not_of(' '), l.size());
+        lines.emplace_back(l.substr(0, b), l.substr(b));
+        from = nl + 2;
+    }
+    // the frame bytes whose address is taken: the whole object around it
+    std::vector<std::pair<int64_t, int64_t>> escaped;   // from, to (exclusive)
+    for (const auto& [indent, t] : lines) {
+        if (!startsWith(t, "lea ")) continue;
+        const PARSED p = parse(t);
+        int64_t ofs = 0, bytes = 0;
+        if (p.o2.find("rbp") == std::string_view::npos) continue;
+        if (!frameRange(p.o2, &ofs, &bytes) || !objects) return text;
+        if (ofs > 0) {
+            escaped.emplace_back(0, INT64_MAX);   // the caller's area
+            continue;
+        }
+        bool found = false;
+        for (const auto& [at, size] : *objects) {
+            if (ofs >= at && ofs < at + std::max<int64_t>(size, 1)) {
+                escaped.emplace_back(at, at + size);
+                found = true;
+            }
+        }
+        if (!found) return text;
+    }
+    auto isEscaped = [&](int64_t ofs) {
+        for (const auto& [from, to] : escaped)
+            if (ofs < to && from < ofs + 8) return true;
+        return false;
+    };
+    constexpr int64_t kNone = INT64_MIN;
+    int64_t slotOf[G64_GPR_COUNT];   // the slot each register holds
+    auto forget = [&] {
+        for (int64_t& v : slotOf) v = kNone;
+    };
+    forget();
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (const auto& [indent, t] : lines) {
+        out += indent;
+        const size_t blank = t.find(' ');
+        if (!t.empty() && t.back() == ':' && blank == std::string_view::npos) forget();   // a label
+        if (t.empty() || t[0] == '#' || t[0] == '.' || t.back() == ':') {
+            out += t;
+            out += "\r\n";
+            continue;
+        }
+        const std::string_view m = t.substr(0, blank);
+        if (m[0] == 'j' && m != "jmp") {
+            // the path that goes on keeps what it had
+        } else if (const MNEMONIC_CLASS k = classOf(m); k != MN_OTHER) {
+            const PARSED p = parse(t);
+            int64_t ofs = 0, bytes = 0;
+            const int64_t dst = gprWidth(p.o1) == 8 ? familyOf(p.o1) : -1;
+            if (m == "mov" && dst >= 0 && startsWith(p.o2, "QWORD PTR ") && frameRange(p.o2, &ofs, &bytes) &&
+                !isEscaped(ofs)) {
+                if (slotOf[dst] == ofs) {
+                    out += "#20";
+                    out += t;
+                    out += "\r\n";
+                    continue;
+                }
+                slotOf[dst] = ofs;
+            } else {
+                // a register it writes, or one an implicit operand writes
+                const bool writes = k != MN_READS_ONLY;
+                if (const int64_t f = familyOf(p.o1); writes && f >= 0 && f < G64_GPR_COUNT) slotOf[f] = kNone;
+                if (inList(m, {"cdq", "cqo", "idiv", "div", "mul", "xchg", "cmpxchg"}) || (m == "imul" && !p.comma) ||
+                    (!p.comma && p.o1.empty()))
+                    forget();
+                // a store to the frame forgets the loads of the slots it overlaps
+                if (writes && isMem(p.o1)) {
+                    if (frameRange(p.o1, &ofs, &bytes)) {
+                        for (int64_t& v : slotOf)
+                            if (v != kNone && ofs < v + 8 && v < ofs + bytes) v = kNone;
+                    } else if (p.o1.find("[rbp") != std::string_view::npos || p.o1.find("[rsp") != std::string_view::npos) {
+                        forget();
+                    }
+                }
+            }
+        } else {
+            forget();   // calls, returns, jumps and anything not known
+        }
+        out += t;
+        out += "\r\n";
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string g64_PeepholeLines(const std::vector<std::pair<std::string, G64_LINEKIND>>& lines) {
@@ -712,18 +987,17 @@ std::string g64_PeepholeLines(const std::vector<std::pair<std::string, G64_LINEK
     size_t total = 0;
     for (const auto& [text, kind] : lines) {
         const size_t b = text.find_first_not_of(' ');
-        views.push_back(PEEP_LINE{b == std::string::npos ? std::string_view() : std::string_view(text).substr(b), kind});
+        const size_t at = std::min(b, text.size());
+        views.push_back(PEEP_LINE{std::string_view(text).substr(0, at), std::string_view(text).substr(at), kind});
         total += text.size() + 2;
     }
     PEEP_CONTEXT c;
     c.lines = &views;
     c.out.reserve(total + total / 4);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string& text = lines[i].first;
-        const size_t b = std::min(text.find_first_not_of(' '), text.size());
-        oneLine(c, std::string_view(text).substr(0, b), views[i].text, views[i].kind, i);
-    }
-    return std::move(c.out);
+    for (size_t i = 0; i < views.size();) i += nextLines(c, i);
+    for (const PEEP_LINE& l : views)
+        if (l.kind == G64_LINE_OPAQUE) return std::move(c.out);
+    return reloadPass(c.out, nullptr);
 }
 
 void g64_PeepholeBody() {
@@ -744,13 +1018,16 @@ void g64_PeepholeBody() {
     for (size_t i = 0; i < recs.size(); ++i) {
         const size_t end = i + 1 < recs.size() ? recs[i + 1].start : body.size();
         const size_t from = recs[i].start + recs[i].indent;
-        views.push_back(PEEP_LINE{std::string_view(body).substr(from, end - 2 - from), recs[i].kind});
+        views.push_back(PEEP_LINE{std::string_view(body).substr(recs[i].start, recs[i].indent),
+                                  std::string_view(body).substr(from, end - 2 - from), recs[i].kind});
     }
     PEEP_CONTEXT c;
     c.lines = &views;
     c.out.reserve(body.size() + body.size() / 4);
-    for (size_t i = 0; i < recs.size(); ++i)
-        oneLine(c, std::string_view(body).substr(recs[i].start, recs[i].indent), views[i].text, views[i].kind, i);
-    body.swap(c.out);
+    for (size_t i = 0; i < views.size();) i += nextLines(c, i);
+    bool opaque = false;
+    for (const PEEP_LINE& l : views) opaque = opaque || l.kind == G64_LINE_OPAQUE;
+    if (opaque) body.swap(c.out);
+    else body = reloadPass(c.out, &g64Ctx.frameObjects);
     recs.clear();
 }

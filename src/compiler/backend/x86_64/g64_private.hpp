@@ -149,6 +149,7 @@ struct G64_CONTEXT {
     // procedure
     SYMBOL* proc = nullptr;
     std::vector<G64_LINEREC> bodyLines;   // one per line of the body part
+    std::vector<std::pair<int64_t, int64_t>> frameObjects;   // rbp offset and bytes of each frame slot
     int64_t frameSize = 0;           // bytes below rbp in use
     int64_t callFrameHigh = 0;
     int64_t intParams = 0;
