@@ -181,14 +181,14 @@ void zv_DataReadBool(int8_t *dst)
     int64_t n;
     int v = 0;
     if (zv_DataNumber(&it, buf, &p, &n)) v = it.kind == ZV_DATA_ADDRESS ? it.node != NULL : zv__TextToBool(p, n);
-    if (dst) *dst = (int8_t)(v ? 1 : 0);
+    if (dst) ZV_STORE_UNALIGNED(dst, int8_t, v ? 1 : 0);
 }
 
 #define ZV_DATA_READ_INT(NAME, T)                                                                \
     void zv_DataRead##NAME(T *dst)                                                               \
     {                                                                                            \
         int64_t v = zv_DataInt();                                                                \
-        if (dst) *dst = (T)v;                                                                    \
+        if (dst) ZV_STORE_UNALIGNED(dst, T, v);                                                  \
     }
 
 ZV_DATA_READ_INT(Byte, int8_t)
@@ -203,11 +203,11 @@ ZV_DATA_READ_INT(ULongint, uint64_t)
 void zv_DataReadSingle(float *dst)
 {
     double v = zv_DataFloat();
-    if (dst) *dst = (float)v;
+    if (dst) ZV_STORE_UNALIGNED(dst, float, v);
 }
 
 void zv_DataReadDouble(double *dst)
 {
     double v = zv_DataFloat();
-    if (dst) *dst = v;
+    if (dst) ZV_STORE_UNALIGNED(dst, double, v);
 }

@@ -237,7 +237,7 @@ int32_t zv_InputBool(int8_t *dst)
     ZVSTRING item = {NULL, 0, 0};
     int v = zv_InputItem(&item, 1) ? zv__TextToBool(item.data ? item.data : "", item.len) : 0;
     zv_StrDelete(&item);
-    if (dst) *dst = (int8_t)(v ? 1 : 0);
+    if (dst) ZV_STORE_UNALIGNED(dst, int8_t, v ? 1 : 0);
     return 0;
 }
 
@@ -245,7 +245,7 @@ int32_t zv_InputBool(int8_t *dst)
     int32_t zv_Input##NAME(T *dst)                                                               \
     {                                                                                            \
         int64_t v = zv_InputInt64();                                                             \
-        if (dst) *dst = (T)v;                                                                    \
+        if (dst) ZV_STORE_UNALIGNED(dst, T, v);                                                  \
         return 0;                                                                                \
     }
 
@@ -261,14 +261,14 @@ ZV_INPUT_INT(Ulongint, uint64_t)
 int32_t zv_InputSingle(float *dst)
 {
     double v = zv_InputFloat();
-    if (dst) *dst = (float)v;
+    if (dst) ZV_STORE_UNALIGNED(dst, float, v);
     return 0;
 }
 
 int32_t zv_InputDouble(double *dst)
 {
     double v = zv_InputFloat();
-    if (dst) *dst = v;
+    if (dst) ZV_STORE_UNALIGNED(dst, double, v);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "zv_types.h"
 /* generated from the compiler's runtime tables: a definition whose types
@@ -17,6 +18,13 @@ void zv_End(int32_t code) __attribute__((noreturn));
 #define ZV_LIKELY(x) __builtin_expect(!!(x), 1)
 #define ZV_UNLIKELY(x) __builtin_expect(!!(x), 0)
 #define ZV_HIDDEN __attribute__((visibility("hidden")))
+/* Stores V as a T at DST, a variable of the program that may sit at any byte
+   offset (a field of a packed record). */
+#define ZV_STORE_UNALIGNED(DST, T, V)            \
+    do {                                         \
+        const T zv__value = (T)(V);              \
+        memcpy((DST), &zv__value, sizeof(T));    \
+    } while (0)
 
 /* Dialects as zv_Init receives them. */
 enum { ZV_LANG_ZV = 0, ZV_LANG_DEPRECATED = 1, ZV_LANG_LITE = 2, ZV_LANG_QB = 3 };

@@ -39,6 +39,14 @@ struct ZV_TEMPDESC {
     char text[ZV_STR_INLINE];
 };
 
+/* The pooled temporary whose descriptor (its first field) s is; a pooled
+   descriptor is aligned, as its record is. */
+static inline ZV_TEMPDESC *zv__TempDesc(ZVSTRING *s)
+{
+    const uintptr_t a = (uintptr_t)s;
+    return (ZV_TEMPDESC *)a;
+}
+
 static inline uint64_t zv__StrFlags(const ZVSTRING *s) { return (ZVUINT)s->size & ZV_STR_FLAGS; }
 /* Allocated bytes of an owned buffer (or the wrapped size of a FIXBUF). */
 static inline int64_t zv__StrCap(const ZVSTRING *s) { return (int64_t)((ZVUINT)s->size & ~ZV_STR_FLAGS); }
@@ -79,7 +87,7 @@ static inline void zv__StrReleaseTemp(ZVSTRING *s)
     if (((ZVUINT)s->size & (ZV_STR_TEMP | ZV_STR_POOL)) == ZV_STR_POOL) {
         ZV_TLS *t = zv__tls;
         if (ZV_LIKELY(t != NULL) && t->poolcount < ZV_POOL_KEEP) {
-            ZV_TEMPDESC *d = (ZV_TEMPDESC *)s;
+            ZV_TEMPDESC *d = zv__TempDesc(s);
             s->data = NULL;
             s->len = 0;
             s->size = 0;

@@ -30,7 +30,7 @@ static ZVSTRING *zv_PoolGet(void)
 static void zv_PoolPut(ZVSTRING *s)
 {
     ZV_TLS *t = zv__Tls();
-    ZV_TEMPDESC *d = (ZV_TEMPDESC *)s;
+    ZV_TEMPDESC *d = zv__TempDesc(s);
     if (t->poolcount >= ZV_POOL_KEEP) {
         free(d);
         return;
@@ -145,7 +145,7 @@ static inline ZVSTRING *zv_TempAlloc(int64_t n)
     if (n < ZV_STR_INLINE) {
         ZVSTRING *s = zv_PoolGet();
         if (!s) return &zv_str_oom;
-        char *p = ((ZV_TEMPDESC *)s)->text;
+        char *p = zv__TempDesc(s)->text;
         p[n] = '\0';
         s->data = p;
         s->len = n;

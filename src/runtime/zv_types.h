@@ -19,8 +19,11 @@ typedef uintptr_t ZVUINT;
 /* Dynamic string: data is NUL-terminated at data[len] when not NULL;
    {NULL, 0, 0} is the empty string. size is the allocated byte count; its
    three top bits belong to the runtime (see zv_str.h) and are clear in
-   every descriptor the compiler makes. */
-typedef struct ZVSTRING {
+   every descriptor the compiler makes. A record packed below the pointer
+   size (every record of the qb dialect) holds its descriptor at any byte
+   offset, so the runtime reads descriptors with unaligned access; the
+   fields are pointer-sized, so the layout is that of the unpacked form. */
+typedef struct __attribute__((packed)) ZVSTRING {
     char *data;
     ZVINT len;
     ZVINT size;

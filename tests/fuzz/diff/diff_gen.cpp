@@ -21,7 +21,8 @@
 // - loops count a bounded number of times and stop after 500 rounds in any
 //   case;
 // - pointers stay inside their array; a SELECT CASE AS CONST selector is
-//   masked into the span of its cases; ERROR raises codes 1 to 64 and the
+//   masked into the span of its cases, and no range of its cases runs
+//   across a point where a narrower or unsigned type wraps; ERROR raises codes 1 to 64 and the
 //   error checks' own (-ex), always with a handler.
 #include "diff_gen.hpp"
 
@@ -882,6 +883,15 @@ private:
     // SELECT CASE AS CONST over ((selector) and mask) + base: nums the mask
     // and the base, texts the CASE lines; then ON ... GOTO with nums[2]
     // labels. exprs the two selectors.
+    // A range of CASE values is folded to the selector's type, which may be
+    // unsigned or 32 bits wide: one that runs across 0, 2^31 or 2^32 would
+    // start above its end there.
+    static bool wrapsBetween(int64_t a, int64_t b) {
+        for (int64_t edge : {int64_t{0}, int64_t{1} << 31, int64_t{1} << 32})
+            if (a < edge && b >= edge) return true;
+        return false;
+    }
+
     void jumpCheck(DIFF_CHECK& c, int depth) {
         static const int64_t masks[] = {3, 7, 15, 31, 63};
         static const int64_t bases[] = {0, 0, 1, -3, 100, -1000, 2147483600, -2147483648, 4294967200};
@@ -898,7 +908,9 @@ private:
             std::string line;
             if (chance(25)) {
                 size_t j = i;
-                while (j + 1 < vals.size() && vals[j + 1] == vals[j] + 1 && chance(70)) ++j;
+                while (j + 1 < vals.size() && vals[j + 1] == vals[j] + 1 && !wrapsBetween(base + vals[j], base + vals[j + 1]) &&
+                       chance(70))
+                    ++j;
                 line = std::to_string(base + vals[i]) + " to " + std::to_string(base + vals[j]);
                 i = j + 1;
             } else {

@@ -143,6 +143,14 @@ void llvm_UseIntrinsic(int64_t row) {
 
 void llvm_UseLibRoutine(const std::string& name, const std::string& decl) { llvmCtx.libDecls.emplace(name, decl); }
 
+std::string llvm_LibAttrs(const std::string& name) {
+    if (name == "setjmp" || name == "_setjmp" || name == "sigsetjmp" || name == "__sigsetjmp") return " returns_twice";
+    // opt turns pow of a constant power of two into exp2 of a product, which
+    // rounds differently from the C library's pow
+    if (name == "pow" || name == "powf") return " nobuiltin";
+    return "";
+}
+
 std::string llvm_NewTemp() { return "%vr" + std::to_string(irPools.nextReg++); }
 
 std::string llvm_NewLabelName() { return llvm_Ident('%', sym_NewLabelName()).substr(1); }

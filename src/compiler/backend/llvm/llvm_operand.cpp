@@ -32,6 +32,15 @@ LLVM_VALUE intConstant(int64_t v, DTYPE dtype) {
     return r;
 }
 
+// The number an integer constant stands for: its text, and so ival, is
+// sign-extended from its width, which a narrow unsigned type reads as zero-extended.
+int64_t constNumber(const LLVM_VALUE& v) {
+    if (llvm_IsSigned(v.dtype) || isPointer(v.dtype)) return v.ival;
+    const int64_t size = llvm_TypeSize(v.dtype, v.subtype);
+    if (size <= 0 || size >= 8) return v.ival;
+    return static_cast<int64_t>(static_cast<uint64_t>(v.ival) & ((uint64_t{1} << (size * 8)) - 1));
+}
+
 std::string volatileMark(const LLVM_VALUE& addr) {
     return addr.local ? std::string(1, LLVM_MARK_VOLATILE) : std::string();
 }
@@ -160,9 +169,10 @@ LLVM_VALUE llvm_Cast(const LLVM_VALUE& v, DTYPE dtype, SYMBOL* subtype) {
         return same;
     }
     // integer constants convert here
-    if (v.isInt && !toFloat && !toPtr) return intConstant(v.ival, dtype);
+    if (v.isInt && !toFloat && !toPtr) return intConstant(constNumber(v), dtype);
     if (v.isInt && toFloat) {
-        const double d = llvm_IsSigned(st) ? static_cast<double>(v.ival) : static_cast<double>(static_cast<uint64_t>(v.ival));
+        const int64_t n = constNumber(v);
+        const double d = llvm_IsSigned(st) ? static_cast<double>(n) : static_cast<double>(static_cast<uint64_t>(n));
         return llvm_Value(llvm_FloatConstText(d, dtype), dtype, subtype);
     }
     if (v.isInt && toPtr && v.ival == 0) return llvm_Value("null", dtype, subtype);

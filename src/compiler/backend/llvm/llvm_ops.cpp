@@ -166,7 +166,7 @@ LLVM_VALUE libCall(const std::string& name, DTYPE t, const std::vector<LLVM_VALU
         if (!list.empty()) list += ", ";
         list += type + " " + c.text;
     }
-    llvm_UseLibRoutine(fn, "declare " + type + " @" + fn + "(" + params + ") nounwind");
+    llvm_UseLibRoutine(fn, "declare " + type + " @" + fn + "(" + params + ") nounwind" + llvm_LibAttrs(fn));
     LLVM_VALUE out = llvm_Value(llvm_NewTemp(), t, nullptr);
     llvm_Insn(out.text + " = call " + type + " @" + fn + "(" + list + ")");
     return out;

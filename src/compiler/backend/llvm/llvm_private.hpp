@@ -221,6 +221,9 @@ void llvm_Alloca(const std::string& text);
 void llvm_UseIntrinsic(int64_t row);
 // A C library routine called by name (declared once).
 void llvm_UseLibRoutine(const std::string& name, const std::string& decl);
+// The function attributes, after nounwind, of the declaration of the C
+// routine of link name NAME ("" for most).
+std::string llvm_LibAttrs(const std::string& name);
 // A fresh value name of the procedure.
 std::string llvm_NewTemp();
 std::string llvm_NewLabelName();

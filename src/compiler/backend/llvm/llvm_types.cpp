@@ -639,7 +639,7 @@ void llvm_DeclareProc(SYMBOL* proc) {
         const std::string& t = it->second;
         const size_t open = t.find(" (");
         line = "declare " + sig.callconv + t.substr(0, open) + " " + name + t.substr(open + 1, t.size() - open - 2);
-        llvmCtx.decls += line + " nounwind\r\n";
+        llvmCtx.decls += line + " nounwind" + llvm_LibAttrs(llvm_AsmName(proc)) + "\r\n";
         return;
     }
     bool first = true;
@@ -662,9 +662,7 @@ void llvm_DeclareProc(SYMBOL* proc) {
     }
     if (sig.variadic) add("...");
     line += first ? ")" : " )";
-    const std::string link = llvm_AsmName(proc);
-    if (link == "setjmp" || link == "_setjmp" || link == "sigsetjmp" || link == "__sigsetjmp") line += " returns_twice";
-    llvmCtx.decls += line + " nounwind\r\n";
+    llvmCtx.decls += line + " nounwind" + llvm_LibAttrs(llvm_AsmName(proc)) + "\r\n";
 }
 
 // ---- variables -------------------------------------------------------------------------------------

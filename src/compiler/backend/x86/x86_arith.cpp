@@ -126,10 +126,13 @@ void opMulLong(IR_VREG* d, IR_VREG* s) {
 // Division and remainder: the dividend in eax extended into edx, the
 // divisor in a register or in memory (never eax, edx or an immediate). The
 // most negative value divided by -1 gives itself (remainder 0) instead of
-// the processor's trap.
+// the processor's trap. Bytes divide at 16 bits, both operands extended.
 void divMod(IR_VREG* d, IR_VREG* s, bool mod) {
-    bool wide = size(d) == 4;
+    bool wide = size(d) == 4, byte = size(d) == 1;
     std::string AX = wide ? "eax" : "ax", CX = wide ? "ecx" : "cx", DX = wide ? "edx" : "dx";
+    // the registers of the result, of the destination's size
+    std::string RA = byte ? "al" : AX, RC = byte ? "cl" : CX;
+    const bool sgn = x86_IsSigned(d->dtype);
     std::string A = T(d), B = T(s);
     bool eaxFree = x86_MarkRegAndTestFree(0, X86_REG_EAX);
     bool ecxFree = x86_MarkRegAndTestFree(0, X86_REG_ECX);
@@ -143,7 +146,7 @@ void divMod(IR_VREG* d, IR_VREG* s, bool mod) {
     bool moved = false;
 
     // 1. the divisor into ecx
-    if (sEax || sEdx || knownDivisor) {
+    if (sEax || sEdx || knownDivisor || byte) {
         moved = true;
         if (dEcx) {
             x86_Push("ecx");
@@ -151,7 +154,12 @@ void divMod(IR_VREG* d, IR_VREG* s, bool mod) {
         } else if (!ecxFree) {
             x86_Push("ecx");
         }
-        x86_Mov(CX, B);
+        if (byte && knownDivisor)
+            x86_Mov(CX, n10(sgn ? static_cast<int8_t>(divisor) : static_cast<uint8_t>(divisor)));
+        else if (byte)
+            x86_WriteInsn((sgn ? "movsx " : "movzx ") + CX + ", " + B);
+        else
+            x86_Mov(CX, B);
         B = CX;
     }
     // 2. the dividend into eax
@@ -163,17 +171,18 @@ void divMod(IR_VREG* d, IR_VREG* s, bool mod) {
                 x86_Pop("eax");
         } else {
             if (!eaxFree) x86_Push("eax");
-            x86_Mov(AX, A);
+            x86_Mov(RA, A);
         }
     } else if (!dReg) {
         x86_Push("eax");
-        x86_Mov(AX, A);
+        x86_Mov(RA, A);
     }
+    if (byte) x86_WriteInsn(sgn ? "movsx ax, al" : "movzx ax, al");
     // 3. edx
     bool saveEdx = (dEdx && !dReg) || (!dEdx && !edxFree);
     if (saveEdx) x86_Push("edx");
     // 4. divide
-    if (x86_IsSigned(d->dtype)) {
+    if (sgn) {
         bool check = !knownDivisor || divisor == -1;
         std::string minusOne = x86_NewLabel(), done = x86_NewLabel();
         if (check) {
@@ -202,7 +211,7 @@ void divMod(IR_VREG* d, IR_VREG* s, bool mod) {
             x86_Pop("ecx");
             if (!eaxFree) x86_Xchg("ecx", "[esp]");
         }
-        x86_Mov(A, AX);
+        x86_Mov(A, RA);
         if (!eaxFree) x86_Pop("eax");
     } else if (!dReg) {
         bool first = !ecxFree && !moved;
@@ -213,7 +222,7 @@ void divMod(IR_VREG* d, IR_VREG* s, bool mod) {
             x86_Mov("ecx", "eax");
             x86_Pop("eax");
         }
-        x86_Mov(A, CX);
+        x86_Mov(A, RC);
         if (first) x86_Pop("ecx");
     }
     // 7.

@@ -47,6 +47,14 @@ std::string immAt(int64_t v, int64_t bytes) {
 
 bool fitsImm32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
+// An immediate of a W-byte operand as a division of at least 32 bits reads
+// it: a narrow one extended as the operation's type says.
+int64_t divisionImm(int64_t v, int64_t w, bool isSigned) {
+    if (w >= 8) return v;
+    const int64_t n = std::stoll(immAt(v, w));
+    return isSigned || w >= 4 ? n : n & ((int64_t{1} << (w * 8)) - 1);
+}
+
 // The operand converted to the integer type when its size differs.
 void coerce(IR_VREG* v, DTYPE type) {
     if (v->kind == IR_VREGTYPE_IMM) return;
@@ -368,8 +376,7 @@ void emitDivision(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
     bool mayBeMinusOne = isSigned;
     int64_t constantDivisor = 0;   // a signed division by a constant: by multiplication
     if (r->kind == IR_VREGTYPE_IMM) {
-        int64_t v = r->value.i;
-        if (w < 8) v = std::stoll(immAt(v, w));
+        const int64_t v = divisionImm(r->value.i, w, isSigned);
         minusOne = isSigned && v == -1;
         mayBeMinusOne = false;
         if (isSigned && v != 0 && v != 1 && v != -1 && v != INT64_MIN) constantDivisor = v;
@@ -396,7 +403,7 @@ void emitDivision(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
     int64_t dividendReg = -1;
     if (l->kind == IR_VREGTYPE_REG || l->kind == IR_VREGTYPE_IMM || l->kind == IR_VREGTYPE_OFS || res) {
         if (l->kind == IR_VREGTYPE_IMM) {
-            g64_WriteLine("mov " + acc + ", " + immAt(l->value.i, dw == 8 ? 8 : w));
+            g64_WriteLine("mov " + acc + ", " + g64_Dec(divisionImm(l->value.i, w, isSigned)));
         } else {
             G64_OPND o = g64_OperandNow(l, w, pins);
             if (l->kind == IR_VREGTYPE_OFS) g64_WriteLine("lea rax, " + o.text);
