@@ -48,6 +48,57 @@ ZVSTRING *zv_RIGHT(ZVSTRING *s, ZVINT n)
     return zv_SubStr(&a, a.n - (n > 0 ? n : 0), n);
 }
 
+/* dst = n bytes of a's text from offset off, releasing a: a variable whose
+   own buffer holds the text takes it in place (the source may be dst
+   itself); anything else is assigned a temporary as the functions make. */
+static __attribute__((noinline)) void zv_SubStrToSlow(ZVSTRING *dst, ZV_STRARG *a, int64_t off, int64_t n)
+{
+    if (n > 0 && dst && dst->data && !((ZVUINT)dst->size & ZV_STR_FLAGS) && (ZVUINT)n < (ZVUINT)dst->size) {
+        zv__StrCopy(dst->data, a->p + off, n);
+        dst->data[n] = '\0';
+        dst->len = n;
+        zv__StrArgDone(a);
+        return;
+    }
+    zv_StrAssign(dst, -1, zv_SubStr(a, off, n), -1, 0);
+}
+/* The same, inline for a short text from a source that is no temporary. */
+static inline void zv_SubStrTo(ZVSTRING *dst, ZV_STRARG *a, int64_t off, int64_t n)
+{
+    if (ZV_LIKELY(!a->tmp && n > 0 && n <= 16 && dst && dst->data && !((ZVUINT)dst->size & ZV_STR_FLAGS) &&
+                  (ZVUINT)n < (ZVUINT)dst->size)) {
+        zv__StrCopy(dst->data, a->p + off, n);
+        dst->data[n] = '\0';
+        dst->len = n;
+        return;
+    }
+    zv_SubStrToSlow(dst, a, off, n);
+}
+
+void zv_StrMidTo(ZVSTRING *s, ZVINT start, ZVINT len, ZVSTRING *dst)
+{
+    ZV_STRARG a = zv__StrArgDesc(s);
+    if (start < 1 || start > a.n || len == 0) {
+        zv_SubStrTo(dst, &a, 0, 0);
+        return;
+    }
+    int64_t rest = a.n - (start - 1);
+    zv_SubStrTo(dst, &a, start - 1, len < 0 || len > rest ? rest : len);
+}
+
+void zv_LeftTo(ZVSTRING *s, ZVINT n, ZVSTRING *dst)
+{
+    ZV_STRARG a = zv__StrArgDesc(s);
+    zv_SubStrTo(dst, &a, 0, n > a.n ? a.n : n);
+}
+
+void zv_RightTo(ZVSTRING *s, ZVINT n, ZVSTRING *dst)
+{
+    ZV_STRARG a = zv__StrArgDesc(s);
+    if (n > a.n) n = a.n;
+    zv_SubStrTo(dst, &a, a.n - (n > 0 ? n : 0), n);
+}
+
 void zv_LEFTSELF(ZVSTRING *s, ZVINT n)
 {
     if (!zv__StrWritable(s)) {
@@ -110,6 +161,8 @@ ZVSTRING *zv_CHR(int32_t count, ...)
 
 uint32_t zv_ASC(ZVSTRING *s, ZVINT pos)
 {
+    if (ZV_LIKELY(s && !zv__StrIsTemp(s)))
+        return s->data && pos >= 1 && pos <= s->len ? (unsigned char)s->data[pos - 1] : 0;
     ZV_STRARG a = zv__StrArgDesc(s);
     uint32_t c = pos >= 1 && pos <= a.n ? (unsigned char)a.p[pos - 1] : 0;
     zv__StrArgDone(&a);
@@ -178,7 +231,7 @@ void zv_StrAssignMid(ZVSTRING *dst, ZVINT start, ZVINT len, ZVSTRING *src)
 #define ZV_FIND_SHORT 16
 
 /* The first place of the n-byte pattern b (n >= 1) in the m bytes at a. */
-static const char *zv_Find(const char *a, int64_t m, const char *b, int64_t n)
+static inline const char *zv_Find(const char *a, int64_t m, const char *b, int64_t n)
 {
     if (n > m) return NULL;
     if (n == 1) return (const char *)memchr(a, b[0], (size_t)m);
@@ -195,17 +248,40 @@ static const char *zv_Find(const char *a, int64_t m, const char *b, int64_t n)
     return NULL;
 }
 
+/* The first place of the n-byte pattern p in a at or after start, 0 when none. */
+static inline int64_t zv_InstrAt(int64_t start, const ZV_STRARG *a, const char *p, int64_t n)
+{
+    if (start < 1 || n <= 0 || start - 1 > a->n - n) return 0;
+    const char *hit = zv_Find(a->p + start - 1, a->n - (start - 1), p, n);
+    return hit ? hit - a->p + 1 : 0;
+}
+
 ZVINT zv_StrInstr(ZVINT start, ZVSTRING *s, ZVSTRING *pattern)
 {
     ZV_STRARG a = zv__StrArgDesc(s), b = zv__StrArgDesc(pattern);
-    int64_t r = 0;
-    if (start >= 1 && b.n > 0 && start - 1 <= a.n - b.n) {
-        const char *hit = zv_Find(a.p + start - 1, a.n - (start - 1), b.p, b.n);
-        if (hit) r = hit - a.p + 1;
-    }
+    int64_t r = zv_InstrAt(start, &a, b.p, b.n);
     zv__StrArgDone(&a);
     zv__StrArgDone(&b);
     return r;
+}
+
+static __attribute__((noinline)) int64_t zv_StrInstrLitSlow(int64_t start, ZVSTRING *s, const char *pattern,
+                                                             int64_t n)
+{
+    ZV_STRARG a = zv__StrArgDesc(s);
+    int64_t r = pattern ? zv_InstrAt(start, &a, pattern, n) : 0;
+    zv__StrArgDone(&a);
+    return r;
+}
+
+ZVINT zv_StrInstrLit(ZVINT start, ZVSTRING *s, char *pattern, ZVINT n)
+{
+    /* one character in a variable's text */
+    if (n == 1 && pattern && s && s->data && !zv__StrIsTemp(s) && start >= 1 && start <= s->len) {
+        const char *hit = (const char *)memchr(s->data + start - 1, pattern[0], (size_t)(s->len - (start - 1)));
+        return hit ? hit - s->data + 1 : 0;
+    }
+    return zv_StrInstrLitSlow(start, s, pattern, n);
 }
 
 static void zv_CharSet(const ZV_STRARG *b, unsigned char set[256])

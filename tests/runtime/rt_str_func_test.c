@@ -98,6 +98,79 @@ static void testMidLeftRight(void)
     zv_StrDelete(&s);
 }
 
+/* Destinations of the forms that store into a variable: empty, a short
+   buffer, a roomy one, a wrapped literal. */
+enum { TO_EMPTY, TO_SHORT, TO_ROOMY, TO_LITERAL, TO_KINDS };
+
+static ZVSTRING destMake(int kind)
+{
+    ZVSTRING d = {NULL, 0, 0};
+    if (kind == TO_SHORT) d = zvt_Var("x");
+    if (kind == TO_ROOMY) d = zvt_Var("a text much longer than any result of the cases here, 0123456789");
+    if (kind == TO_LITERAL) {
+        ZVSTRING *t = zv_StrAllocTempDescZEx((char *)"literal", 7);
+        d.data = t->data;
+        d.len = t->len;
+        d.size = (int64_t)ZV_STR_LITERAL;
+        zv_hStrDelTemp(t);
+    }
+    return d;
+}
+
+/* MID, LEFT and RIGHT into a variable give what the functions give, for
+   every kind of source and destination, and the source into itself. */
+static void testSubstrTo(void)
+{
+    static const char *const texts[] = {"", "h", "hello", "0123456789abcdefghijklmnopqrstuvwxyz0123456789"};
+    static const int64_t starts[] = {INT64_MIN, -1, 0, 1, 2, 5, 31, 46, 47, INT64_MAX};
+    static const int64_t counts[] = {INT64_MIN, -5, -1, 0, 1, 3, 31, 32, 45, 99, INT64_MAX};
+    for (int as = 0; as < AS_KINDS; as++)
+        for (int to = 0; to < TO_KINDS; to++)
+            for (size_t t = 0; t < sizeof texts / sizeof texts[0]; t++)
+                for (size_t c = 0; c < sizeof counts / sizeof counts[0]; c++)
+                    for (size_t st = 0; st <= sizeof starts / sizeof starts[0]; st++) {
+                        /* the last round is LEFT and RIGHT */
+                        int lr = st == sizeof starts / sizeof starts[0];
+                        for (int kind = 0; kind < (lr ? 2 : 1); kind++) {
+                            char what[160];
+                            snprintf(what, sizeof what, "%s(%s \"%s\", %lld, %lld) to destination %d",
+                                     lr ? (kind ? "RIGHT" : "LEFT") : "MID", as_names[as], texts[t],
+                                     lr ? 0LL : (long long)starts[st], (long long)counts[c], to);
+                            ARG a, b;
+                            argMake(&a, (AS)as, texts[t]);
+                            argMake(&b, (AS)as, texts[t]);
+                            ZVSTRING *want = lr ? (kind ? zv_RIGHT(a.desc, counts[c]) : zv_LEFT(a.desc, counts[c]))
+                                                : zv_StrMid(a.desc, starts[st], counts[c]);
+                            ZVSTRING d = destMake(to);
+                            if (!lr) zv_StrMidTo(b.desc, starts[st], counts[c], &d);
+                            else if (kind) zv_RightTo(b.desc, counts[c], &d);
+                            else zv_LeftTo(b.desc, counts[c], &d);
+                            /* the same as assigning the function's result */
+                            ZVSTRING ref = destMake(to);
+                            zv_StrAssign(&ref, -1, want, -1, 0);
+                            ZVT_CHECK(zv__StrFlags(&d) == zv__StrFlags(&ref) && d.len == ref.len &&
+                                          (d.len == 0 || memcmp(d.data, ref.data, (size_t)d.len) == 0) &&
+                                          (!d.data || d.data[d.len] == '\0'),
+                                      "%s", what);
+                            zv_StrDelete(&ref);
+                            zv_StrDelete(&d);
+                            argDone(&a, what);
+                            argDone(&b, what);
+                            if (as != AS_VAR) continue;
+                            /* the source is the destination */
+                            ZVSTRING self = zvt_Var(texts[t]);
+                            ZVSTRING *w2 = lr ? (kind ? zv_RIGHT(&self, counts[c]) : zv_LEFT(&self, counts[c]))
+                                              : zv_StrMid(&self, starts[st], counts[c]);
+                            if (!lr) zv_StrMidTo(&self, starts[st], counts[c], &self);
+                            else if (kind) zv_RightTo(&self, counts[c], &self);
+                            else zv_LeftTo(&self, counts[c], &self);
+                            ZVT_CHECK_STR(&self, w2->len ? w2->data : "", "%s into its source", what);
+                            zv_hStrDelTemp(w2);
+                            zv_StrDelete(&self);
+                        }
+                    }
+}
+
 static void testInstr(void)
 {
     static const struct {
@@ -130,6 +203,12 @@ static void testInstr(void)
                       cases[i].s, cases[i].p, (long long)r);
             argDone(&a, "INSTR");
             argDone(&b, "INSTR");
+            argMake(&a, (AS)as, cases[i].s);
+            int64_t plen = (int64_t)strlen(cases[i].p);
+            r = zv_StrInstrLit(cases[i].start, a.desc, (char *)cases[i].p, plen);
+            ZVT_CHECK(r == cases[i].instr, "INSTR(%lld, \"%s\", literal \"%s\") = %lld", (long long)cases[i].start,
+                      cases[i].s, cases[i].p, (long long)r);
+            argDone(&a, "INSTR literal");
             argMake(&a, (AS)as, cases[i].s);
             argMake(&b, (AS)as, cases[i].p);
             r = zv_StrInstrAny(cases[i].start, a.desc, b.desc);
@@ -314,6 +393,7 @@ static void testLsetMid(void)
 int main(void)
 {
     testMidLeftRight();
+    testSubstrTo();
     testInstr();
     testTrim();
     testCaseAscChr();

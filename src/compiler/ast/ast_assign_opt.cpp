@@ -162,6 +162,7 @@ AST_NODE* ast_OptimizeStrAssign(AST_NODE* n, AST_NODE* dst, AST_NODE* src) {
         ast_DeleteTree(dst);
         return spill ? ast_Link(spill, res, 0) : res;
     }
+    if (!wide && rtl_StrSubstrAssignable(dst, src)) return rtl_StrSubstrAssign(dst, src);
     return assignPart(dst, src, wide);
 }
 

@@ -435,6 +435,10 @@ enum RTL_PROC_ID : int64_t {
     RTL_PROC_FIX = 347,
     RTL_PROC_FRAC = 348,
     RTL_PROC_ATAN2 = 349,
+    RTL_PROC_STRMIDTO = 350,
+    RTL_PROC_LEFTTO = 351,
+    RTL_PROC_RIGHTTO = 352,
+    RTL_PROC_STRINSTRLIT = 353,
     RTL_PROC_THREADCALL = 366,
     RTL_PROC_COUNT = 367,
 };
@@ -669,6 +673,11 @@ AST_NODE* rtl_StrLen(AST_NODE* s);
 AST_NODE* rtl_WstrLen(AST_NODE* w);
 AST_NODE* rtl_StrAsc(AST_NODE* s, AST_NODE* position);
 AST_NODE* rtl_StrInstr(AST_NODE* start, AST_NODE* s, AST_NODE* pattern, bool isAny);
+// dst = MID/LEFT/RIGHT(...): true when the call can store its result straight
+// into dst (a STRING variable), and the call rebuilt to do so (both trees
+// consumed; null when an argument is refused).
+bool rtl_StrSubstrAssignable(AST_NODE* dst, AST_NODE* src);
+AST_NODE* rtl_StrSubstrAssign(AST_NODE* dst, AST_NODE* src);
 AST_NODE* rtl_StrInstrRev(AST_NODE* start, AST_NODE* s, AST_NODE* pattern, bool isAny);
 AST_NODE* rtl_StrTrim(AST_NODE* s, AST_NODE* chars, bool isAny);
 AST_NODE* rtl_StrRTrim(AST_NODE* s, AST_NODE* chars, bool isAny);

@@ -2,9 +2,13 @@
 // and WSTRING, LEN, ASC, INSTR and INSTRREV, the TRIM family, UCASE and LCASE
 // (literals folded at compile time). The wide procedure is chosen when the
 // first string operand is a WSTRING.
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ast/ast.hpp"
+#include "core/core.hpp"
 #include "core/util.hpp"
 #include "rtl/rtl_table.hpp"
 
@@ -56,7 +60,66 @@ void foldCase(Text& text, bool isLcase) {
     }
 }
 
+// The procedure that stores the result of a call of narrow MID, LEFT or
+// RIGHT straight into a variable, or -1 for any other call.
+int64_t substrToId(const SYMBOL* proc) {
+    if (!proc || !(proc->state & SYM_STATE_RTLPROC) || !proc->alias) return -1;
+    std::string_view alias = proc->alias;
+    if (alias == "zv_StrMid") return RTL_PROC_STRMIDTO;
+    if (alias == "zv_LEFT") return RTL_PROC_LEFTTO;
+    if (alias == "zv_RIGHT") return RTL_PROC_RIGHTTO;
+    return -1;
+}
+
+std::vector<SYMBOL*> paramsOf(const SYMBOL* proc) {
+    std::vector<SYMBOL*> params;
+    for (SYMBOL* p = proc->proc.params.head; p; p = p->next) params.push_back(p);
+    return params;
+}
+
 }  // namespace
+
+bool rtl_StrSubstrAssignable(AST_NODE* dst, AST_NODE* src) {
+    if (!dst || !src || src->cls != AST_CLASS_CALL || dtype_IsPtr(dst->dtype) ||
+        dtype_Type(dst->dtype) != DTYPE_BASE_STRING || substrToId(src->sym) < 0)
+        return false;
+    SYMBOL* to = rtl_Proc(substrToId(src->sym));
+    std::vector<SYMBOL*> from = paramsOf(src->sym);
+    if (!to || paramsOf(to).size() != from.size() + 1) return false;
+    bool argCalls = false;
+    for (AST_NODE* a = src->r; a; a = a->r) {
+        if (a->cls != AST_CLASS_ARG || std::find(from.begin(), from.end(), a->sym) == from.end()) return false;
+        argCalls = argCalls || ast_TreeHasCall(a->l);
+    }
+    // the destination's address is taken among the arguments: it must not
+    // depend on what their evaluation does
+    switch (dst->cls) {
+        case AST_CLASS_VAR: return true;
+        case AST_CLASS_IDX:
+        case AST_CLASS_FIELD:
+        case AST_CLASS_DEREF: return !argCalls && !ast_TreeHasCall(dst);
+        default: return false;
+    }
+}
+
+AST_NODE* rtl_StrSubstrAssign(AST_NODE* dst, AST_NODE* src) {
+    SYMBOL* to = rtl_Proc(substrToId(src->sym));
+    std::vector<SYMBOL*> from = paramsOf(src->sym);
+    std::vector<SYMBOL*> into = paramsOf(to);
+    // the arguments stay as they are, bound to the same parameters of the
+    // other procedure, and the destination is added as its last one
+    for (AST_NODE* a = src->r; a; a = a->r) {
+        auto at = std::find(from.begin(), from.end(), a->sym) - from.begin();
+        a->sym = into[static_cast<size_t>(at)];
+    }
+    src->sym = to;
+    to->state |= SYM_STATE_ACCESSED;
+    src->call.nextParam = into.back();
+    src->call.argCount = static_cast<int64_t>(from.size());
+    ast_SetTreeType(src, DTYPE_BASE_ANY, nullptr);
+    if (!rtl_ArgTyped(src, dst, kString)) return rtl_Drop(src);
+    return src;
+}
 
 AST_NODE* rtl_StrMid(AST_NODE* s, AST_NODE* start, AST_NODE* length) {
     return rtl_BuildCall(isWide(s) ? RTL_PROC_WSTRMID : RTL_PROC_STRMID, {s, start, length});
@@ -89,6 +152,13 @@ AST_NODE* rtl_WstrFill(AST_NODE* count, AST_NODE* x) {
 }
 
 AST_NODE* rtl_StrLen(AST_NODE* s) {
+    if (s && s->cls == AST_CLASS_VAR && s->sym && dtype_Type(s->dtype) == DTYPE_BASE_STRING &&
+        !(s->sym->attrib & (SYM_ATTR_REF | SYM_ATTR_PARAMBYREF | SYM_ATTR_IMPORT))) {
+        // a STRING variable's length is read from its descriptor, after the data pointer
+        AST_NODE* len = ast_NewVar(s->sym, s->var.ofs + coreEnv.pointerSize, DTYPE_BASE_INTEGER, nullptr);
+        ast_DeleteTree(s);
+        return len;
+    }
     int64_t length = rtl_StrLenArg(s, plainOf(s));
     return rtl_BuildTypedCall(RTL_PROC_STRLEN, {{s, kString}, {rtl_IntConst(length), DTYPE_INVALID}});
 }
@@ -104,6 +174,11 @@ AST_NODE* rtl_StrInstr(AST_NODE* start, AST_NODE* s, AST_NODE* pattern, bool isA
     castToString(pattern);
     int64_t id = wide ? (isAny ? RTL_PROC_WSTRINSTRANY : RTL_PROC_WSTRINSTR)
                       : (isAny ? RTL_PROC_STRINSTRANY : RTL_PROC_STRINSTR);
+    if (id == RTL_PROC_STRINSTR && plainOf(pattern) == DTYPE_BASE_ZSTRING) {
+        // a literal pattern goes as its characters and length
+        if (SYMBOL* lit = ast_LiteralSymbolOf(pattern))
+            return rtl_BuildCall(RTL_PROC_STRINSTRLIT, {start, s, pattern, rtl_IntConst(lit->length - 1)});
+    }
     return rtl_BuildCall(id, {start, s, pattern});
 }
 

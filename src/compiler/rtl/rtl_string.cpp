@@ -122,6 +122,10 @@ const RTL_PROC_ENTRY rtlStringTable[] = {
     // string built-ins, each narrow row followed by its wide twin
     row("zv_StrMid", kString, {rtl_ByRef(kcString), rtl_ByVal(kcInt), rtl_ByVal(kcInt)}),
     row("zv_WstrMid", kWstring, {rtl_ByVal(kcWstrPtr), rtl_ByVal(kcInt), rtl_ByVal(kcInt)}),
+    // MID, LEFT and RIGHT stored straight into a STRING variable (the last argument)
+    row("zv_StrMidTo", kAny, {rtl_ByRef(kcString), rtl_ByVal(kcInt), rtl_ByVal(kcInt), rtl_ByRef(kString)}),
+    row("zv_LeftTo", kAny, {rtl_ByRef(kcString), rtl_ByVal(kcInt), rtl_ByRef(kString)}),
+    row("zv_RightTo", kAny, {rtl_ByRef(kcString), rtl_ByVal(kcInt), rtl_ByRef(kString)}),
     row("zv_StrAssignMid", kAny, {rtl_ByRef(kString), rtl_ByVal(kcInt), rtl_ByVal(kcInt), rtl_ByRef(kcString)}),
     row("zv_WstrAssignMid", kAny,
         {rtl_ByVal(kWstrPtr), rtl_ByVal(kcInt), rtl_ByVal(kcInt), rtl_ByVal(kcInt), rtl_ByVal(kcWstrPtr)}),
@@ -140,6 +144,8 @@ const RTL_PROC_ENTRY rtlStringTable[] = {
     rtl_Row("zv_CHR", nullptr, kString, kCdecl, 0, {rtl_ByVal(kcLong), rtl_VarArg()}),
     rtl_Row("zv_WstrChr", nullptr, kWstring, kCdecl, 0, {rtl_ByVal(kcLong), rtl_VarArg()}),
     instr("zv_StrInstr"),
+    // INSTR of a literal pattern: its characters and length, no descriptor
+    row("zv_StrInstrLit", kInt, {rtl_ByVal(kcInt), rtl_ByRef(kcString), rtl_ByVal(kcZstrPtr), rtl_ByVal(kcInt)}),
     winstr("zv_WstrInstr"),
     instr("zv_StrInstrAny"),
     winstr("zv_WstrInstrAny"),

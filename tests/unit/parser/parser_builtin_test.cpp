@@ -47,7 +47,7 @@ const FOLD_CASE kFoldCases[] = {
     {"i = len(integer)", "I = 8"},
     {"i = len(zstring * 10)", "I = 9"},
     {"i = sizeof(string * 6)", "I = 7"},
-    {"i = len(s)", "I = ZV_STRLEN(cv(OFFSET), -1)"},
+    {"i = len(s)", "I = S"},  // the length field of the descriptor
     {"i = abs(-3)", "I = 3"},
     {"i = sgn(-2.5)", "I = -1"},
     {"i = int(-2.5)", "I = -3"},

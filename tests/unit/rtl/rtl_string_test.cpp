@@ -90,13 +90,27 @@ TEST_F(RtlStrings, ConcatenationAndComparison) {
               }));
 }
 
+TEST_F(RtlStrings, LenOfStringVariableReadsItsDescriptor) {
+    AST_NODE* n = rtl_StrLen(var(s));
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->cls, AST_CLASS_VAR);
+    EXPECT_EQ(n->sym, s);
+    EXPECT_EQ(n->var.ofs, coreEnv.pointerSize);
+    EXPECT_EQ(dtype_Type(n->dtype), DTYPE_BASE_INTEGER);
+    ast_DeleteTree(n);
+    // anything else asks the runtime
+    EXPECT_EQ(value([&] { return rtl_StrLen(ast_NewDeref(var(zp), DTYPE_BASE_ZSTRING, nullptr, 0)); }),
+              (Lines{"ZV_STRLEN(ZP, 0)"}));
+}
+
 TEST_F(RtlStrings, BuiltIns) {
     EXPECT_EQ(body([&] {
                   add(rtl_StrLen(var(f)));
-                  add(rtl_StrLen(var(s)));
                   add(rtl_StrLen(ast_NewDeref(var(zp), DTYPE_BASE_ZSTRING, nullptr, 0)));
                   add(rtl_StrAsc(var(s), nullptr));  // position 1 when none is given
                   add(rtl_StrInstr(intc(1), var(s), var(s), false));
+                  add(rtl_StrInstr(intc(2), var(s), str(";"), false));  // a literal: characters and length
+                  add(rtl_StrInstr(intc(2), var(s), str(";"), true));
                   add(rtl_StrInstr(intc(1), var(w), var(w), true));
                   add(rtl_StrInstrRev(intc(-1), var(s), var(s), false));  // the start goes last
                   add(rtl_StrTrim(var(s), nullptr, false));
@@ -111,10 +125,11 @@ TEST_F(RtlStrings, BuiltIns) {
               }),
               (Lines{
                   "ZV_STRLEN(@F, 11)",
-                  "ZV_STRLEN(@S, -1)",
                   "ZV_STRLEN(ZP, 0)",
                   "ZV_ASC(@S, 1)",
                   "ZV_STRINSTR(1, @S, @S)",
+                  "ZV_STRINSTRLIT(2, @S, @{zvsc};, 1)",
+                  "ZV_STRINSTRANY(2, @S, ZV_STRALLOCTEMPDESCZEX(@{zvsc};, 1))",
                   "ZV_WSTRINSTRANY(1, @W, @W)",
                   "ZV_STRINSTRREV(@S, @S, -1)",
                   "ZV_TRIM(@S)",

@@ -30,7 +30,7 @@ TEST(RtlTables, RowCounts) {
         {"profiling", 1},
         {"profiling (win32, 64-bit)", 1},
         {"profiler start", 1},
-        {"strings", 189},
+        {"strings", 193},
         {"files", 73},
         {"graphics", 70},
         {"type tests", 1},
@@ -147,8 +147,7 @@ TEST_P(RtlRegistration, EveryIdFindsItsProcedure) {
     for (const RTL_PROC_ENTRY* t : tables())
         for (const RTL_PROC_ENTRY* r = t; r->name; ++r) rows.emplace(r->name, r);
 
-    const std::set<int64_t> unused = {218, 221, 350, 351, 352, 353, 354, 355,
-                                      356, 357, 358, 359, 360, 361, 362, 363, 364, 365};
+    const std::set<int64_t> unused = {218, 221, 354, 355, 356, 357, 358, 359, 360, 361, 362, 363, 364, 365};
     for (int64_t id = 0; id < RTL_PROC_COUNT; ++id) {
         const char* name = rtl_ProcIdName(id);
         if (unused.count(id)) {

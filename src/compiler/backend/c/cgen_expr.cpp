@@ -64,6 +64,56 @@ void noteArrayIndexing() {
     cgen_RestoreSection(was);
 }
 
+bool isPlainInt(DTYPE dtype, int64_t size) {
+    return dtype != DTYPE_INVALID && !dtype_IsPtr(dtype) && dtype_Info(dtype).cls == DTYPE_CLASS_INTEGER &&
+           (size > 0 ? dtype_Info(dtype).size == size : dtype_Info(dtype).size <= 4);
+}
+
+bool keepsLowBits(int64_t op) {
+    switch (op) {
+        case AST_OP_ADD:
+        case AST_OP_SUB:
+        case AST_OP_MUL:
+        case AST_OP_AND:
+        case AST_OP_OR:
+        case AST_OP_XOR: return true;
+        default: return false;
+    }
+}
+
+// A 64-bit integer expression whose low 32 bits can be computed in 32 bits:
+// +, -, *, AND, OR and XOR over constants and values widened from 32 bits or
+// less (gcc runs with -fwrapv, so 32-bit arithmetic wraps as well).
+bool narrowable(const CGEN_EXPR* e, int depth) {
+    if (!isPlainInt(e->dtype, 8) || depth > 8) return false;
+    switch (e->kind) {
+        case CGEN_EXPR_IMM: return true;
+        case CGEN_EXPR_CAST: return e->flags == 0 && e->left && isPlainInt(e->left->dtype, 0);
+        case CGEN_EXPR_BOP:
+            return keepsLowBits(e->op) && narrowable(e->left, depth + 1) && narrowable(e->right, depth + 1);
+        default: return false;
+    }
+}
+
+CGEN_EXPR* narrow(CGEN_EXPR* e) {
+    switch (e->kind) {
+        case CGEN_EXPR_IMM:
+            e->ival = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(e->ival)));
+            e->dtype = DTYPE_BASE_LONG;
+            return e;
+        case CGEN_EXPR_CAST: {
+            CGEN_EXPR* inner = e->left;
+            cgen_FreeExprNode(e);
+            return inner;
+        }
+        default:
+            e->left = narrow(e->left);
+            e->right = narrow(e->right);
+            e->dtype = cgen_ResultType(e->op, e->left->dtype, e->right->dtype);
+            return e;
+    }
+}
+
 }  // namespace
 
 // ---- nodes -----------------------------------------------------------------------------------
@@ -197,6 +247,10 @@ CGEN_EXPR* cgen_CastExpr(DTYPE dtype, SYMBOL* subtype, CGEN_EXPR* node) {
         node->subtype = subtype;
         node->flags = 0;
         return node;
+    }
+    if (isPlainInt(dtype, 4) && node->kind == CGEN_EXPR_BOP && narrowable(node, 0)) {
+        // a 32-bit result computed in 32 bits: loop counters stay visible as such to gcc
+        return cgen_CastExpr(dtype, subtype, narrow(node));
     }
     if (node->dtype != DTYPE_INVALID && typeOf(node->dtype) == DTYPE_BASE_ZSTRING) {
         // a character always converts as unsigned

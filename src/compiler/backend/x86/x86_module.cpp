@@ -282,6 +282,8 @@ void x86_WriteLiterals() {
 
 void x86_EmitGlobalVar(SYMBOL* var) {
     if (!var || var->cls != SYMBOL_CLASS_VAR) return;
+    // a dynamic array's storage is its descriptor, which has the array's name
+    if (var->attrib & SYM_ATTR_DYNAMIC) return;
     // a variable is written once (the walks can meet it twice; a symbol's
     // record may be reused after it is deleted, its name is not)
     if (!x86Ctx.emitted.insert(x86_RawName(var)).second) return;
@@ -295,7 +297,7 @@ void x86_EmitGlobalVar(SYMBOL* var) {
     if ((var->attrib & SYM_ATTR_LOCAL) && !(var->attrib & SYM_ATTR_STATIC)) return;
     if (var->attrib & SYM_ATTR_PARAMBYDESC) return;
     // a jump table's storage is written in the code by its JumpTable operation
-    if ((var->state & SYM_STATE_JUMPTABLE) || (var->attrib & (SYM_ATTR_EXTERN | SYM_ATTR_DYNAMIC))) return;
+    if ((var->state & SYM_STATE_JUMPTABLE) || (var->attrib & SYM_ATTR_EXTERN)) return;
     // an initialiser that is no constant data (a constructor call run by the
     // code) leaves the storage zeroed
     if (!var->var.init || var->var.init->cls != AST_CLASS_TYPEINI) {

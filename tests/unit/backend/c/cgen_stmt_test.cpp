@@ -260,6 +260,38 @@ TEST_F(CgenStmtTest, Expressions) {
     EXPECT_EQ(cgenCtx.work, "");
 }
 
+TEST_F(CgenStmtTest, ThirtyTwoBitResultsOfWidenedOperandsAreComputedInThirtyTwoBits) {
+    auto wide = [](DTYPE from, const char* name) {
+        return cgen_CastExpr(DTYPE_BASE_LONGINT, nullptr, cgen_TextExpr(from, nullptr, name));
+    };
+    auto cast = [](DTYPE to, CGEN_EXPR* e) { return cgen_ExprString(cgen_CastExpr(to, nullptr, e), false); };
+    // +, -, *, AND, OR, XOR keep their low bits: the widening casts go, constants are cut to 32 bits
+    EXPECT_EQ(cast(DTYPE_BASE_LONG, cgen_BinaryExpr(AST_OP_ADD, wide(DTYPE_BASE_LONG, "a"),
+                                                    cgen_IntExpr(4294967297ll, DTYPE_BASE_LONGINT))),
+              "a + 1");
+    EXPECT_EQ(cast(DTYPE_BASE_ULONG,
+                   cgen_BinaryExpr(AST_OP_XOR,
+                                   cgen_BinaryExpr(AST_OP_MUL, wide(DTYPE_BASE_LONG, "a"), wide(DTYPE_BASE_UBYTE, "b")),
+                                   cgen_IntExpr(-1, DTYPE_BASE_LONGINT))),
+              "(a * b) ^ -1");
+    EXPECT_EQ(cast(DTYPE_BASE_LONG, cgen_BinaryExpr(AST_OP_SUB, wide(DTYPE_BASE_ULONG, "u"), wide(DTYPE_BASE_SHORT, "s"))),
+              "(int32)(u - s)");
+    // division, shifts and 64-bit operands need the 64-bit value
+    EXPECT_EQ(cast(DTYPE_BASE_LONG, cgen_BinaryExpr(AST_OP_INTDIV, wide(DTYPE_BASE_LONG, "a"), wide(DTYPE_BASE_LONG, "b"))),
+              "(int32)((int64)a / (int64)b)");
+    EXPECT_EQ(cast(DTYPE_BASE_LONG, cgen_BinaryExpr(AST_OP_SHR, wide(DTYPE_BASE_LONG, "a"),
+                                                    cgen_IntExpr(3, DTYPE_BASE_LONGINT))),
+              "(int32)((int64)a >> 3ll)");
+    EXPECT_EQ(cast(DTYPE_BASE_LONG, cgen_BinaryExpr(AST_OP_ADD, cgen_TextExpr(DTYPE_BASE_LONGINT, nullptr, "x"),
+                                                    cgen_IntExpr(1, DTYPE_BASE_LONGINT))),
+              "(int32)(x + 1ll)");
+    // a 16-bit result keeps the 64-bit form
+    EXPECT_EQ(cast(DTYPE_BASE_SHORT, cgen_BinaryExpr(AST_OP_ADD, wide(DTYPE_BASE_SHORT, "s"),
+                                                     cgen_IntExpr(1, DTYPE_BASE_LONGINT))),
+              "(int16)((int64)s + 1ll)");
+    EXPECT_EQ(cgenCtx.work, "");
+}
+
 TEST_F(CgenStmtTest, TypeNames) {
     EXPECT_EQ(cgen_TypeName(dtype_Make(DTYPE_BASE_ZSTRING, 2), nullptr), "char**");
     EXPECT_EQ(cgen_TypeName(dtype_Make(DTYPE_BASE_LONG, 2), nullptr), "int32**");
