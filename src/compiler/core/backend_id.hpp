@@ -22,8 +22,8 @@ inline bool core_BackendWritesAsm() { return core_BackendIsGas() || core_Backend
 // ---- the 64-bit generator's calling conventions ----------------------------------
 
 enum CORE_CALLCONV64_KIND : int64_t {
-    CORE_CALLCONV64_SYSV = 0,   // System V AMD64: linux, freebsd
-    CORE_CALLCONV64_WIN64 = 1,  // Windows x64: every other target
+    CORE_CALLCONV64_SYSV = 0,   // System V AMD64: linux, freebsd and the other Unix targets
+    CORE_CALLCONV64_WIN64 = 1,  // Windows x64: win32 (win64) and cygwin
 };
 
 struct CORE_CALLCONV64 {
@@ -46,9 +46,12 @@ inline constexpr CORE_CALLCONV64 CORE_CALLCONV64_ROWS[] = {
     {CORE_CALLCONV64_WIN64, "Windows x64", 4, 4, true, false, 32},
 };
 
+// The targets of the Windows x64 convention; every detail of it (registers,
+// home area, callee-saved registers, records, va_list) follows this one choice.
+inline bool core_IsMsAbi64(int64_t os) { return os == TARGET_OS_WIN32 || os == TARGET_OS_CYGWIN; }
+
 // The convention of the target operating system.
 inline const CORE_CALLCONV64& core_CallConv64() {
-    const int64_t os = core_GetOption(CORE_OPT_TARGETOS);
-    const bool sysv = os == TARGET_OS_LINUX || os == TARGET_OS_FREEBSD;
-    return CORE_CALLCONV64_ROWS[sysv ? CORE_CALLCONV64_SYSV : CORE_CALLCONV64_WIN64];
+    const bool ms = core_IsMsAbi64(core_GetOption(CORE_OPT_TARGETOS));
+    return CORE_CALLCONV64_ROWS[ms ? CORE_CALLCONV64_WIN64 : CORE_CALLCONV64_SYSV];
 }

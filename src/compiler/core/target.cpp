@@ -210,7 +210,11 @@ int64_t core_GetVaListKind() {
                 default: kind = 2; break;
             }
             break;
-        case CORE_BACKEND_GAS64: kind = win32 ? 2 : 3; break;
+        // the 64-bit generator: a pointer walking the argument slots under the
+        // Windows x64 convention, the System V record everywhere else
+        case CORE_BACKEND_GAS64:
+            kind = core_CallConv64().kind == CORE_CALLCONV64_WIN64 ? 2 : 3;
+            break;
         default: kind = 1; break;
     }
     if (kind == 2 && core_GetOption(CORE_OPT_VALISTASPTR)) kind = 1;

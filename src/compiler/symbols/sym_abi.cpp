@@ -124,8 +124,19 @@ DTYPE sym_ClassifyStructReturn(SYMBOL* udt) {
     // the C and LLVM code generators pass and return the record itself; the
     // C compiler and the LLVM backend lower it as the target's convention says
     if (core_BackendIsC() || core_BackendIsLlvm()) return DTYPE_BASE_UDT;
-    if (core_IsTarget64Bit() && core_BackendIsGas64() && core_CallConv64().recordEightbytes)
-        return sym_ClassifySysV(udt);
+    if (core_IsTarget64Bit() && core_BackendIsGas64()) {
+        if (core_CallConv64().recordEightbytes) return sym_ClassifySysV(udt);
+        // Windows x64: a record of 1, 2, 4 or 8 bytes comes back in rax as an
+        // integer of its size, whatever its fields; any other through the
+        // hidden result pointer
+        switch (udt->length) {
+            case 1: return DTYPE_BASE_BYTE;
+            case 2: return DTYPE_BASE_SHORT;
+            case 4: return DTYPE_BASE_LONG;
+            case 8: return DTYPE_BASE_LONGINT;
+            default: return kHiddenPointer;
+        }
+    }
     if (!(coreEnv.targetFlags & TARGET_FLAG_RETURNINREGS)) return kHiddenPointer;
     switch (udt->udt.unpadlen) {
         case 1: return DTYPE_BASE_BYTE;

@@ -34,11 +34,12 @@ TEST_F(BackendId, EachGeneratorAnswersToItsOwnName) {
     }
 }
 
-TEST_F(BackendId, LinuxAndFreebsdFollowSystemVTheOthersWindowsX64) {
+TEST_F(BackendId, Win32AndCygwinFollowWindowsX64TheOthersSystemV) {
     for (int64_t os = 0; os < TARGET_OS_COUNT; ++os) {
         core_SetOption(CORE_OPT_TARGETOS, os);
         const CORE_CALLCONV64& cc = core_CallConv64();
-        const bool sysv = os == TARGET_OS_LINUX || os == TARGET_OS_FREEBSD;
+        const bool sysv = os != TARGET_OS_WIN32 && os != TARGET_OS_CYGWIN;
+        EXPECT_EQ(core_IsMsAbi64(os), !sysv) << os;
         EXPECT_EQ(cc.kind, sysv ? CORE_CALLCONV64_SYSV : CORE_CALLCONV64_WIN64) << os;
         if (sysv) {
             EXPECT_STREQ(cc.name, "System V");

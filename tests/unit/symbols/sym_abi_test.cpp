@@ -29,6 +29,8 @@ const FullTarget kAbiWin32C = target(TARGET_OS_WIN32, TARGET_CPU_686, CORE_BACKE
 const FullTarget kAbiLinux64 = target(TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
 const FullTarget kAbiFreeBsd64 = target(TARGET_OS_FREEBSD, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
 const FullTarget kAbiWin64 = target(TARGET_OS_WIN32, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
+const FullTarget kAbiCygwin64 = target(TARGET_OS_CYGWIN, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
+const FullTarget kAbiOpenBsd64 = target(TARGET_OS_OPENBSD, TARGET_CPU_X86_64, CORE_BACKEND_GAS64);
 const FullTarget kAbiLinuxLlvm = target(TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_LLVM);
 
 // A field list; a nested record is given as its own list.
@@ -87,9 +89,18 @@ const AbiCase kCases[] = {
     {"sysv: nested double pair", kAbiLinux64, {{REC, {{D}, {D}}}}, REC, SYM_REGCLASS_SSE_SSE},
     {"sysv: double then nested long", kAbiLinux64, {{D}, {REC, {{L}}}}, REC, SYM_REGCLASS_SSE_INT},
     {"freebsd follows sysv", kAbiFreeBsd64, {{I}, {D}}, REC, SYM_REGCLASS_INT_SSE},
-    {"win64: one double", kAbiWin64, {{D}}, D, 0},
+    // Windows x64: records of 1, 2, 4 or 8 bytes in rax whatever their fields
+    {"win64: one double comes back in rax", kAbiWin64, {{D}}, LI, 0},
+    {"win64: one single comes back in eax", kAbiWin64, {{F}}, L, 0},
     {"win64: one integer", kAbiWin64, {{I}}, LI, 0},
+    {"win64: two singles", kAbiWin64, {{F}, {F}}, LI, 0},
+    {"win64: short, byte, padded to four", kAbiWin64, {{SH}, {B}}, L, 0},
+    {"win64: one byte", kAbiWin64, {{B}}, B, 0},
+    {"win64: three bytes are hidden", kAbiWin64, {{B}, {B}, {B}}, HIDDEN, 0},
+    {"win64: twelve bytes are hidden", kAbiWin64, {{L}, {L}, {L}}, HIDDEN, 0},
     {"win64: two doubles are hidden", kAbiWin64, {{D}, {D}}, HIDDEN, 0},
+    {"cygwin follows win64", kAbiCygwin64, {{D}}, LI, 0},
+    {"openbsd follows sysv", kAbiOpenBsd64, {{I}, {D}}, REC, SYM_REGCLASS_INT_SSE},
     // the LLVM code generator lowers the record itself as the C convention says
     {"llvm on linux: the record itself", kAbiLinuxLlvm, {{D}}, REC, 0},
     {"llvm on linux: a big record itself", kAbiLinuxLlvm, {{LI}, {LI}, {LI}}, REC, 0},

@@ -257,6 +257,12 @@ TEST(SymVaList, AliasByVariableArgumentKind) {
         {TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_GCC, false, DIALECT_ZV, "CVA_LIST", 0x1300014, 24},
         {TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_LLVM, false, DIALECT_ZV, "CVA_LIST", 0x1300014, 24},
         {TARGET_OS_LINUX, TARGET_CPU_AARCH64, CORE_BACKEND_GCC, false, DIALECT_ZV, "CVA_LIST", 0x1300014, 32},
+        // the 64-bit assembler generator: the pointer under the Windows x64
+        // convention (win64 and cygwin), the record on every other target
+        {TARGET_OS_WIN32, TARGET_CPU_X86_64, CORE_BACKEND_GAS64, false, DIALECT_ZV, "CVA_LIST", 0x1300020, 8},
+        {TARGET_OS_CYGWIN, TARGET_CPU_X86_64, CORE_BACKEND_GAS64, false, DIALECT_ZV, "CVA_LIST", 0x1300020, 8},
+        {TARGET_OS_LINUX, TARGET_CPU_X86_64, CORE_BACKEND_GAS64, false, DIALECT_ZV, "CVA_LIST", 0x1300014, 24},
+        {TARGET_OS_OPENBSD, TARGET_CPU_X86_64, CORE_BACKEND_GAS64, false, DIALECT_ZV, "CVA_LIST", 0x1300014, 24},
     };
     for (const Case& c : cases) {
         core_SetDefaults();

@@ -37,7 +37,16 @@ struct ARG {
     int64_t index;   // 1-based register number of its class
     int64_t sse;     // a record's: its first xmm register (1-based)
     bool addr;       // C's va_list record: passed as its address
+    int64_t pos = 0;   // Windows x64: the argument's position (1-based)
+    int64_t copy = 0;  // Windows x64: rbp offset of the copy a record is passed by
 };
+
+// Windows x64: a call with more argument slots than a GOSUB subroutine's
+// reservation holds gets an argument area of its own below rsp; the others
+// use the outgoing area at the frame's bottom.
+constexpr int64_t kFrameAreaSlots = 11;
+
+bool isRefRecord(int64_t cls) { return cls == G64_ARGCLASS_STRUCT_REF_REG || cls == G64_ARGCLASS_STRUCT_REF_STACK; }
 
 bool isRecord(DTYPE t) { return !dtype_IsPtr(t) && dtype_Base(t) == DTYPE_BASE_UDT; }
 
@@ -219,6 +228,51 @@ void pushArg(ARG& a) {
     g64_WriteLine("push rax");
 }
 
+// Windows x64: a record passed by address is copied into a frame slot of its own.
+void copyRecordArg(ARG& a) {
+    G64_PINS pins;
+    const int64_t t = g64_AllocRegister(g64_NewTempVreg());
+    pins.pin(t);
+    const G64_RECMEM from = g64_RecordMem(a.v, t, pins);
+    const int64_t size = recordBytes(a.v);
+    a.copy = g64_NewFrameSlot(std::max<int64_t>(size, 1), 16);
+    G64_RECMEM to;
+    to.base = "rbp";
+    to.disp = a.copy;
+    g64_CopyRecordBytes(to, from, size);
+    if (g64Ctx.regs[t] >= 0) g64Ctx.regs[t] = G64_REG_FREE;
+}
+
+// Windows x64: an argument from position 5 on, stored into its 8-byte slot
+// above the callee's home area.
+void storeArgSlot(ARG& a) {
+    const std::string dst = g64_Dec(8 * (a.pos - 1)) + "[rsp]";
+    IR_VREG* v = a.v;
+    G64_PINS pins;
+    if (a.cls == G64_ARGCLASS_STRUCT_REF_STACK) {
+        g64_WriteLine("lea rax, " + g64_Dec(a.copy) + "[rbp]");
+    } else if (a.cls == G64_ARGCLASS_STRUCT_STACK) {
+        const G64_RECMEM m = g64_RecordMem(v, KREG_RAX, pins);
+        const int64_t size = recordBytes(v);
+        if (size > 0) g64_LoadRecordBytes(KREG_RAX, m, 0, size);
+    } else if (v->kind == IR_VREGTYPE_IMM && g64_IsFloat(v->dtype)) {
+        const int64_t b = g64_TypeBytes(v->dtype);
+        G64_OPND o = g64_Operand(v, b, pins);
+        g64_WriteLine(std::string(b == 8 ? "mov rax, " : "mov eax, ") + o.text);
+    } else if (v->kind == IR_VREGTYPE_IMM) {
+        int64_t b = g64_TypeBytes(v->dtype);
+        const int64_t x = extendedImm(v, b == 0 ? 8 : b);
+        if (x >= INT32_MIN && x <= INT32_MAX) {
+            g64_WriteLine("mov QWORD PTR " + dst + ", " + g64_Dec(x), G64_WRITE_RAW);
+            return;
+        }
+        g64_WriteLine("mov rax, " + g64_Dec(x));
+    } else {
+        loadInt(KREG_RAX, a);
+    }
+    g64_WriteLine("mov QWORD PTR " + dst + ", rax", G64_WRITE_RAW);
+}
+
 void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, int64_t level) {
     g64_OpBegin();
     // the arguments go through the xmm registers
@@ -228,6 +282,8 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
     IR_PENDINGARG pending;
     while (ir_PopArg(level, &pending)) args.push_back(ARG{pending.vr, pending.param, 0, 0, 0, false});
 
+    SYMBOL* last = proc ? proc->proc.params.tail : nullptr;
+    const bool variadic = last && last->param.mode == SYM_PARAM_MODE_VARARG;
     G64_ARGCOUNTERS counters;
     std::vector<size_t> onStack;
     uint32_t targets = 0;
@@ -240,7 +296,16 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
         const G64_ARGCOUNTERS before = counters;
         a.addr = g64_IsValistRecord(a.v);
         a.cls = g64_ClassifyArg(a.addr ? DTYPE(DTYPE_BASE_INTEGER) : argType(a.v), a.v->subtype, counters);
-        if (isRecord(a.v->dtype) && !a.addr && a.cls <= G64_ARGCLASS_SSE_SSE) {
+        a.pos = counters.stack;
+        if (!conv.sysv && isRecord(a.v->dtype) && a.cls > G64_ARGCLASS_SSE_SSE) {
+            // Windows x64: records on the stack and records passed by address
+            if (a.cls == G64_ARGCLASS_STRUCT_REF_REG) {
+                a.index = a.pos;
+                targets |= bit(conv.intArgs[a.index - 1]);
+            } else {
+                onStack.push_back(i);
+            }
+        } else if (isRecord(a.v->dtype) && !a.addr && a.cls <= G64_ARGCLASS_SSE_SSE) {
             // the record's eightbytes take the registers the classification advanced over
             a.index = before.ints + 1;
             a.sse = before.sses + 1;
@@ -250,6 +315,9 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
             targets |= bit(conv.intArgs[a.index - 1]);
         } else if (a.cls == G64_ARGCLASS_SSE) {
             a.index = counters.sses;
+            // Windows x64: a variadic callee finds a floating-point value in
+            // the integer register of its position as well
+            if (!conv.sysv && variadic) targets |= bit(conv.intArgs[a.index - 1]);
         } else if (a.cls == G64_ARGCLASS_MEMORY) {
             onStack.push_back(i);
         } else {
@@ -259,14 +327,30 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
 
     const bool indirect = ptr != nullptr;
     {
-        // the stack arguments, last first, before any register is loaded
         int64_t pushed = 0;
-        for (size_t k : onStack) pushed += stackBytes(args[k]);
-        if (pushed % 16 != 0) {
-            g64_WriteLine("sub rsp, 8");
-            pushed += 8;
+        if (conv.sysv) {
+            // the stack arguments, last first, before any register is loaded
+            for (size_t k : onStack) pushed += stackBytes(args[k]);
+            if (pushed % 16 != 0) {
+                g64_WriteLine("sub rsp, 8");
+                pushed += 8;
+            }
+            for (size_t k = onStack.size(); k-- > 0;) pushArg(args[onStack[k]]);
+        } else {
+            // Windows x64: the callee's home area and the stack arguments'
+            // slots, at the frame's bottom or (a large call) below rsp;
+            // the records passed by address are copied first
+            const int64_t slots = std::max<int64_t>(counters.stack, conv.intArgCount);
+            if (slots > kFrameAreaSlots) {
+                pushed = (8 * slots + 15) & ~int64_t{15};
+                g64_WriteLine("sub rsp, " + g64_Dec(pushed), G64_WRITE_RAW);
+            } else {
+                g64Ctx.callSlots = std::max(g64Ctx.callSlots, slots);
+            }
+            for (ARG& a : args)
+                if (a.v && isRecord(a.v->dtype) && isRefRecord(a.cls)) copyRecordArg(a);
+            for (size_t k : onStack) storeArgSlot(args[k]);
         }
-        for (size_t k = onStack.size(); k-- > 0;) pushArg(args[onStack[k]]);
 
         // the argument registers (and the target register of an indirect
         // call) are emptied, then loaded
@@ -278,9 +362,20 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
             g64_MarkUsed(r);
         }
         for (ARG& a : args) {
-            if (isRecord(a.v->dtype) && !a.addr && a.cls <= G64_ARGCLASS_SSE_SSE) loadRecord(a);
-            else if (a.cls == G64_ARGCLASS_INT) loadInt(conv.intArgs[a.index - 1], a);
-            else if (a.cls == G64_ARGCLASS_SSE) loadSse(a.index - 1, a);
+            if (!a.v) continue;
+            if (isRecord(a.v->dtype) && a.cls == G64_ARGCLASS_STRUCT_REF_REG) {
+                g64_WriteLine("lea " + std::string(g64_RegName(conv.intArgs[a.index - 1], 8)) + ", " + g64_Dec(a.copy) +
+                              "[rbp]");
+            } else if (isRecord(a.v->dtype) && !a.addr && a.cls <= G64_ARGCLASS_SSE_SSE) {
+                loadRecord(a);
+            } else if (a.cls == G64_ARGCLASS_INT) {
+                loadInt(conv.intArgs[a.index - 1], a);
+            } else if (a.cls == G64_ARGCLASS_SSE) {
+                loadSse(a.index - 1, a);
+                if (!conv.sysv && variadic)
+                    g64_WriteLine("movq " + std::string(g64_RegName(conv.intArgs[a.index - 1], 8)) + ", xmm" +
+                                  g64_Dec(a.index - 1));
+            }
         }
         std::string target = g64_NameRef(name);
         if (indirect) {
@@ -299,8 +394,6 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
         g64_SpillMask(callerSaved());
         for (int64_t r = 0; r < G64_GPR_COUNT; ++r)
             if (g64Ctx.regs[r] == G64_REG_LOCKED) g64Ctx.regs[r] = G64_REG_FREE;
-        SYMBOL* last = proc ? proc->proc.params.tail : nullptr;
-        const bool variadic = last && last->param.mode == SYM_PARAM_MODE_VARARG;
         if (variadic && conv.sysv) g64_WriteLine("mov eax, " + g64_Dec(std::min<int64_t>(counters.sses, 8)));
         if (target != "r11" && isPic()) target += "@PLT";
         g64_WriteLine("call " + target, G64_WRITE_RAW);
@@ -408,11 +501,19 @@ int64_t g64_ClassifyArg(DTYPE dtype, SYMBOL* subtype, G64_ARGCOUNTERS& c) {
         ++c.stack;
         return G64_ARGCLASS_MEMORY;
     }
-    // Windows x64: one position per argument, shared by both register kinds
-    int64_t p = ++c.stack;
+    // Windows x64: one position per argument, shared by both register kinds;
+    // a record of 1, 2, 4 or 8 bytes travels as an integer of its size
+    // whatever its fields, any other as the address of a copy
+    const int64_t p = ++c.stack;
     c.ints = c.sses = p;
-    if (record) return G64_ARGCLASS_UNSUPPORTED;
-    if (p > 4) return G64_ARGCLASS_MEMORY;
+    const bool inReg = p <= g64Ctx.conv.intArgCount;
+    if (record) {
+        const int64_t size = subtype ? subtype->length : 0;
+        if (size == 0 || size == 1 || size == 2 || size == 4 || size == 8)
+            return inReg ? G64_ARGCLASS_INT : G64_ARGCLASS_STRUCT_STACK;
+        return inReg ? G64_ARGCLASS_STRUCT_REF_REG : G64_ARGCLASS_STRUCT_REF_STACK;
+    }
+    if (!inReg) return G64_ARGCLASS_MEMORY;
     return isFloat ? G64_ARGCLASS_SSE : G64_ARGCLASS_INT;
 }
 
@@ -427,6 +528,8 @@ void g64_EmitCallPtr(SYMBOL* proc, IR_VREG* ptr, IR_VREG* res, int64_t, int64_t 
 }
 
 void g64_EmitHelperCall(const std::string& name) {
+    // Windows x64: the helper gets its home area
+    if (!g64Ctx.conv.sysv) g64Ctx.callSlots = std::max<int64_t>(g64Ctx.callSlots, g64Ctx.conv.intArgCount);
     g64_SpillMask(callerSaved());
     std::string target = g64_NameRef(name);
     if (isPic()) target += "@PLT";

@@ -142,8 +142,20 @@ void g64_DeclareVariable(SYMBOL* sym) {
     if (align > 8) align = 8;
     if (align < 1) align = 1;
     const std::string n = g64_NameDef(name(sym));
-    if (!(a & (SYM_ATTR_COMMON | SYM_ATTR_PUBLIC))) writeData(".local " + n);
-    writeData(".comm " + n + "," + g64_Dec(total) + "," + g64_Dec(align));
+    if (g64Ctx.elf) {
+        if (!(a & (SYM_ATTR_COMMON | SYM_ATTR_PUBLIC))) writeData(".local " + n);
+        writeData(".comm " + n + "," + g64_Dec(total) + "," + g64_Dec(align));
+    } else if (a & SYM_ATTR_COMMON) {
+        writeData(".comm " + n + "," + g64_Dec(total));
+    } else if (a & SYM_ATTR_PUBLIC) {
+        // COFF: a public variable is defined in the bss section itself
+        writeData(".globl " + n);
+        writeData(".balign " + g64_Dec(align));
+        writeData(n + ":");
+        writeData(".zero " + g64_Dec(total));
+    } else {
+        writeData(".lcomm " + n + "," + g64_Dec(total) + "," + g64_Dec(align));
+    }
     g64Ctx.part = saved;
 }
 

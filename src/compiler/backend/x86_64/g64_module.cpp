@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "backend/x86_64/g64_private.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "core/file.hpp"
@@ -22,8 +23,7 @@ constexpr int64_t kProcEmitted = 0x1000000;
 void setConvention() {
     G64_CONVENTION& c = g64Ctx.conv;
     c = G64_CONVENTION{};
-    int64_t os = g64Ctx.targetOs;
-    c.sysv = os != TARGET_OS_WIN32 && os != TARGET_OS_CYGWIN && os != TARGET_OS_XBOX;
+    c.sysv = core_CallConv64().kind == CORE_CALLCONV64_SYSV;
     if (c.sysv) {
         const int64_t args[6] = {KREG_RDI, KREG_RSI, KREG_RDX, KREG_RCX, KREG_R8, KREG_R9};
         c.intArgCount = 6;
@@ -88,6 +88,7 @@ bool beginOutput() {
     g64Ctx.stackLimit = g64Ctx.conv.sysv ? 8388608 : core_GetOption(CORE_OPT_STACKSIZE);
     g64Ctx.stackCheck = core_GetOption(CORE_OPT_NULLPTRCHECK) != 0;
     g64Ctx.unwind = core_GetOption(CORE_OPT_UNWINDINFO) != 0;
+    g64Ctx.elf = core_IsTargetElf();
     g64Ctx.peephole = !coreEnv.noPeephole;
     g64Ctx.bodyLines.clear();
     g64_ResetRegisters();
@@ -110,6 +111,20 @@ void ctorDtorEntry(SYMBOL* proc) {
     if (!(proc->state & kProcEmitted)) return;
     std::string section = ctor ? ".init_array" : ".fini_array";
     SYM_PROCEXT* ext = proc->proc.ext;
+    if (!g64Ctx.elf) {
+        // COFF: the start-up code runs the .ctors table from its end, the
+        // names of the prioritised entries sorting after the plain ones
+        section = ctor ? ".ctors" : ".dtors";
+        if (ext && ext->priority > 0) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, ".%05d", static_cast<int>(65535 - ext->priority));
+            section += buf;
+        }
+        g64_SetSection(section + ",\"w\"");
+        g64_WriteLine(".align 8", G64_WRITE_RAW);
+        g64_WriteLine(".quad " + g64_SymRef(proc), G64_WRITE_RAW);
+        return;
+    }
     if (ext && ext->priority > 0) {
         char buf[16];
         std::snprintf(buf, sizeof buf, ".%05d", static_cast<int>(ext->priority));
@@ -149,7 +164,7 @@ void finishOutput() {
             g64_WriteLine(".set " + g64Ctx.aliasOf[name] + ", " + name, G64_WRITE_RAW);
         g64_WriteLine(".intel_syntax noprefix", G64_WRITE_RAW);
     }
-    g64_WriteLine(".section .note.GNU-stack,\"\",@progbits", G64_WRITE_RAW);
+    if (g64Ctx.elf) g64_WriteLine(".section .note.GNU-stack,\"\",@progbits", G64_WRITE_RAW);
     g64Ctx.indent = 0;
     g64Ctx.part = G64_PART_HEADER;
 

@@ -138,6 +138,7 @@ struct G64_CONTEXT {
     int64_t stackLimit = 0;
     bool stackCheck = false;         // the run-time stack-size check
     bool unwind = false;
+    bool elf = true;                 // ELF objects (symbol types and sizes, the stack note); else COFF
     std::vector<std::string> aliases;                  // names that need an alias to be referenced
     std::unordered_map<std::string, std::string> aliasOf;
     int64_t asmBlocks = 0;           // inline-assembly blocks written in the module
@@ -152,6 +153,7 @@ struct G64_CONTEXT {
     std::vector<std::pair<int64_t, int64_t>> frameObjects;   // rbp offset and bytes of each frame slot
     int64_t frameSize = 0;           // bytes below rbp in use
     int64_t callFrameHigh = 0;
+    int64_t callSlots = 0;           // Windows x64: argument slots of the largest call using the outgoing area
     int64_t intParams = 0;
     int64_t sseParams = 0;
     G64_ARGCOUNTERS paramCounters;

@@ -49,6 +49,29 @@ void stackCheck(const std::string& name, int64_t frame) {
     g64_WriteLine(j + ":", G64_WRITE_RAW);
 }
 
+// Windows commits the stack one guard page at a time: a frame larger than
+// a page is allocated page by page, each page touched on the way down.
+constexpr int64_t kPageBytes = 4096;
+
+void probeFrame(int64_t frame) {
+    const std::string loop = sym_NewLabelName();
+    const std::string done = sym_NewLabelName();
+    g64_WriteLine("mov rax, " + g64_Dec(frame), G64_WRITE_RAW);
+    g64_WriteLine(loop + ":", G64_WRITE_RAW);
+    g64_WriteLine("cmp rax, " + g64_Dec(kPageBytes), G64_WRITE_RAW);
+    g64_WriteLine("jbe " + done, G64_WRITE_RAW);
+    g64_WriteLine("sub rsp, " + g64_Dec(kPageBytes), G64_WRITE_RAW);
+    g64_WriteLine("or QWORD PTR [rsp], 0", G64_WRITE_RAW);
+    g64_WriteLine("sub rax, " + g64_Dec(kPageBytes), G64_WRITE_RAW);
+    g64_WriteLine("jmp " + loop, G64_WRITE_RAW);
+    g64_WriteLine(done + ":", G64_WRITE_RAW);
+    g64_WriteLine("sub rsp, rax", G64_WRITE_RAW);
+}
+
+// Unwind information for Windows: the frame's unwind codes in COFF (the
+// .cfi directives make the DWARF tables, which Windows does not read).
+bool seh() { return g64Ctx.unwind && !g64Ctx.elf && !g64Ctx.naked; }
+
 bool isVariadic(SYMBOL* proc) {
     SYMBOL* last = proc->proc.params.tail;
     return last && last->param.mode == SYM_PARAM_MODE_VARARG;
@@ -84,6 +107,7 @@ void g64_EmitProcBegin(SYMBOL* proc, SYMBOL*) {
     g64_ResetRegisters();
     g64Ctx.frameSize = g64Ctx.conv.frameStart;
     g64Ctx.callFrameHigh = 0;
+    g64Ctx.callSlots = 0;
     g64Ctx.intParams = 0;
     g64Ctx.sseParams = 0;
     g64Ctx.paramCounters = G64_ARGCOUNTERS{};
@@ -109,15 +133,26 @@ void g64_EmitProcBegin(SYMBOL* proc, SYMBOL*) {
     }
     g64_WriteLine(".text", G64_WRITE_RAW);
     if (!(proc->attrib & SYM_ATTR_PRIVATE)) g64_WriteLine(".globl " + g64_NameDef(name), G64_WRITE_RAW);
-    g64_WriteLine(".type " + g64_NameDef(name) + ", @function", G64_WRITE_RAW);
+    if (g64Ctx.elf) g64_WriteLine(".type " + g64_NameDef(name) + ", @function", G64_WRITE_RAW);
+    if (seh()) g64_WriteLine(".seh_proc " + g64_NameDef(name), G64_WRITE_RAW);
     g64_WriteLabelLine(name);
     if (g64Ctx.unwind) g64_WriteLine(".cfi_startproc", G64_WRITE_RAW);
     g64Ctx.part = G64_PART_BODY;
+    if (g64Ctx.variadic && !g64Ctx.conv.sysv && !g64Ctx.naked) {
+        // the register arguments go to their home slots, where the variable
+        // arguments that follow them on the stack are read
+        for (int64_t n = 0; n < g64Ctx.conv.intArgCount; ++n)
+            g64_WriteLine("mov QWORD PTR " + g64_Dec(16 + 8 * n) + "[rbp], " + g64_RegName(g64Ctx.conv.intArgs[n], 8),
+                          G64_WRITE_RAW);
+    }
 }
 
 void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
     g64_OpBegin();
     int64_t frame = std::max(g64Ctx.frameSize, g64Ctx.callFrameHigh);
+    // Windows x64: the outgoing area at the frame's bottom, at least the
+    // callee's 32-byte home area whenever anything is called
+    if (!g64Ctx.conv.sysv && g64Ctx.callSlots > 0) frame += 8 * std::max<int64_t>(g64Ctx.callSlots, 4);
     frame = (frame + 15) & ~int64_t{15};
     const bool naked = g64Ctx.naked;
     const std::string name = mangle_GetName(proc);
@@ -127,17 +162,25 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
     std::string restores;
     if (!naked) {
         g64_WriteLine("push rbp", G64_WRITE_RAW);
+        if (seh()) g64_WriteLine(".seh_pushreg rbp", G64_WRITE_RAW);
         if (g64Ctx.unwind) {
             g64_WriteLine(".cfi_def_cfa_offset 16", G64_WRITE_RAW);
             g64_WriteLine(".cfi_offset 6, -16", G64_WRITE_RAW);
         }
         g64_WriteLine("mov  rbp,rsp", G64_WRITE_RAW);
+        if (seh()) g64_WriteLine(".seh_setframe rbp, 0", G64_WRITE_RAW);
         if (g64Ctx.unwind) g64_WriteLine(".cfi_def_cfa_register 6", G64_WRITE_RAW);
-        if (frame < 2147483648ll) {
+        if (!g64Ctx.conv.sysv && frame > kPageBytes) {
+            probeFrame(frame);
+        } else if (frame < 2147483648ll) {
             g64_WriteLine("sub rsp, " + g64_Dec(frame), G64_WRITE_RAW);
         } else {
             g64_WriteLine("mov rax, " + g64_Dec(frame), G64_WRITE_RAW);
             g64_WriteLine("sub rsp, rax", G64_WRITE_RAW);
+        }
+        if (seh()) {
+            g64_WriteLine(".seh_stackalloc " + g64_Dec(frame), G64_WRITE_RAW);
+            g64_WriteLine(".seh_endprologue", G64_WRITE_RAW);
         }
         if (g64Ctx.stackCheck) stackCheck(name, frame);
         if (frame >= g64Ctx.stackLimit) {
@@ -185,7 +228,8 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
         g64_WriteLine("jmp " + g64_NameRef(mangle_GetName(target)), G64_WRITE_RAW);
     }
     if (g64Ctx.unwind) g64_WriteLine(".cfi_endproc", G64_WRITE_RAW);
-    g64_WriteLine(".size " + g64_NameDef(name) + ", .-" + g64_NameRef(name), G64_WRITE_RAW);
+    if (seh()) g64_WriteLine(".seh_endproc", G64_WRITE_RAW);
+    if (g64Ctx.elf) g64_WriteLine(".size " + g64_NameDef(name) + ", .-" + g64_NameRef(name), G64_WRITE_RAW);
 
     g64Ctx.indent = 0;
     ir_VregPoolReset();
@@ -203,9 +247,63 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
 
 // ---- parameters ---------------------------------------------------------------------------
 
+namespace {
+
+// Windows x64: parameter p has the caller's slot 16 + 8 (p - 1) above rbp;
+// the first four arrive in registers and are stored into their home slots
+// (a variadic procedure stored the integer registers at its start). A
+// record of 1, 2, 4 or 8 bytes travels as its bytes, any other as the
+// address of the caller's copy, which is copied into the frame.
+void declareParamWin64(SYMBOL* sym) {
+    DTYPE dt;
+    SYMBOL* st;
+    sym_VarRealType(sym, dt, st);
+    const int64_t home = g64Ctx.nextStackParam += 8;
+    const bool byref = !(sym->attrib & SYM_ATTR_PARAMBYVAL);
+    const bool record = !byref && !dtype_IsPtr(dt) && dtype_Type(dt) == DTYPE_BASE_UDT;
+    G64_ARGCOUNTERS c{g64Ctx.intParams, g64Ctx.intParams, g64Ctx.intParams};
+    const int64_t cls = g64_ClassifyArg(record ? dt : byref ? DTYPE(DTYPE_BASE_INTEGER) : dt, st, c);
+    const int64_t n = g64Ctx.intParams = c.stack;
+    const bool inReg = n <= g64Ctx.conv.intArgCount;
+    const std::string at = g64_Dec(home) + "[rbp]";
+    sym->ofs = home;
+    if (cls == G64_ARGCLASS_STRUCT_REF_REG || cls == G64_ARGCLASS_STRUCT_REF_STACK) {
+        const int64_t size = st ? st->length : 0;
+        sym->ofs = g64_NewFrameSlot(std::max<int64_t>(size, 1), 16);
+        G64_RECMEM from;
+        if (cls == G64_ARGCLASS_STRUCT_REF_REG) {
+            from.base = g64_RegName(g64Ctx.conv.intArgs[n - 1], 8);
+        } else {
+            // r11 carries no parameter
+            g64_WriteLine("mov r11, QWORD PTR " + at, G64_WRITE_RAW);
+            from.base = "r11";
+        }
+        G64_RECMEM to;
+        to.base = "rbp";
+        to.disp = sym->ofs;
+        g64_CopyRecordBytes(to, from, size);
+        return;
+    }
+    if (!inReg) return;
+    if (cls == G64_ARGCLASS_SSE) {
+        const int64_t bytes = g64_TypeBytes(dt);
+        g64_WriteLine(std::string(bytes == 4 ? "movss DWORD PTR " : "movsd QWORD PTR ") + at + ", xmm" + g64_Dec(n - 1),
+                      G64_WRITE_RAW);
+        return;
+    }
+    // the integer registers of a variadic procedure are home already
+    if (g64Ctx.variadic) return;
+    int64_t bytes = record ? (st ? st->length : 0) : byref ? 8 : g64_TypeBytes(dt);
+    if (bytes != 1 && bytes != 2 && bytes != 4) bytes = 8;
+    g64_WriteLine("mov " + std::string(g64_SizePrefix(bytes)) + at + ", " + g64_RegName(g64Ctx.conv.intArgs[n - 1], bytes),
+                  G64_WRITE_RAW);
+}
+
+}  // namespace
+
 void g64_DeclareParam(SYMBOL*, SYMBOL* sym) {
     if (!g64Ctx.conv.sysv) {
-        g64_InternalError("parameters of the Windows x64 convention are not built yet");
+        declareParamWin64(sym);
         return;
     }
     DTYPE dt;

@@ -73,6 +73,36 @@ void vaCopy(IR_VREG* dst, IR_VREG* src) {
     releaseTemps(pins);
 }
 
+// Windows x64: the va_list is a pointer to the next argument's 8-byte slot
+// in the caller's argument area (the register arguments' home slots first).
+void vaStartWin64(IR_VREG* list) {
+    G64_PINS pins;
+    G64_OPND o = g64_OperandNow(list, 8, pins);
+    if (!o.isMem()) {
+        g64_InternalError("VA_START of a va_list that is not in memory");
+        return;
+    }
+    g64_WriteLine("lea rax, " + g64_Dec(16 + 8 * g64Ctx.intParams) + "[rbp]", G64_WRITE_RAW);
+    g64_WriteLine("mov QWORD PTR " + o.text + ", rax");
+    releaseTemps(pins);
+}
+
+void vaArgWin64(IR_VREG* list, IR_VREG* res) {
+    G64_PINS pins;
+    const int64_t r = g64_AllocRegister(res->reg);
+    pins.pin(r);
+    G64_OPND o = g64_OperandNow(list, 8, pins);
+    if (o.isMem()) {
+        g64_WriteLine("mov rax, QWORD PTR " + o.text, G64_WRITE_RAW);
+        g64_WriteLine("add QWORD PTR " + o.text + ", 8", G64_WRITE_RAW);
+        g64_WriteLine(std::string("mov ") + g64_RegName(r, 8) + ", QWORD PTR [rax]");
+    } else {
+        // a va_list value in a register reads its argument without moving on
+        g64_WriteLine(std::string("mov ") + g64_RegName(r, 8) + ", QWORD PTR [" + g64_RegName(o.reg, 8) + "]");
+    }
+    releaseTemps(pins, r);
+}
+
 }  // namespace
 
 bool g64_IsValistRecord(const IR_VREG* v) {
@@ -83,7 +113,23 @@ void g64_EmitVarArgs(int64_t op, IR_VREG* a, IR_VREG* b, IR_VREG* res) {
     g64_OpBegin();
     if (!a) return;
     if (!g64Ctx.conv.sysv) {
-        g64_InternalError("variable arguments of the Windows x64 convention are not built yet");
+        switch (op) {
+            case AST_OP_VA_START:
+                if (!g64Ctx.variadic) {
+                    g64_InternalError("VA_START outside a procedure with variable arguments");
+                    return;
+                }
+                vaStartWin64(a);
+                break;
+            case AST_OP_VA_ARG:
+                if (res && res->kind == IR_VREGTYPE_REG) vaArgWin64(a, res);
+                else g64_InternalError("VA_ARG without a register result");
+                break;
+            case AST_OP_VA_COPY:
+                if (b) g64_EmitStore(a, b);
+                break;
+            default: break;   // VA_END
+        }
         return;
     }
     switch (op) {
