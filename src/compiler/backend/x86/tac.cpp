@@ -230,24 +230,6 @@ void tacInitInt(SYMBOL* elem, int64_t value) { x86_DataInt(storedType(elem), val
 void tacInitFloat(SYMBOL* elem, double value) { x86_DataFloat(storedType(elem), value); }
 void tacInitAddress(SYMBOL*, SYMBOL* target, int64_t ofs) { x86_DataOffset(target, ofs); }
 
-// Raw bytes as the body of an assembler string.
-std::string escapeBytes(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c == '\\' || c == '"') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 32 || c > 126) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\%03o", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 void tacInitZString(int64_t room, const char* text, int64_t length) {
     if (room <= 0) {
         x86_DataInt(DTYPE_BASE_BYTE, 0);
@@ -260,7 +242,7 @@ void tacInitZString(int64_t room, const char* text, int64_t length) {
         bytes.resize(static_cast<size_t>(room));
     }
     int64_t n = static_cast<int64_t>(bytes.size());
-    x86_DataAscii(escapeBytes(bytes));
+    x86_DataAscii(x86_EscapeBytes(bytes));
     if (n < room) x86_DataSkip(room - n);
 }
 
@@ -283,7 +265,7 @@ void tacInitWString(int64_t room, const char32_t* text, int64_t length) {
         for (int64_t i = 0; i < w; ++i) bytes += static_cast<char>((u >> (8 * i)) & 0xFF);
     }
     int64_t n = static_cast<int64_t>(units.size());
-    x86_DataWideAscii(escapeBytes(bytes));
+    x86_DataWideAscii(x86_EscapeBytes(bytes));
     if (n < room) x86_DataSkip((room - n) * w);
 }
 

@@ -107,6 +107,8 @@ void x86_WriteBalign(int64_t n);
 void x86_DataInt(DTYPE dtype, int64_t value);
 void x86_DataFloat(DTYPE dtype, double value);
 void x86_DataOffset(SYMBOL* sym, int64_t ofs);
+// Raw bytes as the body of a double-quoted assembler string.
+std::string x86_EscapeBytes(const std::string& bytes);
 void x86_DataAscii(const std::string& escaped);
 void x86_DataWideAscii(const std::string& escaped);
 void x86_DataSkip(int64_t n);

@@ -194,6 +194,23 @@ void x86_DataOffset(SYMBOL* sym, int64_t ofs) {
     x86_WriteOutput(text + "\r\n");
 }
 
+std::string x86_EscapeBytes(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 32 || c > 126) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\%03o", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 void x86_DataAscii(const std::string& escaped) { x86_WriteOutput(".ascii \"" + escaped + "\\0\"\r\n"); }
 
 void x86_DataWideAscii(const std::string& escaped) {

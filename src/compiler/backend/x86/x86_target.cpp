@@ -2,6 +2,7 @@
 // frame offsets of parameters and locals, and the writing of a finished
 // procedure with its prologue, epilogue and frame clearing.
 #include <algorithm>
+#include <array>
 
 #include "backend/x86/stab.hpp"
 #include "backend/x86/x86_emit.hpp"
@@ -72,9 +73,22 @@ FRAME_SHAPE frameShape(SYMBOL* proc) {
     return {true, ((raw + saved + 15) & ~int64_t{15}) - saved};
 }
 
-void cfi(const char* line) {
-    if (withCfi()) x86_WriteOutput(std::string(line) + "\r\n");
+void cfi(const std::string& line) {
+    if (withCfi()) x86_WriteOutput(line + "\r\n");
 }
+
+// The callee-saved registers in the order the prologue pushes them, with
+// their DWARF register numbers.
+struct SAVED_REG {
+    uint64_t mask;
+    const char* name;
+    int64_t dwarf;
+};
+constexpr std::array<SAVED_REG, 3> kSavedRegs = {{
+    {X86_MASK_EBX, "ebx", 3},
+    {X86_MASK_ESI, "esi", 6},
+    {X86_MASK_EDI, "edi", 7},
+}};
 
 }  // namespace
 
@@ -267,9 +281,17 @@ void x86_EmitPrologue(SYMBOL* proc) {
         x86_WriteInsn("call _mcount");
     }
     uint64_t m = emitCtx.usedMask[0];
-    if (m & X86_MASK_EBX) x86_Push("ebx");
-    if (m & X86_MASK_ESI) x86_Push("esi");
-    if (m & X86_MASK_EDI) x86_Push("edi");
+    // the saved registers' slots lie below the frame's locals, or, without
+    // ebp, move the frame address with each push; the entry procedure's
+    // realigned esp leaves their place unknown
+    int64_t slot = shape.ebp ? 8 + size : 4;
+    for (const SAVED_REG& r : kSavedRegs) {
+        if (!(m & r.mask)) continue;
+        x86_Push(r.name);
+        slot += 4;
+        if (!shape.ebp) cfi(".cfi_adjust_cfa_offset 4");
+        if (!isEntry(proc)) cfi(".cfi_offset " + std::to_string(r.dwarf) + ", " + std::to_string(-slot));
+    }
     // register arguments go to their frame slots
     auto store = [](SYMBOL* var, const char* reg) {
         std::string dst = "dword ptr [ebp";
@@ -290,9 +312,12 @@ void x86_EmitEpilogue(SYMBOL* proc, int64_t popBytes) {
     if (!isNaked(proc)) {
         FRAME_SHAPE shape = frameShape(proc);
         uint64_t m = emitCtx.usedMask[0];
-        if (m & X86_MASK_EDI) x86_Pop("edi");
-        if (m & X86_MASK_ESI) x86_Pop("esi");
-        if (m & X86_MASK_EBX) x86_Pop("ebx");
+        for (auto r = kSavedRegs.rbegin(); r != kSavedRegs.rend(); ++r) {
+            if (!(m & r->mask)) continue;
+            x86_Pop(r->name);
+            if (!shape.ebp) cfi(".cfi_adjust_cfa_offset -4");
+            cfi(".cfi_restore " + std::to_string(r->dwarf));
+        }
         if (shape.ebp) {
             x86_Mov("esp", "ebp");
             x86_Pop("ebp");

@@ -1,6 +1,7 @@
 // Procedure frames of the 32-bit generator: the prologue and epilogue of
 // each frame shape keep esp 16-byte aligned on linux, and the frame clearing
 // sequences zero every byte of the area they are given.
+#include <map>
 #include <regex>
 #include <set>
 
@@ -115,6 +116,93 @@ TEST_F(X86FrameTest, FastcallRegisterParametersGoToTheirLocalSlots) {
     x86_EmitPrologue(p);
     EXPECT_NE(text().find("mov dword ptr [ebp-4], ecx\nmov dword ptr [ebp-8], edx\n"), std::string::npos) << text();
     sym_ProcBodyEnd(p, false);
+}
+
+// Follows a prologue and epilogue with call-frame information line by line:
+// at every instruction the frame address that the directives give must be
+// the real one (offsets count from it), each register's place must be
+// where it was pushed, and every pushed register must get one.
+std::string checkCallFrameInfo(const std::string& text) {
+    const std::map<std::string, int64_t> dwarf = {{"ebx", 3}, {"esi", 6}, {"edi", 7}, {"ebp", 5}};
+    int64_t esp = -4, ebp = 0;  // the call pushed the return address
+    bool cfaOnEbp = false;
+    int64_t cfaOffset = 4;
+    std::map<int64_t, int64_t> pushedAt;
+    std::set<int64_t> placed;
+    std::istringstream in(text);
+    std::smatch m;
+    for (std::string line; std::getline(in, line);) {
+        if (std::regex_match(line, m, std::regex(R"(\.cfi_def_cfa_offset (-?\d+))"))) {
+            cfaOffset = std::stoll(m[1]);
+        } else if (std::regex_match(line, m, std::regex(R"(\.cfi_adjust_cfa_offset (-?\d+))"))) {
+            cfaOffset += std::stoll(m[1]);
+        } else if (line == ".cfi_def_cfa_register 5") {
+            cfaOnEbp = true;
+        } else if (line == ".cfi_def_cfa 4, 4") {
+            cfaOnEbp = false;
+            cfaOffset = 4;
+        } else if (std::regex_match(line, m, std::regex(R"(\.cfi_offset (\d+), (-?\d+))"))) {
+            int64_t reg = std::stoll(m[1]);
+            if (pushedAt.count(reg) == 0 || pushedAt[reg] != std::stoll(m[2]))
+                return "wrong place for register " + std::to_string(reg) + ": " + line;
+            placed.insert(reg);
+        } else if (line.rfind(".cfi_restore", 0) == 0 || line.rfind(".size", 0) == 0) {
+            continue;
+        } else {
+            // the directives after an instruction describe the state at the next one
+            int64_t cfa = (cfaOnEbp ? ebp : esp) + cfaOffset;
+            if (cfa != 0) return "frame address off by " + std::to_string(cfa) + " at: " + line;
+            if (std::regex_match(line, m, std::regex(R"(push (\w+))"))) {
+                esp -= 4;
+                pushedAt[dwarf.at(m[1])] = esp;
+            } else if (std::regex_match(line, m, std::regex(R"(pop (\w+))"))) {
+                esp += 4;
+            } else if (std::regex_match(line, m, std::regex(R"(sub esp, (\d+))"))) {
+                esp -= std::stoll(m[1]);
+            } else if (line == "mov ebp, esp") {
+                ebp = esp;
+            } else if (line == "mov esp, ebp") {
+                esp = ebp;
+            }
+        }
+    }
+    for (const auto& entry : pushedAt)
+        if (placed.count(entry.first) == 0) return "no place given for register " + std::to_string(entry.first);
+    return "";
+}
+
+TEST_F(X86FrameTest, CallFrameInformationFollowsEveryFrameShape) {
+    core_SetOption(CORE_OPT_UNWINDINFO, 1);
+    const uint64_t masks[] = {0, 0x10, 0x4, 0x14, 0x16, 0x2, 0x12};
+    for (uint64_t mask : masks) {
+        for (int64_t locals = 0; locals <= 24; locals += 4) {
+            SYMBOL* p = proc();
+            if (locals) local(p, locals);
+            emitCtx.usedMask[0] = mask;
+            clear();
+            x86_EmitPrologue(p);
+            x86_EmitEpilogue(p, 0);
+            EXPECT_EQ(checkCallFrameInfo(text()), "") << "mask " << mask << ", locals " << locals << "\n" << text();
+        }
+    }
+    core_SetOption(CORE_OPT_UNWINDINFO, 0);
+}
+
+TEST_F(X86FrameTest, AFramelessProcedureMovesItsFrameAddressWithEachSavedRegister) {
+    core_SetOption(CORE_OPT_UNWINDINFO, 1);
+    SYMBOL* p = proc();
+    emitCtx.usedMask[0] = X86_MASK_EBX | X86_MASK_ESI | X86_MASK_EDI;
+    x86_EmitPrologue(p);
+    x86_EmitEpilogue(p, 0);
+    core_SetOption(CORE_OPT_UNWINDINFO, 0);
+    EXPECT_EQ(text(),
+              "push ebx\n.cfi_adjust_cfa_offset 4\n.cfi_offset 3, -8\n"
+              "push esi\n.cfi_adjust_cfa_offset 4\n.cfi_offset 6, -12\n"
+              "push edi\n.cfi_adjust_cfa_offset 4\n.cfi_offset 7, -16\n"
+              "pop edi\n.cfi_adjust_cfa_offset -4\n.cfi_restore 7\n"
+              "pop esi\n.cfi_adjust_cfa_offset -4\n.cfi_restore 6\n"
+              "pop ebx\n.cfi_adjust_cfa_offset -4\n.cfi_restore 3\n"
+              "ret\n.size P0, .-P0\n");
 }
 
 // Which bytes below ebp a frame clearing writes, from its lines.
