@@ -319,8 +319,16 @@ void tac_Flush() {
         tac_LowerInstr(i);
         clearPins();
         IR_VREG* res = tac_Result(i);
-        if (core_GetOption(CORE_OPT_FPU) >= 1 && res && res->sse == 0 && astOpInfo[i->op].cls != AST_CLASS_CALL)
-            res->sse = 1;
+        if (core_GetOption(CORE_OPT_FPU) >= 1 && astOpInfo[i->op].cls != AST_CLASS_CALL) {
+            if (res && res->sse == 0) res->sse = 1;
+            // a source still in st(0) was taken from there by the handler; a
+            // float conversion's destination takes such a value over instead
+            bool takeOver = astOpInfo[i->op].cls == AST_CLASS_CONV && tac_Src1(i) && tac_ClassOf(tac_Src1(i)) == 1;
+            for (int g : {TAC_GROUP_SRC1, TAC_GROUP_SRC2}) {
+                IR_VREG* v = i->use[g][0].v;
+                if (v && v->kind == IR_VREGTYPE_REG && v->sse == 0 && tac_ClassOf(v) == 1 && !takeOver) v->sse = 1;
+            }
+        }
         mem_Free(i->text);
         i->text = nullptr;
     }

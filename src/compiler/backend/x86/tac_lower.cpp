@@ -124,6 +124,12 @@ void x87DropAllExcept(IR_VREG* keep) {
     if (keep && isReg(keep) && keep->reg >= 0) reg_StackToTop(b, keep->reg);
 }
 
+// The current procedure returns its float result in st(0).
+bool x87Result() {
+    SYMBOL* proc = ast_CurrentProc();
+    return !proc || proc->proc.fpretmode != SYM_FPRETMODE_SSE;
+}
+
 // ---- routines by op class -------------------------------------------------------------------
 
 void lowerLoad(int64_t op, IR_VREG* s, IR_VREG* r) {
@@ -148,6 +154,11 @@ void lowerLoad(int64_t op, IR_VREG* s, IR_VREG* r) {
                 reg_FreeReg(fltBank(), r->reg);
                 r->reg = -1;
             }
+        } else if (isFloat(s) && !fltBank()->stackKind && x87Result()) {
+            // under SSE a float result is still handed over in st(0)
+            IR_VREG* t = tac_NewVreg(s->dtype, nullptr, IR_VREGTYPE_REG);
+            t->sse = 0;
+            emit_QueueLoad(t, s);
         } else {
             int64_t lo = -1, hi = -1;
             emitCtx.target.ResultRegisters(tac_TypeOf(s), tac_ClassOf(s) ? DTYPE_CLASS_FLOAT : DTYPE_CLASS_INTEGER,
@@ -243,7 +254,8 @@ void lowerBinary(int64_t op, IR_VREG* s1, IR_VREG* s2, IR_VREG* r) {
 void lowerUnary(int64_t op, IR_VREG* s, IR_VREG* r) {
     if (!s) return;
     loadIndexRegs(s, r);
-    if (r) {
+    // the SSE unit works on a float in its register, a self-operation too
+    if (r || (isFloat(s) && !fltBank()->stackKind && !isReg(s))) {
         int64_t width = s->vector;
         if (op == AST_OP_SWZREP) s->vector = 0;
         tac_LoadIntoReg(s);
@@ -565,6 +577,8 @@ void takeCallResult(SYMBOL* proc, IR_VREG* res) {
         }
         res->reg = reg_AllocGivenReg(b, lo, res, nullptr);
         res->kind = IR_VREGTYPE_REG;
+        // an unused float result still in st(0) leaves the x87 stack
+        if (cls == 1 && !b->stackKind && res->sse == 0 && tac_DiesHere(res)) emit_QueueDropF();
         tac_ReleaseVreg(res, false);
         return;
     }

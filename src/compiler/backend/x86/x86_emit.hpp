@@ -57,6 +57,7 @@ struct X86_CONTEXT {
     std::unordered_set<std::string> emittedProcs;   // procedures whose bodies were written
     std::vector<X86_LITERAL> literals;              // in the order they were named
     std::unordered_set<std::string> literalNames;
+    std::unordered_set<std::string> wideLiterals;             // aligned and padded to 16 bytes
 };
 
 extern X86_CONTEXT x86Ctx;
@@ -117,6 +118,9 @@ void x86_DeclareGlobalVar(SYMBOL* var);
 void x86_EmitUninitVar(SYMBOL* var);
 // A literal's constant data is written when the module ends.
 void x86_EmitConstData(SYMBOL* lit);
+// The literal is read 16 bytes at a time (SSE masks and constants): it is
+// aligned to 16 and padded to 16 bytes.
+void x86_AlignLiteral16(SYMBOL* lit);
 void x86_WriteLiterals();
 void x86_EmitGlobalVar(SYMBOL* var);
 void x86_CtInfoSection();
@@ -145,6 +149,17 @@ bool x86_MarkRegAndTestFree(int64_t cls, int64_t reg);
 int64_t x86_FindScratchReg(const IR_VREG* v, bool byteAccess, const IR_VREG* avoid = nullptr);
 int64_t x86_FindFreeReg(int64_t cls);
 bool x86_OperandUsesReg(const IR_VREG* v, int64_t reg);
+// A scratch register that neither v nor avoid names or addresses through,
+// pushed when it is busy at this instruction; restore() pops it.
+struct X86_SCRATCH {
+    int64_t reg;
+    bool pushed;
+    std::string r32() const;
+    std::string r8() const;
+    std::string r16() const;
+    void restore() const;
+};
+X86_SCRATCH x86_TakeScratch(const IR_VREG* v, bool byteAccess, const IR_VREG* avoid = nullptr);
 void x86_WriteInsn(const std::string& text);
 void x86_WriteOpInsn(const std::string& mnemonic, const std::string& operands);
 void x86_Push(const std::string& operand);
@@ -190,5 +205,8 @@ void x86_InstallDebugHandlers(EMIT_OP_HANDLERS& t);
 void x86_OpLoadFltFromBool(IR_VREG* dst, IR_VREG* src);
 void x86_OpLoadBoolFromFlt(IR_VREG* dst, IR_VREG* src);
 void x86_FixUnsignedToX87(IR_VREG* src);
+
+// The SSE unit: its handlers written over the module's copy of the x87 table.
+void sse_InstallHandlers(EMIT_OP_HANDLERS& t);
 void x86_FloatCondJump(const X86_FCMP_ROW& row, const std::string& target);
 void x86_CompareToValue(IR_VREG* res, const X86_FCMP_ROW& row, const std::string& endLabel);

@@ -121,6 +121,7 @@ void x86_CloseOutput() {
     x86Ctx.emitted.clear();
     x86Ctx.literals.clear();
     x86Ctx.literalNames.clear();
+    x86Ctx.wideLiterals.clear();
     coreEnv.outFileNum = 0;
 }
 
@@ -264,11 +265,17 @@ void x86_EmitConstData(SYMBOL* lit) {
     x86Ctx.literals.push_back({name, t, value});
 }
 
+void x86_AlignLiteral16(SYMBOL* lit) {
+    if (lit) x86Ctx.wideLiterals.insert(x86_RawName(lit));
+}
+
 void x86_WriteLiterals() {
     for (const X86_LITERAL& lit : x86Ctx.literals) {
         x86_SwitchSection(os() == TARGET_OS_LINUX ? 0 : 1, 0);
-        x86_WriteBalign(lit.dtype == DTYPE_BASE_DOUBLE ? 8 : 4);
+        bool wide = x86Ctx.wideLiterals.count(lit.name) != 0;
+        x86_WriteBalign(wide ? 16 : lit.dtype == DTYPE_BASE_DOUBLE ? 8 : 4);
         x86_WriteOutput(lit.name + ":\t" + x86_DataDirective(lit.dtype) + "\t" + lit.value + "\r\n");
+        if (wide) x86_DataSkip(16 - x86_SizeOf(lit.dtype));
     }
     x86Ctx.literals.clear();
 }

@@ -23,23 +23,10 @@ std::string hi(const IR_VREG* v) {
     return t;
 }
 
-// A scratch register and whether it was saved; restore() pops it.
-struct SCRATCH {
-    int64_t reg;
-    bool pushed;
-    std::string r32() const { return x86_Reg32(reg); }
-    std::string r8() const { return x86_RegName(DTYPE_BASE_BYTE, reg); }
-    std::string r16() const { return x86_RegName(DTYPE_BASE_SHORT, reg); }
-    void restore() const {
-        if (pushed) x86_Pop(r32());
-    }
-};
+using SCRATCH = X86_SCRATCH;
 
 SCRATCH takeScratch(const IR_VREG* v, bool byteAccess, const IR_VREG* avoid = nullptr) {
-    SCRATCH s{x86_FindScratchReg(v, byteAccess, avoid), false};
-    s.pushed = !x86_MarkRegAndTestFree(0, s.reg);
-    if (s.pushed) x86_Push(s.r32());
-    return s;
+    return x86_TakeScratch(v, byteAccess, avoid);
 }
 
 // ---- integers --------------------------------------------------------------------------------

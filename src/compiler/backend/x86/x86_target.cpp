@@ -101,6 +101,7 @@ bool x86_InstallBackend() {
     emitCtx.target = kTargetOps;
     // every module starts from the x87 table; the SSE unit writes over the copy
     emitCtx.handlers = x86_PristineHandlers();
+    if (core_GetOption(CORE_OPT_FPU) == 1) sse_InstallHandlers(emitCtx.handlers);
     return true;
 }
 
@@ -113,13 +114,14 @@ bool x86_InitTarget() {
     static const int64_t kIntMasks[6] = {7, 6, 6, 7, 7, 7};
     static const int64_t kFloatMasks[7] = {12, 12, 12, 12, 12, 12, 12};
     bool sse = core_GetOption(CORE_OPT_FPU) == 1;
-    if (sse) err_ReportEx(21, "-fpu sse is not available with -gen gas", -1, ERR_FLAG_COMMA);
     emitCtx.banks[0] = reg_NewClass(0, 6, kIntMasks, false);
-    emitCtx.banks[1] = reg_NewClass(1, 7, kFloatMasks, true);
-    x86_ResetTextTables(false);
+    // x87 stack positions, or xmm0 to xmm6 (xmm7 is the handlers' scratch)
+    emitCtx.banks[1] = reg_NewClass(1, 7, kFloatMasks, !sse);
+    x86_ResetTextTables(sse);
     emitCtx.sectionKind = -1;
     emitCtx.sectionPriority = -1;
     irCtx.caps |= IR_CAP_ADDR_SCALE | IR_CAP_SELFBOP_INT | IR_CAP_BRANCH_INT;
+    if (sse) irCtx.caps |= IR_CAP_FPU_SSE;
     x86Ctx.frames.clear();
     x86Ctx.aliases.clear();
     stab_SetWideCharType();

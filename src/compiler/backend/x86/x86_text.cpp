@@ -270,6 +270,20 @@ int64_t x86_FindFreeReg(int64_t cls) {
     return -1;
 }
 
+std::string X86_SCRATCH::r32() const { return x86_Reg32(reg); }
+std::string X86_SCRATCH::r8() const { return x86_RegName(DTYPE_BASE_BYTE, reg); }
+std::string X86_SCRATCH::r16() const { return x86_RegName(DTYPE_BASE_SHORT, reg); }
+void X86_SCRATCH::restore() const {
+    if (pushed) x86_Pop(r32());
+}
+
+X86_SCRATCH x86_TakeScratch(const IR_VREG* v, bool byteAccess, const IR_VREG* avoid) {
+    X86_SCRATCH s{x86_FindScratchReg(v, byteAccess, avoid), false};
+    s.pushed = !x86_MarkRegAndTestFree(0, s.reg);
+    if (s.pushed) x86_Push(s.r32());
+    return s;
+}
+
 bool x86_OperandUsesReg(const IR_VREG* v, int64_t reg) {
     if (!v) return false;
     if (v->kind == IR_VREGTYPE_REG && isIntReg(v) && v->reg == reg) return true;
