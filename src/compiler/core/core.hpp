@@ -246,6 +246,7 @@ struct CORE_ENV {
     int64_t restartRequested, restartPending, restartServed, restartCount;
     STRING_SET inclibs, libpaths;
     bool ctInfoBegun;
+    bool noPeephole;   // "-z nopeep": the 64-bit generator's text is not optimised
 };
 
 extern CORE_ENV coreEnv;

@@ -54,6 +54,7 @@ void core_SetDefaults() {
     for (const Default& d : defaults) coreEnv.opt[d.number] = d.value;
     coreEnv.restartRequested = coreEnv.restartPending = coreEnv.restartServed = coreEnv.restartCount = 0;
     coreEnv.moduleNumber = 0;
+    coreEnv.noPeephole = false;
     core_ApplyDialect();
     core_ApplyTarget();
 }

@@ -352,6 +352,11 @@ void drv_HandleOption(int64_t id, const std::string& text, bool fromSource) {
         case DRV_OPT_ZVGFX: core_SetOption(CORE_OPT_GFXLIB, -1); break;
         case DRV_OPT_EXPORT: core_SetOption(CORE_OPT_EXPORT, -1); break;
         case DRV_OPT_Z: {
+            // an internal switch for testing the 64-bit generator
+            if (util_LCase(value) == "nopeep") {
+                coreEnv.noPeephole = true;
+                break;
+            }
             static const CORE_OPT numbers[] = {
                 CORE_OPT_GOSUBSETJMP, CORE_OPT_VALISTASPTR, CORE_OPT_NOTHISCALL, CORE_OPT_NOFASTCALL,
                 CORE_OPT_ALTRUNTIME,  CORE_OPT_NOCMDLINE,   CORE_OPT_RETINFLTS,

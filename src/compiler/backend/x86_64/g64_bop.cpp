@@ -287,6 +287,75 @@ void emitShift(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
 
 // ---- division ----------------------------------------------------------------------------------
 
+// The multiplier and shift that divide a signed 64-bit value by the
+// constant d (|d| >= 2) through the high half of a product.
+struct G64_MAGIC {
+    int64_t multiplier;
+    int64_t shift;
+};
+G64_MAGIC signedMagic(int64_t d) {
+    const uint64_t two63 = uint64_t{1} << 63;
+    const uint64_t ad = d < 0 ? 0 - static_cast<uint64_t>(d) : static_cast<uint64_t>(d);
+    const uint64_t t = two63 + (static_cast<uint64_t>(d) >> 63);
+    const uint64_t anc = t - 1 - t % ad;
+    int64_t p = 63;
+    uint64_t q1 = two63 / anc, r1 = two63 - q1 * anc;
+    uint64_t q2 = two63 / ad, r2 = two63 - q2 * ad;
+    uint64_t delta = 0;
+    do {
+        ++p;
+        q1 *= 2;
+        r1 *= 2;
+        if (r1 >= anc) {
+            ++q1;
+            r1 -= anc;
+        }
+        q2 *= 2;
+        r2 *= 2;
+        if (r2 >= ad) {
+            ++q2;
+            r2 -= ad;
+        }
+        delta = ad - r2;
+    } while (q1 < delta || (q1 == delta && r1 == 0));
+    int64_t m = static_cast<int64_t>(q2 + 1);
+    if (d < 0) m = static_cast<int64_t>(0 - static_cast<uint64_t>(m));
+    return G64_MAGIC{m, p - 64};
+}
+
+// The dividend in rax (at the division's width, sign-extended from a
+// narrower type) divided by the constant d: the quotient goes to rax, the
+// remainder to rdx, as idiv leaves them.
+void divideByConstant(int64_t d, int64_t dw, bool mod, G64_PINS& pins) {
+    const G64_MAGIC mg = signedMagic(d);
+    const int64_t t = g64_AllocRegister(g64_NewTempVreg(), uint32_t{1} << KREG_RDX);
+    pins.pin(t);
+    const std::string x = g64_RegName(t, 8);
+    g64_WriteLine(dw == 8 ? "mov " + x + ", rax" : "movsxd " + x + ", eax", G64_WRITE_RAW);
+    g64_WriteLine("mov rax, " + g64_Dec(mg.multiplier), G64_WRITE_RAW);
+    g64_WriteLine("imul " + x, G64_WRITE_RAW);
+    if (d > 0 && mg.multiplier < 0) g64_WriteLine("add rdx, " + x, G64_WRITE_RAW);
+    if (d < 0 && mg.multiplier > 0) g64_WriteLine("sub rdx, " + x, G64_WRITE_RAW);
+    if (mg.shift > 0) g64_WriteLine("sar rdx, " + g64_Dec(mg.shift), G64_WRITE_RAW);
+    // a negative quotient is rounded towards zero
+    g64_WriteLine("mov rax, rdx", G64_WRITE_RAW);
+    g64_WriteLine("shr rax, 63", G64_WRITE_RAW);
+    g64_WriteLine("add rdx, rax", G64_WRITE_RAW);
+    if (!mod) {
+        g64_WriteLine("mov rax, rdx", G64_WRITE_RAW);
+    } else {
+        if (d >= INT32_MIN && d <= INT32_MAX) {
+            g64_WriteLine("imul rax, rdx, " + g64_Dec(d), G64_WRITE_RAW);
+        } else {
+            g64_WriteLine("mov rax, " + g64_Dec(d), G64_WRITE_RAW);
+            g64_WriteLine("imul rax, rdx", G64_WRITE_RAW);
+        }
+        g64_WriteLine("sub " + x + ", rax", G64_WRITE_RAW);
+        g64_WriteLine("mov rdx, " + x, G64_WRITE_RAW);
+    }
+    g64Ctx.regs[t] = G64_REG_FREE;
+}
+
 void emitDivision(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
     G64_PINS pins;
     // rdx is emptied before any operand text names a register
@@ -305,11 +374,13 @@ void emitDivision(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
     std::string divisor;
     bool minusOne = false;
     bool mayBeMinusOne = isSigned;
+    int64_t constantDivisor = 0;   // a signed division by a constant: by multiplication
     if (r->kind == IR_VREGTYPE_IMM) {
         const int64_t v = divisionImm(r->value.i, w, isSigned);
         minusOne = isSigned && v == -1;
         mayBeMinusOne = false;
-        if (!minusOne) {
+        if (isSigned && v != 0 && v != 1 && v != -1 && v != INT64_MIN) constantDivisor = v;
+        if (!minusOne && constantDivisor == 0) {
             int64_t t = g64_AllocRegister(g64_NewTempVreg());
             pins.pin(t);
             g64_WriteLine(std::string("mov ") + g64_RegName(t, dw) + ", " + g64_Dec(v));
@@ -349,7 +420,9 @@ void emitDivision(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
         else g64_WriteLine("mov " + acc + ", " + dividendDst);
     }
 
-    if (minusOne) {
+    if (constantDivisor != 0) {
+        divideByConstant(constantDivisor, dw, mod, pins);
+    } else if (minusOne) {
         // the quotient wraps instead of trapping; the remainder is 0
         if (mod) g64_WriteLine("xor edx, edx");
         else g64_WriteLine("neg " + acc);

@@ -192,5 +192,5 @@ void g64_EmitAsm(AST_ASMITEM* items) {
     g64_SpillAll();
     // the block's lines get no line entry
     g64_DbgDropLine();
-    g64_WriteLines(text, G64_WRITE_RAW);
+    g64_WriteLines(text, G64_WRITE_INLINE);
 }

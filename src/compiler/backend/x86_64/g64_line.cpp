@@ -2,7 +2,10 @@
 // text part the part selector names, after the register-use scan that frees
 // the registers the line reads. Also the register names, sections, float
 // constants, symbol references and the internal-error form.
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -41,13 +44,21 @@ std::string& currentPart() {
     return g64Ctx.text[G64_PART_HEADER];
 }
 
-bool isWordChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-           c == '.' || c == '@';
-}
+// The characters of a word of an operand (a register, symbol or number).
+struct WORDCHARS {
+    bool is[256] = {};
+    WORDCHARS() {
+        for (int c = 0; c < 256; ++c)
+            is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '$' || c == '.' || c == '@';
+    }
+};
+const WORDCHARS kWordChars;
+
+inline bool isWordChar(char c) { return kWordChars.is[static_cast<unsigned char>(c)]; }
 
 // Mnemonics whose first operand, when it is a register, is only read.
-bool readsFirstOperandOnly(const std::string& m) {
+bool readsFirstOperandOnly(std::string_view m) {
     static const char* const kReads[] = {"cmp", "test", "push", "call", "jmp", "div", "idiv", "mul", "bt"};
     for (const char* r : kReads)
         if (m == r) return true;
@@ -57,6 +68,10 @@ bool readsFirstOperandOnly(const std::string& m) {
 // Words that Intel syntax reads as a register or an operator wherever they
 // stand in an operand.
 bool isReservedWord(std::string w) {
+    // every such word is short, of letters and digits
+    if (w.size() > 8) return false;
+    for (char c : w)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
     for (char& c : w) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     if (g64_RegisterOfName(w.c_str(), w.size()) >= 0) return true;
     static const char* const kWords[] = {"and", "or", "xor", "not", "mod", "shl", "shr", "eq", "ne", "lt", "le",
@@ -96,15 +111,34 @@ const char* g64_RegName(int64_t reg, int64_t bytes) {
     }
 }
 
+namespace {
+
+// A name of at most four characters as a number: its bytes, zero-padded.
+uint32_t nameKey(const char* word, size_t length) {
+    uint32_t key = 0;
+    for (size_t i = 0; i < length; ++i) key |= static_cast<uint32_t>(static_cast<unsigned char>(word[i])) << (8 * i);
+    return key;
+}
+
+// Every register name at every width, by key, for a binary search.
+struct REGNAMES {
+    std::array<std::pair<uint32_t, int64_t>, 4 * G64_GPR_COUNT> byKey;
+    REGNAMES() {
+        size_t k = 0;
+        for (const char* const* table : {kReg64, kReg32, kReg16, kReg8})
+            for (int64_t r = 0; r < G64_GPR_COUNT; ++r) byKey[k++] = {nameKey(table[r], std::strlen(table[r])), r};
+        std::sort(byKey.begin(), byKey.end());
+    }
+};
+
+}  // namespace
+
 int64_t g64_RegisterOfName(const char* word, size_t length) {
     if (length < 2 || length > 4) return -1;
-    for (const char* const* table : {kReg64, kReg32, kReg16, kReg8}) {
-        for (int64_t r = 0; r < G64_GPR_COUNT; ++r) {
-            const char* n = table[r];
-            if (std::strlen(n) == length && std::memcmp(n, word, length) == 0) return r;
-        }
-    }
-    return -1;
+    static const REGNAMES names;
+    const uint32_t key = nameKey(word, length);
+    auto it = std::lower_bound(names.byKey.begin(), names.byKey.end(), std::pair<uint32_t, int64_t>{key, -1});
+    return it != names.byKey.end() && it->first == key ? it->second : -1;
 }
 
 // ---- the line writer ----------------------------------------------------------------------
@@ -113,7 +147,7 @@ void g64_TrackRegisterUse(const std::string& line) {
     size_t i = line.find_first_not_of(' ');
     if (i == std::string::npos || line[i] == '#' || line[i] == '.') return;
     size_t e = line.find(' ', i);
-    std::string mnemonic = line.substr(i, e == std::string::npos ? std::string::npos : e - i);
+    const std::string_view mnemonic = std::string_view(line).substr(i, e == std::string::npos ? std::string::npos : e - i);
     if (mnemonic.empty() || mnemonic.back() == ':') return;
     if (e == std::string::npos) return;
 
@@ -152,7 +186,7 @@ void g64_TrackRegisterUse(const std::string& line) {
         }
         size_t q = p;
         while (q < line.size() && isWordChar(line[q])) ++q;
-        int64_t r = g64_RegisterOfName(line.c_str() + p, q - p);
+        const int64_t r = q - p >= 2 && q - p <= 4 ? g64_RegisterOfName(line.c_str() + p, q - p) : -1;
         if (r >= 0 && count < 16) uses[count++] = USE{r, operand, inMemory};
         p = q;
     }
@@ -180,9 +214,19 @@ void g64_TrackRegisterUse(const std::string& line) {
 
 void g64_WriteLine(const std::string& text, int64_t mode) {
     if (g64Dbg.active) g64_DbgBeforeLine(text);
-    if (mode == G64_WRITE_NORMAL) g64_TrackRegisterUse(text);
+    if (mode == G64_WRITE_NORMAL || mode == G64_WRITE_NOOPTIM) g64_TrackRegisterUse(text);
     std::string& part = currentPart();
-    part.append(static_cast<size_t>(3 * g64Ctx.indent), ' ');
+    const size_t indent = static_cast<size_t>(3 * g64Ctx.indent);
+    if (&part == &g64Ctx.text[G64_PART_BODY]) {
+        // what the optimiser may do with the line at procedure end
+        G64_LINEKIND kind = G64_LINE_HIDDEN;
+        if (mode == G64_WRITE_INLINE || text.find('\n') != std::string::npos) kind = G64_LINE_OPAQUE;
+        else if ((mode == G64_WRITE_NORMAL || mode == G64_WRITE_NOSCAN) &&
+                 !(text.size() >= 3 && text.compare(text.size() - 3, 3, "#NO") == 0))
+            kind = G64_LINE_SEEN;
+        g64Ctx.bodyLines.push_back(G64_LINEREC{part.size(), static_cast<uint32_t>(indent), kind});
+    }
+    part.append(indent, ' ');
     part += text;
     part += "\r\n";
 }
@@ -195,6 +239,7 @@ bool g64_DropLastLine(const std::string& text) {
     while (start > 0 && part[start - 1] == ' ') --start;
     if (start > 0 && part[start - 1] != '\n') return false;
     part.resize(start);
+    if (&part == &g64Ctx.text[G64_PART_BODY] && !g64Ctx.bodyLines.empty()) g64Ctx.bodyLines.pop_back();
     return true;
 }
 

@@ -89,6 +89,8 @@ bool beginOutput() {
     g64Ctx.stackCheck = core_GetOption(CORE_OPT_NULLPTRCHECK) != 0;
     g64Ctx.unwind = core_GetOption(CORE_OPT_UNWINDINFO) != 0;
     g64Ctx.elf = core_IsTargetElf();
+    g64Ctx.peephole = !coreEnv.noPeephole;
+    g64Ctx.bodyLines.clear();
     g64_ResetRegisters();
 
     g64Ctx.indent = 1;

@@ -64,8 +64,24 @@ enum G64_PART : int64_t {
 };
 
 enum G64_WRITEMODE : int64_t {
-    G64_WRITE_NORMAL = 0,   // the register-use scan sees the line
-    G64_WRITE_RAW = 1,      // no scan
+    G64_WRITE_NORMAL = 0,    // the register-use scan and the peephole optimiser see the line
+    G64_WRITE_RAW = 1,       // neither
+    G64_WRITE_NOSCAN = 2,    // the optimiser only
+    G64_WRITE_NOOPTIM = 3,   // the scan only
+    G64_WRITE_INLINE = 4,    // the program's own assembly: neither, and the optimiser
+                             // takes it to read every register
+};
+
+// What the peephole optimiser knows of one line of the body part.
+enum G64_LINEKIND : uint8_t {
+    G64_LINE_SEEN = 0,     // offered to the optimiser
+    G64_LINE_HIDDEN = 1,   // generated, but not offered (it ends a pattern)
+    G64_LINE_OPAQUE = 2,   // inline assembly or several lines: may use any register
+};
+struct G64_LINEREC {
+    size_t start;      // offset of its indentation in the body part
+    uint32_t indent;   // blanks in front of the text
+    G64_LINEKIND kind;
 };
 
 // ---- calling conventions ----------------------------------------------------------------
@@ -129,8 +145,12 @@ struct G64_CONTEXT {
     std::vector<std::pair<uint64_t, int64_t>> floatConsts;      // bits and size of each pooled constant
     std::unordered_map<uint64_t, int64_t> floatConstIndex[2];   // single, double: bits -> index
 
+    bool peephole = true;            // the body's lines are merged at procedure end
+
     // procedure
     SYMBOL* proc = nullptr;
+    std::vector<G64_LINEREC> bodyLines;   // one per line of the body part
+    std::vector<std::pair<int64_t, int64_t>> frameObjects;   // rbp offset and bytes of each frame slot
     int64_t frameSize = 0;           // bytes below rbp in use
     int64_t callFrameHigh = 0;
     int64_t callSlots = 0;           // Windows x64: argument slots of the largest call using the outgoing area
@@ -207,6 +227,15 @@ std::string g64_NameDef(const std::string& name);
 // The memory operand (with its size prefix) of a floating-point constant
 // of 4 or 8 bytes in the module's pool.
 std::string g64_FloatConstMem(uint64_t bits, int64_t bytes);
+
+// ---- peephole optimiser (g64_peep.cpp) -----------------------------------------------------
+
+// Merges neighbouring instructions of the body part (a move and the line
+// that reads what it wrote); replaced lines stay as comments.
+void g64_PeepholeBody();
+// The same over lines given with their kinds (indentation included in each
+// text): the text that results.
+std::string g64_PeepholeLines(const std::vector<std::pair<std::string, G64_LINEKIND>>& lines);
 
 // ---- registers (g64_reg.cpp) ---------------------------------------------------------------
 

@@ -82,6 +82,7 @@ bool isVariadic(SYMBOL* proc) {
 int64_t g64_NewFrameSlot(int64_t bytes, int64_t align) {
     if (align < 1) align = 1;
     g64Ctx.frameSize = (g64Ctx.frameSize + bytes + align - 1) & ~(align - 1);
+    g64Ctx.frameObjects.emplace_back(-g64Ctx.frameSize, bytes);
     return -g64Ctx.frameSize;
 }
 
@@ -99,6 +100,8 @@ void g64_EmitProcBegin(SYMBOL* proc, SYMBOL*) {
     g64Ctx.text[G64_PART_PROLOGUE].clear();
     g64Ctx.text[G64_PART_BODY].clear();
     g64Ctx.text[G64_PART_EPILOGUE].clear();
+    g64Ctx.bodyLines.clear();
+    g64Ctx.frameObjects.clear();
     g64Ctx.proc = proc;
     // every procedure starts with empty registers, whatever the last one left
     g64_ResetRegisters();
@@ -233,6 +236,7 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
 
     g64Ctx.indent = 0;
     ir_VregPoolReset();
+    g64_PeepholeBody();
     std::string& procs = g64Ctx.text[G64_PART_PROCS];
     procs += g64Ctx.text[G64_PART_PROLOGUE];
     procs += g64Ctx.text[G64_PART_BODY];

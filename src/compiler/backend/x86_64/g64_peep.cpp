@@ -1,0 +1,1033 @@
+// The peephole optimiser: at procedure end the body's lines pass one by one
+// through a one-instruction look-back. When a line and the remembered line
+// before it form a known pair (a move and the move, compare, jump or SSE
+// operation that reads what it wrote), the remembered line is commented out
+// by a three-character marker written over its first characters, the current
+// line is commented out the same way, and a merged instruction that ends in
+// " #Optim N" follows it. Nothing is deleted.
+//
+// A merge that drops the write of a register is made only when no later line
+// reads the register before writing it again: the lines after the pair are
+// scanned for that. A return, an unconditional jump and the end of the body
+// end the scan (no value lives in a register across a jump, the result
+// registers aside), and so does a call for the registers it clobbers without
+// reading them. Inline assembly and lines not offered to the optimiser end a
+// pattern; inline assembly also counts as reading every register.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
+#include <unordered_map>
+
+#include "backend/x86_64/g64_private.hpp"
+
+namespace {
+
+enum PEEP_STATE { PEEP_MOV = 0, PEEP_LEA = 1, PEEP_JMP = 2 };
+
+struct PEEP_LINE {
+    std::string_view indent;
+    std::string_view text;   // without indentation
+    G64_LINEKIND kind;
+};
+
+// The optimiser's memory of the remembered line and the text being built.
+// The remembered texts are views of the body's lines (or of constant
+// names), which stay put until the pass ends.
+struct PEEP_CONTEXT {
+    std::string_view r1, r2, rm;   // first operand (jmp: target), second operand, mnemonic
+    int state = PEEP_MOV;
+    size_t pos = std::string::npos;   // where the remembered line starts in out
+    bool inert = false;               // the remembered line is a comment already
+    std::string out;
+    const std::vector<PEEP_LINE>* lines = nullptr;
+};
+
+void clearMemory(PEEP_CONTEXT& c) {
+    c.r1 = {};
+    c.r2 = {};
+    c.rm = {};
+    c.state = PEEP_MOV;
+    c.inert = false;
+}
+
+std::string_view trim(std::string_view s) {
+    size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+// The texts joined.
+std::string join(std::initializer_list<std::string_view> parts) {
+    size_t n = 0;
+    for (std::string_view p : parts) n += p.size();
+    std::string out;
+    out.reserve(n);
+    for (std::string_view p : parts) out += p;
+    return out;
+}
+
+bool startsWith(std::string_view s, std::string_view p) { return s.size() >= p.size() && s.substr(0, p.size()) == p; }
+bool startsWithChar(std::string_view s, char c) { return !s.empty() && s[0] == c; }
+bool isMem(std::string_view s) { return s.find('[') != std::string_view::npos; }
+
+// ---- registers in texts ---------------------------------------------------------------------
+
+// The width in bytes of the name of a general register (known to be one).
+int64_t widthOfName(std::string_view s) {
+    if (s[0] == 'r') {
+        const char last = s.back();
+        if (std::isdigit(static_cast<unsigned char>(s[1])))
+            return last == 'd' ? 4 : last == 'w' ? 2 : last == 'b' ? 1 : 8;
+        return 8;
+    }
+    if (s[0] == 'e') return 4;
+    if (s.size() == 3 || s.back() == 'l') return 1;   // sil, dil, bpl, spl; al, bl, cl, dl
+    return 2;
+}
+
+// The width in bytes of a general register name (0 for any other text).
+int64_t gprWidth(std::string_view s) {
+    if (g64_RegisterOfName(s.data(), s.size()) < 0) return 0;
+    return widthOfName(s);
+}
+
+// The number of an xmm register name, -1 for any other text.
+int64_t xmmNumber(std::string_view s) {
+    if (!startsWith(s, "xmm") || s.size() == 3 || s.size() > 5) return -1;
+    int64_t n = 0;
+    for (size_t i = 3; i < s.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return -1;
+        n = n * 10 + (s[i] - '0');
+    }
+    return n < 16 ? n : -1;
+}
+
+// A register family: 0 to 15 the general registers (any width), 16 + n xmm n.
+int64_t familyOf(std::string_view s) {
+    if (int64_t r = g64_RegisterOfName(s.data(), s.size()); r >= 0) return r;
+    if (int64_t x = xmmNumber(s); x >= 0) return 16 + x;
+    return -1;
+}
+
+// The registers that carry a procedure's result to its epilogue.
+bool isResultFamily(int64_t f) { return f == KREG_RAX || f == KREG_RDX || f == 16 || f == 17; }
+
+bool isWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '.' || c == '@';
+}
+
+struct REGWORD {
+    int64_t family;
+    int64_t width;     // bytes; 16 for xmm
+    int64_t operand;   // 0 for the first
+    bool memory;       // inside brackets
+};
+
+// The register words of an instruction's operands (after its mnemonic), the
+// first sixteen.
+struct REGWORDS {
+    REGWORD at[16];
+    size_t n = 0;
+    const REGWORD* begin() const { return at; }
+    const REGWORD* end() const { return at + n; }
+    size_t size() const { return n; }
+    const REGWORD& operator[](size_t i) const { return at[i]; }
+};
+REGWORDS registerWords(std::string_view ops) {
+    REGWORDS out;
+    int64_t operand = 0;
+    bool inMemory = false;
+    for (size_t p = 0; p < ops.size();) {
+        const char c = ops[p];
+        if (c == '#') break;
+        if (!isWordChar(c)) {
+            if (c == ',') ++operand;
+            else if (c == '[') inMemory = true;
+            else if (c == ']') inMemory = false;
+            ++p;
+            continue;
+        }
+        size_t q = p;
+        while (q < ops.size() && isWordChar(ops[q])) ++q;
+        const std::string_view w = ops.substr(p, q - p);
+        if (w.size() >= 2 && w.size() <= 5 && std::isalpha(static_cast<unsigned char>(w[0]))) {
+            if (int64_t f = familyOf(w); f >= 0 && out.n < 16) {
+                const int64_t width = f >= 16 ? 16 : widthOfName(w);
+                out.at[out.n++] = REGWORD{f, width, operand, inMemory};
+            }
+        }
+        p = q;
+    }
+    return out;
+}
+
+bool inList(std::string_view m, std::initializer_list<std::string_view> list) {
+    for (std::string_view l : list)
+        if (m == l) return true;
+    return false;
+}
+
+enum MNEMONIC_CLASS : uint8_t { MN_OTHER = 0, MN_WRITES_FIRST = 1, MN_READS_WRITES_FIRST = 2, MN_READS_ONLY = 3 };
+
+// What an instruction does with its first operand, by its mnemonic.
+MNEMONIC_CLASS classOf(std::string_view m) {
+    static const std::unordered_map<std::string_view, MNEMONIC_CLASS> table = [] {
+        std::unordered_map<std::string_view, MNEMONIC_CLASS> t;
+        for (std::string_view w : {"mov", "movabs", "movzx", "movsx", "movsxd", "movd", "movq", "movss", "movsd",
+                                   "movaps", "movapd", "movups", "movupd", "movdqa", "movdqu", "lea", "cvtsi2sd",
+                                   "cvtsi2ss", "cvtsd2ss", "cvtss2sd", "cvttsd2si", "cvttss2si", "cvtsd2si", "cvtss2si",
+                                   "sqrtsd", "sqrtss", "roundsd", "roundss", "pop", "bsr", "bsf", "popcnt", "lzcnt",
+                                   "tzcnt"})
+            t.emplace(w, MN_WRITES_FIRST);
+        for (std::string_view w : {"add", "sub", "and", "or", "xor", "adc", "sbb", "inc", "dec", "neg", "not", "shl",
+                                   "shr", "sar", "sal", "rol", "ror", "addsd", "subsd", "mulsd", "divsd", "addss",
+                                   "subss", "mulss", "divss", "imul", "andps", "andpd", "orps", "orpd", "xorps",
+                                   "xorpd", "andnps", "andnpd", "pxor", "pand", "por", "maxsd", "minsd", "maxss",
+                                   "minss", "bswap", "xchg", "unpcklps", "unpcklpd"})
+            t.emplace(w, MN_READS_WRITES_FIRST);
+        for (std::string_view w : {"cmp", "test", "push", "ucomisd", "ucomiss", "comisd", "comiss", "bt"})
+            t.emplace(w, MN_READS_ONLY);
+        return t;
+    }();
+    auto found = table.find(m);
+    if (found != table.end()) return found->second;
+    if (startsWith(m, "set")) return MN_WRITES_FIRST;
+    if (startsWith(m, "cmov")) return MN_READS_WRITES_FIRST;
+    return MN_OTHER;
+}
+
+// Mnemonics that write their first operand without reading it.
+bool writesFirstOnly(std::string_view m) { return classOf(m) == MN_WRITES_FIRST; }
+
+// Mnemonics that read their first operand and may write it.
+bool readsAndWritesFirst(std::string_view m) { return classOf(m) == MN_READS_WRITES_FIRST; }
+
+// Mnemonics that only read their operands.
+bool readsOnly(std::string_view m) { return classOf(m) == MN_READS_ONLY; }
+
+enum USE { USE_NONE, USE_READ, USE_WRITE, USE_END, USE_RET };
+
+// What a line does with the register family: reads it, writes all of it
+// without reading it, neither, or ends the scan: USE_END with the family's
+// value dead, USE_RET with it dead unless it is a result register.
+USE useOf(std::string_view line, int64_t fam) {
+    const std::string_view t = trim(line);
+    if (t.empty() || t[0] == '#') return USE_NONE;
+    // a label (no register holds a value across one, so the next use is a
+    // write) or a directive
+    if ((t.back() == ':' && t.find(' ') == std::string::npos) || t[0] == '.') return USE_NONE;
+    const size_t blank = t.find(' ');
+    const std::string_view m = t.substr(0, blank);
+    const std::string_view ops = blank == std::string_view::npos ? std::string_view() : t.substr(blank);
+    const REGWORDS words = registerWords(ops);
+    bool any = false, readInMemOrLater = false, first = false, firstFull = false;
+    int64_t operands = ops.empty() ? 0 : 1;
+    for (char c : ops) {
+        if (c == '#') break;
+        if (c == ',') ++operands;
+    }
+    for (const REGWORD& w : words) {
+        if (w.family != fam) continue;
+        any = true;
+        if (w.memory || w.operand > 0) readInMemOrLater = true;
+        else {
+            first = true;
+            firstFull = w.width >= 4;
+        }
+    }
+    if (m == "jmp") return any ? USE_READ : USE_END;
+    if (m == "ret") return USE_RET;
+    if (m[0] == 'j') return any ? USE_READ : USE_NONE;   // conditional jumps: the other path goes on
+    if (m == "call") {
+        if (any) return USE_READ;
+        if (fam == KREG_R10 || fam == KREG_R11) return USE_END;
+        if (fam == KREG_RBX || (fam >= KREG_R12 && fam <= KREG_R15)) return USE_NONE;
+        return USE_READ;   // an argument register, or one a convention keeps
+    }
+    if (inList(m, {"cdq", "cqo"})) return fam == KREG_RAX ? USE_READ : fam == KREG_RDX ? USE_WRITE : USE_NONE;
+    if (inList(m, {"cdqe", "cwde"})) return fam == KREG_RAX ? USE_READ : USE_NONE;
+    if (inList(m, {"idiv", "div", "mul"}) || (m == "imul" && operands == 1))
+        return any || fam == KREG_RAX || fam == KREG_RDX ? USE_READ : USE_NONE;
+    if (m == "rep" || inList(m, {"movsb", "movsw", "movsq", "stosb", "stosw", "stosd", "stosq"}) ||
+        (m == "movsd" && operands == 0))
+        return any || fam == KREG_RCX || fam == KREG_RSI || fam == KREG_RDI || fam == KREG_RAX ? USE_READ : USE_NONE;
+    if (m == "imul" && operands == 3) {
+        if (readInMemOrLater) return USE_READ;
+        return first && firstFull ? USE_WRITE : USE_NONE;
+    }
+    if (writesFirstOnly(m)) {
+        if (readInMemOrLater) return USE_READ;
+        if (first && (firstFull || fam >= 16) && !startsWith(m, "set")) return USE_WRITE;
+        return USE_NONE;
+    }
+    if (readsAndWritesFirst(m)) {
+        // clearing a register with itself does not read it
+        if (inList(m, {"xor", "sub", "pxor", "xorps", "xorpd"}) && words.size() == 2 && words[0].family == fam &&
+            words[1].family == fam && !words[0].memory && !words[1].memory && words[0].operand == 0 &&
+            words[1].operand == 1 && firstFull)
+            return USE_WRITE;
+        return any ? USE_READ : USE_NONE;
+    }
+    if (readsOnly(m)) return any ? USE_READ : USE_NONE;
+    return USE_READ;   // not known: taken to read everything
+}
+
+// True when the register that the remembered line wrote (reg) is not read
+// after the line at index `at` is replaced by `merged`.
+bool deadAfter(const PEEP_CONTEXT& c, std::string_view reg, std::string_view merged, size_t at) {
+    const int64_t fam = familyOf(reg);
+    if (fam < 0 || fam == KREG_RSP || fam == KREG_RBP) return false;
+    auto decide = [&](USE u, bool* done) {
+        *done = true;
+        switch (u) {
+            case USE_READ: return false;
+            case USE_WRITE: return true;
+            case USE_END: return true;
+            case USE_RET: return !isResultFamily(fam);
+            default: *done = false; return false;
+        }
+    };
+    bool done = false;
+    bool dead = decide(useOf(merged, fam), &done);
+    if (done) return dead;
+    constexpr size_t kLookAhead = 32;
+    const std::vector<PEEP_LINE>& lines = *c.lines;
+    const size_t stop = std::min(lines.size(), at + 1 + kLookAhead);
+    for (size_t j = at + 1; j < stop; ++j) {
+        if (lines[j].kind == G64_LINE_OPAQUE) return false;
+        dead = decide(useOf(lines[j].text, fam), &done);
+        if (done) return dead;
+    }
+    // the end of the body: the epilogue reads only the result registers
+    return stop == lines.size() && !isResultFamily(fam);
+}
+
+// ---- merged texts ---------------------------------------------------------------------------
+
+// The mnemonic of a move from src to dst: the preferred one when it is
+// valid for the operands, else the one that is; empty when none is.
+std::string_view moveMnemonic(std::string_view preferred, std::string_view dst, std::string_view src) {
+    const int64_t dx = xmmNumber(dst), sx = xmmNumber(src);
+    const int64_t dw = gprWidth(dst), sw = gprWidth(src);
+    auto sseMem = [&](std::string_view mem) -> std::string_view {
+        if (inList(preferred, {"movsd", "movss", "movq", "movd"})) {
+            const bool quad = preferred == "movsd" || preferred == "movq";
+            if (mem.find(quad ? "QWORD PTR" : "DWORD PTR") != std::string_view::npos) return preferred;
+        }
+        if (startsWith(mem, "QWORD PTR")) return "movq";
+        if (startsWith(mem, "DWORD PTR")) return "movd";
+        return {};
+    };
+    if (dx >= 0 && sx >= 0) return inList(preferred, {"movaps", "movapd", "movsd", "movss", "movq"}) ? preferred : "movaps";
+    if (dx >= 0 || sx >= 0) {
+        const int64_t w = dx >= 0 ? sw : dw;
+        if (w == 8) return "movq";
+        if (w == 4) return "movd";
+        if (w != 0) return {};
+        const std::string_view other = dx >= 0 ? src : dst;
+        return isMem(other) ? sseMem(other) : std::string_view();
+    }
+    if (dw > 0 && sw > 0 && dw != sw) return {};
+    if (isMem(dst) && isMem(src)) return {};
+    return preferred == "movabs" ? preferred : "mov";
+}
+
+// A signed decimal number, the whole text.
+bool parseInt(std::string_view s, int64_t* v) {
+    if (s.empty()) return false;
+    size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (i == s.size()) return false;
+    for (size_t k = i; k < s.size(); ++k)
+        if (!std::isdigit(static_cast<unsigned char>(s[k]))) return false;
+    *v = std::strtoll(std::string(s).c_str(), nullptr, 10);
+    return true;
+}
+
+// The memory operand at the address that "lea" computed from addr, with
+// the size prefix and displacement of the operand that used its register
+// (the text before its "["): empty when the two do not join.
+std::string joinAddress(std::string_view before, std::string_view addr) {
+    std::string prefix;
+    std::string_view disp = trim(before);
+    if (size_t ptr = disp.find("PTR"); ptr != std::string_view::npos) {
+        prefix = join({disp.substr(0, ptr + 3), " "});
+        disp = trim(disp.substr(ptr + 3));
+    }
+    if (disp.empty()) return join({prefix, addr});
+    int64_t d = 0;
+    if (!parseInt(disp, &d)) return {};
+    const size_t open = addr.find('[');
+    if (open == std::string_view::npos || addr.back() != ']') return {};
+    const std::string_view head = addr.substr(0, open), inner = addr.substr(open + 1, addr.size() - open - 2);
+    int64_t n = 0;
+    if (head.empty()) return join({prefix, g64_Dec(d), addr});
+    if (parseInt(head, &n)) return join({prefix, g64_Dec(n + d), addr.substr(open)});
+    // a symbol, rip-relative: its displacement goes inside the brackets
+    if (inner == "rip") return join({prefix, head, "[rip+", g64_Dec(d), "]"});
+    if (startsWith(inner, "rip+") || startsWith(inner, "rip-")) {
+        int64_t k = 0;
+        if (!parseInt(inner.substr(3), &k)) return {};
+        const int64_t sum = k + d;
+        return join({prefix, head, "[rip", sum < 0 ? "" : "+", g64_Dec(sum), "]"});
+    }
+    return {};
+}
+
+// The 32-bit name of a general register name.
+std::string_view name32(std::string_view reg) {
+    const int64_t r = g64_RegisterOfName(reg.data(), reg.size());
+    return r >= 0 ? std::string_view(g64_RegName(r, 4)) : reg;
+}
+
+// ---- the passes over one line ------------------------------------------------------------------
+
+struct PARSED {
+    std::string_view m, o1, o2;
+    bool comma = false;
+};
+
+PARSED parse(std::string_view line) {
+    PARSED p;
+    const size_t blank = line.find(' ');
+    p.m = line.substr(0, blank);
+    const size_t c = line.find(',');
+    const size_t from = blank == std::string_view::npos ? line.size() : blank + 1;
+    p.comma = c != std::string_view::npos;
+    if (p.comma) p.o1 = trim(line.substr(std::min(from, c), c - std::min(from, c)));
+    else p.o1 = trim(line.substr(from));
+    size_t h = line.find('#');
+    const size_t start = p.comma ? c + 1 : 0;
+    size_t end = h == std::string_view::npos ? line.size() : (h >= 1 ? h - 1 : 0);
+    if (end < start) end = start;
+    p.o2 = trim(line.substr(start, end - start));
+    return p;
+}
+
+void appendLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view text) {
+    c.out += indent;
+    c.out += text;
+    c.out += "\r\n";
+}
+
+void mark(PEEP_CONTEXT& c, const char* marker) {
+    if (c.pos == std::string::npos || c.pos + 3 > c.out.size()) return;
+    c.out.replace(c.pos, 3, marker);
+}
+
+// The current line commented out behind the marker, the merged line after it.
+void rewrite(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, const char* marker,
+             const std::string& merged, int pattern) {
+    c.out += indent;
+    c.out += marker;
+    c.out += line;
+    c.out += "\r\n";
+    c.pos = c.out.size();
+    c.out += indent;
+    c.out += merged;
+    c.out += " #Optim ";
+    c.out += g64_Dec(pattern);
+    c.out += "\r\n";
+}
+
+void remember(PEEP_CONTEXT& c, const PARSED& p, size_t pos) {
+    c.r1 = p.o1;
+    c.r2 = p.o2;
+    c.rm = p.m;
+    c.state = PEEP_MOV;
+    c.pos = pos;
+    c.inert = false;
+}
+
+// The remembered line's write of R1 may go: it is a comment already, or
+// nothing reads R1 after the merged line.
+bool mayDrop(const PEEP_CONTEXT& c, std::string_view merged, size_t at) {
+    return c.inert || deadAfter(c, c.r1, merged, at);
+}
+
+// The remembered line and the current one replaced by the merged line when
+// the remembered line's write may go: whether they were.
+bool mergeWithPrevious(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, const char* marker,
+                       const std::string& merged, int pattern, size_t at) {
+    if (!mayDrop(c, merged, at)) return false;
+    mark(c, marker);
+    rewrite(c, indent, line, marker, merged, pattern);
+    return true;
+}
+
+void internalError(PEEP_CONTEXT& c, std::string_view indent, const std::string& description) {
+    appendLine(c, indent, "#");
+    appendLine(c, indent, "Report to Zorvex devs Internal Error in gas64 emitter : " + description);
+    appendLine(c, indent, "#");
+}
+
+// A line commented out by a marker in front of its text.
+void appendMarked(PEEP_CONTEXT& c, std::string_view indent, const char* marker, std::string_view text) {
+    c.out += indent;
+    c.out += marker;
+    c.out += text;
+    c.out += "\r\n";
+}
+
+void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
+    const PARSED p = parse(line);
+    const size_t here = c.out.size();
+    if (!p.comma) {
+        clearMemory(c);
+        appendLine(c, indent, line);
+        return;
+    }
+    if (p.o1 == p.o2) {
+        // a move onto itself; one of 32 bits clears the upper half and stays
+        if (gprWidth(p.o1) != 4 && (gprWidth(p.o1) > 0 || xmmNumber(p.o1) >= 0)) {
+            appendMarked(c, indent, "#O0", line);
+            clearMemory(c);
+            return;
+        }
+    }
+    if (inList(p.m, {"movsxd", "movsx", "movzx"})) {
+        clearMemory(c);
+        appendLine(c, indent, line);
+        return;
+    }
+    if (c.state == PEEP_LEA) {
+        const std::string use = join({"[", c.r1, "]"});
+        const size_t open = p.o1.find(use);
+        if (!c.r1.empty() && open != std::string::npos && p.o1.find('[') == open) {
+            // a store through the address the lea computed
+            bool done = false;
+            const char last = p.o2.empty() ? ' ' : p.o2.back();
+            if (std::isdigit(static_cast<unsigned char>(last)) || startsWithChar(p.o2, 'r') || startsWithChar(p.o2, 'e')) {
+                const std::string dst = joinAddress(p.o1.substr(0, open), c.r2);
+                const std::string_view mn = dst.empty() ? std::string_view() : moveMnemonic(p.m, dst, p.o2);
+                if (!mn.empty() && p.o1.size() == open + use.size()) {
+                    done = mergeWithPrevious(c, indent, line, "#O4", join({mn, " ", dst, ", ", p.o2}), 4, at);
+                }
+            }
+            if (!done) appendLine(c, indent, line);
+            c.r1 = {};
+            c.r2 = {};
+            c.state = PEEP_MOV;
+            c.inert = false;
+            return;
+        }
+        if (!c.r1.empty() && p.o2 == c.r1 && startsWithChar(p.o1, 'r') && gprWidth(p.o1) == 8) {
+            if (mergeWithPrevious(c, indent, line, "#O5", join({"lea ", p.o1, ", ", c.r2}), 5, at)) {
+                c.r1 = {};
+                c.r2 = {};
+                c.state = PEEP_MOV;
+                return;
+            }
+        }
+        if (!c.r1.empty() && startsWithChar(p.o1, 'r') && p.o2 == use) {
+            const std::string_view mn = moveMnemonic(p.m, p.o1, c.r2);
+            if (!mn.empty() && mergeWithPrevious(c, indent, line, "#O7", join({mn, " ", p.o1, ", ", c.r2}), 7, at)) {
+                c.r1 = {};
+                c.r2 = {};
+                c.state = PEEP_MOV;
+                return;
+            }
+        }
+        appendLine(c, indent, line);
+        remember(c, p, here);
+        return;
+    }
+
+    // state PEEP_MOV
+    if (c.r1.empty() || p.o2 != c.r1) {
+        appendLine(c, indent, line);
+        remember(c, p, here);
+        return;
+    }
+    if (p.o1 == c.r2) {
+        // moved back where it came from; a 32-bit destination would lose its upper half
+        if (gprWidth(p.o1) != 4) {
+            appendMarked(c, indent, "#O1 ", line);
+            remember(c, p, here);
+            c.inert = true;
+            return;
+        }
+        appendLine(c, indent, line);
+        remember(c, p, here);
+        return;
+    }
+    if (c.r2.empty()) {
+        internalError(c, indent, join({"prev/part empty part1=", p.o1, " part2=", p.o2, " prevpart1=", c.r1,
+                                       " prevpart2=", c.r2}));
+        clearMemory(c);
+        appendLine(c, indent, line);
+        return;
+    }
+    const bool storedBefore = isMem(c.r1);
+    const bool w = gprWidth(c.r2) == 8 && gprWidth(p.o1) != 4;
+    int pattern = 0;
+    std::string_view mn;
+    const char* marker = "";
+    if (w) {
+        pattern = 2;
+        marker = "#O2";
+        if (storedBefore) mn = startsWithChar(p.o1, 'x') ? (p.m == "movss" ? "movd" : "movq") : c.rm;
+        else mn = (p.m == "movq" || p.m == "movd") ? p.m : c.rm;
+    } else if (xmmNumber(c.r2) >= 0) {
+        pattern = 3;
+        marker = "#O3";
+        if (storedBefore) mn = c.rm == "movss" ? "movd" : "movq";
+        else if (c.rm == "movq") mn = isMem(p.o2) ? "movsd" : "movq";
+        else if (c.rm == "movd") mn = (startsWithChar(p.o1, 'r') || startsWithChar(p.o1, 'e')) ? "movd" : "movss";
+        else mn = p.m;
+    } else if ((startsWithChar(p.o1, 'r') || startsWithChar(p.o1, 'e')) && !storedBefore) {
+        pattern = 6;
+        marker = "#O6";
+        mn = c.rm;
+    } else if (gprWidth(c.r2) > 0) {
+        pattern = 16;
+        marker = "#16";
+        std::string_view src = c.r2;
+        if (xmmNumber(p.o1) >= 0) mn = gprWidth(src) == 4 ? "movd" : "movq";
+        else mn = p.m;
+        if ((!p.o1.empty() && p.o1.back() == 'd' && gprWidth(p.o1) > 0) || startsWithChar(p.o1, 'e')) src = name32(src);
+        c.r2 = src;
+    }
+    if (pattern != 0) {
+        mn = moveMnemonic(mn, p.o1, c.r2);
+        const std::string merged = join({mn, " ", p.o1, ", ", c.r2});
+        if (!mn.empty() && (storedBefore || mayDrop(c, merged, at))) {
+            if (!storedBefore) mark(c, marker);
+            rewrite(c, indent, line, marker, merged, pattern);
+            const size_t pos = c.pos;
+            c.r1 = p.o1;
+            c.rm = mn;
+            c.state = PEEP_MOV;
+            c.pos = pos;
+            c.inert = false;
+            return;
+        }
+    }
+    appendLine(c, indent, line);
+    remember(c, p, here);
+}
+
+void leaLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line) {
+    const PARSED p = parse(line);
+    const size_t here = c.out.size();
+    appendLine(c, indent, line);
+    if (line.find("   add ") != std::string_view::npos) {
+        c.r1 = {};
+        c.r2 = {};
+        return;
+    }
+    c.state = PEEP_LEA;
+    c.r1 = p.o1;
+    c.r2 = p.o2;
+    c.pos = here;
+    c.inert = false;
+}
+
+// The target of a jump to what "lea" computed: the symbol of a rip-relative
+// address without displacement, else empty.
+std::string_view leaJumpTarget(std::string_view addr) {
+    for (std::string_view t : {std::string_view("[rip]"), std::string_view("[rip+0]")}) {
+        if (addr.size() > t.size() && addr.substr(addr.size() - t.size()) == t) return addr.substr(0, addr.size() - t.size());
+    }
+    return {};
+}
+
+void jmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
+    const PARSED p = parse(line);
+    if (p.o1 != c.r1 || c.r1.empty()) {
+        const size_t here = c.out.size();
+        appendLine(c, indent, line);
+        c.r1 = p.o1;
+        c.state = PEEP_JMP;
+        c.pos = here;
+        c.inert = false;
+        return;
+    }
+    // a jump through the register the remembered line loaded
+    std::string_view target;
+    if (gprWidth(c.r1) == 8) {
+        if (c.state == PEEP_LEA) target = leaJumpTarget(c.r2);
+        else if (c.rm == "mov" && (gprWidth(c.r2) == 8 || startsWith(c.r2, "QWORD PTR "))) target = c.r2;
+    }
+    if (!target.empty()) {
+        if (mergeWithPrevious(c, indent, line, "#10", join({"jmp ", target}), 10, at)) {
+            clearMemory(c);
+            return;
+        }
+    }
+    appendLine(c, indent, line);
+    clearMemory(c);
+}
+
+void cmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
+    if (c.r1.empty()) {
+        appendLine(c, indent, line);
+        return;
+    }
+    const PARSED p = parse(line);
+    if (c.state == PEEP_LEA || !startsWithChar(p.o1, 'r')) {
+        appendLine(c, indent, line);
+        clearMemory(c);
+        return;
+    }
+    std::string merged;
+    const char* marker = nullptr;
+    int pattern = 0;
+    if (p.o1 == c.r1 && startsWithChar(c.r2, 'r') && gprWidth(c.r2) > 0 && gprWidth(c.r2) == gprWidth(c.r1)) {
+        merged = join({"cmp ", c.r2, ", ", p.o2});
+        marker = "#13";
+        pattern = 13;
+    } else if (p.o2 == c.r1 && isMem(c.r2) && gprWidth(c.r1) > 0) {
+        merged = join({"cmp ", p.o1, ", ", c.r2});
+        marker = "#14";
+        pattern = 14;
+    }
+    if (pattern == 0 || !mergeWithPrevious(c, indent, line, marker, merged, pattern, at)) appendLine(c, indent, line);
+    clearMemory(c);
+}
+
+void sseLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
+    const PARSED p = parse(line);
+    const bool dbl = p.m.size() >= 2 && p.m.compare(p.m.size() - 2, 2, "sd") == 0;
+    const bool sgl = p.m.size() >= 2 && p.m.compare(p.m.size() - 2, 2, "ss") == 0;
+    if (c.state != PEEP_JMP && !c.r1.empty() && !c.inert && p.o2 == c.r1 && xmmNumber(c.r1) >= 0 &&
+        c.r2.find("[r") != std::string_view::npos && (dbl || sgl) &&
+        inList(c.rm, {"movsd", "movss", "movq", "movd"}) && startsWith(c.r2, dbl ? "QWORD PTR" : "DWORD PTR")) {
+        if (mergeWithPrevious(c, indent, line, "#15", join({p.m, " ", p.o1, ", ", c.r2}), 15, at)) {
+            clearMemory(c);
+            return;
+        }
+    }
+    appendLine(c, indent, line);
+    clearMemory(c);
+}
+
+void oneLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view text, G64_LINEKIND kind, size_t at) {
+    if (kind != G64_LINE_SEEN || text.empty()) {
+        clearMemory(c);
+        appendLine(c, indent, text);
+        return;
+    }
+    if (c.state == PEEP_JMP) {
+        // a jump to the label that follows it
+        const std::string_view t = trim(text);
+        if (!c.r1.empty() && t.size() == c.r1.size() + 1 && t.back() == ':' && t.substr(0, c.r1.size()) == c.r1)
+            mark(c, "#O9");
+        clearMemory(c);
+        appendLine(c, indent, text);
+        return;
+    }
+    const std::string_view m = text.substr(0, text.find(' '));
+    if (startsWith(m, "mov")) movLine(c, indent, text, at);
+    else if (m == "lea") leaLine(c, indent, text);
+    else if (m == "jmp") jmpLine(c, indent, text, at);
+    else if (m == "cmp") cmpLine(c, indent, text, at);
+    else if (startsWith(m, "adds") || startsWith(m, "subs") || startsWith(m, "muls") || startsWith(m, "divs"))
+        sseLine(c, indent, text, at);
+    else {
+        clearMemory(c);
+        appendLine(c, indent, text);
+    }
+}
+
+// ---- patterns over three lines -----------------------------------------------------------------
+
+// True when no line after the one at `at` reads the flags before they are
+// set again; when `compare` is set, the first line that reads them must be a
+// jump or a set by a comparison's result (signed, unsigned or equality).
+bool flagsFree(const PEEP_CONTEXT& c, size_t at, bool compare) {
+    const std::vector<PEEP_LINE>& lines = *c.lines;
+    const size_t stop = std::min(lines.size(), at + 17);
+    for (size_t j = at + 1; j < stop; ++j) {
+        if (lines[j].kind == G64_LINE_OPAQUE) return false;
+        const std::string_view t = trim(lines[j].text);
+        if (t.empty() || t[0] == '#' || t[0] == '.' || t.back() == ':') continue;
+        const std::string_view m = t.substr(0, t.find(' '));
+        if (m == "jmp" || m == "call" || m == "ret") return true;
+        const bool jcc = m[0] == 'j', setcc = startsWith(m, "set");
+        if (jcc || setcc || startsWith(m, "cmov") || m == "adc" || m == "sbb" || m == "pushf" || m == "lahf") {
+            if (!compare || !(jcc || setcc)) return false;
+            const std::string_view cc = m.substr(jcc ? 1 : 3);
+            return inList(cc, {"l", "le", "g", "ge", "e", "ne", "z", "nz", "b", "be", "a", "ae", "nl", "nle", "ng",
+                               "nge", "nb", "nbe", "na", "nae", "c", "nc"});
+        }
+        if (inList(m, {"cmp", "test", "add", "sub", "and", "or", "xor", "neg", "ucomisd", "ucomiss", "comisd", "comiss"}))
+            return true;
+        if (!writesFirstOnly(m) && !inList(m, {"push", "pop", "cqo", "cdq", "idiv", "div", "imul", "movsb", "rep"}))
+            return false;
+    }
+    // the epilogue reads no flags
+    return stop == lines.size();
+}
+
+// The lines the optimiser is offered, from `at` on, as many as n.
+bool seenRun(const PEEP_CONTEXT& c, size_t at, size_t n) {
+    const std::vector<PEEP_LINE>& lines = *c.lines;
+    if (at + n > lines.size()) return false;
+    for (size_t k = 0; k < n; ++k)
+        if (lines[at + k].kind != G64_LINE_SEEN) return false;
+    return true;
+}
+
+// A 32-bit value loaded sign-extended: its register and memory operand.
+bool signExtendedLoad(std::string_view line, std::string_view* reg, std::string_view* mem) {
+    const PARSED p = parse(line);
+    if (p.m != "movsxd" || !p.comma || gprWidth(p.o1) != 8 || !startsWith(p.o2, "DWORD PTR ")) return false;
+    *reg = p.o1;
+    *mem = p.o2;
+    // the operand's address must not use the register the load writes
+    for (const REGWORD& w : registerWords(p.o2))
+        if (w.family == familyOf(p.o1)) return false;
+    return true;
+}
+
+void appendRewrite(PEEP_CONTEXT& c, size_t from, size_t n, const char* marker, std::initializer_list<std::string_view> merged,
+                   int pattern) {
+    const std::vector<PEEP_LINE>& lines = *c.lines;
+    for (size_t k = 0; k < n; ++k) appendMarked(c, lines[from + k].indent, marker, lines[from + k].text);
+    for (std::string_view m : merged) {
+        c.out += lines[from].indent;
+        c.out += m;
+        c.out += " #Optim ";
+        c.out += g64_Dec(pattern);
+        c.out += "\r\n";
+    }
+}
+
+// A LONG variable counted in place: loaded sign-extended, changed by a
+// constant and stored back becomes one change of the variable in memory
+// (pattern 17). Compared with a constant after its sign-extending load, it
+// is compared in memory (18); two such loads compared with each other become
+// a load and a compare with memory (19). The register the loads wrote must
+// not be read afterwards, nor the flags other than by the compare's jump.
+size_t threeLines(PEEP_CONTEXT& c, size_t at) {
+    const std::vector<PEEP_LINE>& lines = *c.lines;
+    std::string_view reg, mem;
+    if (!seenRun(c, at, 2) || !signExtendedLoad(lines[at].text, &reg, &mem)) return 0;
+    const PARSED p1 = parse(lines[at + 1].text);
+    int64_t imm = 0;
+    const int64_t r = g64_RegisterOfName(reg.data(), reg.size());
+    const std::string_view reg32 = g64_RegName(r, 4);
+    // 17
+    if (seenRun(c, at, 3) && p1.o1 == reg &&
+        ((inList(p1.m, {"inc", "dec"}) && !p1.comma) ||
+         (inList(p1.m, {"add", "sub"}) && p1.comma && parseInt(p1.o2, &imm) && imm >= INT32_MIN && imm <= INT32_MAX))) {
+        const PARSED p2 = parse(lines[at + 2].text);
+        if (p2.m == "mov" && p2.o1 == mem && p2.o2 == reg32) {
+            const std::string merged = p1.comma ? join({p1.m, " ", mem, ", ", p1.o2}) : join({p1.m, " ", mem});
+            if (deadAfter(c, reg, merged, at + 2) && flagsFree(c, at + 2, false)) {
+                appendRewrite(c, at, 3, "#17", {merged}, 17);
+                return 3;
+            }
+        }
+    }
+    // 18
+    if (p1.m == "cmp" && p1.o1 == reg && parseInt(p1.o2, &imm) && imm >= INT32_MIN && imm <= INT32_MAX) {
+        const std::string merged = join({"cmp ", mem, ", ", p1.o2});
+        if (deadAfter(c, reg, merged, at + 1) && flagsFree(c, at + 1, true)) {
+            appendRewrite(c, at, 2, "#18", {merged}, 18);
+            return 2;
+        }
+    }
+    // 19
+    std::string_view reg2, mem2;
+    if (seenRun(c, at, 3) && signExtendedLoad(lines[at + 1].text, &reg2, &mem2) && reg2 != reg) {
+        const PARSED p2 = parse(lines[at + 2].text);
+        bool memUsesReg = false;
+        for (const REGWORD& w : registerWords(mem2)) memUsesReg = memUsesReg || w.family == r;
+        if (p2.m == "cmp" && p2.o1 == reg && p2.o2 == reg2 && !memUsesReg) {
+            const std::string load = join({"mov ", reg32, ", ", mem});
+            const std::string cmp = join({"cmp ", reg32, ", ", mem2});
+            // the register keeps a value (zero-extended now): what follows must not read it
+            if (deadAfter(c, reg, {}, at + 2) && deadAfter(c, reg2, {}, at + 2) && flagsFree(c, at + 2, true)) {
+                appendRewrite(c, at, 3, "#19", {load, cmp}, 19);
+                return 3;
+            }
+        }
+    }
+    return 0;
+}
+
+// The line at `at` and any that a pattern over several lines takes with
+// it: how many lines were written.
+size_t nextLines(PEEP_CONTEXT& c, size_t at) {
+    const PEEP_LINE& l = (*c.lines)[at];
+    if (l.kind == G64_LINE_SEEN && startsWith(l.text, "movsxd ")) {
+        if (size_t n = threeLines(c, at); n > 0) {
+            clearMemory(c);
+            return n;
+        }
+    }
+    oneLine(c, l.indent, l.text, l.kind, at);
+    return 1;
+}
+
+// ---- loads repeated ---------------------------------------------------------------------------
+
+// The frame bytes a memory operand "N[rbp]" (with its size prefix) covers:
+// false when the operand is not of that form.
+bool frameRange(std::string_view mem, int64_t* from, int64_t* bytes) {
+    const size_t at = mem.find("[rbp]");
+    if (at == std::string_view::npos || at + 5 != mem.size()) return false;
+    size_t b = at;
+    while (b > 0 && (std::isdigit(static_cast<unsigned char>(mem[b - 1])) || mem[b - 1] == '-')) --b;
+    if (!parseInt(mem.substr(b, at - b), from)) return false;
+    *bytes = startsWith(mem, "BYTE PTR") ? 1 : startsWith(mem, "WORD PTR") ? 2 : startsWith(mem, "DWORD PTR") ? 4
+             : startsWith(mem, "QWORD PTR") ? 8 : 16;
+    return true;
+}
+
+// Pattern 20: a register loaded from a frame slot and loaded from it again
+// while neither it nor the slot changed: the second load is commented out.
+// A slot inside a frame object whose address the body takes is left alone
+// (objects: the frame's slots, each an offset and a size; without them any
+// address taken leaves the whole text alone), and so is a body with inline
+// assembly; labels and calls forget every load.
+std::string reloadPass(const std::string& text, const std::vector<std::pair<int64_t, int64_t>>* objects) {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
+    for (size_t from = 0; from < text.size();) {
+        size_t nl = text.find("\r\n", from);
+        if (nl == std::string::npos) nl = text.size();
+        const std::string_view l = std::string_view(text).substr(from, nl - from);
+        const size_t b = std::min(l.find_first_not_of(' '), l.size());
+        lines.emplace_back(l.substr(0, b), l.substr(b));
+        from = nl + 2;
+    }
+    // the frame bytes whose address is taken: the whole object around it
+    std::vector<std::pair<int64_t, int64_t>> escaped;   // from, to (exclusive)
+    for (const auto& [indent, t] : lines) {
+        if (!startsWith(t, "lea ")) continue;
+        const PARSED p = parse(t);
+        int64_t ofs = 0, bytes = 0;
+        if (p.o2.find("rbp") == std::string_view::npos) continue;
+        if (!frameRange(p.o2, &ofs, &bytes) || !objects) return text;
+        if (ofs > 0) {
+            escaped.emplace_back(0, INT64_MAX);   // the caller's area
+            continue;
+        }
+        bool found = false;
+        for (const auto& [at, size] : *objects) {
+            if (ofs >= at && ofs < at + std::max<int64_t>(size, 1)) {
+                escaped.emplace_back(at, at + size);
+                found = true;
+            }
+        }
+        if (!found) return text;
+    }
+    auto isEscaped = [&](int64_t ofs) {
+        for (const auto& [from, to] : escaped)
+            if (ofs < to && from < ofs + 8) return true;
+        return false;
+    };
+    constexpr int64_t kNone = INT64_MIN;
+    int64_t slotOf[G64_GPR_COUNT];   // the slot each register holds
+    auto forget = [&] {
+        for (int64_t& v : slotOf) v = kNone;
+    };
+    forget();
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (const auto& [indent, t] : lines) {
+        out += indent;
+        const size_t blank = t.find(' ');
+        if (!t.empty() && t.back() == ':' && blank == std::string_view::npos) forget();   // a label
+        if (t.empty() || t[0] == '#' || t[0] == '.' || t.back() == ':') {
+            out += t;
+            out += "\r\n";
+            continue;
+        }
+        const std::string_view m = t.substr(0, blank);
+        if (m[0] == 'j' && m != "jmp") {
+            // the path that goes on keeps what it had
+        } else if (const MNEMONIC_CLASS k = classOf(m); k != MN_OTHER) {
+            const PARSED p = parse(t);
+            int64_t ofs = 0, bytes = 0;
+            const int64_t dst = gprWidth(p.o1) == 8 ? familyOf(p.o1) : -1;
+            if (m == "mov" && dst >= 0 && startsWith(p.o2, "QWORD PTR ") && frameRange(p.o2, &ofs, &bytes) &&
+                !isEscaped(ofs)) {
+                if (slotOf[dst] == ofs) {
+                    out += "#20";
+                    out += t;
+                    out += "\r\n";
+                    continue;
+                }
+                slotOf[dst] = ofs;
+            } else {
+                // a register it writes, or one an implicit operand writes
+                const bool writes = k != MN_READS_ONLY;
+                if (const int64_t f = familyOf(p.o1); writes && f >= 0 && f < G64_GPR_COUNT) slotOf[f] = kNone;
+                if (inList(m, {"cdq", "cqo", "idiv", "div", "mul", "xchg", "cmpxchg"}) || (m == "imul" && !p.comma) ||
+                    (!p.comma && p.o1.empty()))
+                    forget();
+                // a store to the frame forgets the loads of the slots it overlaps
+                if (writes && isMem(p.o1)) {
+                    if (frameRange(p.o1, &ofs, &bytes)) {
+                        for (int64_t& v : slotOf)
+                            if (v != kNone && ofs < v + 8 && v < ofs + bytes) v = kNone;
+                    } else if (p.o1.find("[rbp") != std::string_view::npos || p.o1.find("[rsp") != std::string_view::npos) {
+                        forget();
+                    }
+                }
+            }
+        } else {
+            forget();   // calls, returns, jumps and anything not known
+        }
+        out += t;
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string g64_PeepholeLines(const std::vector<std::pair<std::string, G64_LINEKIND>>& lines) {
+    std::vector<PEEP_LINE> views;
+    views.reserve(lines.size());
+    size_t total = 0;
+    for (const auto& [text, kind] : lines) {
+        const size_t b = text.find_first_not_of(' ');
+        const size_t at = std::min(b, text.size());
+        views.push_back(PEEP_LINE{std::string_view(text).substr(0, at), std::string_view(text).substr(at), kind});
+        total += text.size() + 2;
+    }
+    PEEP_CONTEXT c;
+    c.lines = &views;
+    c.out.reserve(total + total / 4);
+    for (size_t i = 0; i < views.size();) i += nextLines(c, i);
+    for (const PEEP_LINE& l : views)
+        if (l.kind == G64_LINE_OPAQUE) return std::move(c.out);
+    return reloadPass(c.out, nullptr);
+}
+
+void g64_PeepholeBody() {
+    std::string& body = g64Ctx.text[G64_PART_BODY];
+    std::vector<G64_LINEREC>& recs = g64Ctx.bodyLines;
+    // the records must describe the body exactly, else it stays as it is
+    bool exact = g64Ctx.peephole && !recs.empty() && recs.front().start == 0;
+    for (size_t i = 0; exact && i < recs.size(); ++i) {
+        const size_t end = i + 1 < recs.size() ? recs[i + 1].start : body.size();
+        exact = end >= recs[i].start + recs[i].indent + 2 && body.compare(end - 2, 2, "\r\n") == 0;
+    }
+    if (!exact) {
+        recs.clear();
+        return;
+    }
+    std::vector<PEEP_LINE> views;
+    views.reserve(recs.size());
+    for (size_t i = 0; i < recs.size(); ++i) {
+        const size_t end = i + 1 < recs.size() ? recs[i + 1].start : body.size();
+        const size_t from = recs[i].start + recs[i].indent;
+        views.push_back(PEEP_LINE{std::string_view(body).substr(recs[i].start, recs[i].indent),
+                                  std::string_view(body).substr(from, end - 2 - from), recs[i].kind});
+    }
+    PEEP_CONTEXT c;
+    c.lines = &views;
+    c.out.reserve(body.size() + body.size() / 4);
+    for (size_t i = 0; i < views.size();) i += nextLines(c, i);
+    bool opaque = false;
+    for (const PEEP_LINE& l : views) opaque = opaque || l.kind == G64_LINE_OPAQUE;
+    if (opaque) body.swap(c.out);
+    else body = reloadPass(c.out, &g64Ctx.frameObjects);
+    recs.clear();
+}
