@@ -95,7 +95,28 @@ void g64_SetVregType(IR_VREG* v, DTYPE dtype, SYMBOL* subtype) {
     *v = *n;
 }
 
+namespace {
+
+void convertValue(IR_VREG* dst, IR_VREG* src);
+
+}  // namespace
+
 void g64_EmitConvert(IR_VREG* dst, IR_VREG* src) {
+    g64Ctx.flagVreg = -1;
+    convertValue(dst, src);
+    // a branch on the converted value tests its register
+    if (dst && dst->kind == IR_VREGTYPE_REG) {
+        const DTYPE t = dtype_Type(dst->dtype);
+        if ((isBool(t) || isInt(t)) && g64_VregKnown(dst->reg)) {
+            g64Ctx.flagVreg = dst->reg;
+            g64Ctx.flagBytes = isBool(t) ? 4 : g64_TypeBytes(t);
+        }
+    }
+}
+
+namespace {
+
+void convertValue(IR_VREG* dst, IR_VREG* src) {
     if (!dst || !src) return;
     if (dst->kind != IR_VREGTYPE_REG) {
         g64_InternalError("v1 in converting not a reg");
@@ -311,3 +332,5 @@ void g64_EmitConvert(IR_VREG* dst, IR_VREG* src) {
     if (b1 < 4) g64_WriteLine(std::string("movzx ") + g64_RegName(d, 4) + ", " + g64_SizePrefix(b1) + s.text);
     else g64_WriteLine(std::string("mov ") + g64_RegName(d, b1) + ", " + g64_SizePrefix(b1) + s.text);
 }
+
+}  // namespace
