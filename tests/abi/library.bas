@@ -1,5 +1,6 @@
 ' A library that C links: procedures taking records and scalars, data that
-' C reads and writes, a table indexed at run time and a call back into C.
+' C reads and writes, a table indexed at run time, a call back into C, and
+' shared data converted to floating point where it is read.
 type PT
   x as long
   y as long
@@ -36,5 +37,8 @@ function lib_str(byval n as long) as zstring ptr export
   static s as zstring * 32
   s = "n=" & str(n)
   return @s
+end function
+function lib_scaled(byval f as double) as double export
+  return lib_counter * f + hits + lib_table(1)
 end function
 end extern
