@@ -64,6 +64,9 @@ void gccOptions(DRV_CMDLINE& cmd) {
     drv_CmdAdd(cmd, "-Wno-main ");
     drv_CmdAdd(cmd, "-Werror-implicit-function-declaration ");
     drv_CmdAdd(cmd, "-O" + std::to_string(core_GetOption(CORE_OPT_OPTLEVEL)) + " ");
+    // a FOR whose step's sign is known only at run time tests its bound in
+    // one version of the loop per sign (parser_for.cpp)
+    if (!js && core_GetOption(CORE_OPT_OPTLEVEL) == 2) drv_CmdAdd(cmd, "-funswitch-loops ");
     drv_CmdAdd(cmd, "-fno-strict-aliasing ");
     if (!js) drv_CmdAdd(cmd, "-frounding-math ");
     drv_CmdAdd(cmd, "-fno-math-errno ");

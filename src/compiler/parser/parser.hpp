@@ -122,6 +122,10 @@ struct COMPOUND_STMT {
             // counter * fastBase <= fastBound (the sign and the signed end).
             FOR_OPERAND fastBase;
             FOR_OPERAND fastBound;
+            // a direction known only at run time, for a code generator that
+            // unswitches loops on the step's sign: fastBound is the bound
+            // counting up, fastBase the bound counting down
+            int64_t splitBounds;
             SYMBOL* stepLabel;
             AST_NODE* counterAccess;  // the counter read through a reference (cloned per use), or null
         } forLoop;

@@ -14,6 +14,7 @@
 // wrap guard, the increment and, where the counter can come back inside the
 // end value, the end test.
 #include "ast/ast.hpp"
+#include "core/backend_id.hpp"
 #include "core/core.hpp"
 #include "core/error.hpp"
 #include "lexer/lex.hpp"
@@ -513,6 +514,24 @@ void fastRange(FOR_PARSE& f) {
     loop.fastBound = FOR_OPERAND{width, 0, DTYPE_BASE_ULONGINT};
 }
 
+// With a direction known only at run time, for a C compiler that unswitches
+// the loop on the step's sign (gcc from -O 2): the bounds of both directions,
+// the one that does not hold for the step being the end of the range, which
+// no counter passes. The test after the body then takes one compare in each
+// version of the loop, where the distance of fastRange takes two.
+bool splitsDirection(const FOR_PARSE& f) {
+    return f.stmt->forLoop.stepSign.sym && core_BackendIsC() && core_GetOption(CORE_OPT_OPTLEVEL) >= 2;
+}
+
+void fastBounds(FOR_PARSE& f) {
+    auto& loop = f.stmt->forLoop;
+    fastBound(f, false);
+    const FOR_OPERAND down = loop.fastBound;
+    fastBound(f, true);
+    loop.fastBase = down;
+    loop.splitBounds = -1;
+}
+
 // A floating-point counter whose direction is known only at run time is
 // tested as counter * sign <= end * sign, sign being 1 or -1: one compare
 // in place of a choice between two.
@@ -556,7 +575,9 @@ bool boundReachable(const FOR_PARSE& f) {
 bool prepareTests(FOR_PARSE& f) {
     auto& loop = f.stmt->forLoop;
     if (takesFastStep(f)) {
-        if (loop.stepSign.sym) {
+        if (splitsDirection(f)) {
+            fastBounds(f);
+        } else if (loop.stepSign.sym) {
             fastRange(f);
         } else if (!loop.step.sym && loop.limit.sym && isUnitStep(constValue(loop.step.value, loop.step.dtype))) {
             // a step of one: the bound is the end value itself
@@ -687,6 +708,18 @@ void increment(COMPOUND_STMT* stmt) {
 // inside the end value.
 void fastStep(const COMPOUND_STMT* stmt) {
     const auto& loop = stmt->forLoop;
+    if (loop.splitBounds) {
+        SYMBOL* up = parser_NewBlockLabel(false);
+        SYMBOL* slow = parser_NewBlockLabel(false);
+        SYMBOL* subtype = loop.counter.sym->subtype;
+        compareBranch(AST_OP_NE, operandNode(loop.stepSign, nullptr), intConst(0), up);
+        compareBranch(AST_OP_GT, counterNode(stmt), operandNode(loop.fastBase, subtype), loop.stepLabel);
+        parser_JumpTo(slow);
+        parser_PlaceLabel(up, false);
+        compareBranch(AST_OP_LT, counterNode(stmt), operandNode(loop.fastBound, subtype), loop.stepLabel);
+        parser_PlaceLabel(slow, false);
+        return;
+    }
     if (loop.fastBase.sym) {
         AST_NODE* distance = binaryOp(AST_OP_SUB, toULongint(counterNode(stmt)), operandNode(loop.fastBase, nullptr));
         compareBranch(AST_OP_LT, distance, operandNode(loop.fastBound, nullptr), loop.stepLabel);
@@ -816,6 +849,7 @@ void parser_ForStatement() {
     loop.guardWrap = 0;
     loop.fastBase = FOR_OPERAND{nullptr, 0, DTYPE_BASE_ULONGINT};
     loop.fastBound = FOR_OPERAND{nullptr, 0, DTYPE_BASE_ULONGINT};
+    loop.splitBounds = 0;
     loop.stepLabel = nullptr;
     loop.counterAccess = access;
     loop.testLabel = loop.bodyLabel = loop.continueLabel = loop.exitLabel = nullptr;
