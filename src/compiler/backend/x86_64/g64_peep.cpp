@@ -15,6 +15,7 @@
 // pattern; inline assembly also counts as reading every register.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
@@ -979,6 +980,607 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
     return out;
 }
 
+// ---- branches over jumps ---------------------------------------------------------------------
+
+// The conditional jump that is taken exactly when `m` is not.
+std::string_view invertedJump(std::string_view m) {
+    static const std::unordered_map<std::string_view, std::string_view> table = {
+        {"je", "jne"},  {"jne", "je"},  {"jz", "jnz"},  {"jnz", "jz"},  {"jl", "jge"}, {"jge", "jl"},
+        {"jle", "jg"},  {"jg", "jle"},  {"jb", "jae"},  {"jae", "jb"},  {"jbe", "ja"}, {"ja", "jbe"},
+        {"jnb", "jb"},  {"jnae", "jae"}, {"jna", "ja"}, {"jnbe", "jbe"}, {"jc", "jnc"}, {"jnc", "jc"},
+        {"js", "jns"},  {"jns", "js"},  {"jp", "jnp"},  {"jnp", "jp"},  {"jo", "jno"}, {"jno", "jo"},
+        {"jpe", "jpo"}, {"jpo", "jpe"}, {"jnl", "jl"},  {"jnle", "jle"}, {"jnge", "jge"}, {"jng", "jg"}};
+    auto found = table.find(m);
+    return found == table.end() ? std::string_view() : found->second;
+}
+
+// Pattern 21: a conditional jump over an unconditional one to the label
+// right after both ("jl A" / "jmp B" / "A:") becomes the inverse
+// conditional jump to B; the jmp is commented out.
+std::string branchPass(const std::string& text) {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
+    for (size_t from = 0; from < text.size();) {
+        size_t nl = text.find("\r\n", from);
+        if (nl == std::string::npos) nl = text.size();
+        const std::string_view l = std::string_view(text).substr(from, nl - from);
+        const size_t b = std::min(l.find_first_not_of(' '), l.size());
+        lines.emplace_back(l.substr(0, b), l.substr(b));
+        from = nl + 2;
+    }
+    // a label operand: one word, no register, memory or expression
+    auto plainLabel = [](std::string_view o) {
+        if (o.empty() || familyOf(o) >= 0) return false;
+        for (char ch : o)
+            if (!isWordChar(ch)) return false;
+        return true;
+    };
+    auto next = [&](size_t i) {
+        ++i;
+        while (i < lines.size() && (lines[i].second.empty() || lines[i].second[0] == '#')) ++i;
+        return i;
+    };
+    std::vector<std::string> replaced(lines.size());
+    std::vector<int> change(lines.size(), 0);   // 1 replaced, 2 commented out
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (t.empty() || t[0] != 'j') continue;
+        const PARSED p1 = parse(t);
+        const std::string_view inv = invertedJump(p1.m);
+        if (inv.empty() || p1.comma || !plainLabel(p1.o1)) continue;
+        const size_t j = next(i);
+        if (j >= lines.size()) continue;
+        const PARSED p2 = parse(lines[j].second);
+        if (p2.m != "jmp" || p2.comma || !plainLabel(p2.o1)) continue;
+        const size_t k = next(j);
+        if (k >= lines.size() || lines[k].second != join({p1.o1, ":"})) continue;
+        replaced[i] = join({inv, " ", p2.o1, " #Optim 21"});
+        change[i] = 1;
+        change[j] = 2;
+        i = j;
+    }
+    std::string out;
+    out.reserve(text.size() + 64);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i].first;
+        if (change[i] == 1) out += replaced[i];
+        else if (change[i] == 2) out += join({"#21", lines[i].second});
+        else out += lines[i].second;
+        out += "\r\n";
+    }
+    return out;
+}
+
+// ---- DOUBLE values parked in an xmm register -------------------------------------------------
+
+// Whether the general register family is dead after line `at`: written
+// before it is read, or the body ends or returns first (values live in
+// the generator's registers only until a jump or a label).
+bool familyDeadAfter(const std::vector<std::pair<std::string_view, std::string_view>>& lines, size_t at, int64_t fam) {
+    for (size_t j = at + 1; j < lines.size(); ++j) {
+        switch (useOf(lines[j].second, fam)) {
+            case USE_READ: return false;
+            case USE_WRITE:
+            case USE_END: return true;
+            case USE_RET: return !isResultFamily(fam);
+            default: break;
+        }
+    }
+    return !isResultFamily(fam);
+}
+
+// Pattern 22: a DOUBLE moved out of xmm0 into a general register while
+// the next operand is computed, and moved back into xmm0 for the
+// operation ("movq r11, xmm0" ... "movq xmm0, r11"), waits in an xmm
+// register the body does not name instead, when nothing between the two
+// lines jumps, calls or names the general register and the register is
+// not read after.
+std::string parkPass(const std::string& text) {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
+    for (size_t from = 0; from < text.size();) {
+        size_t nl = text.find("\r\n", from);
+        if (nl == std::string::npos) nl = text.size();
+        const std::string_view l = std::string_view(text).substr(from, nl - from);
+        const size_t b = std::min(l.find_first_not_of(' '), l.size());
+        lines.emplace_back(l.substr(0, b), l.substr(b));
+        from = nl + 2;
+    }
+    uint32_t namedXmm = 0;
+    for (const auto& [indent, t] : lines) {
+        if (t.empty() || t[0] == '#') continue;
+        for (const REGWORD& w : registerWords(t))
+            if (w.family >= 16) namedXmm |= 1u << (w.family - 16);
+    }
+    int64_t holder = 15;
+    while (holder >= 8 && (namedXmm & (1u << holder))) --holder;
+    if (holder < 8) return text;
+    const std::string h = "xmm" + std::to_string(holder);
+    std::vector<std::string> replaced(lines.size());
+    std::vector<bool> change(lines.size(), false);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (!startsWith(t, "movq ")) continue;
+        const PARSED p = parse(t);
+        if (p.o2 != "xmm0" || gprWidth(p.o1) != 8) continue;
+        const int64_t fam = familyOf(p.o1);
+        if (fam == KREG_RSP || fam == KREG_RBP) continue;
+        size_t j = i + 1;
+        bool ok = false;
+        for (; j < lines.size(); ++j) {
+            const std::string_view u = lines[j].second;
+            if (u.empty() || u[0] == '#') continue;
+            if (u[0] == '.' || u.back() == ':' || u[0] == 'j' || startsWith(u, "call") || startsWith(u, "ret")) break;
+            const PARSED q = parse(u);
+            if (q.m == "movq" && q.o1 == "xmm0" && q.o2 == p.o1) {
+                ok = true;
+                break;
+            }
+            bool names = false;
+            for (const REGWORD& w : registerWords(u.substr(std::min(u.find(' '), u.size()))))
+                names = names || w.family == fam;
+            if (names) break;
+        }
+        if (!ok || !familyDeadAfter(lines, j, fam)) continue;
+        replaced[i] = join({"movq ", h, ", xmm0 #Optim 22"});
+        replaced[j] = join({"movq xmm0, ", h, " #Optim 22"});
+        change[i] = change[j] = true;
+        i = j;
+    }
+    std::string out;
+    out.reserve(text.size() + 64);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i].first;
+        out += change[i] ? std::string_view(replaced[i]) : lines[i].second;
+        out += "\r\n";
+    }
+    return out;
+}
+
+// Pattern 23: a DOUBLE copied from one xmm register to another through a
+// general register ("movq rax, xmm10" / "movq xmm8, rax") is copied
+// directly when the general register is not read after; `keep` are
+// registers that hold values across labels, which are left alone.
+std::string xmmCopyPass(const std::string& text, uint32_t keep) {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
+    for (size_t from = 0; from < text.size();) {
+        size_t nl = text.find("\r\n", from);
+        if (nl == std::string::npos) nl = text.size();
+        const std::string_view l = std::string_view(text).substr(from, nl - from);
+        const size_t b = std::min(l.find_first_not_of(' '), l.size());
+        lines.emplace_back(l.substr(0, b), l.substr(b));
+        from = nl + 2;
+    }
+    std::vector<std::string> replaced(lines.size());
+    std::vector<int> change(lines.size(), 0);   // 1 replaced, 2 commented out
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (!startsWith(t, "movq ")) continue;
+        const PARSED p = parse(t);
+        const int64_t fam = familyOf(p.o1);
+        if (gprWidth(p.o1) != 8 || xmmNumber(p.o2) < 0 || fam == KREG_RSP || fam == KREG_RBP || (keep & (1u << fam)))
+            continue;
+        size_t j = i + 1;
+        while (j < lines.size() && (lines[j].second.empty() || lines[j].second[0] == '#')) ++j;
+        if (j >= lines.size() || !startsWith(lines[j].second, "movq ")) continue;
+        const PARSED q = parse(lines[j].second);
+        if (q.o2 != p.o1 || xmmNumber(q.o1) < 0 || !familyDeadAfter(lines, j, fam)) continue;
+        replaced[i] = join({"movq ", q.o1, ", ", p.o2, " #Optim 23"});
+        change[i] = 1;
+        change[j] = 2;
+        i = j;
+    }
+    std::string out;
+    out.reserve(text.size() + 64);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i].first;
+        if (change[i] == 1) out += replaced[i];
+        else if (change[i] == 2) out += join({"#23", lines[i].second});
+        else out += lines[i].second;
+        out += "\r\n";
+    }
+    return out;
+}
+
+// ---- scaled indexes --------------------------------------------------------------------------
+
+bool readsFlags(std::string_view m) {
+    return (m[0] == 'j' && m != "jmp") || startsWith(m, "set") || startsWith(m, "cmov") ||
+           inList(m, {"adc", "sbb", "rcl", "rcr", "pushf", "pushfq", "lahf"});
+}
+
+bool writesFlags(std::string_view m) {
+    return inList(m, {"cmp", "test", "add", "sub", "and", "or", "xor", "inc", "dec", "neg", "shl", "shr", "sar", "sal",
+                      "imul", "ucomisd", "ucomiss", "comisd", "comiss", "bt", "btc", "bts", "btr", "popcnt", "lzcnt",
+                      "tzcnt"});
+}
+
+// Pattern 25: an index shifted by 1, 2 or 3 and then added to a base in a
+// memory operand ("shl r11, 2" ... "[r10+r11]") is scaled by the operand
+// ("[r10+r11*4]") when the index is read nowhere else, nothing reads the
+// flags the shift set, and nothing between the two lines names it.
+std::string scalePass(const std::string& text) {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
+    for (size_t from = 0; from < text.size();) {
+        size_t nl = text.find("\r\n", from);
+        if (nl == std::string::npos) nl = text.size();
+        const std::string_view l = std::string_view(text).substr(from, nl - from);
+        const size_t b = std::min(l.find_first_not_of(' '), l.size());
+        lines.emplace_back(l.substr(0, b), l.substr(b));
+        from = nl + 2;
+    }
+    std::vector<std::string> replaced(lines.size());
+    std::vector<int> change(lines.size(), 0);   // 1 replaced, 2 commented out
+    auto mnemonic = [](std::string_view t) { return t.substr(0, std::min(t.find(' '), t.size())); };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (!startsWith(t, "shl ") || change[i]) continue;
+        const PARSED p = parse(t);
+        int64_t k = 0;
+        const int64_t fam = familyOf(p.o1);
+        if (gprWidth(p.o1) != 8 || !parseInt(p.o2, &k) || k < 1 || k > 3 || fam == KREG_RSP || fam == KREG_RBP) continue;
+        const std::string scale = std::to_string(int64_t{1} << k);
+        // the line that reads the index: the next that names it
+        size_t j = i + 1;
+        bool flagsDead = false;   // written again since the shift
+        for (; j < lines.size(); ++j) {
+            const std::string_view u = lines[j].second;
+            if (u.empty() || u[0] == '#') continue;
+            if (u[0] == '.' || u.back() == ':' || u[0] == 'j' || startsWith(u, "call") || startsWith(u, "ret") ||
+                (!flagsDead && readsFlags(mnemonic(u))))
+                break;
+            bool names = false;
+            for (const REGWORD& w : registerWords(u.substr(std::min(u.find(' '), u.size()))))
+                names = names || w.family == fam;
+            if (names) break;
+            if (writesFlags(mnemonic(u))) flagsDead = true;
+        }
+        if (j >= lines.size() || change[j]) continue;
+        const std::string_view u = lines[j].second;
+        const std::string_view um = mnemonic(u);
+        if (um == "lea" || u[0] == '#' || u[0] == '.' || u.back() == ':') continue;
+        // the index once, as the second register of one memory operand
+        const size_t open = u.find('[');
+        const size_t close = u.find(']');
+        if (open == std::string_view::npos || close == std::string_view::npos || close < open ||
+            u.find('[', open + 1) != std::string_view::npos)
+            continue;
+        const std::string_view inside = u.substr(open + 1, close - open - 1);
+        const size_t plus = inside.find('+');
+        if (plus == std::string_view::npos || inside.find_first_of("+*-", plus + 1) != std::string_view::npos) continue;
+        const std::string_view base = inside.substr(0, plus), index = inside.substr(plus + 1);
+        if (gprWidth(base) != 8 || index != p.o1 || familyOf(base) == fam) continue;
+        int uses = 0;
+        for (const REGWORD& w : registerWords(u.substr(std::min(u.find(' '), u.size())))) uses += w.family == fam;
+        if (uses != 1 || !familyDeadAfter(lines, j, fam)) continue;
+        // the flags of the shift: written again before anything reads them
+        if (!flagsDead && readsFlags(um)) continue;
+        flagsDead = flagsDead || writesFlags(um);
+        for (size_t q = j + 1; !flagsDead && q < lines.size(); ++q) {
+            const std::string_view v = lines[q].second;
+            if (v.empty() || v[0] == '#' || v[0] == '.') continue;
+            if (v.back() == ':' && v.find(' ') == std::string_view::npos) continue;
+            const std::string_view vm = mnemonic(v);
+            if (readsFlags(vm)) break;
+            if (writesFlags(vm) || vm == "jmp" || vm == "call" || vm == "ret") flagsDead = true;
+        }
+        if (!flagsDead) continue;
+        replaced[j] = join({u.substr(0, open + 1), base, "+", index, "*", scale, u.substr(close), " #Optim 25"});
+        change[i] = 2;
+        change[j] = 1;
+    }
+    std::string out;
+    out.reserve(text.size() + 64);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i].first;
+        if (change[i] == 1) out += replaced[i];
+        else if (change[i] == 2) out += join({"#25", lines[i].second});
+        else out += lines[i].second;
+        out += "\r\n";
+    }
+    return out;
+}
+
+// ---- frame slots kept in registers ------------------------------------------------------------
+
+// The operands of an instruction's text after its mnemonic, split at the
+// commas (a trailing comment left out): each as its position and length.
+std::vector<std::pair<size_t, size_t>> operandSpans(std::string_view t, size_t from) {
+    std::vector<std::pair<size_t, size_t>> out;
+    size_t end = t.find('#');
+    if (end == std::string_view::npos) end = t.size();
+    size_t at = from;
+    while (at < end) {
+        size_t comma = t.find(',', at);
+        if (comma == std::string_view::npos || comma > end) comma = end;
+        size_t b = at, e = comma;
+        while (b < e && t[b] == ' ') ++b;
+        while (e > b && t[e - 1] == ' ') --e;
+        out.emplace_back(b, e - b);
+        at = comma + 1;
+    }
+    return out;
+}
+
+// One instruction that reads or writes a frame slot by a plain "N[rbp]"
+// operand.
+struct SLOTACCESS {
+    size_t line;
+    size_t operand;   // which operand names the slot
+    int64_t slot;     // index into the slots
+};
+
+struct FRAMESLOT {
+    int64_t ofs = 0, bytes = 0;
+    bool gpr = true, xmm = true, sse = false;
+    double weight = 0;
+    int64_t homedFrom = -1;   // the general family stored into the slot by a plain move
+};
+
+const std::initializer_list<std::string_view> kSseSourceOps = {"addsd", "subsd", "mulsd", "divsd", "minsd", "maxsd",
+                                                               "sqrtsd", "ucomisd", "comisd", "cvtsd2ss",
+                                                               "cvttsd2si", "cvtsd2si"};
+
+// Whether the access can read or write a general register of the slot's
+// width in place of the slot: instructions whose memory operand may be a
+// register as well.
+bool gprForm(std::string_view m, size_t operand, size_t operands, int64_t bytes,
+             const std::vector<std::string_view>& ops) {
+    if (inList(m, {"mov", "add", "sub", "and", "or", "xor", "adc", "sbb", "cmp", "test"}))
+        return operands == 2 && (operand == 1 || !isMem(ops[1]));
+    if (inList(m, {"inc", "dec", "neg", "not", "idiv", "div", "mul"})) return operands == 1;
+    if (m == "imul") return operands == 1 || (operand == 1 && operands <= 3);
+    if (inList(m, {"shl", "shr", "sar", "sal", "rol", "ror"})) return operands == 2 && operand == 0;
+    if (m == "movsxd") return operand == 1 && bytes == 4;
+    if (inList(m, {"cvtsi2sd", "cvtsi2ss"})) return operand == 1 && operands == 2;
+    if (m == "movd") return bytes == 4 && operands == 2 && xmmNumber(ops[1 - operand]) >= 0;
+    if (m == "movq") return bytes == 8 && operands == 2 && xmmNumber(ops[1 - operand]) >= 0;
+    if (m == "push") return bytes == 8 && operands == 1;
+    if (startsWith(m, "cmov")) return operand == 1 && operands == 2;
+    return false;
+}
+
+// Whether the access can use an xmm register in place of a DOUBLE slot.
+bool xmmForm(std::string_view m, size_t operand, size_t operands, const std::vector<std::string_view>& ops) {
+    if (operands != 2) return false;
+    const std::string_view other = ops[1 - operand];
+    if (m == "movsd" || m == "movq") return xmmNumber(other) >= 0 || (m == "movq" && gprWidth(other) == 8);
+    if (m == "mov") return gprWidth(other) == 8 || (operand == 0 && other == "0");
+    return operand == 1 && inList(m, kSseSourceOps);
+}
+
+// The line with the slot operand read or written through register `reg`
+// (a general register name or "xmmN").
+std::string rewriteAccess(std::string_view t, const std::vector<std::pair<size_t, size_t>>& spans, size_t operand,
+                          std::string_view reg, bool xmm) {
+    const std::string_view m = t.substr(0, t.find(' '));
+    std::vector<std::string_view> ops;
+    for (const auto& [b, n] : spans) ops.push_back(t.substr(b, n));
+    if (!xmm || inList(m, kSseSourceOps)) {
+        const auto& [b, n] = spans[operand];
+        return join({t.substr(0, b), reg, t.substr(b + n)});
+    }
+    // a move to or from the xmm register: the full register from a move
+    // of eight bytes, with its upper half cleared as a load clears it
+    if (m == "mov" && operand == 0 && ops[1] == "0") return join({"pxor ", reg, ", ", reg});
+    return operand == 0 ? join({"movq ", reg, ", ", ops[1]}) : join({"movq ", ops[0], ", ", reg});
+}
+
+// Frame slots that stay in registers: a scalar slot of the frame that is
+// read and written only by plain "N[rbp]" operands of its own size (no
+// address of its frame object taken, no other access overlapping it) is
+// given a callee-saved register that the body does not name, or under
+// System V a DOUBLE slot an xmm register from xmm8 up (stored before each
+// call and loaded after it), when its accesses, weighed by the depth of
+// the loops they are in, outweigh what that costs. The registers given are
+// added to `used`. Procedures with inline assembly, GOSUB, setjmp or debug
+// information are left alone, and so is any body with an rbp-based operand
+// not of that form.
+std::string promotePass(const std::string& text, const std::vector<std::pair<int64_t, int64_t>>& objects,
+                        uint32_t calleeSaved, bool xmmAllowed, uint32_t* used) {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
+    for (size_t from = 0; from < text.size();) {
+        size_t nl = text.find("\r\n", from);
+        if (nl == std::string::npos) nl = text.size();
+        const std::string_view l = std::string_view(text).substr(from, nl - from);
+        const size_t b = std::min(l.find_first_not_of(' '), l.size());
+        lines.emplace_back(l.substr(0, b), l.substr(b));
+        from = nl + 2;
+    }
+    auto isLabel = [](std::string_view t) { return !t.empty() && t.back() == ':' && t.find(' ') == std::string_view::npos; };
+    auto isCode = [&](std::string_view t) { return !t.empty() && t[0] != '#' && t[0] != '.' && !isLabel(t); };
+
+    // loop depth of each line: the span of each jump back to a label
+    std::unordered_map<std::string_view, size_t> labelAt;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (isLabel(lines[i].second)) labelAt.emplace(lines[i].second.substr(0, lines[i].second.size() - 1), i);
+    std::vector<int> depth(lines.size() + 1, 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (!isCode(t) || t[0] != 'j') continue;
+        std::string_view target = trim(t.substr(std::min(t.find(' '), t.size())));
+        target = target.substr(0, std::min(target.find(' '), target.size()));
+        auto found = labelAt.find(target);
+        if (found == labelAt.end() || found->second > i) continue;
+        ++depth[found->second];
+        --depth[i + 1];
+    }
+    for (size_t i = 1; i < depth.size(); ++i) depth[i] += depth[i - 1];
+    auto weightOf = [&](size_t i) { return std::pow(8.0, std::min(depth[i], 6)); };
+
+    // registers the body names, and the accesses of the slots
+    uint32_t named = 0;   // general families
+    uint32_t namedXmm = 0;
+    int64_t namingLines[G64_GPR_COUNT] = {};   // lines that name each general family
+    size_t calls = 0;
+    std::vector<FRAMESLOT> slots;
+    std::vector<SLOTACCESS> accesses;
+    double callWeight = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (!isCode(t)) continue;
+        const size_t blank = t.find(' ');
+        const std::string_view m = t.substr(0, blank);
+        // instructions that use registers they do not name
+        if (inList(m, {"cpuid", "rep", "repe", "repne", "syscall", "int", "xgetbv", "rdtscp", "loop", "movsb", "movsw",
+                       "movsq", "stosb", "stosw", "stosd", "stosq", "lodsb", "lodsq", "scasb", "cmpsb"}) ||
+            (m == "movsd" && blank == std::string_view::npos))
+            return text;
+        const std::string_view rest = blank == std::string_view::npos ? std::string_view() : t.substr(blank);
+        uint32_t here = 0;
+        for (const REGWORD& w : registerWords(rest)) {
+            if (w.family < G64_GPR_COUNT) here |= 1u << w.family;
+            else namedXmm |= 1u << (w.family - 16);
+        }
+        named |= here;
+        for (int64_t f = 0; f < G64_GPR_COUNT; ++f)
+            if (here & (1u << f)) ++namingLines[f];
+        if (m == "call") {
+            ++calls;
+            std::string_view target = trim(t.substr(std::min(t.find(' '), t.size())));
+            target = target.substr(0, std::min(target.find(' '), target.size()));
+            if (target.find("setjmp") != std::string_view::npos || labelAt.count(target)) return text;
+            callWeight += weightOf(i);
+        }
+        if (t.find("rbp") == std::string_view::npos) continue;
+        const auto spans = operandSpans(t, blank == std::string_view::npos ? t.size() : blank);
+        std::vector<std::string_view> ops;
+        for (const auto& [b, n] : spans) ops.push_back(t.substr(b, n));
+        for (size_t k = 0; k < ops.size(); ++k) {
+            bool mentions = false;
+            for (const REGWORD& w : registerWords(ops[k])) mentions = mentions || w.family == KREG_RBP;
+            if (!mentions) continue;
+            int64_t ofs = 0, bytes = 0;
+            if (!isMem(ops[k]) || !frameRange(ops[k], &ofs, &bytes)) {
+                if (m == "lea") continue;   // an address taken: its object is left alone below
+                return text;
+            }
+            if (m == "lea") continue;
+            size_t s = 0;
+            while (s < slots.size() && !(slots[s].ofs == ofs && slots[s].bytes == bytes)) ++s;
+            if (s == slots.size()) {
+                FRAMESLOT f;
+                f.ofs = ofs;
+                f.bytes = bytes;
+                slots.push_back(f);
+            }
+            FRAMESLOT& f = slots[s];
+            f.weight += weightOf(i);
+            if (!gprForm(m, k, ops.size(), bytes, ops)) f.gpr = false;
+            if (bytes != 8 || !xmmForm(m, k, ops.size(), ops)) f.xmm = false;
+            if (inList(m, kSseSourceOps) || m == "movsd") f.sse = true;
+            // a parameter stored from the register it arrived in
+            if (m == "mov" && k == 0 && ops.size() == 2 && gprWidth(ops[1]) == bytes) f.homedFrom = familyOf(ops[1]);
+            accesses.push_back(SLOTACCESS{i, k, static_cast<int64_t>(s)});
+        }
+    }
+    // slots of frame objects whose address is taken, overlapping ones,
+    // and any outside the frame's own area stay in memory
+    std::vector<std::pair<int64_t, int64_t>> escaped;
+    for (const auto& [indent, t] : lines) {
+        if (!isCode(t) || !startsWith(t, "lea ")) continue;
+        const PARSED p = parse(t);
+        int64_t ofs = 0, bytes = 0;
+        if (p.o2.find("rbp") == std::string_view::npos) continue;
+        if (!frameRange(p.o2, &ofs, &bytes)) return text;
+        if (ofs > 0) return text;
+        for (const auto& [at, size] : objects)
+            if (ofs >= at && ofs < at + std::max<int64_t>(size, 1)) escaped.emplace_back(at, at + size);
+        escaped.emplace_back(ofs, ofs + 1);
+    }
+    std::vector<bool> keep(slots.size(), false);
+    for (size_t s = 0; s < slots.size(); ++s) {
+        const FRAMESLOT& f = slots[s];
+        bool ok = f.ofs < 0 && f.ofs + f.bytes <= 0 && (f.bytes == 4 || f.bytes == 8) && (f.gpr || f.xmm);
+        for (const auto& [from, to] : escaped) ok = ok && !(f.ofs < to && from < f.ofs + f.bytes);
+        for (size_t o = 0; ok && o < slots.size(); ++o)
+            if (o != s && slots[o].ofs < f.ofs + f.bytes && f.ofs < slots[o].ofs + slots[o].bytes) ok = false;
+        // the slot must lie inside one frame object
+        bool inside = false;
+        for (const auto& [at, size] : objects) inside = inside || (f.ofs >= at && f.ofs + f.bytes <= at + size);
+        keep[s] = ok && inside;
+    }
+    // the registers: heaviest slots first
+    std::vector<size_t> order;
+    for (size_t s = 0; s < slots.size(); ++s)
+        if (keep[s]) order.push_back(s);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return slots[a].weight > slots[b].weight; });
+    std::vector<int64_t> gprs, xmms;
+    for (int64_t r : {KREG_R15, KREG_R14, KREG_R13, KREG_R12, KREG_RBX})
+        if ((calleeSaved & (1u << r)) && !(named & (1u << r))) gprs.push_back(r);
+    if (xmmAllowed)
+        for (int64_t x = 8; x < 16; ++x)
+            if (!(namedXmm & (1u << x))) xmms.push_back(x);
+    // a procedure that calls nothing may keep slots in the registers that
+    // the convention lets it change and its body does not name (the result
+    // registers aside), or in the register a parameter arrived in when only
+    // the line that stores it names that register
+    const bool leaf = calls == 0;
+    auto callerSaved = [&](int64_t r) {
+        return r != KREG_RAX && r != KREG_RDX && r != KREG_RSP && r != KREG_RBP && !(calleeSaved & (1u << r));
+    };
+    std::vector<int64_t> scratch;
+    if (leaf)
+        for (int64_t r : {KREG_R9, KREG_R8, KREG_RCX, KREG_RSI, KREG_RDI})
+            if (callerSaved(r) && !(named & (1u << r))) scratch.push_back(r);
+    std::vector<std::string> regOf(slots.size());
+    std::vector<bool> inXmm(slots.size(), false);
+    std::vector<size_t> xmmSlots;
+    for (size_t s : order) {
+        const FRAMESLOT& f = slots[s];
+        const bool wantXmm = f.xmm && (f.sse || !f.gpr);
+        const int64_t home = f.homedFrom;
+        if (leaf && f.gpr && home >= 0 && (callerSaved(home) || home == KREG_RDX) && namingLines[home] == 1) {
+            regOf[s] = g64_RegName(home, f.bytes);
+            namingLines[home] = 0;
+        } else if (wantXmm && !xmms.empty() && f.weight > 2 * callWeight + 2) {
+            regOf[s] = "xmm" + std::to_string(xmms.front());
+            xmms.erase(xmms.begin());
+            inXmm[s] = true;
+            xmmSlots.push_back(s);
+        } else if (f.gpr && !scratch.empty() && f.weight > 1) {
+            regOf[s] = g64_RegName(scratch.front(), f.bytes);
+            scratch.erase(scratch.begin());
+        } else if (f.gpr && !gprs.empty() && f.weight > 3) {
+            regOf[s] = g64_RegName(gprs.front(), f.bytes);
+            *used |= 1u << gprs.front();
+            gprs.erase(gprs.begin());
+        }
+    }
+    bool any = false;
+    for (const std::string& r : regOf) any = any || !r.empty();
+    if (!any) return text;
+
+    std::vector<std::string> replaced(lines.size());
+    std::vector<bool> isReplaced(lines.size(), false);
+    for (const SLOTACCESS& a : accesses) {
+        if (regOf[a.slot].empty()) continue;
+        const std::string_view t = lines[a.line].second;
+        const size_t blank = t.find(' ');
+        replaced[a.line] = rewriteAccess(t, operandSpans(t, blank), a.operand, regOf[a.slot], inXmm[a.slot]);
+        isReplaced[a.line] = true;
+    }
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& [indent, t] = lines[i];
+        const bool call = isCode(t) && startsWith(t, "call ");
+        if (call)
+            for (size_t s : xmmSlots) out += join({indent, "movsd QWORD PTR ", g64_Dec(slots[s].ofs), "[rbp], ", regOf[s], "\r\n"});
+        out += indent;
+        if (isReplaced[i]) {
+            // a parameter left in the register it arrived in
+            const PARSED p = parse(replaced[i]);
+            if (p.m == "mov" && p.o1 == p.o2 && gprWidth(p.o1) == 8) out += "#24";
+            out += replaced[i];
+        } else {
+            out += t;
+        }
+        out += "\r\n";
+        if (call)
+            for (size_t s : xmmSlots) out += join({indent, "movq ", regOf[s], ", QWORD PTR ", g64_Dec(slots[s].ofs), "[rbp]\r\n"});
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string g64_PeepholeLines(const std::vector<std::pair<std::string, G64_LINEKIND>>& lines) {
@@ -997,7 +1599,7 @@ std::string g64_PeepholeLines(const std::vector<std::pair<std::string, G64_LINEK
     for (size_t i = 0; i < views.size();) i += nextLines(c, i);
     for (const PEEP_LINE& l : views)
         if (l.kind == G64_LINE_OPAQUE) return std::move(c.out);
-    return reloadPass(c.out, nullptr);
+    return xmmCopyPass(reloadPass(scalePass(parkPass(branchPass(c.out))), nullptr), 0);
 }
 
 void g64_PeepholeBody() {
@@ -1027,7 +1629,16 @@ void g64_PeepholeBody() {
     for (size_t i = 0; i < views.size();) i += nextLines(c, i);
     bool opaque = false;
     for (const PEEP_LINE& l : views) opaque = opaque || l.kind == G64_LINE_OPAQUE;
-    if (opaque) body.swap(c.out);
-    else body = reloadPass(c.out, &g64Ctx.frameObjects);
+    if (opaque) {
+        body.swap(c.out);
+    } else {
+        body = reloadPass(scalePass(parkPass(branchPass(c.out))), &g64Ctx.frameObjects);
+        if (!g64Dbg.active && !g64Ctx.naked && g64Ctx.gosubEntries.empty() && !g64Ctx.gosubPush) {
+            uint32_t used = 0;
+            body = promotePass(body, g64Ctx.frameObjects, g64Ctx.conv.calleeSaved, g64Ctx.conv.sysv, &used);
+            body = xmmCopyPass(body, used);
+            g64Ctx.usedRegs |= used;
+        }
+    }
     recs.clear();
 }
