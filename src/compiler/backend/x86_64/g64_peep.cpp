@@ -1364,6 +1364,118 @@ std::string rewriteAccess(std::string_view t, const std::vector<std::pair<size_t
     return operand == 0 ? join({"movq ", reg, ", ", ops[1]}) : join({"movq ", ops[0], ", ", reg});
 }
 
+// Pattern 26: a store to frame bytes that a later store of the same
+// straight run of lines writes again, with nothing between that reads
+// them, is commented out (the clearing of a record whose fields are all
+// assigned next). Reads through pointers between the two cannot see the
+// bytes: no address of their frame object is taken before the second store
+// (and none at all when the first is inside a loop). Any rbp-based operand
+// not of the plain form leaves the body as it is.
+std::string deadStorePass(const std::string& text, const std::vector<std::pair<int64_t, int64_t>>& objects) {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
+    for (size_t from = 0; from < text.size();) {
+        size_t nl = text.find("\r\n", from);
+        if (nl == std::string::npos) nl = text.size();
+        const std::string_view l = std::string_view(text).substr(from, nl - from);
+        const size_t b = std::min(l.find_first_not_of(' '), l.size());
+        lines.emplace_back(l.substr(0, b), l.substr(b));
+        from = nl + 2;
+    }
+    auto isLabel = [](std::string_view t) { return !t.empty() && t.back() == ':' && t.find(' ') == std::string_view::npos; };
+    auto objectOf = [&](int64_t ofs) -> int64_t {
+        for (size_t o = 0; o < objects.size(); ++o)
+            if (ofs >= objects[o].first && ofs < objects[o].first + std::max<int64_t>(objects[o].second, 1))
+                return static_cast<int64_t>(o);
+        return -1;
+    };
+    // each line's frame operands, and where each object's address is first taken
+    struct FRAMEREF {
+        int64_t ofs, bytes;
+        size_t operand;
+    };
+    std::vector<std::vector<FRAMEREF>> refs(lines.size());
+    std::vector<size_t> firstLea(objects.size(), SIZE_MAX);
+    std::unordered_map<std::string_view, size_t> labelAt;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (isLabel(t)) labelAt.emplace(t.substr(0, t.size() - 1), i);
+        if (t.empty() || t[0] == '#' || t[0] == '.' || t.find("rbp") == std::string_view::npos) continue;
+        const size_t blank = t.find(' ');
+        const std::string_view m = t.substr(0, blank);
+        const auto spans = operandSpans(t, blank == std::string_view::npos ? t.size() : blank);
+        for (size_t k = 0; k < spans.size(); ++k) {
+            const std::string_view o = t.substr(spans[k].first, spans[k].second);
+            bool mentions = false;
+            for (const REGWORD& w : registerWords(o)) mentions = mentions || w.family == KREG_RBP;
+            if (!mentions) continue;
+            int64_t ofs = 0, bytes = 0;
+            if (!isMem(o) || !frameRange(o, &ofs, &bytes)) return text;
+            if (m == "lea") {
+                const int64_t obj = objectOf(ofs);
+                if (obj < 0 || ofs > 0) return text;
+                firstLea[obj] = std::min(firstLea[obj], i);
+                continue;
+            }
+            refs[i].push_back(FRAMEREF{ofs, bytes, k});
+        }
+    }
+    // lines inside a loop: between a label and a jump back to it
+    std::vector<int> depth(lines.size() + 1, 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (t.empty() || t[0] != 'j') continue;
+        std::string_view target = trim(t.substr(std::min(t.find(' '), t.size())));
+        target = target.substr(0, std::min(target.find(' '), target.size()));
+        auto found = labelAt.find(target);
+        if (found == labelAt.end() || found->second > i) continue;
+        ++depth[found->second];
+        --depth[i + 1];
+    }
+    for (size_t i = 1; i < depth.size(); ++i) depth[i] += depth[i - 1];
+    auto plainStore = [&](size_t i, int64_t* ofs, int64_t* bytes) {
+        const std::string_view t = lines[i].second;
+        const std::string_view m = t.substr(0, std::min(t.find(' '), t.size()));
+        if (!inList(m, {"mov", "movsd", "movss", "movq", "movd"}) || refs[i].size() != 1 || refs[i][0].operand != 0)
+            return false;
+        *ofs = refs[i][0].ofs;
+        *bytes = refs[i][0].bytes;
+        return *bytes <= 8;
+    };
+    std::vector<bool> dead(lines.size(), false);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int64_t ofs = 0, bytes = 0;
+        if (!plainStore(i, &ofs, &bytes) || ofs >= 0) continue;
+        const int64_t obj = objectOf(ofs);
+        if (obj < 0 || ofs + bytes > objects[obj].first + objects[obj].second) continue;
+        if (depth[i] > 0 && firstLea[obj] != SIZE_MAX) continue;
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            const std::string_view u = lines[j].second;
+            if (u.empty() || u[0] == '#') continue;
+            if (u[0] == '.' || isLabel(u) || u[0] == 'j' || startsWith(u, "call") || startsWith(u, "ret") ||
+                firstLea[obj] <= j)
+                break;
+            int64_t o2 = 0, b2 = 0;
+            if (plainStore(j, &o2, &b2) && o2 <= ofs && ofs + bytes <= o2 + b2) {
+                dead[i] = true;
+                break;
+            }
+            bool reads = false;
+            for (const FRAMEREF& r : refs[j])
+                if (r.ofs < ofs + bytes && ofs < r.ofs + r.bytes) reads = reads || !plainStore(j, &o2, &b2);
+            if (reads) break;
+        }
+    }
+    std::string out;
+    out.reserve(text.size() + 64);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i].first;
+        if (dead[i]) out += "#26";
+        out += lines[i].second;
+        out += "\r\n";
+    }
+    return out;
+}
+
 // Frame slots that stay in registers: a scalar slot of the frame that is
 // read and written only by plain "N[rbp]" operands of its own size (no
 // address of its frame object taken, no other access overlapping it) is
@@ -1635,6 +1747,7 @@ void g64_PeepholeBody() {
         body = reloadPass(scalePass(parkPass(branchPass(c.out))), &g64Ctx.frameObjects);
         if (!g64Dbg.active && !g64Ctx.naked && g64Ctx.gosubEntries.empty() && !g64Ctx.gosubPush) {
             uint32_t used = 0;
+            body = deadStorePass(body, g64Ctx.frameObjects);
             body = promotePass(body, g64Ctx.frameObjects, g64Ctx.conv.calleeSaved, g64Ctx.conv.sysv, &used);
             body = xmmCopyPass(body, used);
             g64Ctx.usedRegs |= used;

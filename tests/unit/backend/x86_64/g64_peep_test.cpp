@@ -366,6 +366,29 @@ TEST_F(G64PeepTest, ALeafKeepsAParameterInItsRegister) {
     EXPECT_EQ(t.find("QWORD PTR -"), std::string::npos) << t;
 }
 
+// A store that the next lines write again before anything reads it is
+// left out; not one read first, nor one whose object's address is taken
+// before it is written again.
+TEST_F(G64PeepTest, AStoreWrittenAgainUnreadIsLeftOut) {
+    SYMBOL* p = begin("CLEARED");
+    const int64_t rec = g64_NewFrameSlot(16, 8);
+    const std::string r0 = "QWORD PTR " + g64_Dec(rec) + "[rbp]", r8 = "QWORD PTR " + g64_Dec(rec + 8) + "[rbp]";
+    const std::string o = "QWORD PTR " + g64_Dec(g64_NewFrameSlot(8, 8)) + "[rbp]";
+    const int64_t qs = g64_NewFrameSlot(8, 8);
+    const std::string q = "QWORD PTR " + g64_Dec(qs) + "[rbp]";
+    for (const std::string& l :
+         {"mov " + r0 + ", 0", "mov " + r8 + ", 0", "mov r11, " + o, std::string("movsd xmm0, QWORD PTR 0[r11]"),
+          "movsd " + r0 + ", xmm0", "mov rax, " + r8, "mov " + r8 + ", rax", "lea rdi, " + g64_Dec(rec) + "[rbp]",
+          std::string("call f"), "mov " + q + ", 0", "lea rsi, " + g64_Dec(qs) + "[rbp]", "mov " + q + ", 1",
+          std::string("call f")})
+        g64_WriteLine(l, G64_WRITE_RAW);
+    end(p);
+    const std::string t = procs();
+    EXPECT_NE(t.find("   #26mov " + r0 + ", 0\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("   mov " + r8 + ", 0\n"), std::string::npos) << "read before it is written again\n" << t;
+    EXPECT_NE(t.find("   mov " + q + ", 0\n"), std::string::npos) << "its address is taken first\n" << t;
+}
+
 TEST_F(G64PeepTest, LinesEndingInNoAreNotOptimised) {
     SYMBOL* p = begin("NOOPT");
     g64_WriteLine("mov r11, QWORD PTR -8[rbp] #NO");
