@@ -4,7 +4,8 @@
 // operation that reads what it wrote), the remembered line is commented out
 // by a three-character marker written over its first characters, the current
 // line is commented out the same way, and a merged instruction that ends in
-// " #Optim N" follows it. Nothing is deleted.
+// " #Optim N" follows it. The patterns over several lines (17 to 19) and the
+// repeated loads (20) leave out the lines they replace.
 //
 // A merge that drops the write of a register is made only when no later line
 // reads the register before writing it again: the lines after the pair are
@@ -16,8 +17,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <string_view>
-#include <unordered_map>
 
 #include "backend/x86_64/g64_private.hpp"
 
@@ -31,16 +33,31 @@ struct PEEP_LINE {
     G64_LINEKIND kind;
 };
 
-// The optimiser's memory of the remembered line and the text being built.
-// The remembered texts are views of the body's lines (or of constant
-// names), which stay put until the pass ends.
+struct LINEINFO;
+
+// A line of the optimised text: indentation, a marker in front of the text,
+// the text; a marker written over its first three characters afterwards.
+struct OUTLINE {
+    std::string_view indent;
+    std::string_view text;
+    const char* prefix = "";
+    const char* over = nullptr;
+    int64_t src = -1;   // the line of the input it repeats, else -1
+    bool dropped = false;
+};
+
+// The optimiser's memory of the remembered line and the lines being built.
+// The remembered texts are views of the body's lines, of merged texts or of
+// constant names, which stay put until the pass ends.
 struct PEEP_CONTEXT {
     std::string_view r1, r2, rm;   // first operand (jmp: target), second operand, mnemonic
     int state = PEEP_MOV;
-    size_t pos = std::string::npos;   // where the remembered line starts in out
+    size_t pos = std::string::npos;   // the remembered line's index in out
     bool inert = false;               // the remembered line is a comment already
-    std::string out;
+    std::vector<OUTLINE> out;
+    std::deque<std::string> texts;    // the texts of new lines
     const std::vector<PEEP_LINE>* lines = nullptr;
+    std::vector<LINEINFO>* infos = nullptr;   // one per line
 };
 
 void clearMemory(PEEP_CONTEXT& c) {
@@ -114,9 +131,18 @@ int64_t familyOf(std::string_view s) {
 // The registers that carry a procedure's result to its epilogue.
 bool isResultFamily(int64_t f) { return f == KREG_RAX || f == KREG_RDX || f == 16 || f == 17; }
 
-bool isWordChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '.' || c == '@';
-}
+// The characters of a word of an operand (a register, symbol or number).
+struct WORDCHARS {
+    bool is[256] = {};
+    WORDCHARS() {
+        for (int c = 0; c < 256; ++c)
+            is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '$' || c == '.' || c == '@';
+    }
+};
+const WORDCHARS kWordChars;
+
+inline bool isWordChar(char c) { return kWordChars.is[static_cast<unsigned char>(c)]; }
 
 struct REGWORD {
     int64_t family;
@@ -171,10 +197,60 @@ bool inList(std::string_view m, std::initializer_list<std::string_view> list) {
 
 enum MNEMONIC_CLASS : uint8_t { MN_OTHER = 0, MN_WRITES_FIRST = 1, MN_READS_WRITES_FIRST = 2, MN_READS_ONLY = 3 };
 
-// What an instruction does with its first operand, by its mnemonic.
-MNEMONIC_CLASS classOf(std::string_view m) {
-    static const std::unordered_map<std::string_view, MNEMONIC_CLASS> table = [] {
-        std::unordered_map<std::string_view, MNEMONIC_CLASS> t;
+// What a line does with registers, by its mnemonic and operand count.
+enum USEKIND : uint8_t {
+    UK_NONE,           // empty, a comment, a label or a directive
+    UK_JMP,
+    UK_RET,
+    UK_JCC,            // a conditional jump
+    UK_CALL,
+    UK_CDQ,            // cdq, cqo
+    UK_CDQE,           // cdqe, cwde
+    UK_DIVIDE,         // idiv, div, mul, one-operand imul
+    UK_STRING,         // rep and the string moves and stores
+    UK_IMUL3,
+    UK_WRITES,         // writes its first operand
+    UK_SETS,           // a set by condition
+    UK_READS_WRITES,   // reads and may write its first operand
+    UK_CLEARS,         // the same, and clears a register given twice
+    UK_READS,          // only reads
+    UK_OTHER,          // not known: reads everything
+};
+
+// The mnemonics of known class in an open-addressed table, by their first
+// eight characters and length.
+struct MNEMONICS {
+    static constexpr size_t kSlots = 256;
+    std::string_view name[kSlots];
+    MNEMONIC_CLASS cls[kSlots] = {};
+    USEKIND use[kSlots] = {};   // UK_NONE: by the class
+    static size_t slotOf(std::string_view m) {
+        uint64_t k = m.size();
+        for (size_t i = 0; i < m.size() && i < 8; ++i) k = k * 131 + static_cast<unsigned char>(m[i]);
+        return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 56);
+    }
+    size_t slotFor(std::string_view m) {
+        size_t s = slotOf(m);
+        while (!name[s].empty() && name[s] != m) s = (s + 1) % kSlots;
+        name[s] = m;
+        return s;
+    }
+    void emplace(std::string_view m, MNEMONIC_CLASS k) {
+        const size_t s = slotFor(m);
+        if (cls[s] == MN_OTHER) cls[s] = k;
+    }
+    int64_t find(std::string_view m) const {
+        if (m.empty()) return -1;
+        for (size_t s = slotOf(m);; s = (s + 1) % kSlots) {
+            if (name[s].empty()) return -1;
+            if (name[s] == m) return static_cast<int64_t>(s);
+        }
+    }
+};
+
+const MNEMONICS& mnemonics() {
+    static const MNEMONICS table = [] {
+        MNEMONICS t;
         for (std::string_view w : {"mov", "movabs", "movzx", "movsx", "movsxd", "movd", "movq", "movss", "movsd",
                                    "movaps", "movapd", "movups", "movupd", "movdqa", "movdqu", "lea", "cvtsi2sd",
                                    "cvtsi2ss", "cvtsd2ss", "cvtss2sd", "cvttsd2si", "cvttss2si", "cvtsd2si", "cvtss2si",
@@ -189,10 +265,23 @@ MNEMONIC_CLASS classOf(std::string_view m) {
             t.emplace(w, MN_READS_WRITES_FIRST);
         for (std::string_view w : {"cmp", "test", "push", "ucomisd", "ucomiss", "comisd", "comiss", "bt"})
             t.emplace(w, MN_READS_ONLY);
+        static const std::pair<std::string_view, USEKIND> uses[] = {
+            {"jmp", UK_JMP},       {"ret", UK_RET},       {"call", UK_CALL},     {"cdq", UK_CDQ},
+            {"cqo", UK_CDQ},       {"cdqe", UK_CDQE},     {"cwde", UK_CDQE},     {"idiv", UK_DIVIDE},
+            {"div", UK_DIVIDE},    {"mul", UK_DIVIDE},    {"rep", UK_STRING},    {"movsb", UK_STRING},
+            {"movsw", UK_STRING},  {"movsq", UK_STRING},  {"stosb", UK_STRING},  {"stosw", UK_STRING},
+            {"stosd", UK_STRING},  {"stosq", UK_STRING},  {"xor", UK_CLEARS},    {"sub", UK_CLEARS},
+            {"pxor", UK_CLEARS},   {"xorps", UK_CLEARS},  {"xorpd", UK_CLEARS},
+        };
+        for (const auto& [name, use] : uses) t.use[t.slotFor(name)] = use;
         return t;
     }();
-    auto found = table.find(m);
-    if (found != table.end()) return found->second;
+    return table;
+}
+
+// What an instruction does with its first operand, by its mnemonic.
+MNEMONIC_CLASS classOf(std::string_view m) {
+    if (const int64_t found = mnemonics().find(m); found >= 0) return mnemonics().cls[found];
     if (startsWith(m, "set")) return MN_WRITES_FIRST;
     if (startsWith(m, "cmov")) return MN_READS_WRITES_FIRST;
     return MN_OTHER;
@@ -201,33 +290,88 @@ MNEMONIC_CLASS classOf(std::string_view m) {
 // Mnemonics that write their first operand without reading it.
 bool writesFirstOnly(std::string_view m) { return classOf(m) == MN_WRITES_FIRST; }
 
-// Mnemonics that read their first operand and may write it.
-bool readsAndWritesFirst(std::string_view m) { return classOf(m) == MN_READS_WRITES_FIRST; }
+struct PARSED {
+    std::string_view m, o1, o2;
+    bool comma = false;
+};
 
-// Mnemonics that only read their operands.
-bool readsOnly(std::string_view m) { return classOf(m) == MN_READS_ONLY; }
+PARSED parse(std::string_view line) {
+    PARSED p;
+    const size_t blank = line.find(' ');
+    p.m = line.substr(0, blank);
+    const size_t c = line.find(',');
+    const size_t from = blank == std::string_view::npos ? line.size() : blank + 1;
+    p.comma = c != std::string_view::npos;
+    if (p.comma) p.o1 = trim(line.substr(std::min(from, c), c - std::min(from, c)));
+    else p.o1 = trim(line.substr(from));
+    size_t h = line.find('#');
+    const size_t start = p.comma ? c + 1 : 0;
+    size_t end = h == std::string_view::npos ? line.size() : (h >= 1 ? h - 1 : 0);
+    if (end < start) end = start;
+    p.o2 = trim(line.substr(start, end - start));
+    return p;
+}
 
 enum USE { USE_NONE, USE_READ, USE_WRITE, USE_END, USE_RET };
 
-// What a line does with the register family: reads it, writes all of it
-// without reading it, neither, or ends the scan: USE_END with the family's
-// value dead, USE_RET with it dead unless it is a result register.
-USE useOf(std::string_view line, int64_t fam) {
+// One line taken apart once: its operands as parse() finds them and, when
+// a scan of later uses first asks, the register words of its trimmed text
+// and its kind of use.
+struct LINEINFO {
+    PARSED p;
+    bool scanned = false;
+    USEKIND use = UK_NONE;
+    REGWORDS words;
+};
+
+void scanUses(LINEINFO& li, std::string_view line) {
+    li.scanned = true;
+    li.use = UK_NONE;
     const std::string_view t = trim(line);
-    if (t.empty() || t[0] == '#') return USE_NONE;
+    if (t.empty() || t[0] == '#') return;
     // a label (no register holds a value across one, so the next use is a
     // write) or a directive
-    if ((t.back() == ':' && t.find(' ') == std::string::npos) || t[0] == '.') return USE_NONE;
+    if ((t.back() == ':' && t.find(' ') == std::string::npos) || t[0] == '.') return;
     const size_t blank = t.find(' ');
     const std::string_view m = t.substr(0, blank);
     const std::string_view ops = blank == std::string_view::npos ? std::string_view() : t.substr(blank);
-    const REGWORDS words = registerWords(ops);
-    bool any = false, readInMemOrLater = false, first = false, firstFull = false;
+    li.words = registerWords(ops);
     int64_t operands = ops.empty() ? 0 : 1;
     for (char c : ops) {
         if (c == '#') break;
         if (c == ',') ++operands;
     }
+    const MNEMONICS& table = mnemonics();
+    const int64_t found = table.find(m);
+    const USEKIND special = found >= 0 ? table.use[found] : UK_NONE;
+    if (special != UK_NONE && special != UK_CLEARS) li.use = special;
+    else if (m[0] == 'j') li.use = UK_JCC;
+    else if (m == "imul" && operands == 1) li.use = UK_DIVIDE;
+    else if (m == "movsd" && operands == 0) li.use = UK_STRING;
+    else if (m == "imul" && operands == 3) li.use = UK_IMUL3;
+    else {
+        switch (found >= 0 ? table.cls[found] : startsWith(m, "set") ? MN_WRITES_FIRST : startsWith(m, "cmov") ? MN_READS_WRITES_FIRST : MN_OTHER) {
+            case MN_WRITES_FIRST: li.use = startsWith(m, "set") ? UK_SETS : UK_WRITES; break;
+            case MN_READS_WRITES_FIRST: li.use = special == UK_CLEARS ? UK_CLEARS : UK_READS_WRITES; break;
+            case MN_READS_ONLY: li.use = UK_READS; break;
+            default: li.use = UK_OTHER; break;
+        }
+    }
+}
+
+LINEINFO scannedLine(std::string_view line) {
+    LINEINFO li;
+    scanUses(li, line);
+    return li;
+}
+
+// What a line does with the register family: reads it, writes all of it
+// without reading it, neither, or ends the scan: USE_END with the family's
+// value dead, USE_RET with it dead unless it is a result register.
+USE useOf(const LINEINFO& li, int64_t fam) {
+    if (li.use == UK_NONE) return USE_NONE;
+    const REGWORDS& words = li.words;
+    bool any = false, readInMemOrLater = false, first = false, firstFull = false;
     for (const REGWORD& w : words) {
         if (w.family != fam) continue;
         any = true;
@@ -237,41 +381,38 @@ USE useOf(std::string_view line, int64_t fam) {
             firstFull = w.width >= 4;
         }
     }
-    if (m == "jmp") return any ? USE_READ : USE_END;
-    if (m == "ret") return USE_RET;
-    if (m[0] == 'j') return any ? USE_READ : USE_NONE;   // conditional jumps: the other path goes on
-    if (m == "call") {
-        if (any) return USE_READ;
-        if (fam == KREG_R10 || fam == KREG_R11) return USE_END;
-        if (fam == KREG_RBX || (fam >= KREG_R12 && fam <= KREG_R15)) return USE_NONE;
-        return USE_READ;   // an argument register, or one a convention keeps
+    switch (li.use) {
+        case UK_JMP: return any ? USE_READ : USE_END;
+        case UK_RET: return USE_RET;
+        case UK_JCC: return any ? USE_READ : USE_NONE;   // the other path goes on
+        case UK_CALL:
+            if (any) return USE_READ;
+            if (fam == KREG_R10 || fam == KREG_R11) return USE_END;
+            if (fam == KREG_RBX || (fam >= KREG_R12 && fam <= KREG_R15)) return USE_NONE;
+            return USE_READ;   // an argument register, or one a convention keeps
+        case UK_CDQ: return fam == KREG_RAX ? USE_READ : fam == KREG_RDX ? USE_WRITE : USE_NONE;
+        case UK_CDQE: return fam == KREG_RAX ? USE_READ : USE_NONE;
+        case UK_DIVIDE: return any || fam == KREG_RAX || fam == KREG_RDX ? USE_READ : USE_NONE;
+        case UK_STRING:
+            return any || fam == KREG_RCX || fam == KREG_RSI || fam == KREG_RDI || fam == KREG_RAX ? USE_READ : USE_NONE;
+        case UK_IMUL3:
+            if (readInMemOrLater) return USE_READ;
+            return first && firstFull ? USE_WRITE : USE_NONE;
+        case UK_WRITES:
+        case UK_SETS:
+            if (readInMemOrLater) return USE_READ;
+            if (first && (firstFull || fam >= 16) && li.use != UK_SETS) return USE_WRITE;
+            return USE_NONE;
+        case UK_CLEARS:
+            // clearing a register with itself does not read it
+            if (words.size() == 2 && words[0].family == fam && words[1].family == fam && !words[0].memory &&
+                !words[1].memory && words[0].operand == 0 && words[1].operand == 1 && firstFull)
+                return USE_WRITE;
+            return any ? USE_READ : USE_NONE;
+        case UK_READS_WRITES: return any ? USE_READ : USE_NONE;
+        case UK_READS: return any ? USE_READ : USE_NONE;
+        default: return USE_READ;
     }
-    if (inList(m, {"cdq", "cqo"})) return fam == KREG_RAX ? USE_READ : fam == KREG_RDX ? USE_WRITE : USE_NONE;
-    if (inList(m, {"cdqe", "cwde"})) return fam == KREG_RAX ? USE_READ : USE_NONE;
-    if (inList(m, {"idiv", "div", "mul"}) || (m == "imul" && operands == 1))
-        return any || fam == KREG_RAX || fam == KREG_RDX ? USE_READ : USE_NONE;
-    if (m == "rep" || inList(m, {"movsb", "movsw", "movsq", "stosb", "stosw", "stosd", "stosq"}) ||
-        (m == "movsd" && operands == 0))
-        return any || fam == KREG_RCX || fam == KREG_RSI || fam == KREG_RDI || fam == KREG_RAX ? USE_READ : USE_NONE;
-    if (m == "imul" && operands == 3) {
-        if (readInMemOrLater) return USE_READ;
-        return first && firstFull ? USE_WRITE : USE_NONE;
-    }
-    if (writesFirstOnly(m)) {
-        if (readInMemOrLater) return USE_READ;
-        if (first && (firstFull || fam >= 16) && !startsWith(m, "set")) return USE_WRITE;
-        return USE_NONE;
-    }
-    if (readsAndWritesFirst(m)) {
-        // clearing a register with itself does not read it
-        if (inList(m, {"xor", "sub", "pxor", "xorps", "xorpd"}) && words.size() == 2 && words[0].family == fam &&
-            words[1].family == fam && !words[0].memory && !words[1].memory && words[0].operand == 0 &&
-            words[1].operand == 1 && firstFull)
-            return USE_WRITE;
-        return any ? USE_READ : USE_NONE;
-    }
-    if (readsOnly(m)) return any ? USE_READ : USE_NONE;
-    return USE_READ;   // not known: taken to read everything
 }
 
 // True when the register that the remembered line wrote (reg) is not read
@@ -290,14 +431,16 @@ bool deadAfter(const PEEP_CONTEXT& c, std::string_view reg, std::string_view mer
         }
     };
     bool done = false;
-    bool dead = decide(useOf(merged, fam), &done);
+    bool dead = decide(useOf(scannedLine(merged), fam), &done);
     if (done) return dead;
     constexpr size_t kLookAhead = 32;
     const std::vector<PEEP_LINE>& lines = *c.lines;
     const size_t stop = std::min(lines.size(), at + 1 + kLookAhead);
     for (size_t j = at + 1; j < stop; ++j) {
         if (lines[j].kind == G64_LINE_OPAQUE) return false;
-        dead = decide(useOf(lines[j].text, fam), &done);
+        LINEINFO& li = (*c.infos)[j];
+        if (!li.scanned) scanUses(li, lines[j].text);
+        dead = decide(useOf(li, fam), &done);
         if (done) return dead;
     }
     // the end of the body: the epilogue reads only the result registers
@@ -383,52 +526,49 @@ std::string_view name32(std::string_view reg) {
 
 // ---- the passes over one line ------------------------------------------------------------------
 
-struct PARSED {
-    std::string_view m, o1, o2;
-    bool comma = false;
-};
-
-PARSED parse(std::string_view line) {
-    PARSED p;
-    const size_t blank = line.find(' ');
-    p.m = line.substr(0, blank);
-    const size_t c = line.find(',');
-    const size_t from = blank == std::string_view::npos ? line.size() : blank + 1;
-    p.comma = c != std::string_view::npos;
-    if (p.comma) p.o1 = trim(line.substr(std::min(from, c), c - std::min(from, c)));
-    else p.o1 = trim(line.substr(from));
-    size_t h = line.find('#');
-    const size_t start = p.comma ? c + 1 : 0;
-    size_t end = h == std::string_view::npos ? line.size() : (h >= 1 ? h - 1 : 0);
-    if (end < start) end = start;
-    p.o2 = trim(line.substr(start, end - start));
-    return p;
+// The line at `at` of the input, unchanged.
+void appendSource(PEEP_CONTEXT& c, size_t at) {
+    const PEEP_LINE& l = (*c.lines)[at];
+    c.out.push_back(OUTLINE{l.indent, l.text, "", nullptr, static_cast<int64_t>(at), false});
 }
 
+// A new line; its text is kept.
+void appendNew(PEEP_CONTEXT& c, std::string_view indent, std::string text) {
+    c.texts.push_back(std::move(text));
+    c.out.push_back(OUTLINE{indent, c.texts.back(), "", nullptr, -1, false});
+}
+
+// A line of constant text.
 void appendLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view text) {
-    c.out += indent;
-    c.out += text;
-    c.out += "\r\n";
+    c.out.push_back(OUTLINE{indent, text, "", nullptr, -1, false});
 }
 
 void mark(PEEP_CONTEXT& c, const char* marker) {
-    if (c.pos == std::string::npos || c.pos + 3 > c.out.size()) return;
-    c.out.replace(c.pos, 3, marker);
+    if (c.pos >= c.out.size()) return;
+    c.out[c.pos].over = marker;
+}
+
+// The merged line with its pattern's suffix.
+void appendMerged(PEEP_CONTEXT& c, std::string_view indent, std::string_view merged, int pattern) {
+    std::string t;
+    t.reserve(merged.size() + 11);
+    t += merged;
+    t += " #Optim ";
+    t += g64_Dec(pattern);
+    appendNew(c, indent, std::move(t));
+}
+
+// A line commented out by a marker in front of its text.
+void appendMarked(PEEP_CONTEXT& c, std::string_view indent, const char* marker, std::string_view text) {
+    c.out.push_back(OUTLINE{indent, text, marker, nullptr, -1, false});
 }
 
 // The current line commented out behind the marker, the merged line after it.
 void rewrite(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, const char* marker,
              const std::string& merged, int pattern) {
-    c.out += indent;
-    c.out += marker;
-    c.out += line;
-    c.out += "\r\n";
+    appendMarked(c, indent, marker, line);
     c.pos = c.out.size();
-    c.out += indent;
-    c.out += merged;
-    c.out += " #Optim ";
-    c.out += g64_Dec(pattern);
-    c.out += "\r\n";
+    appendMerged(c, indent, merged, pattern);
 }
 
 void remember(PEEP_CONTEXT& c, const PARSED& p, size_t pos) {
@@ -458,24 +598,16 @@ bool mergeWithPrevious(PEEP_CONTEXT& c, std::string_view indent, std::string_vie
 
 void internalError(PEEP_CONTEXT& c, std::string_view indent, const std::string& description) {
     appendLine(c, indent, "#");
-    appendLine(c, indent, "Report to Zorvex devs Internal Error in gas64 emitter : " + description);
+    appendNew(c, indent, "Report to Zorvex devs Internal Error in gas64 emitter : " + description);
     appendLine(c, indent, "#");
 }
 
-// A line commented out by a marker in front of its text.
-void appendMarked(PEEP_CONTEXT& c, std::string_view indent, const char* marker, std::string_view text) {
-    c.out += indent;
-    c.out += marker;
-    c.out += text;
-    c.out += "\r\n";
-}
-
 void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
-    const PARSED p = parse(line);
+    const PARSED& p = (*c.infos)[at].p;
     const size_t here = c.out.size();
     if (!p.comma) {
         clearMemory(c);
-        appendLine(c, indent, line);
+        appendSource(c, at);
         return;
     }
     if (p.o1 == p.o2) {
@@ -488,7 +620,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
     }
     if (inList(p.m, {"movsxd", "movsx", "movzx"})) {
         clearMemory(c);
-        appendLine(c, indent, line);
+        appendSource(c, at);
         return;
     }
     if (c.state == PEEP_LEA) {
@@ -505,7 +637,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
                     done = mergeWithPrevious(c, indent, line, "#O4", join({mn, " ", dst, ", ", p.o2}), 4, at);
                 }
             }
-            if (!done) appendLine(c, indent, line);
+            if (!done) appendSource(c, at);
             c.r1 = {};
             c.r2 = {};
             c.state = PEEP_MOV;
@@ -529,14 +661,14 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
                 return;
             }
         }
-        appendLine(c, indent, line);
+        appendSource(c, at);
         remember(c, p, here);
         return;
     }
 
     // state PEEP_MOV
     if (c.r1.empty() || p.o2 != c.r1) {
-        appendLine(c, indent, line);
+        appendSource(c, at);
         remember(c, p, here);
         return;
     }
@@ -548,7 +680,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
             c.inert = true;
             return;
         }
-        appendLine(c, indent, line);
+        appendSource(c, at);
         remember(c, p, here);
         return;
     }
@@ -556,7 +688,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
         internalError(c, indent, join({"prev/part empty part1=", p.o1, " part2=", p.o2, " prevpart1=", c.r1,
                                        " prevpart2=", c.r2}));
         clearMemory(c);
-        appendLine(c, indent, line);
+        appendSource(c, at);
         return;
     }
     const bool storedBefore = isMem(c.r1);
@@ -604,14 +736,14 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
             return;
         }
     }
-    appendLine(c, indent, line);
+    appendSource(c, at);
     remember(c, p, here);
 }
 
-void leaLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line) {
-    const PARSED p = parse(line);
+void leaLine(PEEP_CONTEXT& c, std::string_view line, size_t at) {
+    const PARSED& p = (*c.infos)[at].p;
     const size_t here = c.out.size();
-    appendLine(c, indent, line);
+    appendSource(c, at);
     if (line.find("   add ") != std::string_view::npos) {
         c.r1 = {};
         c.r2 = {};
@@ -634,10 +766,10 @@ std::string_view leaJumpTarget(std::string_view addr) {
 }
 
 void jmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
-    const PARSED p = parse(line);
+    const PARSED& p = (*c.infos)[at].p;
     if (p.o1 != c.r1 || c.r1.empty()) {
         const size_t here = c.out.size();
-        appendLine(c, indent, line);
+        appendSource(c, at);
         c.r1 = p.o1;
         c.state = PEEP_JMP;
         c.pos = here;
@@ -656,18 +788,18 @@ void jmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
             return;
         }
     }
-    appendLine(c, indent, line);
+    appendSource(c, at);
     clearMemory(c);
 }
 
 void cmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
     if (c.r1.empty()) {
-        appendLine(c, indent, line);
+        appendSource(c, at);
         return;
     }
-    const PARSED p = parse(line);
+    const PARSED& p = (*c.infos)[at].p;
     if (c.state == PEEP_LEA || !startsWithChar(p.o1, 'r')) {
-        appendLine(c, indent, line);
+        appendSource(c, at);
         clearMemory(c);
         return;
     }
@@ -683,12 +815,12 @@ void cmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
         marker = "#14";
         pattern = 14;
     }
-    if (pattern == 0 || !mergeWithPrevious(c, indent, line, marker, merged, pattern, at)) appendLine(c, indent, line);
+    if (pattern == 0 || !mergeWithPrevious(c, indent, line, marker, merged, pattern, at)) appendSource(c, at);
     clearMemory(c);
 }
 
 void sseLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
-    const PARSED p = parse(line);
+    const PARSED& p = (*c.infos)[at].p;
     const bool dbl = p.m.size() >= 2 && p.m.compare(p.m.size() - 2, 2, "sd") == 0;
     const bool sgl = p.m.size() >= 2 && p.m.compare(p.m.size() - 2, 2, "ss") == 0;
     if (c.state != PEEP_JMP && !c.r1.empty() && !c.inert && p.o2 == c.r1 && xmmNumber(c.r1) >= 0 &&
@@ -699,14 +831,14 @@ void sseLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
             return;
         }
     }
-    appendLine(c, indent, line);
+    appendSource(c, at);
     clearMemory(c);
 }
 
 void oneLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view text, G64_LINEKIND kind, size_t at) {
     if (kind != G64_LINE_SEEN || text.empty()) {
         clearMemory(c);
-        appendLine(c, indent, text);
+        appendSource(c, at);
         return;
     }
     if (c.state == PEEP_JMP) {
@@ -715,19 +847,19 @@ void oneLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view text, G6
         if (!c.r1.empty() && t.size() == c.r1.size() + 1 && t.back() == ':' && t.substr(0, c.r1.size()) == c.r1)
             mark(c, "#O9");
         clearMemory(c);
-        appendLine(c, indent, text);
+        appendSource(c, at);
         return;
     }
-    const std::string_view m = text.substr(0, text.find(' '));
+    const std::string_view m = (*c.infos)[at].p.m;
     if (startsWith(m, "mov")) movLine(c, indent, text, at);
-    else if (m == "lea") leaLine(c, indent, text);
+    else if (m == "lea") leaLine(c, text, at);
     else if (m == "jmp") jmpLine(c, indent, text, at);
     else if (m == "cmp") cmpLine(c, indent, text, at);
     else if (startsWith(m, "adds") || startsWith(m, "subs") || startsWith(m, "muls") || startsWith(m, "divs"))
         sseLine(c, indent, text, at);
     else {
         clearMemory(c);
-        appendLine(c, indent, text);
+        appendSource(c, at);
     }
 }
 
@@ -771,8 +903,7 @@ bool seenRun(const PEEP_CONTEXT& c, size_t at, size_t n) {
 }
 
 // A 32-bit value loaded sign-extended: its register and memory operand.
-bool signExtendedLoad(std::string_view line, std::string_view* reg, std::string_view* mem) {
-    const PARSED p = parse(line);
+bool signExtendedLoad(const PARSED& p, std::string_view* reg, std::string_view* mem) {
     if (p.m != "movsxd" || !p.comma || gprWidth(p.o1) != 8 || !startsWith(p.o2, "DWORD PTR ")) return false;
     *reg = p.o1;
     *mem = p.o2;
@@ -782,17 +913,9 @@ bool signExtendedLoad(std::string_view line, std::string_view* reg, std::string_
     return true;
 }
 
-void appendRewrite(PEEP_CONTEXT& c, size_t from, size_t n, const char* marker, std::initializer_list<std::string_view> merged,
-                   int pattern) {
-    const std::vector<PEEP_LINE>& lines = *c.lines;
-    for (size_t k = 0; k < n; ++k) appendMarked(c, lines[from + k].indent, marker, lines[from + k].text);
-    for (std::string_view m : merged) {
-        c.out += lines[from].indent;
-        c.out += m;
-        c.out += " #Optim ";
-        c.out += g64_Dec(pattern);
-        c.out += "\r\n";
-    }
+// The lines from `from` replaced by the merged ones.
+void appendRewrite(PEEP_CONTEXT& c, size_t from, std::initializer_list<std::string_view> merged, int pattern) {
+    for (std::string_view m : merged) appendMerged(c, (*c.lines)[from].indent, m, pattern);
 }
 
 // A LONG variable counted in place: loaded sign-extended, changed by a
@@ -802,10 +925,10 @@ void appendRewrite(PEEP_CONTEXT& c, size_t from, size_t n, const char* marker, s
 // a load and a compare with memory (19). The register the loads wrote must
 // not be read afterwards, nor the flags other than by the compare's jump.
 size_t threeLines(PEEP_CONTEXT& c, size_t at) {
-    const std::vector<PEEP_LINE>& lines = *c.lines;
+    const std::vector<LINEINFO>& infos = *c.infos;
     std::string_view reg, mem;
-    if (!seenRun(c, at, 2) || !signExtendedLoad(lines[at].text, &reg, &mem)) return 0;
-    const PARSED p1 = parse(lines[at + 1].text);
+    if (!seenRun(c, at, 2) || !signExtendedLoad(infos[at].p, &reg, &mem)) return 0;
+    const PARSED& p1 = infos[at + 1].p;
     int64_t imm = 0;
     const int64_t r = g64_RegisterOfName(reg.data(), reg.size());
     const std::string_view reg32 = g64_RegName(r, 4);
@@ -813,11 +936,11 @@ size_t threeLines(PEEP_CONTEXT& c, size_t at) {
     if (seenRun(c, at, 3) && p1.o1 == reg &&
         ((inList(p1.m, {"inc", "dec"}) && !p1.comma) ||
          (inList(p1.m, {"add", "sub"}) && p1.comma && parseInt(p1.o2, &imm) && imm >= INT32_MIN && imm <= INT32_MAX))) {
-        const PARSED p2 = parse(lines[at + 2].text);
+        const PARSED& p2 = infos[at + 2].p;
         if (p2.m == "mov" && p2.o1 == mem && p2.o2 == reg32) {
             const std::string merged = p1.comma ? join({p1.m, " ", mem, ", ", p1.o2}) : join({p1.m, " ", mem});
             if (deadAfter(c, reg, merged, at + 2) && flagsFree(c, at + 2, false)) {
-                appendRewrite(c, at, 3, "#17", {merged}, 17);
+                appendRewrite(c, at, {merged}, 17);
                 return 3;
             }
         }
@@ -826,14 +949,14 @@ size_t threeLines(PEEP_CONTEXT& c, size_t at) {
     if (p1.m == "cmp" && p1.o1 == reg && parseInt(p1.o2, &imm) && imm >= INT32_MIN && imm <= INT32_MAX) {
         const std::string merged = join({"cmp ", mem, ", ", p1.o2});
         if (deadAfter(c, reg, merged, at + 1) && flagsFree(c, at + 1, true)) {
-            appendRewrite(c, at, 2, "#18", {merged}, 18);
+            appendRewrite(c, at, {merged}, 18);
             return 2;
         }
     }
     // 19
     std::string_view reg2, mem2;
-    if (seenRun(c, at, 3) && signExtendedLoad(lines[at + 1].text, &reg2, &mem2) && reg2 != reg) {
-        const PARSED p2 = parse(lines[at + 2].text);
+    if (seenRun(c, at, 3) && signExtendedLoad(infos[at + 1].p, &reg2, &mem2) && reg2 != reg) {
+        const PARSED& p2 = infos[at + 2].p;
         bool memUsesReg = false;
         for (const REGWORD& w : registerWords(mem2)) memUsesReg = memUsesReg || w.family == r;
         if (p2.m == "cmp" && p2.o1 == reg && p2.o2 == reg2 && !memUsesReg) {
@@ -841,7 +964,7 @@ size_t threeLines(PEEP_CONTEXT& c, size_t at) {
             const std::string cmp = join({"cmp ", reg32, ", ", mem2});
             // the register keeps a value (zero-extended now): what follows must not read it
             if (deadAfter(c, reg, {}, at + 2) && deadAfter(c, reg2, {}, at + 2) && flagsFree(c, at + 2, true)) {
-                appendRewrite(c, at, 3, "#19", {load, cmp}, 19);
+                appendRewrite(c, at, {load, cmp}, 19);
                 return 3;
             }
         }
@@ -878,30 +1001,37 @@ bool frameRange(std::string_view mem, int64_t* from, int64_t* bytes) {
     return true;
 }
 
+// The text of an output line after its indentation as the reload pass
+// reads it (empty for a line commented out), and its operands.
+struct RELOADLINE {
+    std::string_view t;
+    PARSED p;
+};
+
 // Pattern 20: a register loaded from a frame slot and loaded from it again
-// while neither it nor the slot changed: the second load is commented out.
+// while neither it nor the slot changed: the second load is left out.
 // A slot inside a frame object whose address the body takes is left alone
 // (objects: the frame's slots, each an offset and a size; without them any
 // address taken leaves the whole text alone), and so is a body with inline
 // assembly; labels and calls forget every load.
-std::string reloadPass(const std::string& text, const std::vector<std::pair<int64_t, int64_t>>* objects) {
-    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
-    for (size_t from = 0; from < text.size();) {
-        size_t nl = text.find("\r\n", from);
-        if (nl == std::string::npos) nl = text.size();
-        const std::string_view l = std::string_view(text).substr(from, nl - from);
-        const size_t b = std::min(l.find_first_not_of(' '), l.size());
-        lines.emplace_back(l.substr(0, b), l.substr(b));
-        from = nl + 2;
+void reloadPass(PEEP_CONTEXT& c, const std::vector<std::pair<int64_t, int64_t>>* objects) {
+    std::vector<RELOADLINE> lines(c.out.size());
+    for (size_t i = 0; i < c.out.size(); ++i) {
+        const OUTLINE& l = c.out[i];
+        if (l.over || *l.prefix) continue;
+        const size_t b = std::min(l.text.find_first_not_of(' '), l.text.size());
+        lines[i].t = l.text.substr(b);
+        if (l.src >= 0 && b == 0) lines[i].p = (*c.infos)[static_cast<size_t>(l.src)].p;
+        else lines[i].p = parse(lines[i].t);
     }
     // the frame bytes whose address is taken: the whole object around it
     std::vector<std::pair<int64_t, int64_t>> escaped;   // from, to (exclusive)
-    for (const auto& [indent, t] : lines) {
-        if (!startsWith(t, "lea ")) continue;
-        const PARSED p = parse(t);
+    for (const RELOADLINE& rl : lines) {
+        if (!startsWith(rl.t, "lea ")) continue;
+        const PARSED& p = rl.p;
         int64_t ofs = 0, bytes = 0;
         if (p.o2.find("rbp") == std::string_view::npos) continue;
-        if (!frameRange(p.o2, &ofs, &bytes) || !objects) return text;
+        if (!frameRange(p.o2, &ofs, &bytes) || !objects) return;
         if (ofs > 0) {
             escaped.emplace_back(0, INT64_MAX);   // the caller's area
             continue;
@@ -913,7 +1043,7 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
                 found = true;
             }
         }
-        if (!found) return text;
+        if (!found) return;
     }
     auto isEscaped = [&](int64_t ofs) {
         for (const auto& [from, to] : escaped)
@@ -926,30 +1056,23 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
         for (int64_t& v : slotOf) v = kNone;
     };
     forget();
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (const auto& [indent, t] : lines) {
-        out += indent;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = lines[i].t;
+        if (c.out[i].over || *c.out[i].prefix) continue;   // a comment
         const size_t blank = t.find(' ');
         if (!t.empty() && t.back() == ':' && blank == std::string_view::npos) forget();   // a label
-        if (t.empty() || t[0] == '#' || t[0] == '.' || t.back() == ':') {
-            out += t;
-            out += "\r\n";
-            continue;
-        }
+        if (t.empty() || t[0] == '#' || t[0] == '.' || t.back() == ':') continue;
         const std::string_view m = t.substr(0, blank);
         if (m[0] == 'j' && m != "jmp") {
             // the path that goes on keeps what it had
         } else if (const MNEMONIC_CLASS k = classOf(m); k != MN_OTHER) {
-            const PARSED p = parse(t);
+            const PARSED& p = lines[i].p;
             int64_t ofs = 0, bytes = 0;
             const int64_t dst = gprWidth(p.o1) == 8 ? familyOf(p.o1) : -1;
             if (m == "mov" && dst >= 0 && startsWith(p.o2, "QWORD PTR ") && frameRange(p.o2, &ofs, &bytes) &&
                 !isEscaped(ofs)) {
                 if (slotOf[dst] == ofs) {
-                    out += "#20";
-                    out += t;
-                    out += "\r\n";
+                    c.out[i].dropped = true;
                     continue;
                 }
                 slotOf[dst] = ofs;
@@ -973,10 +1096,41 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
         } else {
             forget();   // calls, returns, jumps and anything not known
         }
-        out += t;
+    }
+}
+
+// The optimised text: every line that stays, indented and ended.
+std::string render(const PEEP_CONTEXT& c) {
+    size_t total = 0;
+    for (const OUTLINE& l : c.out) total += l.indent.size() + std::strlen(l.prefix) + l.text.size() + 2;
+    std::string out;
+    out.reserve(total);
+    for (const OUTLINE& l : c.out) {
+        if (l.dropped) continue;
+        const size_t start = out.size();
+        out += l.indent;
+        out += l.prefix;
+        out += l.text;
         out += "\r\n";
+        if (l.over) out.replace(start, std::min<size_t>(3, out.size() - start), l.over, 3);
     }
     return out;
+}
+
+// The optimiser over the lines: the text that results; the loads repeated
+// are left out when objects describe the frame (or no address is taken).
+std::string peephole(const std::vector<PEEP_LINE>& views, const std::vector<std::pair<int64_t, int64_t>>* objects) {
+    std::vector<LINEINFO> infos(views.size());
+    for (size_t i = 0; i < views.size(); ++i) infos[i].p = parse(views[i].text);
+    PEEP_CONTEXT c;
+    c.lines = &views;
+    c.infos = &infos;
+    c.out.reserve(views.size() + views.size() / 8);
+    for (size_t i = 0; i < views.size();) i += nextLines(c, i);
+    bool opaque = false;
+    for (const PEEP_LINE& l : views) opaque = opaque || l.kind == G64_LINE_OPAQUE;
+    if (!opaque) reloadPass(c, objects);
+    return render(c);
 }
 
 }  // namespace
@@ -984,20 +1138,12 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
 std::string g64_PeepholeLines(const std::vector<std::pair<std::string, G64_LINEKIND>>& lines) {
     std::vector<PEEP_LINE> views;
     views.reserve(lines.size());
-    size_t total = 0;
     for (const auto& [text, kind] : lines) {
         const size_t b = text.find_first_not_of(' ');
         const size_t at = std::min(b, text.size());
         views.push_back(PEEP_LINE{std::string_view(text).substr(0, at), std::string_view(text).substr(at), kind});
-        total += text.size() + 2;
     }
-    PEEP_CONTEXT c;
-    c.lines = &views;
-    c.out.reserve(total + total / 4);
-    for (size_t i = 0; i < views.size();) i += nextLines(c, i);
-    for (const PEEP_LINE& l : views)
-        if (l.kind == G64_LINE_OPAQUE) return std::move(c.out);
-    return reloadPass(c.out, nullptr);
+    return peephole(views, nullptr);
 }
 
 void g64_PeepholeBody() {
@@ -1021,13 +1167,7 @@ void g64_PeepholeBody() {
         views.push_back(PEEP_LINE{std::string_view(body).substr(recs[i].start, recs[i].indent),
                                   std::string_view(body).substr(from, end - 2 - from), recs[i].kind});
     }
-    PEEP_CONTEXT c;
-    c.lines = &views;
-    c.out.reserve(body.size() + body.size() / 4);
-    for (size_t i = 0; i < views.size();) i += nextLines(c, i);
-    bool opaque = false;
-    for (const PEEP_LINE& l : views) opaque = opaque || l.kind == G64_LINE_OPAQUE;
-    if (opaque) body.swap(c.out);
-    else body = reloadPass(c.out, &g64Ctx.frameObjects);
+    std::string out = peephole(views, &g64Ctx.frameObjects);
+    body.swap(out);
     recs.clear();
 }
