@@ -67,13 +67,17 @@ bool readsFirstOperandOnly(std::string_view m) {
 
 // Words that Intel syntax reads as a register or an operator wherever they
 // stand in an operand.
-bool isReservedWord(std::string w) {
+bool isReservedWord(std::string_view name) {
     // every such word is short, of letters and digits
-    if (w.size() > 8) return false;
-    for (char c : w)
+    if (name.size() > 8) return false;
+    char lower[8] = {};
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
         if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    for (char& c : w) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    if (g64_RegisterOfName(w.c_str(), w.size()) >= 0) return true;
+        lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    const std::string_view w(lower, name.size());
+    if (g64_RegisterOfName(w.data(), w.size()) >= 0) return true;
     static const char* const kWords[] = {"and", "or", "xor", "not", "mod", "shl", "shr", "eq", "ne", "lt", "le",
                                          "gt",  "ge", "offset", "flat", "st", "rip", "eip", "ip", "ah", "bh",
                                          "ch",  "dh", "cs", "ds", "es", "fs", "gs", "ss", "byte", "word",

@@ -85,7 +85,12 @@ std::string join(std::initializer_list<std::string_view> parts) {
     return out;
 }
 
-bool startsWith(std::string_view s, std::string_view p) { return s.size() >= p.size() && s.substr(0, p.size()) == p; }
+bool startsWith(std::string_view s, std::string_view p) {
+    if (s.size() < p.size()) return false;
+    for (size_t i = 0; i < p.size(); ++i)
+        if (s[i] != p[i]) return false;
+    return true;
+}
 bool startsWithChar(std::string_view s, char c) { return !s.empty() && s[0] == c; }
 bool isMem(std::string_view s) { return s.find('[') != std::string_view::npos; }
 
@@ -224,6 +229,7 @@ struct MNEMONICS {
     std::string_view name[kSlots];
     MNEMONIC_CLASS cls[kSlots] = {};
     USEKIND use[kSlots] = {};   // UK_NONE: by the class
+    bool forgets[kSlots] = {};  // writes registers it does not name (the reload pass forgets them all)
     static size_t slotOf(std::string_view m) {
         uint64_t k = m.size();
         for (size_t i = 0; i < m.size() && i < 8; ++i) k = k * 131 + static_cast<unsigned char>(m[i]);
@@ -274,6 +280,7 @@ const MNEMONICS& mnemonics() {
             {"pxor", UK_CLEARS},   {"xorps", UK_CLEARS},  {"xorpd", UK_CLEARS},
         };
         for (const auto& [name, use] : uses) t.use[t.slotFor(name)] = use;
+        for (std::string_view w : {"cdq", "cqo", "idiv", "div", "mul", "xchg", "cmpxchg"}) t.forgets[t.slotFor(w)] = true;
         return t;
     }();
     return table;
@@ -1065,7 +1072,8 @@ void reloadPass(PEEP_CONTEXT& c, const std::vector<std::pair<int64_t, int64_t>>*
         const std::string_view m = t.substr(0, blank);
         if (m[0] == 'j' && m != "jmp") {
             // the path that goes on keeps what it had
-        } else if (const MNEMONIC_CLASS k = classOf(m); k != MN_OTHER) {
+        } else if (const int64_t slot = mnemonics().find(m), k = slot >= 0 ? mnemonics().cls[slot] : classOf(m);
+                   k != MN_OTHER) {
             const PARSED& p = lines[i].p;
             int64_t ofs = 0, bytes = 0;
             const int64_t dst = gprWidth(p.o1) == 8 ? familyOf(p.o1) : -1;
@@ -1080,7 +1088,7 @@ void reloadPass(PEEP_CONTEXT& c, const std::vector<std::pair<int64_t, int64_t>>*
                 // a register it writes, or one an implicit operand writes
                 const bool writes = k != MN_READS_ONLY;
                 if (const int64_t f = familyOf(p.o1); writes && f >= 0 && f < G64_GPR_COUNT) slotOf[f] = kNone;
-                if (inList(m, {"cdq", "cqo", "idiv", "div", "mul", "xchg", "cmpxchg"}) || (m == "imul" && !p.comma) ||
+                if ((slot >= 0 && mnemonics().forgets[slot]) || (m == "imul" && !p.comma) ||
                     (!p.comma && p.o1.empty()))
                     forget();
                 // a store to the frame forgets the loads of the slots it overlaps
