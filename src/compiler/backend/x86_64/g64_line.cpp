@@ -59,8 +59,8 @@ inline bool isWordChar(char c) { return kWordChars.is[static_cast<unsigned char>
 
 // Mnemonics whose first operand, when it is a register, is only read.
 bool readsFirstOperandOnly(std::string_view m) {
-    static const char* const kReads[] = {"cmp", "test", "push", "call", "jmp", "div", "idiv", "mul", "bt"};
-    for (const char* r : kReads)
+    static constexpr std::string_view kReads[] = {"cmp", "test", "push", "call", "jmp", "div", "idiv", "mul", "bt"};
+    for (std::string_view r : kReads)
         if (m == r) return true;
     return false;
 }

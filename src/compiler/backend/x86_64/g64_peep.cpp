@@ -16,7 +16,6 @@
 // pattern; inline assembly also counts as reading every register.
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string_view>
@@ -489,9 +488,16 @@ bool parseInt(std::string_view s, int64_t* v) {
     if (s.empty()) return false;
     size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
     if (i == s.size()) return false;
-    for (size_t k = i; k < s.size(); ++k)
-        if (!std::isdigit(static_cast<unsigned char>(s[k]))) return false;
-    *v = std::strtoll(std::string(s).c_str(), nullptr, 10);
+    // the magnitude, saturated at what the sign allows
+    const bool negative = s[0] == '-';
+    const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+    uint64_t n = 0;
+    for (size_t k = i; k < s.size(); ++k) {
+        if (s[k] < '0' || s[k] > '9') return false;
+        const uint64_t d = static_cast<uint64_t>(s[k] - '0');
+        n = n > (limit - d) / 10 ? limit : n * 10 + d;
+    }
+    *v = negative ? static_cast<int64_t>(0 - n) : static_cast<int64_t>(n);
     return true;
 }
 
@@ -998,8 +1004,9 @@ size_t nextLines(PEEP_CONTEXT& c, size_t at) {
 // The frame bytes a memory operand "N[rbp]" (with its size prefix) covers:
 // false when the operand is not of that form.
 bool frameRange(std::string_view mem, int64_t* from, int64_t* bytes) {
+    if (mem.size() < 5 || mem.substr(mem.size() - 5) != "[rbp]") return false;
     const size_t at = mem.find("[rbp]");
-    if (at == std::string_view::npos || at + 5 != mem.size()) return false;
+    if (at + 5 != mem.size()) return false;
     size_t b = at;
     while (b > 0 && (std::isdigit(static_cast<unsigned char>(mem[b - 1])) || mem[b - 1] == '-')) --b;
     if (!parseInt(mem.substr(b, at - b), from)) return false;
