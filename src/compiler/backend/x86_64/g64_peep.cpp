@@ -184,7 +184,8 @@ REGWORDS registerWords(std::string_view ops) {
         size_t q = p;
         while (q < ops.size() && isWordChar(ops[q])) ++q;
         const std::string_view w = ops.substr(p, q - p);
-        if (w.size() >= 2 && w.size() <= 5 && std::isalpha(static_cast<unsigned char>(w[0]))) {
+        const char first = static_cast<char>(w[0] | 0x20);   // a letter in lower case
+        if (w.size() >= 2 && w.size() <= 5 && first >= 'a' && first <= 'z') {
             if (int64_t f = familyOf(w); f >= 0 && out.n < 16) {
                 const int64_t width = f >= 16 ? 16 : widthOfName(w);
                 out.at[out.n++] = REGWORD{f, width, operand, inMemory};
