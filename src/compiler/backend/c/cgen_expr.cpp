@@ -114,6 +114,74 @@ CGEN_EXPR* narrow(CGEN_EXPR* e) {
     }
 }
 
+bool isIdentChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+}
+
+// "vr$N": a declared temporary, set once and never addressed.
+bool isTempName(const char* t) {
+    if (!t || t[0] != 'v' || t[1] != 'r' || t[2] != '$' || !t[3]) return false;
+    for (const char* p = t + 3; *p; ++p)
+        if (*p < '0' || *p > '9') return false;
+    return true;
+}
+
+bool symbolIsStable(const SYMBOL* s) {
+    if (s->cls == SYMBOL_CLASS_PROC || s->cls == SYMBOL_CLASS_LABEL) return true;
+    if (s->cls != SYMBOL_CLASS_VAR && s->cls != SYMBOL_CLASS_FIELD) return false;
+    // a literal, an array's address, and a BYREF parameter's pointer (its
+    // own address is never taken)
+    return (s->attrib & (SYM_ATTR_LITERAL | SYM_ATTR_PARAMBYREF)) || cgen_SymIsArray(s);
+}
+
+bool addressIsStable(const CGEN_EXPR* n) {
+    if (n->kind == CGEN_EXPR_SYM) return true;
+    if (n->kind == CGEN_EXPR_UOP && n->op == AST_OP_DEREF) return cgen_ExprIsStable(n->left);
+    return cgen_ExprIsStable(n);
+}
+
+// An assignment's destination whose place the call cannot move.
+bool destinationIsStable(const CGEN_EXPR* n) {
+    if (n->kind == CGEN_EXPR_SYM) return true;
+    return n->kind == CGEN_EXPR_UOP && n->op == AST_OP_DEREF && cgen_ExprIsStable(n->left);
+}
+
+// A fetched operand, for the last call: its register, or a value it could change.
+void noteFetch(const IR_VREG* v, const CGEN_EXPR* e) {
+    CGEN_LASTCALL& c = cgenCtx.lastCall;
+    if (c.reg < 0 || cgenCtx.fetchingPlace) return;
+    if (v->kind == IR_VREGTYPE_REG && v->reg == c.reg) {
+        ++c.takes;
+        return;
+    }
+    if (!c.unstable && !cgen_ExprIsStable(e)) c.unstable = true;
+}
+
+// Where the name stands in a line as a token, outside string and character
+// literals; npos when it does not, or stands more than once.
+size_t findOnlyToken(const std::string& text, const std::string& name) {
+    size_t found = std::string::npos;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            for (++i; i < text.size() && text[i] != c; ++i)
+                if (text[i] == '\\') ++i;
+            ++i;
+        } else if (isIdentChar(c)) {
+            size_t j = i;
+            while (j < text.size() && isIdentChar(text[j])) ++j;
+            if (j - i == name.size() && text.compare(i, name.size(), name) == 0) {
+                if (found != std::string::npos) return std::string::npos;
+                found = i;
+            }
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 // ---- nodes -----------------------------------------------------------------------------------
@@ -410,7 +478,12 @@ CGEN_EXPR* cgen_VregToExpr(IR_VREG* v, bool noCast) {
             break;
         case IR_VREGTYPE_REG:
             e = cgen_TakeRegister(v->reg);
-            if (!e) e = cgen_TextExpr(v->dtype, v->subtype, "vr$" + std::to_string(v->reg));
+            if (!e) {
+                // a call moved into the line that took its result keeps its own line
+                const auto moved = cgenCtx.movedCalls.find(v->reg);
+                if (moved != cgenCtx.movedCalls.end()) moved->second = true;
+                e = cgen_TextExpr(v->dtype, v->subtype, "vr$" + std::to_string(v->reg));
+            }
             break;
         case IR_VREGTYPE_OFS:
             e = v->sym ? cgen_AddressExpr(v->sym, v->ofs) : cgen_IntExpr(v->ofs, DTYPE_BASE_INTEGER);
@@ -418,7 +491,82 @@ CGEN_EXPR* cgen_VregToExpr(IR_VREG* v, bool noCast) {
         default: e = cgen_IntExpr(0, DTYPE_BASE_INTEGER); break;
     }
     if (!noCast) e = cgen_CastExpr(v->dtype, v->subtype, e);
+    noteFetch(v, e);
     return e;
+}
+
+CGEN_EXPR* cgen_VregToPlace(IR_VREG* v) {
+    const bool was = cgenCtx.fetchingPlace;
+    cgenCtx.fetchingPlace = true;
+    CGEN_EXPR* e = cgen_VregToExpr(v, true);
+    cgenCtx.fetchingPlace = was;
+    return e;
+}
+
+void cgen_NoteOperand(const CGEN_EXPR* e) {
+    if (cgenCtx.lastCall.reg >= 0 && !cgen_ExprIsStable(e)) cgenCtx.lastCall.unstable = true;
+}
+
+bool cgen_ExprIsStable(const CGEN_EXPR* n) {
+    if (!n) return true;
+    switch (n->kind) {
+        case CGEN_EXPR_IMM: return true;
+        case CGEN_EXPR_TEXT: return isTempName(n->text);
+        case CGEN_EXPR_SYM: return symbolIsStable(n->sym);
+        case CGEN_EXPR_CAST: return cgen_ExprIsStable(n->left);
+        case CGEN_EXPR_UOP:
+            if (n->op == AST_OP_ADDROF) return addressIsStable(n->left);
+            if (n->op == AST_OP_DEREF) return false;
+            return cgen_ExprIsStable(n->left);
+        case CGEN_EXPR_BOP: return cgen_ExprIsStable(n->left) && cgen_ExprIsStable(n->right);
+        default: return false;
+    }
+}
+
+void cgen_NoteCallLine(int64_t reg) {
+    CGEN_LASTCALL& c = cgenCtx.lastCall;
+    c.reg = -1;
+    if (cgenCtx.current < 0 || !cgen_InProc() || cgenCtx.unreachable) return;
+    const CGEN_SECTION& s = cgenCtx.sections[static_cast<size_t>(cgenCtx.current)];
+    const std::string& t = s.text;
+    if (s.empty || t.size() < 3 || t.compare(t.size() - 3, 3, ";\r\n") != 0) return;
+    const size_t eol = t.rfind('\n', t.size() - 3);
+    const size_t lineStart = eol == std::string::npos ? 0 : eol + 1;
+    const std::string name = " vr$" + std::to_string(reg) + " = ";
+    const size_t at = t.find(name, lineStart);
+    if (at == std::string::npos) return;
+    const size_t from = at + name.size();
+    c.call = t.substr(from, t.size() - 3 - from);
+    c.lineMark = cgen_LineMark(false);
+    c.reg = reg;
+    c.section = cgenCtx.current;
+    c.lineStart = lineStart;
+    c.end = t.size();
+    c.takes = 0;
+    c.unstable = false;
+}
+
+void cgen_InlineLastCall(std::string& text, const std::string& lineMark) {
+    CGEN_LASTCALL& c = cgenCtx.lastCall;
+    const int64_t reg = c.reg;
+    c.reg = -1;
+    if (reg < 0 || c.takes != 1 || c.unstable || c.section != cgenCtx.current || cgenCtx.current < 0 ||
+        lineMark != c.lineMark)
+        return;
+    CGEN_SECTION& s = cgenCtx.sections[static_cast<size_t>(cgenCtx.current)];
+    if (s.empty || s.text.size() != c.end || text.starts_with("//")) return;
+    const std::string name = "vr$" + std::to_string(reg);
+    const size_t at = findOnlyToken(text, name);
+    if (at == std::string::npos || (at > 0 && text[at - 1] == '&')) return;
+    // the call's own line is marked: it stays if the result is used again
+    const std::string number = std::to_string(reg);
+    const size_t indent = s.text.find_first_not_of('\t', c.lineStart);
+    s.text.insert(indent == std::string::npos ? c.lineStart : indent,
+                  CGEN_MARK_CALLLINE + number + CGEN_MARK_LABELEND);
+    text.replace(at, name.size(),
+                 CGEN_MARK_CALLOPEN + number + CGEN_MARK_LABELEND + c.call + CGEN_MARK_CALLCLOSE + number +
+                     CGEN_MARK_LABELEND);
+    cgenCtx.movedCalls[reg] = false;
 }
 
 // ---- registers ---------------------------------------------------------------------------------------
@@ -454,7 +602,8 @@ void cgen_AssignExpr(IR_VREG* d, CGEN_EXPR* e, bool materialise) {
         }
         return;
     }
-    CGEN_EXPR* l = cgen_VregToExpr(d, true);
+    CGEN_EXPR* l = cgen_VregToPlace(d);
+    if (cgenCtx.lastCall.reg >= 0 && !destinationIsStable(l)) cgenCtx.lastCall.unstable = true;
     CGEN_EXPR* r = cgen_CastExpr(d->dtype, d->subtype, e);
     if ((l->dtype != DTYPE_INVALID && dtype_IsPtr(l->dtype)) || (r->dtype != DTYPE_INVALID && dtype_IsPtr(r->dtype)))
         r = cgen_CastExpr(l->dtype, l->subtype, r);

@@ -50,6 +50,8 @@ void cgen_OpenProc(SYMBOL* proc, SYMBOL*) {
     cgenCtx.procLabels.clear();
     cgenCtx.labelsUsed.clear();
     cgenCtx.lastDecl = nullptr;
+    cgenCtx.lastCall.reg = -1;
+    cgenCtx.movedCalls.clear();
     cgen_WriteLine("", true);
     if (core_GetOption(CORE_OPT_DEBUGINFO)) cgenCtx.lineNum = info.firstLine;
     if (isNaked(proc)) {
@@ -85,6 +87,8 @@ void cgen_CloseProc(SYMBOL* proc, SYMBOL*, SYMBOL*) {
     cgenCtx.procLabels.clear();
     cgenCtx.labelsUsed.clear();
     cgenCtx.lastDecl = nullptr;
+    cgenCtx.lastCall.reg = -1;
+    cgenCtx.movedCalls.clear();
 }
 
 void cgen_FrameStatics(SYMBOL* first) {
@@ -128,7 +132,8 @@ void cgen_NoteDeclaration() {
 }
 
 void cgen_FinishMarks(std::string& text, bool isVolatile) {
-    static const char kMarks[] = {CGEN_MARK_VOLATILE, CGEN_MARK_CASTOPEN, CGEN_MARK_CASTCLOSE, CGEN_MARK_LABEL, 0};
+    static const char kMarks[] = {CGEN_MARK_VOLATILE,  CGEN_MARK_CASTOPEN, CGEN_MARK_CASTCLOSE, CGEN_MARK_LABEL,
+                                  CGEN_MARK_CALLLINE, CGEN_MARK_CALLOPEN, CGEN_MARK_CALLCLOSE, 0};
     size_t at = text.find_first_of(kMarks);
     if (at == std::string::npos) return;
     std::string out;
@@ -161,6 +166,29 @@ void cgen_FinishMarks(std::string& text, bool isVolatile) {
                 while (!out.empty() && out.back() == '\t') out.pop_back();
                 const size_t eol = text.find('\n', from);
                 from = eol == std::string::npos ? text.size() : eol + 1;
+                break;
+            }
+            case CGEN_MARK_CALLLINE:
+            case CGEN_MARK_CALLOPEN:
+            case CGEN_MARK_CALLCLOSE: {
+                const size_t end = text.find(CGEN_MARK_LABELEND, at);
+                if (end == std::string::npos) break;
+                const std::string number = text.substr(at + 1, end - at - 1);
+                from = end + 1;
+                const auto moved = cgenCtx.movedCalls.find(std::stoll(number));
+                const bool usedAgain = moved == cgenCtx.movedCalls.end() || moved->second;
+                if (text[at] == CGEN_MARK_CALLLINE && !usedAgain) {
+                    // the call stands in the line that uses it: its own line goes
+                    while (!out.empty() && out.back() == '\t') out.pop_back();
+                    const size_t eol = text.find('\n', from);
+                    from = eol == std::string::npos ? text.size() : eol + 1;
+                } else if (text[at] == CGEN_MARK_CALLOPEN && usedAgain) {
+                    // the line declaring the result stays: the name stands for the call
+                    out += "vr$" + number;
+                    const std::string close = CGEN_MARK_CALLCLOSE + number + CGEN_MARK_LABELEND;
+                    const size_t c = text.find(close, from);
+                    if (c != std::string::npos) from = c + close.size();
+                }
                 break;
             }
             default: break;  // CGEN_MARK_CASTCLOSE

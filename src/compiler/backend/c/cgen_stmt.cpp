@@ -310,7 +310,8 @@ void cgen_AddrOp(int64_t op, IR_VREG* a, IR_VREG* d) {
         if (a->kind == IR_VREGTYPE_VAR && a->sym && a->sym->cls == SYMBOL_CLASS_LABEL)
             E = cgen_CastExpr(d->dtype, d->subtype, cgen_SymbolExpr(a->sym));
         else
-            E = cgen_AddressOfExpr(cgen_VregToExpr(a, true));
+            E = cgen_AddressOfExpr(cgen_VregToPlace(a));
+        cgen_NoteOperand(E);
     } else {
         E = cgen_VregToExpr(a, false);
     }
@@ -321,7 +322,7 @@ namespace {
 
 // The queued arguments of the call at this level, newest first, as the text
 // between the brackets; the entries are taken off the queue.
-void appendCallArgs(std::string& text, IR_VREG* result, int64_t level) {
+void appendCallArgs(std::string& text, IR_VREG* result, int64_t level, bool movable) {
     text += "( ";
     bool first = true;
     IR_PENDINGARG arg;
@@ -341,6 +342,7 @@ void appendCallArgs(std::string& text, IR_VREG* result, int64_t level) {
     text += " )";
     if (result) {
         cgen_AssignExpr(result, cgen_TextExpr(result->dtype, result->subtype, text), true);
+        if (movable && result->kind == IR_VREGTYPE_REG) cgen_NoteCallLine(result->reg);
     } else {
         cgen_WriteStatement(text + ";");
     }
@@ -351,14 +353,22 @@ void appendCallArgs(std::string& text, IR_VREG* result, int64_t level) {
 void cgen_Call(SYMBOL* proc, int64_t, IR_VREG* result, int64_t level) {
     std::string text = mangle_GetName(proc);
     // gcc knows these by name as functions that return twice
-    if (text == "setjmp" || text == "_setjmp" || text == "sigsetjmp" || text == "__sigsetjmp")
-        cgenCtx.procCallsSetjmp = true;
-    appendCallArgs(text, result, level);
+    const bool returnsTwice = text == "setjmp" || text == "_setjmp" || text == "sigsetjmp" || text == "__sigsetjmp";
+    if (returnsTwice) cgenCtx.procCallsSetjmp = true;
+    // the result may move into the line that uses it when the call's own
+    // type is the one its result is declared with (records stay declared)
+    bool movable = false;
+    if (result && !returnsTwice) {
+        const DTYPE t = result->dtype;
+        movable = (dtype_IsPtr(t) || dtype_Base(t) != DTYPE_BASE_UDT) &&
+                  cgen_TypeName(proc->proc.realtype, proc->proc.realsubtype) == cgen_TypeName(t, result->subtype);
+    }
+    appendCallArgs(text, result, level, movable);
 }
 
 void cgen_CallPtr(SYMBOL*, IR_VREG* ptr, IR_VREG* result, int64_t, int64_t level) {
     std::string text = "(" + cgen_ExprString(cgen_VregToExpr(ptr, false), false) + ")";
-    appendCallArgs(text, result, level);
+    appendCallArgs(text, result, level, false);
 }
 
 void cgen_JumpPtr(IR_VREG* a) {
