@@ -1,7 +1,7 @@
 ' Calls made inside GOSUB subroutines find esp 16-byte aligned on linux
 ' (ebp of the called procedure's frame is 8 modulo 16): a subroutine of the
 ' main program, nested subroutines, ON ... GOSUB, a call after RETURN to a
-' label, and a subroutine of a procedure.
+' label, and subroutines of a procedure, entered by GOSUB and ON ... GOSUB.
 #lang "zvlite"
 OPTION GOSUB
 DECLARE FUNCTION Aligned% (where AS INTEGER)
@@ -57,9 +57,17 @@ SUB Work (n AS INTEGER)
   DIM i AS INTEGER
   FOR i = 1 TO n
     GOSUB Sub1
+    ON i GOSUB Sub2, Sub3
   NEXT
   EXIT SUB
 Sub1:
   i = i + Aligned(8)
+  RETURN
+Sub2:
+  i = i + Aligned(9)
+  RETURN
+Sub3:
+  i = i + Aligned(10)
+  GOSUB Sub1
   RETURN
 END SUB

@@ -114,7 +114,9 @@ void ast_BuildOnGosub(SYMBOL* proc, AST_NODE* jump, SYMBOL* after) {
         placeLabel(trampolines[i]);
         if (native) {
             append(ast_BuildVarAddConst(ctx, 1));
-            append(ast_NewStackOp(AST_OP_PUSH, ast_NewAddressOf(ast_NewVar(after, 0, DTYPE_INVALID, nullptr))));
+            // the label's offset also inside a procedure (never a frame address
+            // taken into a register): the generators know a return address by it
+            append(ast_NewStackOp(AST_OP_PUSH, ast_NewOffset(ast_NewVar(after, 0, DTYPE_INVALID, nullptr))));
             jumpTo(targets[i]);
             targets[i]->lbl.gosub = true;
         } else {

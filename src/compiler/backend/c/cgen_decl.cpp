@@ -277,6 +277,107 @@ void cgen_EmitDivisionHelpers(int64_t flags) {
         if (flags & r.flag) cgen_WriteLine(r.text, true);
 }
 
+namespace {
+
+// The runtime string procedures with an inline short path: a variable's
+// text of up to 16 bytes copied into a variable's own buffer, ASC and
+// one-byte INSTR on a variable. Anything else goes to the runtime, which
+// gives the same results.
+struct STRING_HELPER {
+    const char* name;
+    int64_t flag;
+};
+constexpr STRING_HELPER kStringHelpers[] = {
+    {"zv_ASC", CGEN_FLAG_STRASC},
+    {"zv_StrInstrLit", CGEN_FLAG_STRINSTRLIT},
+    {"zv_StrMidTo", CGEN_FLAG_STRMIDTO},
+    {"zv_LeftTo", CGEN_FLAG_STRLEFTTO},
+    {"zv_RightTo", CGEN_FLAG_STRRIGHTTO},
+};
+constexpr int64_t kStringCopyFlags = CGEN_FLAG_STRMIDTO | CGEN_FLAG_STRLEFTTO | CGEN_FLAG_STRRIGHTTO;
+
+// Replaces every "$I" of text by the runtime's integer type, "$U" by its
+// unsigned twin, "$T" and "$F" by the shifts that leave a descriptor's
+// temporary bits and all its flag bits.
+std::string helperText(const char* text) {
+    const bool is64 = core_IsTarget64Bit();
+    std::string out;
+    for (const char* c = text; *c; ++c) {
+        if (c[0] != '$' || !c[1]) {
+            out += *c;
+            continue;
+        }
+        switch (c[1]) {
+            case 'I': out += is64 ? "int64" : "int32"; break;
+            case 'U': out += is64 ? "uint64" : "uint32"; break;
+            case 'T': out += is64 ? "62" : "30"; break;
+            case 'F': out += is64 ? "60" : "28"; break;
+            default: out += c[0]; out += c[1]; break;
+        }
+        ++c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string cgen_CalleeName(const std::string& name) {
+    if (core_GetOption(CORE_OPT_OPTLEVEL) < 1 || name.size() < 4 || name.compare(0, 3, "zv_") != 0) return name;
+    for (const STRING_HELPER& h : kStringHelpers) {
+        if (name != h.name) continue;
+        cgenCtx.flags |= h.flag;
+        return "zv$" + name.substr(3);
+    }
+    return name;
+}
+
+void cgen_EmitStringHelpers(int64_t flags) {
+    if (flags & kStringCopyFlags) {
+        static const char* const kCopy[] = {
+            // 1 to 16 bytes, loaded before they are stored: p may overlap d
+            "static inline void zv$StrCopy( char* d, const char* p, $I n ) { if( n >= 8 ) { uint64 a, b; "
+            "__builtin_memcpy( &a, p, 8 ); __builtin_memcpy( &b, p + n - 8, 8 ); __builtin_memcpy( d, &a, 8 ); "
+            "__builtin_memcpy( d + n - 8, &b, 8 ); } else if( n >= 4 ) { uint32 a, b; __builtin_memcpy( &a, p, 4 ); "
+            "__builtin_memcpy( &b, p + n - 4, 4 ); __builtin_memcpy( d, &a, 4 ); __builtin_memcpy( d + n - 4, &b, 4 ); "
+            "} else { char a = p[0], b = p[n >> 1], c = p[n - 1]; d[0] = a; d[n >> 1] = b; d[n - 1] = c; } }",
+            // 1 to 16 bytes into a variable whose own buffer (no flag bits in
+            // its size) holds at least 17; 0 when it cannot
+            "static inline int32 zv$StrPut( ZVSTRING* d, const char* p, $I n ) { if( ($U)(n - 1) < 16u && d ) { "
+            "char* b = d->data; if( b && ($U)d->size - 17u < ((($U)1 << $F) - 17u) ) { zv$StrCopy( b, p, n ); "
+            "b[n] = 0; d->len = n; return 1; } } return 0; }",
+        };
+        for (const char* text : kCopy) cgen_WriteLine(helperText(text), true);
+    }
+    struct ROUTINE {
+        int64_t flag;
+        const char* text;
+    };
+    static const ROUTINE kRoutines[] = {
+        {CGEN_FLAG_STRASC,
+         "static inline uint32 zv$ASC( ZVSTRING* s, $I pos ) { if( s && !(($U)s->size >> $T) ) return s->data && "
+         "pos >= 1 && pos <= s->len ? (uint32)(uint8)s->data[pos - 1] : 0u; return zv_ASC( s, pos ); }"},
+        {CGEN_FLAG_STRINSTRLIT,
+         "static inline $I zv$StrInstrLit( $I start, ZVSTRING* s, char* pattern, $I n ) { if( n == 1 && pattern && "
+         "s && s->data && !(($U)s->size >> $T) && start >= 1 && start <= s->len ) { const char* hit = (const "
+         "char*)__builtin_memchr( s->data + start - 1, pattern[0], ($U)(s->len - (start - 1)) ); return hit ? "
+         "($I)(hit - s->data) + 1 : 0; } return zv_StrInstrLit( start, s, pattern, n ); }"},
+        {CGEN_FLAG_STRMIDTO,
+         "static inline void zv$StrMidTo( ZVSTRING* s, $I start, $I len, ZVSTRING* d ) { if( s && s->data && "
+         "!(($U)s->size >> $T) && start >= 1 && start <= s->len && len != 0 ) { $I rest = s->len - (start - 1); "
+         "if( zv$StrPut( d, s->data + start - 1, ($U)len > ($U)rest ? rest : len ) ) return; } "
+         "zv_StrMidTo( s, start, len, d ); }"},
+        {CGEN_FLAG_STRLEFTTO,
+         "static inline void zv$LeftTo( ZVSTRING* s, $I n, ZVSTRING* d ) { if( s && s->data && !(($U)s->size >> "
+         "$T) && zv$StrPut( d, s->data, n > s->len ? s->len : n ) ) return; zv_LeftTo( s, n, d ); }"},
+        {CGEN_FLAG_STRRIGHTTO,
+         "static inline void zv$RightTo( ZVSTRING* s, $I n, ZVSTRING* d ) { if( s && s->data && !(($U)s->size >> "
+         "$T) ) { $I k = n > s->len ? s->len : n; if( k > 0 && zv$StrPut( d, s->data + (s->len - k), k ) ) "
+         "return; } zv_RightTo( s, n, d ); }"},
+    };
+    for (const ROUTINE& r : kRoutines)
+        if (flags & r.flag) cgen_WriteLine(helperText(r.text), true);
+}
+
 void cgen_ExportDirective(SYMBOL* proc) {
     if (!(proc->attrib & SYM_ATTR_EXPORT)) return;
     cgenCtx.exports += "\t\"";

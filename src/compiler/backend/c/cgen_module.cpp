@@ -119,6 +119,7 @@ void cgen_EndModule() {
         if (cgenCtx.flags & h.flag) cgen_EmitFloatToIntHelper(h.name, h.result, h.source);
     cgen_EmitDivisionHelpers(cgenCtx.flags);
     sym_ForEachGlobal(SYMBOL_CLASS_PROC, emitProcPrototype);
+    cgen_EmitStringHelpers(cgenCtx.flags);
     moduleVarPass(1);
     moduleVarPass(2);
     cgenCtx.declPass = 0;

@@ -42,6 +42,12 @@ enum CGEN_FLAG : int64_t {
     // the head turns off gcc's array-bounds warnings (elements of arrays
     // are addressed through their array)
     CGEN_FLAG_ARRAYBOUNDS = 0x800,
+    // inline short paths of string built-ins, in front of their runtime call
+    CGEN_FLAG_STRASC = 0x1000,
+    CGEN_FLAG_STRINSTRLIT = 0x2000,
+    CGEN_FLAG_STRMIDTO = 0x4000,
+    CGEN_FLAG_STRLEFTTO = 0x8000,
+    CGEN_FLAG_STRRIGHTTO = 0x10000,
 };
 
 // Symbol state bits this backend sets on the module's symbols.
@@ -219,6 +225,11 @@ void cgen_EmitPrototype(SYMBOL* proc);
 void cgen_EmitFloatToIntHelper(const char* name, DTYPE result, DTYPE source);
 // The definitions of the signed division and MOD routines whose flag bits are set.
 void cgen_EmitDivisionHelpers(int64_t flags);
+// The name a call of the runtime procedure called name goes to: an inline
+// routine of the module whose flag is then set, or name itself.
+std::string cgen_CalleeName(const std::string& name);
+// The definitions of the string routines whose flag bits are set.
+void cgen_EmitStringHelpers(int64_t flags);
 void cgen_ExportDirective(SYMBOL* proc);
 // Locals of a procedure that calls setjmp (GOSUB does) must keep their
 // values across the longjmp back: they are declared volatile. Whether a

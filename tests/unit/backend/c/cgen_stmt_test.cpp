@@ -92,6 +92,34 @@ TEST_F(CgenStmtTest, CallResultsStayVariablesWhereTheOrderCouldChange) {
     cgenCtx.movedCalls.clear();
 }
 
+TEST_F(CgenStmtTest, StringBuiltinsWithShortPathsCallTheModulesInlineRoutines) {
+    // with optimisation only; every other name is kept
+    core_SetOption(CORE_OPT_OPTLEVEL, 0);
+    EXPECT_EQ(cgen_CalleeName("zv_ASC"), "zv_ASC");
+    EXPECT_EQ(cgenCtx.flags, 0);
+    core_SetOption(CORE_OPT_OPTLEVEL, 2);
+    EXPECT_EQ(cgen_CalleeName("zv_ASC"), "zv$ASC");
+    EXPECT_EQ(cgen_CalleeName("zv_StrMidTo"), "zv$StrMidTo");
+    EXPECT_EQ(cgen_CalleeName("zv_RightTo"), "zv$RightTo");
+    EXPECT_EQ(cgen_CalleeName("zv_StrMid"), "zv_StrMid");
+    EXPECT_EQ(cgen_CalleeName("zv_"), "zv_");
+    EXPECT_EQ(cgen_CalleeName("ASC"), "ASC");
+    EXPECT_EQ(cgenCtx.flags, CGEN_FLAG_STRASC | CGEN_FLAG_STRMIDTO | CGEN_FLAG_STRRIGHTTO);
+    // the module defines those it used, each falling back on its runtime procedure
+    const int64_t was = cgen_SwitchSection(0);
+    cgen_EmitStringHelpers(cgenCtx.flags);
+    cgen_RestoreSection(was);
+    core_SetOption(CORE_OPT_OPTLEVEL, 0);
+    const std::string h = head();
+    EXPECT_NE(h.find("static inline uint32 zv$ASC( ZVSTRING* s, int64 pos ) {"), std::string::npos) << h;
+    EXPECT_NE(h.find("return zv_ASC( s, pos ); }"), std::string::npos) << h;
+    EXPECT_NE(h.find("zv_StrMidTo( s, start, len, d ); }"), std::string::npos) << h;
+    EXPECT_NE(h.find("zv_RightTo( s, n, d ); }"), std::string::npos) << h;
+    EXPECT_NE(h.find("static inline int32 zv$StrPut("), std::string::npos) << h;
+    EXPECT_EQ(h.find("zv$LeftTo"), std::string::npos) << h;
+    EXPECT_EQ(h.find("zv$StrInstrLit"), std::string::npos) << h;
+}
+
 TEST_F(CgenStmtTest, NestedCallsTakeOnlyTheirOwnArguments) {
     SYMBOL* g = symtest::addProc({"G", DTYPE_BASE_INTEGER}, {{DTYPE_BASE_INTEGER}, {DTYPE_BASE_INTEGER}});
     SYMBOL* h = symtest::addProc({"H", DTYPE_BASE_INTEGER}, {{DTYPE_BASE_INTEGER}});
