@@ -95,6 +95,43 @@ bool narrowable(const CGEN_EXPR* e, int depth) {
     }
 }
 
+bool isIntClass(DTYPE dtype) {
+    return dtype != DTYPE_INVALID && !dtype_IsPtr(dtype) && dtype_Info(dtype).cls == DTYPE_CLASS_INTEGER &&
+           typeOf(dtype) != DTYPE_BASE_BOOLEAN;
+}
+
+bool isSignedInt(DTYPE dtype) { return isIntClass(dtype) && dtype_Info(dtype).isSigned; }
+
+// A cast from one integer type to another that every value survives.
+bool isWidening(const CGEN_EXPR* e) {
+    if (e->kind != CGEN_EXPR_CAST || e->flags != 0 || !e->left || !isIntClass(e->dtype) || !isIntClass(e->left->dtype))
+        return false;
+    const DTYPE_INFO& to = dtype_Info(e->dtype);
+    const DTYPE_INFO& from = dtype_Info(e->left->dtype);
+    if (from.isSigned) return to.isSigned && to.size > from.size;
+    return to.size > from.size;
+}
+
+// The operand of a cast that is left out.
+CGEN_EXPR* dropCast(CGEN_EXPR* e) {
+    CGEN_EXPR* inner = e->left;
+    e->left = nullptr;
+    cgen_FreeExprNode(e);
+    return inner;
+}
+
+// The operands of a comparison without the casts that widen a signed value
+// to a wider signed type, where the other operand is signed: both are then
+// compared in a signed type that holds them, with the same result.
+void unwidenComparison(CGEN_EXPR*& left, CGEN_EXPR*& right) {
+    bool l = isWidening(left) && isSignedInt(left->left->dtype);
+    bool r = isWidening(right) && isSignedInt(right->left->dtype);
+    if (l && !isSignedInt(r ? right->left->dtype : right->dtype)) l = false;
+    if (r && !isSignedInt(l ? left->left->dtype : left->dtype)) r = false;
+    if (l) left = dropCast(left);
+    if (r) right = dropCast(right);
+}
+
 CGEN_EXPR* narrow(CGEN_EXPR* e) {
     switch (e->kind) {
         case CGEN_EXPR_IMM:
@@ -320,6 +357,8 @@ CGEN_EXPR* cgen_CastExpr(DTYPE dtype, SYMBOL* subtype, CGEN_EXPR* node) {
         // a 32-bit result computed in 32 bits: loop counters stay visible as such to gcc
         return cgen_CastExpr(dtype, subtype, narrow(node));
     }
+    // a float made from a widened integer is made from the integer itself
+    if (isFloat(dtype) && isWidening(node)) return cgen_CastExpr(dtype, subtype, dropCast(node));
     if (node->dtype != DTYPE_INVALID && typeOf(node->dtype) == DTYPE_BASE_ZSTRING) {
         // a character always converts as unsigned
         CGEN_EXPR* u = cgen_NewExpr(CGEN_EXPR_CAST, DTYPE_BASE_UBYTE, nullptr);
@@ -401,6 +440,7 @@ CGEN_EXPR* cgen_BinaryExpr(int64_t op, CGEN_EXPR* left, CGEN_EXPR* right) {
         left = cgen_CastExpr(bytePtr(), nullptr, left);
         right = cgen_CastExpr(bytePtr(), nullptr, right);
     }
+    if (op >= AST_OP_EQ && op <= AST_OP_LE) unwidenComparison(left, right);
     CGEN_EXPR* n = cgen_NewExpr(CGEN_EXPR_BOP, cgen_ResultType(op, left->dtype, right->dtype), nullptr);
     n->op = op;
     n->left = left;
@@ -607,6 +647,10 @@ void cgen_AssignExpr(IR_VREG* d, CGEN_EXPR* e, bool materialise) {
     CGEN_EXPR* r = cgen_CastExpr(d->dtype, d->subtype, e);
     if ((l->dtype != DTYPE_INVALID && dtype_IsPtr(l->dtype)) || (r->dtype != DTYPE_INVALID && dtype_IsPtr(r->dtype)))
         r = cgen_CastExpr(l->dtype, l->subtype, r);
+    // an integer converted to the destination's integer type converts by the assignment itself
+    if (r->kind == CGEN_EXPR_CAST && r->flags == 0 && r->left && isIntClass(r->dtype) && isIntClass(r->left->dtype) &&
+        isIntClass(l->dtype) && cgen_TypeName(r->dtype, r->subtype) == cgen_TypeName(l->dtype, l->subtype))
+        r = dropCast(r);
     const bool whole = l->kind == CGEN_EXPR_SYM && l->sym == cgenCtx.lastDecl;
     const std::string lt = cgen_ExprString(l, false);
     const std::string rt = cgen_ExprString(r, false);

@@ -175,7 +175,8 @@ void cgen_BinaryOp(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* d, SYMBOL* label
         case AST_OP_SHL:
         case AST_OP_SHR: {
             const int64_t bits = 8 * dtype_Info(L->dtype == DTYPE_INVALID ? DTYPE_BASE_INTEGER : L->dtype).size - 1;
-            R = cgen_BinaryExpr(AST_OP_AND, R, cgen_IntExpr(bits, DTYPE_BASE_INTEGER));
+            if (R->kind == CGEN_EXPR_IMM) R->ival &= bits;
+            else R = cgen_BinaryExpr(AST_OP_AND, R, cgen_IntExpr(bits, DTYPE_BASE_INTEGER));
             E = cgen_BinaryExpr(op, L, R);
             break;
         }
@@ -334,6 +335,22 @@ void appendCallArgs(std::string& text, IR_VREG* result, int64_t level, bool mova
             SYMBOL* subtype;
             sym_ParamRealType(param, dtype, subtype);
             e = cgen_CastExpr(dtype, subtype, e);
+            // an object pointer passes to a "void*" parameter by itself
+            if (e->kind == CGEN_EXPR_CAST && e->flags == 0 && e->left && cgen_TypeName(dtype, subtype) == "void*" &&
+                ((e->left->dtype != DTYPE_INVALID && dtype_IsPtr(e->left->dtype) &&
+                  dtype_Base(e->left->dtype) != DTYPE_BASE_FUNCTION) ||
+                 (e->left->kind == CGEN_EXPR_SYM && cgen_SymIsArray(e->left->sym)))) {
+                const CGEN_EXPR* a = e->left;
+                if (a->kind == CGEN_EXPR_UOP && a->op == AST_OP_ADDROF && a->left->kind == CGEN_EXPR_SYM &&
+                    cgen_VarMayBeVolatile(a->left->sym)) {
+                    e->flags = CGEN_EXPRFLAG_VOLATILECAST;  // volatile's address: the cast drops the qualifier
+                } else {
+                    CGEN_EXPR* inner = e->left;
+                    e->left = nullptr;
+                    cgen_FreeExprNode(e);
+                    e = inner;
+                }
+            }
         }
         if (!first) text += ", ";
         first = false;

@@ -153,7 +153,7 @@ TEST_F(CgenStmtTest, SelfOperationsAndComparisons) {
     cgen_Assign(v(flag), rb);
     SYMBOL* label = sym_AddLabel(nullptr, 0);
     cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, label, 1);
-    EXPECT_EQ(text(), "X$ = X$ + 1ll;\nX$ = (int64)-(A$ > B$);\nF$ = (boolean)(A$ > B$);\nif( !(A$ < B$)) { goto " +
+    EXPECT_EQ(text(), "X$ = X$ + 1ll;\nX$ = -(A$ > B$);\nF$ = (boolean)(A$ > B$);\nif( !(A$ < B$)) { goto " +
                           mangle_GetName(label) + "; }\n");
 }
 
@@ -164,7 +164,7 @@ TEST_F(CgenStmtTest, ShiftsMaskTheirCountAndDivisionsWorkInDouble) {
     cgen_BinaryOp(AST_OP_SHL, v(l), v(n), nullptr, nullptr, 0);
     cgen_BinaryOp(AST_OP_SHR, v(q), v(n), nullptr, nullptr, 0);
     cgen_BinaryOp(AST_OP_DIV, v(n), v(l), nullptr, nullptr, 0);
-    EXPECT_EQ(text(), "L$ = (int32)(L$ << (N$ & 31ll));\nQ$ = Q$ >> (N$ & 63ll);\nN$ = (int64)((double)N$ / (double)L$);\n");
+    EXPECT_EQ(text(), "L$ = L$ << (N$ & 31ll);\nQ$ = Q$ >> (N$ & 63ll);\nN$ = (int64)((double)N$ / (double)L$);\n");
 }
 
 TEST_F(CgenStmtTest, SignedDivisionsOfVariablesCannotTrap) {
@@ -190,7 +190,7 @@ TEST_F(CgenStmtTest, SignedDivisionsOfVariablesCannotTrap) {
     cgen_BinaryOp(AST_OP_INTDIV, v(u), v(u), nullptr, nullptr, 0);
     cgen_BinaryOp(AST_OP_MOD, v(s), v(s), nullptr, nullptr, 0);
     cgen_BinaryOp(AST_OP_INTDIV, v(l), imm(4294967295LL, DTYPE_BASE_ULONG), nullptr, nullptr, 0);
-    EXPECT_EQ(text(), "Q$ = Q$ / 7ll;\nU$ = U$ / U$;\nS$ = (int16)(S$ % S$);\nL$ = (int32)(L$ / 4294967295u);\n");
+    EXPECT_EQ(text(), "Q$ = Q$ / 7ll;\nU$ = U$ / U$;\nS$ = S$ % S$;\nL$ = L$ / 4294967295u;\n");
     EXPECT_EQ(cgenCtx.flags, 0);
     clear();
     // a constant divisor of -1 and a constant most negative dividend go through the routine
