@@ -15,6 +15,7 @@
 // pattern; inline assembly also counts as reading every register.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
@@ -979,6 +980,267 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
     return out;
 }
 
+// ---- frame slots kept in registers ------------------------------------------------------------
+
+// The operands of an instruction's text after its mnemonic, split at the
+// commas (a trailing comment left out): each as its position and length.
+std::vector<std::pair<size_t, size_t>> operandSpans(std::string_view t, size_t from) {
+    std::vector<std::pair<size_t, size_t>> out;
+    size_t end = t.find('#');
+    if (end == std::string_view::npos) end = t.size();
+    size_t at = from;
+    while (at < end) {
+        size_t comma = t.find(',', at);
+        if (comma == std::string_view::npos || comma > end) comma = end;
+        size_t b = at, e = comma;
+        while (b < e && t[b] == ' ') ++b;
+        while (e > b && t[e - 1] == ' ') --e;
+        out.emplace_back(b, e - b);
+        at = comma + 1;
+    }
+    return out;
+}
+
+// One instruction that reads or writes a frame slot by a plain "N[rbp]"
+// operand.
+struct SLOTACCESS {
+    size_t line;
+    size_t operand;   // which operand names the slot
+    int64_t slot;     // index into the slots
+};
+
+struct FRAMESLOT {
+    int64_t ofs = 0, bytes = 0;
+    bool gpr = true, xmm = true, sse = false;
+    double weight = 0;
+};
+
+const std::initializer_list<std::string_view> kSseSourceOps = {"addsd", "subsd", "mulsd", "divsd", "minsd", "maxsd",
+                                                               "sqrtsd", "ucomisd", "comisd", "cvtsd2ss",
+                                                               "cvttsd2si", "cvtsd2si"};
+
+// Whether the access can read or write a general register of the slot's
+// width in place of the slot: instructions whose memory operand may be a
+// register as well.
+bool gprForm(std::string_view m, size_t operand, size_t operands, int64_t bytes,
+             const std::vector<std::string_view>& ops) {
+    if (inList(m, {"mov", "add", "sub", "and", "or", "xor", "adc", "sbb", "cmp", "test"}))
+        return operands == 2 && (operand == 1 || !isMem(ops[1]));
+    if (inList(m, {"inc", "dec", "neg", "not", "idiv", "div", "mul"})) return operands == 1;
+    if (m == "imul") return operands == 1 || (operand == 1 && operands <= 3);
+    if (inList(m, {"shl", "shr", "sar", "sal", "rol", "ror"})) return operands == 2 && operand == 0;
+    if (m == "movsxd") return operand == 1 && bytes == 4;
+    if (inList(m, {"cvtsi2sd", "cvtsi2ss"})) return operand == 1 && operands == 2;
+    if (m == "movd") return bytes == 4 && operands == 2 && xmmNumber(ops[1 - operand]) >= 0;
+    if (m == "movq") return bytes == 8 && operands == 2 && xmmNumber(ops[1 - operand]) >= 0;
+    if (m == "push") return bytes == 8 && operands == 1;
+    if (startsWith(m, "cmov")) return operand == 1 && operands == 2;
+    return false;
+}
+
+// Whether the access can use an xmm register in place of a DOUBLE slot.
+bool xmmForm(std::string_view m, size_t operand, size_t operands, const std::vector<std::string_view>& ops) {
+    if (operands != 2) return false;
+    const std::string_view other = ops[1 - operand];
+    if (m == "movsd" || m == "movq") return xmmNumber(other) >= 0 || (m == "movq" && gprWidth(other) == 8);
+    if (m == "mov") return gprWidth(other) == 8 || (operand == 0 && other == "0");
+    return operand == 1 && inList(m, kSseSourceOps);
+}
+
+// The line with the slot operand read or written through register `reg`
+// (a general register name or "xmmN").
+std::string rewriteAccess(std::string_view t, const std::vector<std::pair<size_t, size_t>>& spans, size_t operand,
+                          std::string_view reg, bool xmm) {
+    const std::string_view m = t.substr(0, t.find(' '));
+    std::vector<std::string_view> ops;
+    for (const auto& [b, n] : spans) ops.push_back(t.substr(b, n));
+    if (!xmm || inList(m, kSseSourceOps)) {
+        const auto& [b, n] = spans[operand];
+        return join({t.substr(0, b), reg, t.substr(b + n)});
+    }
+    // a move to or from the xmm register: the full register from a move
+    // of eight bytes, with its upper half cleared as a load clears it
+    if (m == "mov" && operand == 0 && ops[1] == "0") return join({"pxor ", reg, ", ", reg});
+    return operand == 0 ? join({"movq ", reg, ", ", ops[1]}) : join({"movq ", ops[0], ", ", reg});
+}
+
+// Frame slots that stay in registers: a scalar slot of the frame that is
+// read and written only by plain "N[rbp]" operands of its own size (no
+// address of its frame object taken, no other access overlapping it) is
+// given a callee-saved register that the body does not name, or under
+// System V a DOUBLE slot an xmm register from xmm8 up (stored before each
+// call and loaded after it), when its accesses, weighed by the depth of
+// the loops they are in, outweigh what that costs. The registers given are
+// added to `used`. Procedures with inline assembly, GOSUB, setjmp or debug
+// information are left alone, and so is any body with an rbp-based operand
+// not of that form.
+std::string promotePass(const std::string& text, const std::vector<std::pair<int64_t, int64_t>>& objects,
+                        uint32_t calleeSaved, bool xmmAllowed, uint32_t* used) {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
+    for (size_t from = 0; from < text.size();) {
+        size_t nl = text.find("\r\n", from);
+        if (nl == std::string::npos) nl = text.size();
+        const std::string_view l = std::string_view(text).substr(from, nl - from);
+        const size_t b = std::min(l.find_first_not_of(' '), l.size());
+        lines.emplace_back(l.substr(0, b), l.substr(b));
+        from = nl + 2;
+    }
+    auto isLabel = [](std::string_view t) { return !t.empty() && t.back() == ':' && t.find(' ') == std::string_view::npos; };
+    auto isCode = [&](std::string_view t) { return !t.empty() && t[0] != '#' && t[0] != '.' && !isLabel(t); };
+
+    // loop depth of each line: the span of each jump back to a label
+    std::unordered_map<std::string_view, size_t> labelAt;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (isLabel(lines[i].second)) labelAt.emplace(lines[i].second.substr(0, lines[i].second.size() - 1), i);
+    std::vector<int> depth(lines.size() + 1, 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (!isCode(t) || t[0] != 'j') continue;
+        const PARSED p = parse(t);
+        auto found = labelAt.find(p.o1);
+        if (found == labelAt.end() || found->second > i) continue;
+        ++depth[found->second];
+        --depth[i + 1];
+    }
+    for (size_t i = 1; i < depth.size(); ++i) depth[i] += depth[i - 1];
+    auto weightOf = [&](size_t i) { return std::pow(8.0, std::min(depth[i], 6)); };
+
+    // registers the body names, and the accesses of the slots
+    uint32_t named = 0;   // general families
+    uint32_t namedXmm = 0;
+    std::vector<FRAMESLOT> slots;
+    std::vector<SLOTACCESS> accesses;
+    double callWeight = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (!isCode(t)) continue;
+        const size_t blank = t.find(' ');
+        const std::string_view m = t.substr(0, blank);
+        if (inList(m, {"cpuid", "rep", "syscall", "int", "xgetbv", "rdtscp"})) return text;
+        const std::string_view rest = blank == std::string_view::npos ? std::string_view() : t.substr(blank);
+        for (const REGWORD& w : registerWords(rest)) {
+            if (w.family < G64_GPR_COUNT) named |= 1u << w.family;
+            else namedXmm |= 1u << (w.family - 16);
+        }
+        if (m == "call") {
+            const PARSED p = parse(t);
+            if (p.o1.find("setjmp") != std::string_view::npos || labelAt.count(p.o1)) return text;
+            callWeight += weightOf(i);
+        }
+        if (t.find("rbp") == std::string_view::npos) continue;
+        const auto spans = operandSpans(t, blank == std::string_view::npos ? t.size() : blank);
+        std::vector<std::string_view> ops;
+        for (const auto& [b, n] : spans) ops.push_back(t.substr(b, n));
+        for (size_t k = 0; k < ops.size(); ++k) {
+            bool mentions = false;
+            for (const REGWORD& w : registerWords(ops[k])) mentions = mentions || w.family == KREG_RBP;
+            if (!mentions) continue;
+            int64_t ofs = 0, bytes = 0;
+            if (!isMem(ops[k]) || !frameRange(ops[k], &ofs, &bytes)) {
+                if (m == "lea") continue;   // an address taken: its object is left alone below
+                return text;
+            }
+            if (m == "lea") continue;
+            size_t s = 0;
+            while (s < slots.size() && !(slots[s].ofs == ofs && slots[s].bytes == bytes)) ++s;
+            if (s == slots.size()) {
+                FRAMESLOT f;
+                f.ofs = ofs;
+                f.bytes = bytes;
+                slots.push_back(f);
+            }
+            FRAMESLOT& f = slots[s];
+            f.weight += weightOf(i);
+            if (!gprForm(m, k, ops.size(), bytes, ops)) f.gpr = false;
+            if (bytes != 8 || !xmmForm(m, k, ops.size(), ops)) f.xmm = false;
+            if (inList(m, kSseSourceOps) || m == "movsd") f.sse = true;
+            accesses.push_back(SLOTACCESS{i, k, static_cast<int64_t>(s)});
+        }
+    }
+    // slots of frame objects whose address is taken, overlapping ones,
+    // and any outside the frame's own area stay in memory
+    std::vector<std::pair<int64_t, int64_t>> escaped;
+    for (const auto& [indent, t] : lines) {
+        if (!isCode(t) || !startsWith(t, "lea ")) continue;
+        const PARSED p = parse(t);
+        int64_t ofs = 0, bytes = 0;
+        if (p.o2.find("rbp") == std::string_view::npos) continue;
+        if (!frameRange(p.o2, &ofs, &bytes)) return text;
+        if (ofs > 0) return text;
+        for (const auto& [at, size] : objects)
+            if (ofs >= at && ofs < at + std::max<int64_t>(size, 1)) escaped.emplace_back(at, at + size);
+        escaped.emplace_back(ofs, ofs + 1);
+    }
+    std::vector<bool> keep(slots.size(), false);
+    for (size_t s = 0; s < slots.size(); ++s) {
+        const FRAMESLOT& f = slots[s];
+        bool ok = f.ofs < 0 && f.ofs + f.bytes <= 0 && (f.bytes == 4 || f.bytes == 8) && (f.gpr || f.xmm);
+        for (const auto& [from, to] : escaped) ok = ok && !(f.ofs < to && from < f.ofs + f.bytes);
+        for (size_t o = 0; ok && o < slots.size(); ++o)
+            if (o != s && slots[o].ofs < f.ofs + f.bytes && f.ofs < slots[o].ofs + slots[o].bytes) ok = false;
+        // the slot must lie inside one frame object
+        bool inside = false;
+        for (const auto& [at, size] : objects) inside = inside || (f.ofs >= at && f.ofs + f.bytes <= at + size);
+        keep[s] = ok && inside;
+    }
+    // the registers: heaviest slots first
+    std::vector<size_t> order;
+    for (size_t s = 0; s < slots.size(); ++s)
+        if (keep[s]) order.push_back(s);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return slots[a].weight > slots[b].weight; });
+    std::vector<int64_t> gprs, xmms;
+    for (int64_t r : {KREG_R15, KREG_R14, KREG_R13, KREG_R12, KREG_RBX})
+        if ((calleeSaved & (1u << r)) && !(named & (1u << r))) gprs.push_back(r);
+    if (xmmAllowed)
+        for (int64_t x = 8; x < 16; ++x)
+            if (!(namedXmm & (1u << x))) xmms.push_back(x);
+    std::vector<std::string> regOf(slots.size());
+    std::vector<bool> inXmm(slots.size(), false);
+    std::vector<size_t> xmmSlots;
+    for (size_t s : order) {
+        const FRAMESLOT& f = slots[s];
+        const bool wantXmm = f.xmm && (f.sse || !f.gpr);
+        if (wantXmm && !xmms.empty() && f.weight > 2 * callWeight + 2) {
+            regOf[s] = "xmm" + std::to_string(xmms.front());
+            xmms.erase(xmms.begin());
+            inXmm[s] = true;
+            xmmSlots.push_back(s);
+        } else if (f.gpr && !gprs.empty() && f.weight > 3) {
+            regOf[s] = g64_RegName(gprs.front(), f.bytes);
+            *used |= 1u << gprs.front();
+            gprs.erase(gprs.begin());
+        }
+    }
+    bool any = false;
+    for (const std::string& r : regOf) any = any || !r.empty();
+    if (!any) return text;
+
+    std::vector<std::string> replaced(lines.size());
+    std::vector<bool> isReplaced(lines.size(), false);
+    for (const SLOTACCESS& a : accesses) {
+        if (regOf[a.slot].empty()) continue;
+        const std::string_view t = lines[a.line].second;
+        const size_t blank = t.find(' ');
+        replaced[a.line] = rewriteAccess(t, operandSpans(t, blank), a.operand, regOf[a.slot], inXmm[a.slot]);
+        isReplaced[a.line] = true;
+    }
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& [indent, t] = lines[i];
+        const bool call = isCode(t) && startsWith(t, "call ");
+        if (call)
+            for (size_t s : xmmSlots) out += join({indent, "movsd QWORD PTR ", g64_Dec(slots[s].ofs), "[rbp], ", regOf[s], "\r\n"});
+        out += indent;
+        if (isReplaced[i]) out += replaced[i];
+        else out += t;
+        out += "\r\n";
+        if (call)
+            for (size_t s : xmmSlots) out += join({indent, "movq ", regOf[s], ", QWORD PTR ", g64_Dec(slots[s].ofs), "[rbp]\r\n"});
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string g64_PeepholeLines(const std::vector<std::pair<std::string, G64_LINEKIND>>& lines) {
@@ -1027,7 +1289,15 @@ void g64_PeepholeBody() {
     for (size_t i = 0; i < views.size();) i += nextLines(c, i);
     bool opaque = false;
     for (const PEEP_LINE& l : views) opaque = opaque || l.kind == G64_LINE_OPAQUE;
-    if (opaque) body.swap(c.out);
-    else body = reloadPass(c.out, &g64Ctx.frameObjects);
+    if (opaque) {
+        body.swap(c.out);
+    } else {
+        body = reloadPass(c.out, &g64Ctx.frameObjects);
+        if (!g64Dbg.active && !g64Ctx.naked && g64Ctx.gosubEntries.empty()) {
+            uint32_t used = 0;
+            body = promotePass(body, g64Ctx.frameObjects, g64Ctx.conv.calleeSaved, g64Ctx.conv.sysv, &used);
+            g64Ctx.usedRegs |= used;
+        }
+    }
     recs.clear();
 }

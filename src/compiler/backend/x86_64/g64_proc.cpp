@@ -150,6 +150,9 @@ void g64_EmitProcBegin(SYMBOL* proc, SYMBOL*) {
 
 void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
     g64_OpBegin();
+    // before the frame is set up: the optimiser may give the body more
+    // callee-saved registers to save
+    g64_PeepholeBody();
     int64_t frame = std::max(g64Ctx.frameSize, g64Ctx.callFrameHigh);
     // Windows x64: the outgoing area at the frame's bottom, at least the
     // callee's 32-byte home area whenever anything is called
@@ -236,7 +239,6 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
 
     g64Ctx.indent = 0;
     ir_VregPoolReset();
-    g64_PeepholeBody();
     std::string& procs = g64Ctx.text[G64_PART_PROCS];
     procs += g64Ctx.text[G64_PART_PROLOGUE];
     procs += g64Ctx.text[G64_PART_BODY];
