@@ -740,6 +740,7 @@ void cgen_SymbolText(std::string& text, SYMBOL* sym) {
         cgen_NoteLabelUse(sym);
         text += "&&";
     } else if (sym->cls == SYMBOL_CLASS_PROC) {
+        cgen_NoteProcName(sym);
         text += "&";
     }
     text += mangle_GetName(sym);

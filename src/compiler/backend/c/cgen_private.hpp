@@ -168,6 +168,11 @@ struct CGEN_CONTEXT {
     const SYMBOL* lastDecl = nullptr;
     int64_t lastDeclSection = -1;
     size_t lastDeclEnd = 0;
+    // procedures whose definitions are written, and those named before
+    // theirs or outside a body: only these and procedures defined elsewhere
+    // get a prototype
+    std::unordered_set<const SYMBOL*> procsDefined;
+    std::unordered_set<const SYMBOL*> procsNamedEarly;
     CGEN_LASTCALL lastCall;
     // the calls of the open procedure moved into a later line, by register:
     // true when the result is used once more after all
@@ -222,6 +227,8 @@ void cgen_EmitModuleVar(SYMBOL* var);
 void cgen_ModuleVarCallback(SYMBOL* var);
 void cgen_EmitModuleVarDef(SYMBOL* var);
 void cgen_EmitPrototype(SYMBOL* proc);
+// A procedure's name is written into the C text.
+void cgen_NoteProcName(const SYMBOL* proc);
 void cgen_EmitFloatToIntHelper(const char* name, DTYPE result, DTYPE source);
 // The definitions of the signed division and MOD routines whose flag bits are set.
 void cgen_EmitDivisionHelpers(int64_t flags);

@@ -63,6 +63,7 @@ void cgen_OpenProc(SYMBOL* proc, SYMBOL*) {
         cgen_WriteLine("__asm__( \"" + n + ":\" );", false);
         return;
     }
+    cgenCtx.procsDefined.insert(proc);
     cgen_OpenSection();
     if (cgen_NeedsPrototype(proc)) cgen_WriteLine(cgen_DeclareSymbol(proc, CGEN_DECL_PROTOTYPE) + ";", false);
     cgen_WriteLine(cgen_DeclareSymbol(proc, CGEN_DECL_DEFINITION), false);

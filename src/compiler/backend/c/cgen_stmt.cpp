@@ -368,6 +368,7 @@ void appendCallArgs(std::string& text, IR_VREG* result, int64_t level, bool mova
 }  // namespace
 
 void cgen_Call(SYMBOL* proc, int64_t, IR_VREG* result, int64_t level) {
+    cgen_NoteProcName(proc);
     std::string text = cgen_CalleeName(mangle_GetName(proc));
     // gcc knows these by name as functions that return twice
     const bool returnsTwice = text == "setjmp" || text == "_setjmp" || text == "sigsetjmp" || text == "__sigsetjmp";
