@@ -183,6 +183,48 @@ bool destinationIsStable(const CGEN_EXPR* n) {
     return n->kind == CGEN_EXPR_UOP && n->op == AST_OP_DEREF && cgen_ExprIsStable(n->left);
 }
 
+bool isScalarLocal(const SYMBOL* sym) {
+    if (!cgen_VarMayBeVolatile(sym) || cgen_SymIsArray(sym)) return false;
+    const DTYPE t = dtype_Type(sym->dtype);
+    const int64_t cls = dtype_Info(t).cls;
+    return dtype_IsPtr(t) || ((cls == DTYPE_CLASS_INTEGER || cls == DTYPE_CLASS_FLOAT) && dtype_Base(t) != DTYPE_BASE_UDT);
+}
+
+// How a tree fetched beside the last call stands to it: false when the call
+// could change its value. Reads of scalar locals are noted (the call changes
+// them only through their address); they must be operands of the operation
+// that takes the call, not parts of a value computed apart from it (gcc
+// would keep that value across the call). call: the tree holds the call.
+bool readsBesideCall(const CGEN_EXPR* n, const std::string& name, std::vector<const SYMBOL*>& locals, bool& call) {
+    call = false;
+    switch (n->kind) {
+        case CGEN_EXPR_IMM: return true;
+        case CGEN_EXPR_TEXT:
+            call = n->text && name == n->text;
+            return isTempName(n->text);
+        case CGEN_EXPR_SYM:
+            if (symbolIsStable(n->sym)) return true;
+            if (!isScalarLocal(n->sym)) return false;
+            locals.push_back(n->sym);
+            return true;
+        case CGEN_EXPR_UOP:
+            if (n->op == AST_OP_ADDROF) return addressIsStable(n->left);
+            if (n->op == AST_OP_DEREF) return false;
+            [[fallthrough]];
+        case CGEN_EXPR_CAST:
+        case CGEN_EXPR_BOP: {
+            const size_t before = locals.size();
+            bool lc = false, rc = false;
+            if (!readsBesideCall(n->left, name, locals, lc)) return false;
+            if (n->kind == CGEN_EXPR_BOP && !readsBesideCall(n->right, name, locals, rc)) return false;
+            call = lc || rc;
+            // a value computed from locals apart from the call
+            return call || locals.size() == before;
+        }
+        default: return false;
+    }
+}
+
 // A fetched operand, for the last call: its register, or a value it could change.
 void noteFetch(const IR_VREG* v, const CGEN_EXPR* e) {
     CGEN_LASTCALL& c = cgenCtx.lastCall;
@@ -191,7 +233,9 @@ void noteFetch(const IR_VREG* v, const CGEN_EXPR* e) {
         ++c.takes;
         return;
     }
-    if (!c.unstable && !cgen_ExprIsStable(e)) c.unstable = true;
+    if (c.unstable) return;
+    bool call = false;
+    if (!readsBesideCall(e, "vr$" + std::to_string(c.reg), c.locals, call)) c.unstable = true;
 }
 
 // Where the name stands in a line as a token, outside string and character
@@ -521,7 +565,7 @@ CGEN_EXPR* cgen_VregToExpr(IR_VREG* v, bool noCast) {
             if (!e) {
                 // a call moved into the line that took its result keeps its own line
                 const auto moved = cgenCtx.movedCalls.find(v->reg);
-                if (moved != cgenCtx.movedCalls.end()) moved->second = true;
+                if (moved != cgenCtx.movedCalls.end()) moved->second.usedAgain = true;
                 e = cgen_TextExpr(v->dtype, v->subtype, "vr$" + std::to_string(v->reg));
             }
             break;
@@ -584,6 +628,7 @@ void cgen_NoteCallLine(int64_t reg) {
     c.end = t.size();
     c.takes = 0;
     c.unstable = false;
+    c.locals.clear();
 }
 
 void cgen_InlineLastCall(std::string& text, const std::string& lineMark) {
@@ -606,7 +651,8 @@ void cgen_InlineLastCall(std::string& text, const std::string& lineMark) {
     text.replace(at, name.size(),
                  CGEN_MARK_CALLOPEN + number + CGEN_MARK_LABELEND + c.call + CGEN_MARK_CALLCLOSE + number +
                      CGEN_MARK_LABELEND);
-    cgenCtx.movedCalls[reg] = false;
+    cgenCtx.movedCalls[reg] = CGEN_MOVEDCALL{false, std::move(c.locals)};
+    c.locals.clear();
 }
 
 // ---- registers ---------------------------------------------------------------------------------------
@@ -766,6 +812,8 @@ void cgen_ExprToText(CGEN_EXPR* n, bool parens) {
             cgen_ExprToText(n->left, true);
             break;
         case CGEN_EXPR_UOP: {
+            if (n->op == AST_OP_ADDROF && n->left->kind == CGEN_EXPR_SYM && cgenCtx.currentProc)
+                cgenCtx.addressedLocals.insert(n->left->sym);
             bool isFunction = false;
             const char* s = cgen_UnaryOpText(n->op, n->dtype, isFunction);
             out += s ? s : "";

@@ -127,6 +127,16 @@ struct CGEN_LASTCALL {
     std::string lineMark;    // its "#line" line, empty without one: the next line's must match
     int64_t takes = 0;       // fetches of the register since
     bool unstable = false;   // an operand the call could change was fetched since
+    // locals read beside it since: the call can change them only through
+    // their address, which the procedure's end tells
+    std::vector<const SYMBOL*> locals;
+};
+
+// A call moved into a later line: its result may turn out to be used again,
+// or a local read beside it to have its address taken.
+struct CGEN_MOVEDCALL {
+    bool usedAgain = false;
+    std::vector<const SYMBOL*> locals;
 };
 
 struct CGEN_CONTEXT {
@@ -174,9 +184,10 @@ struct CGEN_CONTEXT {
     std::unordered_set<const SYMBOL*> procsDefined;
     std::unordered_set<const SYMBOL*> procsNamedEarly;
     CGEN_LASTCALL lastCall;
-    // the calls of the open procedure moved into a later line, by register:
-    // true when the result is used once more after all
-    std::unordered_map<int64_t, bool> movedCalls;
+    // the calls of the open procedure moved into a later line, by register,
+    // and the locals whose address its text takes
+    std::unordered_map<int64_t, CGEN_MOVEDCALL> movedCalls;
+    std::unordered_set<const SYMBOL*> addressedLocals;
     bool fetchingPlace = false;    // a place, not a value, is being fetched (cgen_VregToPlace)
     int64_t asmStatements = 0;     // asm statements written outside functions
     const char* typeNames[DTYPE_BASE_COUNT] = {};

@@ -54,6 +54,7 @@ void cgen_OpenProc(SYMBOL* proc, SYMBOL*) {
     cgenCtx.lastDecl = nullptr;
     cgenCtx.lastCall.reg = -1;
     cgenCtx.movedCalls.clear();
+    cgenCtx.addressedLocals.clear();
     cgen_WriteLine("", true);
     if (core_GetOption(CORE_OPT_DEBUGINFO)) cgenCtx.lineNum = info.firstLine;
     if (isNaked(proc)) {
@@ -92,6 +93,7 @@ void cgen_CloseProc(SYMBOL* proc, SYMBOL*, SYMBOL*) {
     cgenCtx.lastDecl = nullptr;
     cgenCtx.lastCall.reg = -1;
     cgenCtx.movedCalls.clear();
+    cgenCtx.addressedLocals.clear();
 }
 
 void cgen_FrameStatics(SYMBOL* first) {
@@ -216,7 +218,10 @@ void cgen_FinishMarks(std::string& text, bool isVolatile) {
                 const std::string number = text.substr(at + 1, end - at - 1);
                 from = end + 1;
                 const auto moved = cgenCtx.movedCalls.find(std::stoll(number));
-                const bool usedAgain = moved == cgenCtx.movedCalls.end() || moved->second;
+                bool usedAgain = moved == cgenCtx.movedCalls.end() || moved->second.usedAgain;
+                if (!usedAgain)
+                    for (const SYMBOL* local : moved->second.locals)
+                        if (cgenCtx.addressedLocals.count(local)) usedAgain = true;
                 if (text[at] == CGEN_MARK_CALLLINE && !usedAgain) {
                     // the call stands in the line that uses it: its own line goes
                     dropIndent();
