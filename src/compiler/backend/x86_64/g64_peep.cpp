@@ -980,6 +980,305 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
     return out;
 }
 
+// ---- branches over jumps ---------------------------------------------------------------------
+
+// The conditional jump that is taken exactly when `m` is not.
+std::string_view invertedJump(std::string_view m) {
+    static const std::unordered_map<std::string_view, std::string_view> table = {
+        {"je", "jne"},  {"jne", "je"},  {"jz", "jnz"},  {"jnz", "jz"},  {"jl", "jge"}, {"jge", "jl"},
+        {"jle", "jg"},  {"jg", "jle"},  {"jb", "jae"},  {"jae", "jb"},  {"jbe", "ja"}, {"ja", "jbe"},
+        {"jnb", "jb"},  {"jnae", "jae"}, {"jna", "ja"}, {"jnbe", "jbe"}, {"jc", "jnc"}, {"jnc", "jc"},
+        {"js", "jns"},  {"jns", "js"},  {"jp", "jnp"},  {"jnp", "jp"},  {"jo", "jno"}, {"jno", "jo"},
+        {"jpe", "jpo"}, {"jpo", "jpe"}, {"jnl", "jl"},  {"jnle", "jle"}, {"jnge", "jge"}, {"jng", "jg"}};
+    auto found = table.find(m);
+    return found == table.end() ? std::string_view() : found->second;
+}
+
+// Pattern 21: a conditional jump over an unconditional one to the label
+// right after both ("jl A" / "jmp B" / "A:") becomes the inverse
+// conditional jump to B; the jmp is commented out.
+std::string branchPass(const std::string& text) {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
+    for (size_t from = 0; from < text.size();) {
+        size_t nl = text.find("\r\n", from);
+        if (nl == std::string::npos) nl = text.size();
+        const std::string_view l = std::string_view(text).substr(from, nl - from);
+        const size_t b = std::min(l.find_first_not_of(' '), l.size());
+        lines.emplace_back(l.substr(0, b), l.substr(b));
+        from = nl + 2;
+    }
+    // a label operand: one word, no register, memory or expression
+    auto plainLabel = [](std::string_view o) {
+        if (o.empty() || familyOf(o) >= 0) return false;
+        for (char ch : o)
+            if (!isWordChar(ch)) return false;
+        return true;
+    };
+    auto next = [&](size_t i) {
+        ++i;
+        while (i < lines.size() && (lines[i].second.empty() || lines[i].second[0] == '#')) ++i;
+        return i;
+    };
+    std::vector<std::string> replaced(lines.size());
+    std::vector<int> change(lines.size(), 0);   // 1 replaced, 2 commented out
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (t.empty() || t[0] != 'j') continue;
+        const PARSED p1 = parse(t);
+        const std::string_view inv = invertedJump(p1.m);
+        if (inv.empty() || p1.comma || !plainLabel(p1.o1)) continue;
+        const size_t j = next(i);
+        if (j >= lines.size()) continue;
+        const PARSED p2 = parse(lines[j].second);
+        if (p2.m != "jmp" || p2.comma || !plainLabel(p2.o1)) continue;
+        const size_t k = next(j);
+        if (k >= lines.size() || lines[k].second != join({p1.o1, ":"})) continue;
+        replaced[i] = join({inv, " ", p2.o1, " #Optim 21"});
+        change[i] = 1;
+        change[j] = 2;
+        i = j;
+    }
+    std::string out;
+    out.reserve(text.size() + 64);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i].first;
+        if (change[i] == 1) out += replaced[i];
+        else if (change[i] == 2) out += join({"#21", lines[i].second});
+        else out += lines[i].second;
+        out += "\r\n";
+    }
+    return out;
+}
+
+// ---- DOUBLE values parked in an xmm register -------------------------------------------------
+
+// Whether the general register family is dead after line `at`: written
+// before it is read, or the body ends or returns first (values live in
+// the generator's registers only until a jump or a label).
+bool familyDeadAfter(const std::vector<std::pair<std::string_view, std::string_view>>& lines, size_t at, int64_t fam) {
+    for (size_t j = at + 1; j < lines.size(); ++j) {
+        switch (useOf(lines[j].second, fam)) {
+            case USE_READ: return false;
+            case USE_WRITE:
+            case USE_END: return true;
+            case USE_RET: return !isResultFamily(fam);
+            default: break;
+        }
+    }
+    return !isResultFamily(fam);
+}
+
+// Pattern 22: a DOUBLE moved out of xmm0 into a general register while
+// the next operand is computed, and moved back into xmm0 for the
+// operation ("movq r11, xmm0" ... "movq xmm0, r11"), waits in an xmm
+// register the body does not name instead, when nothing between the two
+// lines jumps, calls or names the general register and the register is
+// not read after.
+std::string parkPass(const std::string& text) {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
+    for (size_t from = 0; from < text.size();) {
+        size_t nl = text.find("\r\n", from);
+        if (nl == std::string::npos) nl = text.size();
+        const std::string_view l = std::string_view(text).substr(from, nl - from);
+        const size_t b = std::min(l.find_first_not_of(' '), l.size());
+        lines.emplace_back(l.substr(0, b), l.substr(b));
+        from = nl + 2;
+    }
+    uint32_t namedXmm = 0;
+    for (const auto& [indent, t] : lines) {
+        if (t.empty() || t[0] == '#') continue;
+        for (const REGWORD& w : registerWords(t))
+            if (w.family >= 16) namedXmm |= 1u << (w.family - 16);
+    }
+    int64_t holder = 15;
+    while (holder >= 8 && (namedXmm & (1u << holder))) --holder;
+    if (holder < 8) return text;
+    const std::string h = "xmm" + std::to_string(holder);
+    std::vector<std::string> replaced(lines.size());
+    std::vector<bool> change(lines.size(), false);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (!startsWith(t, "movq ")) continue;
+        const PARSED p = parse(t);
+        if (p.o2 != "xmm0" || gprWidth(p.o1) != 8) continue;
+        const int64_t fam = familyOf(p.o1);
+        if (fam == KREG_RSP || fam == KREG_RBP) continue;
+        size_t j = i + 1;
+        bool ok = false;
+        for (; j < lines.size(); ++j) {
+            const std::string_view u = lines[j].second;
+            if (u.empty() || u[0] == '#') continue;
+            if (u[0] == '.' || u.back() == ':' || u[0] == 'j' || startsWith(u, "call") || startsWith(u, "ret")) break;
+            const PARSED q = parse(u);
+            if (q.m == "movq" && q.o1 == "xmm0" && q.o2 == p.o1) {
+                ok = true;
+                break;
+            }
+            bool names = false;
+            for (const REGWORD& w : registerWords(u.substr(std::min(u.find(' '), u.size()))))
+                names = names || w.family == fam;
+            if (names) break;
+        }
+        if (!ok || !familyDeadAfter(lines, j, fam)) continue;
+        replaced[i] = join({"movq ", h, ", xmm0 #Optim 22"});
+        replaced[j] = join({"movq xmm0, ", h, " #Optim 22"});
+        change[i] = change[j] = true;
+        i = j;
+    }
+    std::string out;
+    out.reserve(text.size() + 64);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i].first;
+        out += change[i] ? std::string_view(replaced[i]) : lines[i].second;
+        out += "\r\n";
+    }
+    return out;
+}
+
+// Pattern 23: a DOUBLE copied from one xmm register to another through a
+// general register ("movq rax, xmm10" / "movq xmm8, rax") is copied
+// directly when the general register is not read after; `keep` are
+// registers that hold values across labels, which are left alone.
+std::string xmmCopyPass(const std::string& text, uint32_t keep) {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
+    for (size_t from = 0; from < text.size();) {
+        size_t nl = text.find("\r\n", from);
+        if (nl == std::string::npos) nl = text.size();
+        const std::string_view l = std::string_view(text).substr(from, nl - from);
+        const size_t b = std::min(l.find_first_not_of(' '), l.size());
+        lines.emplace_back(l.substr(0, b), l.substr(b));
+        from = nl + 2;
+    }
+    std::vector<std::string> replaced(lines.size());
+    std::vector<int> change(lines.size(), 0);   // 1 replaced, 2 commented out
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (!startsWith(t, "movq ")) continue;
+        const PARSED p = parse(t);
+        const int64_t fam = familyOf(p.o1);
+        if (gprWidth(p.o1) != 8 || xmmNumber(p.o2) < 0 || fam == KREG_RSP || fam == KREG_RBP || (keep & (1u << fam)))
+            continue;
+        size_t j = i + 1;
+        while (j < lines.size() && (lines[j].second.empty() || lines[j].second[0] == '#')) ++j;
+        if (j >= lines.size() || !startsWith(lines[j].second, "movq ")) continue;
+        const PARSED q = parse(lines[j].second);
+        if (q.o2 != p.o1 || xmmNumber(q.o1) < 0 || !familyDeadAfter(lines, j, fam)) continue;
+        replaced[i] = join({"movq ", q.o1, ", ", p.o2, " #Optim 23"});
+        change[i] = 1;
+        change[j] = 2;
+        i = j;
+    }
+    std::string out;
+    out.reserve(text.size() + 64);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i].first;
+        if (change[i] == 1) out += replaced[i];
+        else if (change[i] == 2) out += join({"#23", lines[i].second});
+        else out += lines[i].second;
+        out += "\r\n";
+    }
+    return out;
+}
+
+// ---- scaled indexes --------------------------------------------------------------------------
+
+bool readsFlags(std::string_view m) {
+    return (m[0] == 'j' && m != "jmp") || startsWith(m, "set") || startsWith(m, "cmov") ||
+           inList(m, {"adc", "sbb", "rcl", "rcr", "pushf", "pushfq", "lahf"});
+}
+
+bool writesFlags(std::string_view m) {
+    return inList(m, {"cmp", "test", "add", "sub", "and", "or", "xor", "inc", "dec", "neg", "shl", "shr", "sar", "sal",
+                      "imul", "ucomisd", "ucomiss", "comisd", "comiss", "bt", "btc", "bts", "btr", "popcnt", "lzcnt",
+                      "tzcnt"});
+}
+
+// Pattern 25: an index shifted by 1, 2 or 3 and then added to a base in a
+// memory operand ("shl r11, 2" ... "[r10+r11]") is scaled by the operand
+// ("[r10+r11*4]") when the index is read nowhere else, nothing reads the
+// flags the shift set, and nothing between the two lines names it.
+std::string scalePass(const std::string& text) {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
+    for (size_t from = 0; from < text.size();) {
+        size_t nl = text.find("\r\n", from);
+        if (nl == std::string::npos) nl = text.size();
+        const std::string_view l = std::string_view(text).substr(from, nl - from);
+        const size_t b = std::min(l.find_first_not_of(' '), l.size());
+        lines.emplace_back(l.substr(0, b), l.substr(b));
+        from = nl + 2;
+    }
+    std::vector<std::string> replaced(lines.size());
+    std::vector<int> change(lines.size(), 0);   // 1 replaced, 2 commented out
+    auto mnemonic = [](std::string_view t) { return t.substr(0, std::min(t.find(' '), t.size())); };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (!startsWith(t, "shl ") || change[i]) continue;
+        const PARSED p = parse(t);
+        int64_t k = 0;
+        const int64_t fam = familyOf(p.o1);
+        if (gprWidth(p.o1) != 8 || !parseInt(p.o2, &k) || k < 1 || k > 3 || fam == KREG_RSP || fam == KREG_RBP) continue;
+        const std::string scale = std::to_string(int64_t{1} << k);
+        // the line that reads the index: the next that names it
+        size_t j = i + 1;
+        bool flagsDead = false;   // written again since the shift
+        for (; j < lines.size(); ++j) {
+            const std::string_view u = lines[j].second;
+            if (u.empty() || u[0] == '#') continue;
+            if (u[0] == '.' || u.back() == ':' || u[0] == 'j' || startsWith(u, "call") || startsWith(u, "ret") ||
+                (!flagsDead && readsFlags(mnemonic(u))))
+                break;
+            bool names = false;
+            for (const REGWORD& w : registerWords(u.substr(std::min(u.find(' '), u.size()))))
+                names = names || w.family == fam;
+            if (names) break;
+            if (writesFlags(mnemonic(u))) flagsDead = true;
+        }
+        if (j >= lines.size() || change[j]) continue;
+        const std::string_view u = lines[j].second;
+        const std::string_view um = mnemonic(u);
+        if (um == "lea" || u[0] == '#' || u[0] == '.' || u.back() == ':') continue;
+        // the index once, as the second register of one memory operand
+        const size_t open = u.find('[');
+        const size_t close = u.find(']');
+        if (open == std::string_view::npos || close == std::string_view::npos || close < open ||
+            u.find('[', open + 1) != std::string_view::npos)
+            continue;
+        const std::string_view inside = u.substr(open + 1, close - open - 1);
+        const size_t plus = inside.find('+');
+        if (plus == std::string_view::npos || inside.find_first_of("+*-", plus + 1) != std::string_view::npos) continue;
+        const std::string_view base = inside.substr(0, plus), index = inside.substr(plus + 1);
+        if (gprWidth(base) != 8 || index != p.o1 || familyOf(base) == fam) continue;
+        int uses = 0;
+        for (const REGWORD& w : registerWords(u.substr(std::min(u.find(' '), u.size())))) uses += w.family == fam;
+        if (uses != 1 || !familyDeadAfter(lines, j, fam)) continue;
+        // the flags of the shift: written again before anything reads them
+        if (!flagsDead && readsFlags(um)) continue;
+        flagsDead = flagsDead || writesFlags(um);
+        for (size_t q = j + 1; !flagsDead && q < lines.size(); ++q) {
+            const std::string_view v = lines[q].second;
+            if (v.empty() || v[0] == '#' || v[0] == '.') continue;
+            if (v.back() == ':' && v.find(' ') == std::string_view::npos) continue;
+            const std::string_view vm = mnemonic(v);
+            if (readsFlags(vm)) break;
+            if (writesFlags(vm) || vm == "jmp" || vm == "call" || vm == "ret") flagsDead = true;
+        }
+        if (!flagsDead) continue;
+        replaced[j] = join({u.substr(0, open + 1), base, "+", index, "*", scale, u.substr(close), " #Optim 25"});
+        change[i] = 2;
+        change[j] = 1;
+    }
+    std::string out;
+    out.reserve(text.size() + 64);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i].first;
+        if (change[i] == 1) out += replaced[i];
+        else if (change[i] == 2) out += join({"#25", lines[i].second});
+        else out += lines[i].second;
+        out += "\r\n";
+    }
+    return out;
+}
+
 // ---- frame slots kept in registers ------------------------------------------------------------
 
 // The operands of an instruction's text after its mnemonic, split at the
@@ -1013,6 +1312,7 @@ struct FRAMESLOT {
     int64_t ofs = 0, bytes = 0;
     bool gpr = true, xmm = true, sse = false;
     double weight = 0;
+    int64_t homedFrom = -1;   // the general family stored into the slot by a plain move
 };
 
 const std::initializer_list<std::string_view> kSseSourceOps = {"addsd", "subsd", "mulsd", "divsd", "minsd", "maxsd",
@@ -1096,8 +1396,9 @@ std::string promotePass(const std::string& text, const std::vector<std::pair<int
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view t = lines[i].second;
         if (!isCode(t) || t[0] != 'j') continue;
-        const PARSED p = parse(t);
-        auto found = labelAt.find(p.o1);
+        std::string_view target = trim(t.substr(std::min(t.find(' '), t.size())));
+        target = target.substr(0, std::min(target.find(' '), target.size()));
+        auto found = labelAt.find(target);
         if (found == labelAt.end() || found->second > i) continue;
         ++depth[found->second];
         --depth[i + 1];
@@ -1108,6 +1409,8 @@ std::string promotePass(const std::string& text, const std::vector<std::pair<int
     // registers the body names, and the accesses of the slots
     uint32_t named = 0;   // general families
     uint32_t namedXmm = 0;
+    int64_t namingLines[G64_GPR_COUNT] = {};   // lines that name each general family
+    size_t calls = 0;
     std::vector<FRAMESLOT> slots;
     std::vector<SLOTACCESS> accesses;
     double callWeight = 0;
@@ -1116,15 +1419,25 @@ std::string promotePass(const std::string& text, const std::vector<std::pair<int
         if (!isCode(t)) continue;
         const size_t blank = t.find(' ');
         const std::string_view m = t.substr(0, blank);
-        if (inList(m, {"cpuid", "rep", "syscall", "int", "xgetbv", "rdtscp"})) return text;
+        // instructions that use registers they do not name
+        if (inList(m, {"cpuid", "rep", "repe", "repne", "syscall", "int", "xgetbv", "rdtscp", "loop", "movsb", "movsw",
+                       "movsq", "stosb", "stosw", "stosd", "stosq", "lodsb", "lodsq", "scasb", "cmpsb"}) ||
+            (m == "movsd" && blank == std::string_view::npos))
+            return text;
         const std::string_view rest = blank == std::string_view::npos ? std::string_view() : t.substr(blank);
+        uint32_t here = 0;
         for (const REGWORD& w : registerWords(rest)) {
-            if (w.family < G64_GPR_COUNT) named |= 1u << w.family;
+            if (w.family < G64_GPR_COUNT) here |= 1u << w.family;
             else namedXmm |= 1u << (w.family - 16);
         }
+        named |= here;
+        for (int64_t f = 0; f < G64_GPR_COUNT; ++f)
+            if (here & (1u << f)) ++namingLines[f];
         if (m == "call") {
-            const PARSED p = parse(t);
-            if (p.o1.find("setjmp") != std::string_view::npos || labelAt.count(p.o1)) return text;
+            ++calls;
+            std::string_view target = trim(t.substr(std::min(t.find(' '), t.size())));
+            target = target.substr(0, std::min(target.find(' '), target.size()));
+            if (target.find("setjmp") != std::string_view::npos || labelAt.count(target)) return text;
             callWeight += weightOf(i);
         }
         if (t.find("rbp") == std::string_view::npos) continue;
@@ -1154,6 +1467,8 @@ std::string promotePass(const std::string& text, const std::vector<std::pair<int
             if (!gprForm(m, k, ops.size(), bytes, ops)) f.gpr = false;
             if (bytes != 8 || !xmmForm(m, k, ops.size(), ops)) f.xmm = false;
             if (inList(m, kSseSourceOps) || m == "movsd") f.sse = true;
+            // a parameter stored from the register it arrived in
+            if (m == "mov" && k == 0 && ops.size() == 2 && gprWidth(ops[1]) == bytes) f.homedFrom = familyOf(ops[1]);
             accesses.push_back(SLOTACCESS{i, k, static_cast<int64_t>(s)});
         }
     }
@@ -1194,17 +1509,36 @@ std::string promotePass(const std::string& text, const std::vector<std::pair<int
     if (xmmAllowed)
         for (int64_t x = 8; x < 16; ++x)
             if (!(namedXmm & (1u << x))) xmms.push_back(x);
+    // a procedure that calls nothing may keep slots in the registers that
+    // the convention lets it change and its body does not name (the result
+    // registers aside), or in the register a parameter arrived in when only
+    // the line that stores it names that register
+    const bool leaf = calls == 0;
+    auto callerSaved = [&](int64_t r) {
+        return r != KREG_RAX && r != KREG_RDX && r != KREG_RSP && r != KREG_RBP && !(calleeSaved & (1u << r));
+    };
+    std::vector<int64_t> scratch;
+    if (leaf)
+        for (int64_t r : {KREG_R9, KREG_R8, KREG_RCX, KREG_RSI, KREG_RDI})
+            if (callerSaved(r) && !(named & (1u << r))) scratch.push_back(r);
     std::vector<std::string> regOf(slots.size());
     std::vector<bool> inXmm(slots.size(), false);
     std::vector<size_t> xmmSlots;
     for (size_t s : order) {
         const FRAMESLOT& f = slots[s];
         const bool wantXmm = f.xmm && (f.sse || !f.gpr);
-        if (wantXmm && !xmms.empty() && f.weight > 2 * callWeight + 2) {
+        const int64_t home = f.homedFrom;
+        if (leaf && f.gpr && home >= 0 && (callerSaved(home) || home == KREG_RDX) && namingLines[home] == 1) {
+            regOf[s] = g64_RegName(home, f.bytes);
+            namingLines[home] = 0;
+        } else if (wantXmm && !xmms.empty() && f.weight > 2 * callWeight + 2) {
             regOf[s] = "xmm" + std::to_string(xmms.front());
             xmms.erase(xmms.begin());
             inXmm[s] = true;
             xmmSlots.push_back(s);
+        } else if (f.gpr && !scratch.empty() && f.weight > 1) {
+            regOf[s] = g64_RegName(scratch.front(), f.bytes);
+            scratch.erase(scratch.begin());
         } else if (f.gpr && !gprs.empty() && f.weight > 3) {
             regOf[s] = g64_RegName(gprs.front(), f.bytes);
             *used |= 1u << gprs.front();
@@ -1232,8 +1566,14 @@ std::string promotePass(const std::string& text, const std::vector<std::pair<int
         if (call)
             for (size_t s : xmmSlots) out += join({indent, "movsd QWORD PTR ", g64_Dec(slots[s].ofs), "[rbp], ", regOf[s], "\r\n"});
         out += indent;
-        if (isReplaced[i]) out += replaced[i];
-        else out += t;
+        if (isReplaced[i]) {
+            // a parameter left in the register it arrived in
+            const PARSED p = parse(replaced[i]);
+            if (p.m == "mov" && p.o1 == p.o2 && gprWidth(p.o1) == 8) out += "#24";
+            out += replaced[i];
+        } else {
+            out += t;
+        }
         out += "\r\n";
         if (call)
             for (size_t s : xmmSlots) out += join({indent, "movq ", regOf[s], ", QWORD PTR ", g64_Dec(slots[s].ofs), "[rbp]\r\n"});
@@ -1259,7 +1599,7 @@ std::string g64_PeepholeLines(const std::vector<std::pair<std::string, G64_LINEK
     for (size_t i = 0; i < views.size();) i += nextLines(c, i);
     for (const PEEP_LINE& l : views)
         if (l.kind == G64_LINE_OPAQUE) return std::move(c.out);
-    return reloadPass(c.out, nullptr);
+    return xmmCopyPass(reloadPass(scalePass(parkPass(branchPass(c.out))), nullptr), 0);
 }
 
 void g64_PeepholeBody() {
@@ -1292,10 +1632,11 @@ void g64_PeepholeBody() {
     if (opaque) {
         body.swap(c.out);
     } else {
-        body = reloadPass(c.out, &g64Ctx.frameObjects);
-        if (!g64Dbg.active && !g64Ctx.naked && g64Ctx.gosubEntries.empty()) {
+        body = reloadPass(scalePass(parkPass(branchPass(c.out))), &g64Ctx.frameObjects);
+        if (!g64Dbg.active && !g64Ctx.naked && g64Ctx.gosubEntries.empty() && !g64Ctx.gosubPush) {
             uint32_t used = 0;
             body = promotePass(body, g64Ctx.frameObjects, g64Ctx.conv.calleeSaved, g64Ctx.conv.sysv, &used);
+            body = xmmCopyPass(body, used);
             g64Ctx.usedRegs |= used;
         }
     }

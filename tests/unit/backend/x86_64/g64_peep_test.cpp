@@ -194,6 +194,41 @@ const PEEPCASE kCases[] = {
     {"loaded again where a frame address is taken", "mov r11, QWORD PTR -48[rbp]\nlea r10, -88[rbp]\n"
      "!mov r11, QWORD PTR -48[rbp]\nmov QWORD PTR [r11], r10",
      "mov r11, QWORD PTR -48[rbp]\nlea r10, -88[rbp]\nmov r11, QWORD PTR -48[rbp]\nmov QWORD PTR [r11], r10"},
+    // a conditional jump over a jump
+    {"a jump over a jump", "cmp r11, 5\n!jl .L_1\n!jmp .L_5\n!.L_1:\nmov rax, 1",
+     "cmp r11, 5\njge .L_5 #Optim 21\n@   #21jmp .L_5\n.L_1:\nmov rax, 1"},
+    {"a jump over a jump to a label further on", "cmp r11, 5\n!jl .L_1\n!jmp .L_5\n!.L_50:\n!.L_1:",
+     "cmp r11, 5\njl .L_1\njmp .L_5\n.L_50:\n.L_1:"},
+    {"a float compare over a jump", "ucomisd xmm0, xmm1\n!jp .L_1\n!jb .L_1\n!jmp .L_5\n!.L_1:",
+     "ucomisd xmm0, xmm1\njp .L_1\njae .L_5 #Optim 21\n@   #21jmp .L_5\n.L_1:"},
+    // a DOUBLE waiting in an xmm register
+    {"parked", "movq r11, xmm0\nmovsd xmm0, QWORD PTR -16[rbp]\nmulsd xmm0, QWORD PTR -24[rbp]\nmovaps xmm1, xmm0\n"
+     "movq xmm0, r11\naddsd xmm0, xmm1\nmovsd QWORD PTR -32[rbp], xmm0",
+     "movq xmm15, xmm0 #Optim 22\nmovsd xmm0, QWORD PTR -16[rbp]\nmulsd xmm0, QWORD PTR -24[rbp]\nmovaps xmm1, xmm0\n"
+     "movq xmm0, xmm15 #Optim 22\naddsd xmm0, xmm1\nmovsd QWORD PTR -32[rbp], xmm0"},
+    {"parked, read again after", "movq r11, xmm0\nmovsd xmm0, QWORD PTR -16[rbp]\nmovq xmm0, r11\nmov QWORD PTR -8[rbp], r11",
+     "movq r11, xmm0\nmovsd xmm0, QWORD PTR -16[rbp]\nmovq xmm0, r11\nmov QWORD PTR -8[rbp], r11"},
+    {"parked across a call", "movq r11, xmm0\n!call f\nmovq xmm0, r11\naddsd xmm0, xmm1",
+     "movq r11, xmm0\ncall f\nmovq xmm0, r11\naddsd xmm0, xmm1"},
+    {"parked with xmm15 named", "movq r11, xmm0\nmovsd xmm0, xmm15\nmovq xmm0, r11\naddsd xmm0, xmm1",
+     "movq xmm14, xmm0 #Optim 22\nmovsd xmm0, xmm15\nmovq xmm0, xmm14 #Optim 22\naddsd xmm0, xmm1"},
+    {"copied through a general register", "!movq rax, xmm10\n!movq xmm8, rax\ninc r15d\n!jmp .L_5",
+     "movq xmm8, xmm10 #Optim 23\n@   #23movq xmm8, rax\ninc r15d\njmp .L_5"},
+    {"copied through a result register at the end", "!movq rax, xmm10\n!movq xmm8, rax",
+     "movq rax, xmm10\nmovq xmm8, rax"},
+    {"copied, the general register read after", "!movq rax, xmm10\n!movq xmm8, rax\nmov QWORD PTR -8[rbp], rax",
+     "movq rax, xmm10\nmovq xmm8, rax\nmov QWORD PTR -8[rbp], rax"},
+    // an index scaled in its memory operand
+    {"an index scaled", "!movsxd r11, r15d\n!shl r11, 2\n!lea r10, A[rip]\n!mov eax, DWORD PTR [r10+r11]\n!jmp .L_5",
+     "movsxd r11, r15d\n#25shl r11, 2\nlea r10, A[rip]\nmov eax, DWORD PTR [r10+r11*4] #Optim 25\njmp .L_5"},
+    {"an index scaled past another shift", "!shl r11, 3\n!shl r10, 2\n!mov QWORD PTR [r8+r11], r9\n!jmp .L_5",
+     "#25shl r11, 3\nshl r10, 2\nmov QWORD PTR [r8+r11*8], r9 #Optim 25\njmp .L_5"},
+    {"an index read again", "!shl r11, 2\n!mov eax, DWORD PTR [r10+r11]\n!mov rcx, r11",
+     "shl r11, 2\nmov eax, DWORD PTR [r10+r11]\nmov rcx, r11"},
+    {"an index whose shift sets the flags read", "!shl r11, 2\n!mov eax, DWORD PTR [r10+r11]\n!jz .L_5",
+     "shl r11, 2\nmov eax, DWORD PTR [r10+r11]\njz .L_5"},
+    {"an index shifted by 4", "!shl r11, 4\n!mov eax, DWORD PTR [r10+r11]\n!jmp .L_5",
+     "shl r11, 4\nmov eax, DWORD PTR [r10+r11]\njmp .L_5"},
     // lines the optimiser is not offered end a pattern
     {"a line between", "mov r11, rdx\n!mov QWORD PTR -16[rbp], r10\nmov rcx, r11",
      "mov r11, rdx\nmov QWORD PTR -16[rbp], r10\nmov rcx, r11"},
@@ -277,6 +312,58 @@ TEST_F(G64PeepTest, ALoadIsRepeatedWhereAnAddressTakenReachesItsSlot) {
     EXPECT_NE(procs().find("   mov r8, " + fieldMem + "\n   mov QWORD PTR [r11], r8\n"), std::string::npos)
         << "the field was written through the record's address\n"
         << procs();
+}
+
+// Slots of a body kept in registers: a counter and a DOUBLE of a loop, not
+// a slot whose address is taken; with a call in the loop, a callee-saved
+// register saved by the frame, and the xmm register stored around the call.
+TEST_F(G64PeepTest, SlotsOfALoopAreKeptInRegisters) {
+    for (const bool withCall : {false, true}) {
+        SYMBOL* p = begin(withCall ? "KEPTCALL" : "KEPT");
+        const std::string n = g64_Dec(g64_NewFrameSlot(4, 4)) + "[rbp]";
+        const std::string d = g64_Dec(g64_NewFrameSlot(8, 8)) + "[rbp]";
+        const std::string a = g64_Dec(g64_NewFrameSlot(4, 4)) + "[rbp]";
+        for (const std::string& l : {"mov DWORD PTR " + n + ", 0", std::string(".L_1:"), "inc DWORD PTR " + n,
+                                     "movsd xmm0, QWORD PTR " + d, "addsd xmm0, QWORD PTR " + d,
+                                     "movsd QWORD PTR " + d + ", xmm0", std::string(withCall ? "call f" : "nop"),
+                                     "inc DWORD PTR " + a, "lea r11, " + a, std::string("mov DWORD PTR [r11], 3"),
+                                     "cmp DWORD PTR " + n + ", 10", std::string("jl .L_1")})
+            g64_WriteLine(l, G64_WRITE_RAW);
+        end(p);
+        const std::string t = procs();
+        const std::string counter = withCall ? "r15d" : "r9d";
+        EXPECT_NE(t.find("   mov " + counter + ", 0\n   .L_1:\n   inc " + counter + "\n   movq xmm0, xmm8\n"
+                         "   addsd xmm0, xmm8\n   movq xmm8, xmm0\n"),
+                  std::string::npos)
+            << t;
+        EXPECT_NE(t.find("   inc DWORD PTR " + a + "\n"), std::string::npos) << "its address is taken\n" << t;
+        EXPECT_NE(t.find("   cmp " + counter + ", 10\n"), std::string::npos) << t;
+        if (withCall) {
+            EXPECT_NE(t.find("   mov QWORD PTR -40[rbp], r15\n"), std::string::npos) << t;
+            EXPECT_NE(t.find("   mov  r15, QWORD PTR -40[rbp]\n"), std::string::npos) << t;
+            EXPECT_NE(t.find("   movsd QWORD PTR " + d + ", xmm8\n   call f\n   movq xmm8, QWORD PTR " + d + "\n"),
+                      std::string::npos)
+                << t;
+        } else {
+            EXPECT_EQ(t.find("r15"), std::string::npos) << "nothing called: no register to save\n" << t;
+        }
+    }
+}
+
+// A procedure that calls nothing keeps a parameter in the register it
+// arrived in, with no register to save.
+TEST_F(G64PeepTest, ALeafKeepsAParameterInItsRegister) {
+    SYMBOL* p = begin("LEAF");
+    const std::string q = g64_Dec(g64_NewFrameSlot(8, 8)) + "[rbp]";
+    for (const std::string& l : {"mov QWORD PTR " + q + ", rdi", std::string(".L_1:"), "mov r11, QWORD PTR " + q,
+                                 std::string("inc QWORD PTR [r11]"), "cmp QWORD PTR " + q + ", 0", std::string("jne .L_1")})
+        g64_WriteLine(l, G64_WRITE_RAW);
+    end(p);
+    const std::string t = procs();
+    EXPECT_NE(t.find("#24mov rdi, rdi\n   .L_1:\n   mov r11, rdi\n   inc QWORD PTR [r11]\n   cmp rdi, 0\n"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.find("QWORD PTR -"), std::string::npos) << t;
 }
 
 TEST_F(G64PeepTest, LinesEndingInNoAreNotOptimised) {
