@@ -84,7 +84,7 @@ static int32_t zv_ConFileWriteWide(ZV_FILE *f, const uint32_t *buf, int64_t len)
             zv__ConWrite(out, k);
             k = 0;
         }
-        uint32_t c = buf[i];
+        uint32_t c = zv__WGet(buf, i);
         if (utf8) k += zv__Utf8Put(c, out + k);
         else out[k++] = c <= 255 ? (char)c : '?';
     }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "zv_rt.h"
+#include "zv_wstr.h"
 
 static const char *const zv_errtexts[ZV_ERR_COUNT] = {
     "no error",
@@ -232,11 +233,10 @@ void zv_AssertWarn(char *file, int32_t line, char *func, char *expr)
 /* The expression text of the wide forms, one byte per character ("?" above 255). */
 static char *zv_WideText(const uint32_t *w)
 {
-    size_t n = 0;
-    while (w && w[n]) n++;
+    size_t n = (size_t)zv__WLen(w);
     char *t = (char *)malloc(n + 1);
     if (!t) return NULL;
-    for (size_t i = 0; i < n; i++) t[i] = w[i] <= 255 ? (char)w[i] : '?';
+    for (size_t i = 0; i < n; i++) t[i] = zv__WToByte(zv__WGet(w, (int64_t)i));
     t[n] = '\0';
     return t;
 }

@@ -11,6 +11,7 @@
 
 #include "zv_con.h"
 #include "zv_dev.h"
+#include "zv_wstr.h"
 
 extern char **environ;
 
@@ -207,7 +208,7 @@ int32_t zv__DevWriteWide(ZV_FILE *f, const uint32_t *p, int64_t n)
         int32_t r = 0;
         for (int64_t i = 0; i < n && r == 0;) {
             int64_t k = 0;
-            for (; i < n && k < (int64_t)sizeof buf; i++) buf[k++] = p[i] <= 255 ? (char)p[i] : '?';
+            for (; i < n && k < (int64_t)sizeof buf; i++) buf[k++] = zv__WToByte(zv__WGet(p, i));
             r = zv__DevWrite(f, buf, k);
         }
         return r;
@@ -215,7 +216,7 @@ int32_t zv__DevWriteWide(ZV_FILE *f, const uint32_t *p, int64_t n)
     int32_t r = f->ops->WriteWide(f, p, n);
     if (!zv_OnConsole(f)) {
         int64_t i = n;
-        while (i > 0 && p[i - 1] != '\n' && p[i - 1] != '\r') i--;
+        while (i > 0 && zv__WGet(p, i - 1) != '\n' && zv__WGet(p, i - 1) != '\r') i--;
         f->col = i > 0 ? n - i : f->col + n;
     }
     if (r) zv__ErrorSet(r);

@@ -11,6 +11,7 @@
 
 #include "zv_fileio.h"
 #include "zv_str.h"
+#include "zv_wstr.h"
 
 static int zv_HasStream(const ZV_FH *fh)
 {
@@ -163,7 +164,7 @@ int32_t zv_FilePutWstrLarge(int32_t fnum, int64_t pos, uint32_t *s, ZVINT len)
     int64_t room = len > 0 ? len - 1 : -1;
     int64_t n = 0;
     if (s)
-        while ((room < 0 || n < room) && s[n]) n++;
+        while ((room < 0 || n < room) && zv__WGet(s, n)) n++;
     int64_t fill = room > n ? room - n : 0;
     return zv_Put(fnum, pos, s, n * (int64_t)sizeof *s, fill * (int64_t)sizeof *s, 1);
 }
@@ -221,13 +222,13 @@ int32_t zv_FileGetWstrLargeIOB(int32_t fnum, int64_t pos, uint32_t *dst, ZVINT l
     if (dst) {
         if (len > 0) chars = len - 1;
         else
-            while (dst[chars]) chars++;
+            chars = zv__WLen(dst);
     }
     int64_t got = 0;
     int32_t r = zv_Get(fnum, pos, dst, chars * (int64_t)sizeof *dst, &got, 1);
     if (dst) {
         memset((char *)dst + got, 0, (size_t)(chars * (int64_t)sizeof *dst - got));
-        dst[chars] = 0;
+        zv__WPut(dst, chars, 0);
     }
     zv_StoreGot(bytes_read, got);
     return r;

@@ -10,6 +10,7 @@
 
 #include "zv_con.h"
 #include "zv_fileio.h"
+#include "zv_wstr.h"
 
 #define ZV_REPLACEMENT 0xFFFDu
 
@@ -334,7 +335,7 @@ static int32_t zv_OpWriteWide(ZV_FILE *f, const uint32_t *buf, int64_t len)
     unsigned char out[1024];
     int64_t k = 0;
     for (int64_t i = 0; i < len && r == 0; i++) {
-        k += zv_Encode(fh->enc, buf[i], out + k);
+        k += zv_Encode(fh->enc, zv__WGet(buf, i), out + k);
         if (k > (int64_t)sizeof out - 4) {
             r = zv__FhWriteRaw(fh, out, k);
             k = 0;

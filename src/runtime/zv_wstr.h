@@ -10,15 +10,31 @@
 #define ZV_WSTR_H
 
 #include <stdint.h>
+#include <string.h>
 
 #include "zv_str.h"
+
+/* Character i of wide text, and its store. Text given to the runtime may lie
+   at any address (a fixed-length WSTRING field of a packed record), so it is
+   read and written through memcpy, which compiles to one move. */
+static inline uint32_t zv__WGet(const uint32_t *w, int64_t i)
+{
+    uint32_t c;
+    memcpy(&c, (const unsigned char *)w + (size_t)i * sizeof c, sizeof c);
+    return c;
+}
+
+static inline void zv__WPut(uint32_t *w, int64_t i, uint32_t c)
+{
+    memcpy((unsigned char *)w + (size_t)i * sizeof c, &c, sizeof c);
+}
 
 /* Characters of a wide string. */
 static inline int64_t zv__WLen(const uint32_t *w)
 {
     int64_t n = 0;
     if (w)
-        while (w[n]) n++;
+        while (zv__WGet(w, n)) n++;
     return n;
 }
 

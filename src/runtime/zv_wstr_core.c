@@ -94,7 +94,7 @@ uint32_t *zv__WFromUtf8(const char *p, int64_t n)
 ZVSTRING *zv__WToTemp(const uint32_t *p, int64_t n)
 {
     ZVSTRING *s = zv__StrTempAlloc(n);
-    for (int64_t i = 0; i < n && s->data; i++) s->data[i] = zv__WToByte(p[i]);
+    for (int64_t i = 0; i < n && s->data; i++) s->data[i] = zv__WToByte(zv__WGet(p, i));
     return s;
 }
 
@@ -103,15 +103,15 @@ void zv__WStoreTo(uint32_t *dst, int64_t dstlen, const uint32_t *p, int64_t n)
     if (!dst) return;
     if (dstlen > 0 && n > dstlen - 1) n = dstlen - 1;
     if (n > 0) memmove(dst, p, (size_t)n * sizeof *dst);
-    dst[n > 0 ? n : 0] = 0;
+    zv__WPut(dst, n > 0 ? n : 0, 0);
 }
 
 void zv__WStoreBytes(uint32_t *dst, int64_t dstlen, const char *p, int64_t n)
 {
     if (!dst) return;
     if (dstlen > 0 && n > dstlen - 1) n = dstlen - 1;
-    for (int64_t i = 0; i < n; i++) dst[i] = (unsigned char)p[i];
-    dst[n > 0 ? n : 0] = 0;
+    for (int64_t i = 0; i < n; i++) zv__WPut(dst, i, (unsigned char)p[i]);
+    zv__WPut(dst, n > 0 ? n : 0, 0);
 }
 
 /* ---- allocation and assignment ---- */
@@ -150,7 +150,7 @@ static ZVSTRING *zv_ToNarrow(void *dst, int64_t dstlen, const uint32_t *src, int
         zv__ErrorSet(ZV_ERR_OUTOFMEM);
         return (ZVSTRING *)dst;
     }
-    for (int64_t i = 0; i < n; i++) t[i] = zv__WToByte(src[i]);
+    for (int64_t i = 0; i < n; i++) t[i] = zv__WToByte(zv__WGet(src, i));
     t[n] = '\0';
     zv__StrStoreTo(dst, dstlen, fixflag, t, n);
     if (t != buf) free(t);
@@ -226,7 +226,7 @@ uint32_t *zv_WstrConcatAssign(uint32_t *dst, ZVINT dstlen, uint32_t *src)
     int64_t n = zv__WLen(src);
     if (dstlen > 0 && n > dstlen - 1 - cur) n = dstlen - 1 - cur;
     if (n > 0) memmove(dst + cur, src, (size_t)n * sizeof *dst);
-    dst[cur + (n > 0 ? n : 0)] = 0;
+    zv__WPut(dst, cur + (n > 0 ? n : 0), 0);
     return dst;
 }
 
@@ -234,8 +234,10 @@ int32_t zv_WstrCompare(uint32_t *a, uint32_t *b)
 {
     int64_t na = zv__WLen(a), nb = zv__WLen(b);
     int64_t m = na < nb ? na : nb;
-    for (int64_t i = 0; i < m; i++)
-        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    for (int64_t i = 0; i < m; i++) {
+        uint32_t x = zv__WGet(a, i), y = zv__WGet(b, i);
+        if (x != y) return x < y ? -1 : 1;
+    }
     return (na > nb) - (na < nb);
 }
 

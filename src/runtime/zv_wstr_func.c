@@ -59,7 +59,7 @@ uint32_t *zv_WstrFill1(ZVINT count, int32_t code)
 
 uint32_t *zv_WstrFill2(ZVINT count, uint32_t *s)
 {
-    return zv_Fill(count, s ? s[0] : 0);
+    return zv_Fill(count, s ? zv__WGet(s, 0) : 0);
 }
 
 uint32_t *zv_WstrChr(int32_t count, ...)
@@ -79,7 +79,7 @@ uint32_t *zv_WstrChr(int32_t count, ...)
 
 uint32_t zv_WstrAsc(uint32_t *s, ZVINT pos)
 {
-    return pos >= 1 && pos <= zv__WLen(s) ? s[pos - 1] : 0;
+    return pos >= 1 && pos <= zv__WLen(s) ? zv__WGet(s, pos - 1) : 0;
 }
 
 /* ---- LSET, RSET, MID statement: written into the destination's characters ---- */
@@ -92,10 +92,10 @@ static void zv_LRset(uint32_t *dst, const uint32_t *src, int right)
     if (n > room) n = room;
     if (right) {
         memmove(dst + room - n, src, (size_t)n * sizeof *dst);
-        for (int64_t i = 0; i < room - n; i++) dst[i] = ' ';
+        for (int64_t i = 0; i < room - n; i++) zv__WPut(dst, i, ' ');
     } else {
         memmove(dst, src, (size_t)n * sizeof *dst);
-        for (int64_t i = n; i < room; i++) dst[i] = ' ';
+        for (int64_t i = n; i < room; i++) zv__WPut(dst, i, ' ');
     }
 }
 
@@ -130,7 +130,7 @@ static int zv_MatchAt(const uint32_t *s, const uint32_t *p, int64_t pn)
 static int zv_InSet(uint32_t c, const uint32_t *set, int64_t n)
 {
     for (int64_t i = 0; i < n; i++)
-        if (set[i] == c) return 1;
+        if (zv__WGet(set, i) == c) return 1;
     return 0;
 }
 
@@ -148,7 +148,7 @@ ZVINT zv_WstrInstrAny(ZVINT start, uint32_t *s, uint32_t *pattern)
     int64_t n = zv__WLen(s), pn = zv__WLen(pattern);
     if (start < 1 || pn == 0) return 0;
     for (int64_t i = start - 1; i < n; i++)
-        if (zv_InSet(s[i], pattern, pn)) return i + 1;
+        if (zv_InSet(zv__WGet(s, i), pattern, pn)) return i + 1;
     return 0;
 }
 
@@ -174,7 +174,7 @@ ZVINT zv_WstrInstrRevAny(uint32_t *s, uint32_t *pattern, ZVINT start)
     int64_t n = zv__WLen(s), pn = zv__WLen(pattern);
     if ((start < 1 && start != -1) || pn == 0 || n == 0) return 0;
     for (int64_t i = zv_RevLimit(start, n, 1); i >= 1; i--)
-        if (zv_InSet(s[i - 1], pattern, pn)) return i;
+        if (zv_InSet(zv__WGet(s, i - 1), pattern, pn)) return i;
     return 0;
 }
 
@@ -191,9 +191,9 @@ static uint32_t *zv_Trim(const uint32_t *s, const uint32_t *chars, int sides, in
     if (cn > 0) {
         if (any || cn == 1) {
             if (sides & ZV_TRIM_LEFT)
-                while (lo < hi && zv_InSet(s[lo], chars, cn)) lo++;
+                while (lo < hi && zv_InSet(zv__WGet(s, lo), chars, cn)) lo++;
             if (sides & ZV_TRIM_RIGHT)
-                while (hi > lo && zv_InSet(s[hi - 1], chars, cn)) hi--;
+                while (hi > lo && zv_InSet(zv__WGet(s, hi - 1), chars, cn)) hi--;
         } else {
             if (sides & ZV_TRIM_LEFT)
                 while (hi - lo >= cn && zv_MatchAt(s + lo, chars, cn)) lo += cn;

@@ -16,7 +16,7 @@ static char *zv_NumText(const uint32_t *w, int64_t *n)
         *n = 0;
         return NULL;
     }
-    for (int64_t i = 0; i < *n; i++) t[i] = zv__WToByte(w[i]);
+    for (int64_t i = 0; i < *n; i++) t[i] = zv__WToByte(zv__WGet(w, i));
     t[*n] = '\0';
     return t;
 }

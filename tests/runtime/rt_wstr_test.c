@@ -1,7 +1,9 @@
 /* Wide strings: every wide built-in against its 8-bit twin over a table of
    texts (the two must agree on 8-bit text), then what only wide text has:
    characters above 255, the case mapping of mode 0, destination sizes,
-   overlapping operands, the conversions and the wide DATA reader. */
+   overlapping operands, the conversions and the wide DATA reader. The
+   built-ins run again on texts at every byte offset, as fixed-length WSTRING
+   fields of packed records lie, and write into such destinations. */
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -11,16 +13,27 @@
 
 static ZVSTRING *lit(const char *s) { return zv_StrAllocTempDescZEx((char *)s, (int64_t)strlen(s)); }
 
-/* A wide copy of 8-bit text (a static buffer of one of four). */
+/* The byte offset of W's copies from a 4-byte boundary. */
+static int w_shift;
+
+/* A buffer of wide text at byte offset shift (0 to 3) of buf. */
+static uint32_t *shifted(unsigned char *buf, int shift)
+{
+    return (uint32_t *)(void *)(buf + shift);
+}
+
+/* A wide copy of 8-bit text (a static buffer of one of four), w_shift bytes
+   from alignment. */
 static uint32_t *W(const char *s)
 {
-    static uint32_t buf[4][128];
+    static uint32_t buf[4][129];
     static int k;
     k = (k + 1) % 4;
-    size_t i = 0;
-    for (; s[i] && i < 127; i++) buf[k][i] = (unsigned char)s[i];
-    buf[k][i] = 0;
-    return buf[k];
+    uint32_t *w = shifted((unsigned char *)buf[k], w_shift);
+    int64_t i = 0;
+    for (; s[i] && i < 127; i++) zv__WPut(w, i, (unsigned char)s[i]);
+    zv__WPut(w, i, 0);
+    return w;
 }
 
 /* True when a wide result holds the 8-bit text of a narrow one; frees both. */
@@ -268,11 +281,48 @@ static void testData(void)
     ZVT_CHECK(b[0] == 0 && zv_ErrorGetNum() == ZV_ERR_OUTOFDATA, "READ past the end");
 }
 
+/* Destinations at odd offsets: assignment, "&=", MID statement, LSET, RSET,
+   SWAP, 8-bit text in and out, printing to a device. */
+static void testUnaligned(void)
+{
+    static uint32_t raw1[12], raw2[12];
+    for (int shift = 1; shift < 4; shift++) {
+        uint32_t *d = shifted((unsigned char *)raw1, shift);
+        uint32_t *d2 = shifted((unsigned char *)raw2, 4 - shift);
+        zv_WstrAssign(d, 8, W("abc"));
+        ZVT_CHECK(wideIs(d, W("abc")) && zv_WstrLen(d) == 3, "assignment at offset %d", shift);
+        zv_WstrConcatAssign(d, 8, W("defgh"));
+        ZVT_CHECK(wideIs(d, W("abcdefg")), "&= at offset %d", shift);
+        zv_WstrAssignMid(d, 8, 2, 2, W("XY"));
+        ZVT_CHECK(wideIs(d, W("aXYdefg")), "MID statement at offset %d", shift);
+        zv_WstrLset(d, W("L"));
+        ZVT_CHECK(wideIs(d, W("L      ")), "LSET at offset %d", shift);
+        zv_WstrRset(d, W("R"));
+        ZVT_CHECK(wideIs(d, W("      R")), "RSET at offset %d", shift);
+        zv_WstrAssignFromA(d2, 5, (char *)"8-bit", 0);
+        ZVT_CHECK(wideIs(d2, W("8-bi")), "8-bit text into a WSTRING * 5 at offset %d", 4 - shift);
+        zv_WstrSwap(d, 8, d2, 5);
+        ZVT_CHECK(wideIs(d, W("8-bi")) && wideIs(d2, W("    ")), "SWAP at offsets %d and %d", shift, 4 - shift);
+        ZVT_CHECK(zv_WstrCompare(d, d2) > 0 && zv_WstrAsc(d, 2) == '-', "compare and ASC at offset %d", shift);
+        char fix[6];
+        zv_WstrAssignToA(fix, 6, d, -1);
+        ZVT_CHECK(strcmp(fix, "8-bi") == 0, "wide at offset %d to STRING * 5", shift);
+        ZVSTRING *n = zv_WstrToStr(d);
+        ZVT_CHECK_STR(n, "8-bi", "wide at offset %d to a temporary", shift);
+        zv_StrDelete(n);
+    }
+}
+
 int main(void)
 {
-    testAgainstNarrow();
-    testNumbers();
+    for (w_shift = 0; w_shift < 4; w_shift++) {
+        testAgainstNarrow();
+        testNumbers();
+    }
+    w_shift = 0;
     testWide();
     testData();
+    w_shift = 3;
+    testUnaligned();
     return zvt_Done();
 }
