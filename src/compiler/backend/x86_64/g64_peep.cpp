@@ -879,14 +879,13 @@ bool frameRange(std::string_view mem, int64_t* from, int64_t* bytes) {
     return true;
 }
 
-// Pattern 20: a register loaded from a frame slot and loaded from it again
-// while neither it nor the slot changed: the second load is commented out.
-// A slot inside a frame object whose address the body takes is left alone
-// (objects: the frame's slots, each an offset and a size; without them any
-// address taken leaves the whole text alone), and so is a body with inline
-// assembly; labels and calls forget every load.
-std::string reloadPass(const std::string& text, const std::vector<std::pair<int64_t, int64_t>>* objects) {
-    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
+// ---- passes over the body's text ------------------------------------------------------------
+
+// The body's lines, each as its indentation and its text (views of `text`).
+using TEXTLINES = std::vector<std::pair<std::string_view, std::string_view>>;
+
+TEXTLINES splitLines(const std::string& text) {
+    TEXTLINES lines;
     for (size_t from = 0; from < text.size();) {
         size_t nl = text.find("\r\n", from);
         if (nl == std::string::npos) nl = text.size();
@@ -895,6 +894,64 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
         lines.emplace_back(l.substr(0, b), l.substr(b));
         from = nl + 2;
     }
+    return lines;
+}
+
+// The lines again, with each line whose change is 1 replaced by its
+// text and each whose change is 2 commented out by the marker.
+std::string joinLines(const std::string& text, const TEXTLINES& lines, const std::vector<int>& change,
+                      const std::vector<std::string>& replaced, std::string_view marker) {
+    std::string out;
+    out.reserve(text.size() + 64);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i].first;
+        if (change[i] == 1) out += replaced[i];
+        else if (change[i] == 2) out += join({marker, lines[i].second});
+        else out += lines[i].second;
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool isLabelLine(std::string_view t) { return !t.empty() && t.back() == ':' && t.find(' ') == std::string_view::npos; }
+
+// The first word after a jump's or call's mnemonic.
+std::string_view jumpTarget(std::string_view t) {
+    std::string_view target = trim(t.substr(std::min(t.find(' '), t.size())));
+    return target.substr(0, std::min(target.find(' '), target.size()));
+}
+
+// Where each label of the lines is.
+std::unordered_map<std::string_view, size_t> labelLines(const TEXTLINES& lines) {
+    std::unordered_map<std::string_view, size_t> at;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (isLabelLine(lines[i].second)) at.emplace(lines[i].second.substr(0, lines[i].second.size() - 1), i);
+    return at;
+}
+
+// How many loops each line is in: spans from a label to a jump back to it.
+std::vector<int> loopDepths(const TEXTLINES& lines, const std::unordered_map<std::string_view, size_t>& labelAt) {
+    std::vector<int> depth(lines.size() + 1, 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (t.empty() || t[0] != 'j') continue;
+        auto found = labelAt.find(jumpTarget(t));
+        if (found == labelAt.end() || found->second > i) continue;
+        ++depth[found->second];
+        --depth[i + 1];
+    }
+    for (size_t i = 1; i < depth.size(); ++i) depth[i] += depth[i - 1];
+    return depth;
+}
+
+// Pattern 20: a register loaded from a frame slot and loaded from it again
+// while neither it nor the slot changed: the second load is commented out.
+// A slot inside a frame object whose address the body takes is left alone
+// (objects: the frame's slots, each an offset and a size; without them any
+// address taken leaves the whole text alone), and so is a body with inline
+// assembly; labels and calls forget every load.
+std::string reloadPass(const std::string& text, const std::vector<std::pair<int64_t, int64_t>>* objects) {
+    const TEXTLINES lines = splitLines(text);
     // the frame bytes whose address is taken: the whole object around it
     std::vector<std::pair<int64_t, int64_t>> escaped;   // from, to (exclusive)
     for (const auto& [indent, t] : lines) {
@@ -998,15 +1055,7 @@ std::string_view invertedJump(std::string_view m) {
 // right after both ("jl A" / "jmp B" / "A:") becomes the inverse
 // conditional jump to B; the jmp is commented out.
 std::string branchPass(const std::string& text) {
-    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
-    for (size_t from = 0; from < text.size();) {
-        size_t nl = text.find("\r\n", from);
-        if (nl == std::string::npos) nl = text.size();
-        const std::string_view l = std::string_view(text).substr(from, nl - from);
-        const size_t b = std::min(l.find_first_not_of(' '), l.size());
-        lines.emplace_back(l.substr(0, b), l.substr(b));
-        from = nl + 2;
-    }
+    const TEXTLINES lines = splitLines(text);
     // a label operand: one word, no register, memory or expression
     auto plainLabel = [](std::string_view o) {
         if (o.empty() || familyOf(o) >= 0) return false;
@@ -1038,16 +1087,7 @@ std::string branchPass(const std::string& text) {
         change[j] = 2;
         i = j;
     }
-    std::string out;
-    out.reserve(text.size() + 64);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        out += lines[i].first;
-        if (change[i] == 1) out += replaced[i];
-        else if (change[i] == 2) out += join({"#21", lines[i].second});
-        else out += lines[i].second;
-        out += "\r\n";
-    }
-    return out;
+    return joinLines(text, lines, change, replaced, "#21");
 }
 
 // ---- DOUBLE values parked in an xmm register -------------------------------------------------
@@ -1055,7 +1095,7 @@ std::string branchPass(const std::string& text) {
 // Whether the general register family is dead after line `at`: written
 // before it is read, or the body ends or returns first (values live in
 // the generator's registers only until a jump or a label).
-bool familyDeadAfter(const std::vector<std::pair<std::string_view, std::string_view>>& lines, size_t at, int64_t fam) {
+bool familyDeadAfter(const TEXTLINES& lines, size_t at, int64_t fam) {
     for (size_t j = at + 1; j < lines.size(); ++j) {
         switch (useOf(lines[j].second, fam)) {
             case USE_READ: return false;
@@ -1075,15 +1115,7 @@ bool familyDeadAfter(const std::vector<std::pair<std::string_view, std::string_v
 // lines jumps, calls or names the general register and the register is
 // not read after.
 std::string parkPass(const std::string& text) {
-    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
-    for (size_t from = 0; from < text.size();) {
-        size_t nl = text.find("\r\n", from);
-        if (nl == std::string::npos) nl = text.size();
-        const std::string_view l = std::string_view(text).substr(from, nl - from);
-        const size_t b = std::min(l.find_first_not_of(' '), l.size());
-        lines.emplace_back(l.substr(0, b), l.substr(b));
-        from = nl + 2;
-    }
+    const TEXTLINES lines = splitLines(text);
     uint32_t namedXmm = 0;
     for (const auto& [indent, t] : lines) {
         if (t.empty() || t[0] == '#') continue;
@@ -1095,7 +1127,7 @@ std::string parkPass(const std::string& text) {
     if (holder < 8) return text;
     const std::string h = "xmm" + std::to_string(holder);
     std::vector<std::string> replaced(lines.size());
-    std::vector<bool> change(lines.size(), false);
+    std::vector<int> change(lines.size(), 0);   // 1 replaced
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view t = lines[i].second;
         if (!startsWith(t, "movq ")) continue;
@@ -1120,19 +1152,12 @@ std::string parkPass(const std::string& text) {
             if (names) break;
         }
         if (!ok || !familyDeadAfter(lines, j, fam)) continue;
-        replaced[i] = join({"movq ", h, ", xmm0 #Optim 22"});
-        replaced[j] = join({"movq xmm0, ", h, " #Optim 22"});
-        change[i] = change[j] = true;
+        replaced[i] = join({"movaps ", h, ", xmm0 #Optim 22"});
+        replaced[j] = join({"movaps xmm0, ", h, " #Optim 22"});
+        change[i] = change[j] = 1;
         i = j;
     }
-    std::string out;
-    out.reserve(text.size() + 64);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        out += lines[i].first;
-        out += change[i] ? std::string_view(replaced[i]) : lines[i].second;
-        out += "\r\n";
-    }
-    return out;
+    return joinLines(text, lines, change, replaced, "");
 }
 
 // Pattern 23: a DOUBLE copied from one xmm register to another through a
@@ -1140,15 +1165,7 @@ std::string parkPass(const std::string& text) {
 // directly when the general register is not read after; `keep` are
 // registers that hold values across labels, which are left alone.
 std::string xmmCopyPass(const std::string& text, uint32_t keep) {
-    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
-    for (size_t from = 0; from < text.size();) {
-        size_t nl = text.find("\r\n", from);
-        if (nl == std::string::npos) nl = text.size();
-        const std::string_view l = std::string_view(text).substr(from, nl - from);
-        const size_t b = std::min(l.find_first_not_of(' '), l.size());
-        lines.emplace_back(l.substr(0, b), l.substr(b));
-        from = nl + 2;
-    }
+    const TEXTLINES lines = splitLines(text);
     std::vector<std::string> replaced(lines.size());
     std::vector<int> change(lines.size(), 0);   // 1 replaced, 2 commented out
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -1163,21 +1180,12 @@ std::string xmmCopyPass(const std::string& text, uint32_t keep) {
         if (j >= lines.size() || !startsWith(lines[j].second, "movq ")) continue;
         const PARSED q = parse(lines[j].second);
         if (q.o2 != p.o1 || xmmNumber(q.o1) < 0 || !familyDeadAfter(lines, j, fam)) continue;
-        replaced[i] = join({"movq ", q.o1, ", ", p.o2, " #Optim 23"});
+        replaced[i] = join({"movaps ", q.o1, ", ", p.o2, " #Optim 23"});
         change[i] = 1;
         change[j] = 2;
         i = j;
     }
-    std::string out;
-    out.reserve(text.size() + 64);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        out += lines[i].first;
-        if (change[i] == 1) out += replaced[i];
-        else if (change[i] == 2) out += join({"#23", lines[i].second});
-        else out += lines[i].second;
-        out += "\r\n";
-    }
-    return out;
+    return joinLines(text, lines, change, replaced, "#23");
 }
 
 // ---- scaled indexes --------------------------------------------------------------------------
@@ -1198,15 +1206,7 @@ bool writesFlags(std::string_view m) {
 // ("[r10+r11*4]") when the index is read nowhere else, nothing reads the
 // flags the shift set, and nothing between the two lines names it.
 std::string scalePass(const std::string& text) {
-    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
-    for (size_t from = 0; from < text.size();) {
-        size_t nl = text.find("\r\n", from);
-        if (nl == std::string::npos) nl = text.size();
-        const std::string_view l = std::string_view(text).substr(from, nl - from);
-        const size_t b = std::min(l.find_first_not_of(' '), l.size());
-        lines.emplace_back(l.substr(0, b), l.substr(b));
-        from = nl + 2;
-    }
+    const TEXTLINES lines = splitLines(text);
     std::vector<std::string> replaced(lines.size());
     std::vector<int> change(lines.size(), 0);   // 1 replaced, 2 commented out
     auto mnemonic = [](std::string_view t) { return t.substr(0, std::min(t.find(' '), t.size())); };
@@ -1267,16 +1267,7 @@ std::string scalePass(const std::string& text) {
         change[i] = 2;
         change[j] = 1;
     }
-    std::string out;
-    out.reserve(text.size() + 64);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        out += lines[i].first;
-        if (change[i] == 1) out += replaced[i];
-        else if (change[i] == 2) out += join({"#25", lines[i].second});
-        else out += lines[i].second;
-        out += "\r\n";
-    }
-    return out;
+    return joinLines(text, lines, change, replaced, "#25");
 }
 
 // ---- frame slots kept in registers ------------------------------------------------------------
@@ -1358,10 +1349,97 @@ std::string rewriteAccess(std::string_view t, const std::vector<std::pair<size_t
         const auto& [b, n] = spans[operand];
         return join({t.substr(0, b), reg, t.substr(b + n)});
     }
-    // a move to or from the xmm register: the full register from a move
-    // of eight bytes, with its upper half cleared as a load clears it
+    // a move to or from the xmm register: between xmm registers the whole
+    // register (only the low eight bytes of a scalar are ever read), else
+    // eight bytes
     if (m == "mov" && operand == 0 && ops[1] == "0") return join({"pxor ", reg, ", ", reg});
-    return operand == 0 ? join({"movq ", reg, ", ", ops[1]}) : join({"movq ", ops[0], ", ", reg});
+    const std::string_view other = ops[1 - operand];
+    const std::string_view mn = xmmNumber(other) >= 0 ? "movaps " : "movq ";
+    return operand == 0 ? join({mn, reg, ", ", other}) : join({mn, other, ", ", reg});
+}
+
+// Pattern 26: a store to frame bytes that a later store of the same
+// straight run of lines writes again, with nothing between that reads
+// them, is commented out (the clearing of a record whose fields are all
+// assigned next). Reads through pointers between the two cannot see the
+// bytes: no address of their frame object is taken before the second store
+// (and none at all when the first is inside a loop). Any rbp-based operand
+// not of the plain form leaves the body as it is.
+std::string deadStorePass(const std::string& text, const std::vector<std::pair<int64_t, int64_t>>& objects) {
+    const TEXTLINES lines = splitLines(text);
+    auto objectOf = [&](int64_t ofs) -> int64_t {
+        for (size_t o = 0; o < objects.size(); ++o)
+            if (ofs >= objects[o].first && ofs < objects[o].first + std::max<int64_t>(objects[o].second, 1))
+                return static_cast<int64_t>(o);
+        return -1;
+    };
+    // each line's frame operands, and where each object's address is first taken
+    struct FRAMEREF {
+        int64_t ofs, bytes;
+        size_t operand;
+    };
+    std::vector<std::vector<FRAMEREF>> refs(lines.size());
+    std::vector<size_t> firstLea(objects.size(), SIZE_MAX);
+    const std::unordered_map<std::string_view, size_t> labelAt = labelLines(lines);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = lines[i].second;
+        if (t.empty() || t[0] == '#' || t[0] == '.' || t.find("rbp") == std::string_view::npos) continue;
+        const size_t blank = t.find(' ');
+        const std::string_view m = t.substr(0, blank);
+        const auto spans = operandSpans(t, blank == std::string_view::npos ? t.size() : blank);
+        for (size_t k = 0; k < spans.size(); ++k) {
+            const std::string_view o = t.substr(spans[k].first, spans[k].second);
+            bool mentions = false;
+            for (const REGWORD& w : registerWords(o)) mentions = mentions || w.family == KREG_RBP;
+            if (!mentions) continue;
+            int64_t ofs = 0, bytes = 0;
+            if (!isMem(o) || !frameRange(o, &ofs, &bytes)) return text;
+            if (m == "lea") {
+                const int64_t obj = objectOf(ofs);
+                if (obj < 0 || ofs > 0) return text;
+                firstLea[obj] = std::min(firstLea[obj], i);
+                continue;
+            }
+            refs[i].push_back(FRAMEREF{ofs, bytes, k});
+        }
+    }
+    const std::vector<int> depth = loopDepths(lines, labelAt);
+    auto plainStore = [&](size_t i, int64_t* ofs, int64_t* bytes) {
+        const std::string_view t = lines[i].second;
+        const std::string_view m = t.substr(0, std::min(t.find(' '), t.size()));
+        if (!inList(m, {"mov", "movsd", "movss", "movq", "movd"}) || refs[i].size() != 1 || refs[i][0].operand != 0)
+            return false;
+        *ofs = refs[i][0].ofs;
+        *bytes = refs[i][0].bytes;
+        return *bytes <= 8;
+    };
+    std::vector<bool> dead(lines.size(), false);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int64_t ofs = 0, bytes = 0;
+        if (!plainStore(i, &ofs, &bytes) || ofs >= 0) continue;
+        const int64_t obj = objectOf(ofs);
+        if (obj < 0 || ofs + bytes > objects[obj].first + objects[obj].second) continue;
+        if (depth[i] > 0 && firstLea[obj] != SIZE_MAX) continue;
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            const std::string_view u = lines[j].second;
+            if (u.empty() || u[0] == '#') continue;
+            if (u[0] == '.' || isLabelLine(u) || u[0] == 'j' || startsWith(u, "call") || startsWith(u, "ret") ||
+                firstLea[obj] <= j)
+                break;
+            int64_t o2 = 0, b2 = 0;
+            if (plainStore(j, &o2, &b2) && o2 <= ofs && ofs + bytes <= o2 + b2) {
+                dead[i] = true;
+                break;
+            }
+            bool reads = false;
+            for (const FRAMEREF& r : refs[j])
+                if (r.ofs < ofs + bytes && ofs < r.ofs + r.bytes) reads = reads || !plainStore(j, &o2, &b2);
+            if (reads) break;
+        }
+    }
+    std::vector<int> change(lines.size(), 0);
+    for (size_t i = 0; i < lines.size(); ++i) change[i] = dead[i] ? 2 : 0;
+    return joinLines(text, lines, change, {}, "#26");
 }
 
 // Frame slots that stay in registers: a scalar slot of the frame that is
@@ -1376,34 +1454,12 @@ std::string rewriteAccess(std::string_view t, const std::vector<std::pair<size_t
 // not of that form.
 std::string promotePass(const std::string& text, const std::vector<std::pair<int64_t, int64_t>>& objects,
                         uint32_t calleeSaved, bool xmmAllowed, uint32_t* used) {
-    std::vector<std::pair<std::string_view, std::string_view>> lines;   // indentation, text
-    for (size_t from = 0; from < text.size();) {
-        size_t nl = text.find("\r\n", from);
-        if (nl == std::string::npos) nl = text.size();
-        const std::string_view l = std::string_view(text).substr(from, nl - from);
-        const size_t b = std::min(l.find_first_not_of(' '), l.size());
-        lines.emplace_back(l.substr(0, b), l.substr(b));
-        from = nl + 2;
-    }
-    auto isLabel = [](std::string_view t) { return !t.empty() && t.back() == ':' && t.find(' ') == std::string_view::npos; };
-    auto isCode = [&](std::string_view t) { return !t.empty() && t[0] != '#' && t[0] != '.' && !isLabel(t); };
+    const TEXTLINES lines = splitLines(text);
+    auto isCode = [&](std::string_view t) { return !t.empty() && t[0] != '#' && t[0] != '.' && !isLabelLine(t); };
 
-    // loop depth of each line: the span of each jump back to a label
-    std::unordered_map<std::string_view, size_t> labelAt;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (isLabel(lines[i].second)) labelAt.emplace(lines[i].second.substr(0, lines[i].second.size() - 1), i);
-    std::vector<int> depth(lines.size() + 1, 0);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view t = lines[i].second;
-        if (!isCode(t) || t[0] != 'j') continue;
-        std::string_view target = trim(t.substr(std::min(t.find(' '), t.size())));
-        target = target.substr(0, std::min(target.find(' '), target.size()));
-        auto found = labelAt.find(target);
-        if (found == labelAt.end() || found->second > i) continue;
-        ++depth[found->second];
-        --depth[i + 1];
-    }
-    for (size_t i = 1; i < depth.size(); ++i) depth[i] += depth[i - 1];
+    // loop depth of each line
+    const std::unordered_map<std::string_view, size_t> labelAt = labelLines(lines);
+    const std::vector<int> depth = loopDepths(lines, labelAt);
     auto weightOf = [&](size_t i) { return std::pow(8.0, std::min(depth[i], 6)); };
 
     // registers the body names, and the accesses of the slots
@@ -1435,8 +1491,7 @@ std::string promotePass(const std::string& text, const std::vector<std::pair<int
             if (here & (1u << f)) ++namingLines[f];
         if (m == "call") {
             ++calls;
-            std::string_view target = trim(t.substr(std::min(t.find(' '), t.size())));
-            target = target.substr(0, std::min(target.find(' '), target.size()));
+            const std::string_view target = jumpTarget(t);
             if (target.find("setjmp") != std::string_view::npos || labelAt.count(target)) return text;
             callWeight += weightOf(i);
         }
@@ -1635,6 +1690,7 @@ void g64_PeepholeBody() {
         body = reloadPass(scalePass(parkPass(branchPass(c.out))), &g64Ctx.frameObjects);
         if (!g64Dbg.active && !g64Ctx.naked && g64Ctx.gosubEntries.empty() && !g64Ctx.gosubPush) {
             uint32_t used = 0;
+            body = deadStorePass(body, g64Ctx.frameObjects);
             body = promotePass(body, g64Ctx.frameObjects, g64Ctx.conv.calleeSaved, g64Ctx.conv.sysv, &used);
             body = xmmCopyPass(body, used);
             g64Ctx.usedRegs |= used;

@@ -204,16 +204,16 @@ const PEEPCASE kCases[] = {
     // a DOUBLE waiting in an xmm register
     {"parked", "movq r11, xmm0\nmovsd xmm0, QWORD PTR -16[rbp]\nmulsd xmm0, QWORD PTR -24[rbp]\nmovaps xmm1, xmm0\n"
      "movq xmm0, r11\naddsd xmm0, xmm1\nmovsd QWORD PTR -32[rbp], xmm0",
-     "movq xmm15, xmm0 #Optim 22\nmovsd xmm0, QWORD PTR -16[rbp]\nmulsd xmm0, QWORD PTR -24[rbp]\nmovaps xmm1, xmm0\n"
-     "movq xmm0, xmm15 #Optim 22\naddsd xmm0, xmm1\nmovsd QWORD PTR -32[rbp], xmm0"},
+     "movaps xmm15, xmm0 #Optim 22\nmovsd xmm0, QWORD PTR -16[rbp]\nmulsd xmm0, QWORD PTR -24[rbp]\nmovaps xmm1, xmm0\n"
+     "movaps xmm0, xmm15 #Optim 22\naddsd xmm0, xmm1\nmovsd QWORD PTR -32[rbp], xmm0"},
     {"parked, read again after", "movq r11, xmm0\nmovsd xmm0, QWORD PTR -16[rbp]\nmovq xmm0, r11\nmov QWORD PTR -8[rbp], r11",
      "movq r11, xmm0\nmovsd xmm0, QWORD PTR -16[rbp]\nmovq xmm0, r11\nmov QWORD PTR -8[rbp], r11"},
     {"parked across a call", "movq r11, xmm0\n!call f\nmovq xmm0, r11\naddsd xmm0, xmm1",
      "movq r11, xmm0\ncall f\nmovq xmm0, r11\naddsd xmm0, xmm1"},
     {"parked with xmm15 named", "movq r11, xmm0\nmovsd xmm0, xmm15\nmovq xmm0, r11\naddsd xmm0, xmm1",
-     "movq xmm14, xmm0 #Optim 22\nmovsd xmm0, xmm15\nmovq xmm0, xmm14 #Optim 22\naddsd xmm0, xmm1"},
+     "movaps xmm14, xmm0 #Optim 22\nmovsd xmm0, xmm15\nmovaps xmm0, xmm14 #Optim 22\naddsd xmm0, xmm1"},
     {"copied through a general register", "!movq rax, xmm10\n!movq xmm8, rax\ninc r15d\n!jmp .L_5",
-     "movq xmm8, xmm10 #Optim 23\n@   #23movq xmm8, rax\ninc r15d\njmp .L_5"},
+     "movaps xmm8, xmm10 #Optim 23\n@   #23movq xmm8, rax\ninc r15d\njmp .L_5"},
     {"copied through a result register at the end", "!movq rax, xmm10\n!movq xmm8, rax",
      "movq rax, xmm10\nmovq xmm8, rax"},
     {"copied, the general register read after", "!movq rax, xmm10\n!movq xmm8, rax\nmov QWORD PTR -8[rbp], rax",
@@ -332,8 +332,8 @@ TEST_F(G64PeepTest, SlotsOfALoopAreKeptInRegisters) {
         end(p);
         const std::string t = procs();
         const std::string counter = withCall ? "r15d" : "r9d";
-        EXPECT_NE(t.find("   mov " + counter + ", 0\n   .L_1:\n   inc " + counter + "\n   movq xmm0, xmm8\n"
-                         "   addsd xmm0, xmm8\n   movq xmm8, xmm0\n"),
+        EXPECT_NE(t.find("   mov " + counter + ", 0\n   .L_1:\n   inc " + counter + "\n   movaps xmm0, xmm8\n"
+                         "   addsd xmm0, xmm8\n   movaps xmm8, xmm0\n"),
                   std::string::npos)
             << t;
         EXPECT_NE(t.find("   inc DWORD PTR " + a + "\n"), std::string::npos) << "its address is taken\n" << t;
@@ -364,6 +364,29 @@ TEST_F(G64PeepTest, ALeafKeepsAParameterInItsRegister) {
               std::string::npos)
         << t;
     EXPECT_EQ(t.find("QWORD PTR -"), std::string::npos) << t;
+}
+
+// A store that the next lines write again before anything reads it is
+// left out; not one read first, nor one whose object's address is taken
+// before it is written again.
+TEST_F(G64PeepTest, AStoreWrittenAgainUnreadIsLeftOut) {
+    SYMBOL* p = begin("CLEARED");
+    const int64_t rec = g64_NewFrameSlot(16, 8);
+    const std::string r0 = "QWORD PTR " + g64_Dec(rec) + "[rbp]", r8 = "QWORD PTR " + g64_Dec(rec + 8) + "[rbp]";
+    const std::string o = "QWORD PTR " + g64_Dec(g64_NewFrameSlot(8, 8)) + "[rbp]";
+    const int64_t qs = g64_NewFrameSlot(8, 8);
+    const std::string q = "QWORD PTR " + g64_Dec(qs) + "[rbp]";
+    for (const std::string& l :
+         {"mov " + r0 + ", 0", "mov " + r8 + ", 0", "mov r11, " + o, std::string("movsd xmm0, QWORD PTR 0[r11]"),
+          "movsd " + r0 + ", xmm0", "mov rax, " + r8, "mov " + r8 + ", rax", "lea rdi, " + g64_Dec(rec) + "[rbp]",
+          std::string("call f"), "mov " + q + ", 0", "lea rsi, " + g64_Dec(qs) + "[rbp]", "mov " + q + ", 1",
+          std::string("call f")})
+        g64_WriteLine(l, G64_WRITE_RAW);
+    end(p);
+    const std::string t = procs();
+    EXPECT_NE(t.find("   #26mov " + r0 + ", 0\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("   mov " + r8 + ", 0\n"), std::string::npos) << "read before it is written again\n" << t;
+    EXPECT_NE(t.find("   mov " + q + ", 0\n"), std::string::npos) << "its address is taken first\n" << t;
 }
 
 TEST_F(G64PeepTest, LinesEndingInNoAreNotOptimised) {
