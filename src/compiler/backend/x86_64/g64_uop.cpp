@@ -12,8 +12,11 @@ void bind(int64_t reg, int64_t vreg) {
     if (reg >= 0 && reg < G64_GPR_COUNT) g64Ctx.regs[reg] = vreg;
 }
 
-// The value of v at 32 or 64 bits in rax, extended by its type.
-void intoRax(IR_VREG* v, int64_t w, G64_PINS& pins) {
+// The value of v at 32 or 64 bits in rax, extended by its type; the
+// operand's memory text when it is in memory (its registers stay pinned,
+// and the load may have freed them in the table, so the store back uses
+// this text rather than asking for the operand again).
+std::string intoRax(IR_VREG* v, int64_t w, G64_PINS& pins) {
     G64_OPND o = g64_OperandNow(v, w, pins);
     std::string src = o.isMem() ? std::string(g64_SizePrefix(w)) + o.text : o.text;
     if (v->kind == IR_VREGTYPE_IMM) {
@@ -25,10 +28,11 @@ void intoRax(IR_VREG* v, int64_t w, G64_PINS& pins) {
     } else {
         g64_WriteLine(std::string(g64_IsSignedType(v->dtype) ? "movsx rax, " : "movzx eax, ") + src);
     }
+    return o.isMem() && v->kind != IR_VREGTYPE_REG && v->kind != IR_VREGTYPE_IMM ? o.text : std::string();
 }
 
 // rax (at the width) into the result, or back into the operand.
-void fromRax(IR_VREG* v, IR_VREG* res, int64_t w, G64_PINS& pins) {
+void fromRax(IR_VREG* v, IR_VREG* res, int64_t w, G64_PINS& pins, const std::string& mem) {
     if (res) {
         int64_t r = g64_AllocRegister(res->reg);
         g64_WriteLine(std::string("mov ") + g64_RegName(r, 8) + ", rax");
@@ -39,8 +43,8 @@ void fromRax(IR_VREG* v, IR_VREG* res, int64_t w, G64_PINS& pins) {
         g64_WriteLine(std::string("mov ") + g64_RegName(r, 8) + ", rax");
         return;
     }
-    G64_OPND d = g64_OperandNow(v, w, pins);
-    g64_WriteLine("mov " + std::string(g64_SizePrefix(w)) + d.text + ", " + g64_RegName(KREG_RAX, w));
+    const std::string text = mem.empty() ? g64_OperandNow(v, w, pins).text : mem;
+    g64_WriteLine("mov " + std::string(g64_SizePrefix(w)) + text + ", " + g64_RegName(KREG_RAX, w));
 }
 
 void intUop(int64_t op, IR_VREG* v, IR_VREG* res, int64_t w) {
@@ -79,17 +83,17 @@ void intUop(int64_t op, IR_VREG* v, IR_VREG* res, int64_t w) {
             return;
         }
         case AST_OP_ABS: {
-            intoRax(v, w, pins);
+            const std::string mem = intoRax(v, w, pins);
             const std::string skip = sym_NewLabelName();
             g64_WriteLine("test rax, rax", G64_WRITE_RAW);
             g64_WriteLine("jns " + skip, G64_WRITE_RAW);
             g64_WriteLine("neg rax", G64_WRITE_RAW);
             g64_WriteLine(skip + ":", G64_WRITE_RAW);
-            fromRax(v, res, w, pins);
+            fromRax(v, res, w, pins, mem);
             return;
         }
         case AST_OP_SGN: {
-            intoRax(v, w, pins);
+            const std::string mem = intoRax(v, w, pins);
             int64_t r = res ? g64_AllocRegister(res->reg) : g64_AllocRegister(g64_NewTempVreg());
             pins.pin(r);
             g64_WriteLine("test rax, rax", G64_WRITE_RAW);
@@ -99,7 +103,7 @@ void intUop(int64_t op, IR_VREG* v, IR_VREG* res, int64_t w) {
             g64_WriteLine(std::string("cmovl ") + g64_RegName(r, 8) + ", rax", G64_WRITE_RAW);
             if (!res) {
                 g64_WriteLine(std::string("mov rax, ") + g64_RegName(r, 8));
-                fromRax(v, nullptr, w, pins);
+                fromRax(v, nullptr, w, pins, mem);
             }
             return;
         }
