@@ -59,21 +59,25 @@ inline bool isWordChar(char c) { return kWordChars.is[static_cast<unsigned char>
 
 // Mnemonics whose first operand, when it is a register, is only read.
 bool readsFirstOperandOnly(std::string_view m) {
-    static const char* const kReads[] = {"cmp", "test", "push", "call", "jmp", "div", "idiv", "mul", "bt"};
-    for (const char* r : kReads)
+    static constexpr std::string_view kReads[] = {"cmp", "test", "push", "call", "jmp", "div", "idiv", "mul", "bt"};
+    for (std::string_view r : kReads)
         if (m == r) return true;
     return false;
 }
 
 // Words that Intel syntax reads as a register or an operator wherever they
 // stand in an operand.
-bool isReservedWord(std::string w) {
+bool isReservedWord(std::string_view name) {
     // every such word is short, of letters and digits
-    if (w.size() > 8) return false;
-    for (char c : w)
+    if (name.size() > 8) return false;
+    char lower[8] = {};
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
         if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    for (char& c : w) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    if (g64_RegisterOfName(w.c_str(), w.size()) >= 0) return true;
+        lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    const std::string_view w(lower, name.size());
+    if (g64_RegisterOfName(w.data(), w.size()) >= 0) return true;
     static const char* const kWords[] = {"and", "or", "xor", "not", "mod", "shl", "shr", "eq", "ne", "lt", "le",
                                          "gt",  "ge", "offset", "flat", "st", "rip", "eip", "ip", "ah", "bh",
                                          "ch",  "dh", "cs", "ds", "es", "fs", "gs", "ss", "byte", "word",
@@ -120,25 +124,36 @@ uint32_t nameKey(const char* word, size_t length) {
     return key;
 }
 
-// Every register name at every width, by key, for a binary search.
+// Every register name at every width, by key, in an open-addressed table.
 struct REGNAMES {
-    std::array<std::pair<uint32_t, int64_t>, 4 * G64_GPR_COUNT> byKey;
+    static constexpr size_t kSlots = 256;
+    std::array<uint32_t, kSlots> key{};     // 0: empty
+    std::array<int8_t, kSlots> reg{};
+    bool first[256] = {};                   // the first characters of the names
+    static size_t slotOf(uint32_t k) { return (k * 2654435761u) >> 24; }
     REGNAMES() {
-        size_t k = 0;
         for (const char* const* table : {kReg64, kReg32, kReg16, kReg8})
-            for (int64_t r = 0; r < G64_GPR_COUNT; ++r) byKey[k++] = {nameKey(table[r], std::strlen(table[r])), r};
-        std::sort(byKey.begin(), byKey.end());
+            for (int64_t r = 0; r < G64_GPR_COUNT; ++r) {
+                const uint32_t k = nameKey(table[r], std::strlen(table[r]));
+                size_t s = slotOf(k);
+                while (key[s] != 0) s = (s + 1) % kSlots;
+                key[s] = k;
+                reg[s] = static_cast<int8_t>(r);
+                first[static_cast<unsigned char>(table[r][0])] = true;
+            }
     }
 };
 
 }  // namespace
 
 int64_t g64_RegisterOfName(const char* word, size_t length) {
-    if (length < 2 || length > 4) return -1;
-    static const REGNAMES names;
-    const uint32_t key = nameKey(word, length);
-    auto it = std::lower_bound(names.byKey.begin(), names.byKey.end(), std::pair<uint32_t, int64_t>{key, -1});
-    return it != names.byKey.end() && it->first == key ? it->second : -1;
+    static const REGNAMES kRegNames;
+    if (length < 2 || length > 4 || !kRegNames.first[static_cast<unsigned char>(word[0])]) return -1;
+    const uint32_t k = nameKey(word, length);
+    for (size_t s = REGNAMES::slotOf(k);; s = (s + 1) % REGNAMES::kSlots) {
+        if (kRegNames.key[s] == k) return kRegNames.reg[s];
+        if (kRegNames.key[s] == 0) return -1;
+    }
 }
 
 // ---- the line writer ----------------------------------------------------------------------

@@ -4,7 +4,8 @@
 // operation that reads what it wrote), the remembered line is commented out
 // by a three-character marker written over its first characters, the current
 // line is commented out the same way, and a merged instruction that ends in
-// " #Optim N" follows it. Nothing is deleted.
+// " #Optim N" follows it. The patterns over several lines (17 to 19) and the
+// repeated loads (20) leave out the lines they replace.
 //
 // A merge that drops the write of a register is made only when no later line
 // reads the register before writing it again: the lines after the pair are
@@ -16,7 +17,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 
@@ -32,16 +34,31 @@ struct PEEP_LINE {
     G64_LINEKIND kind;
 };
 
-// The optimiser's memory of the remembered line and the text being built.
-// The remembered texts are views of the body's lines (or of constant
-// names), which stay put until the pass ends.
+struct LINEINFO;
+
+// A line of the optimised text: indentation, a marker in front of the text,
+// the text; a marker written over its first three characters afterwards.
+struct OUTLINE {
+    std::string_view indent;
+    std::string_view text;
+    const char* prefix = "";
+    const char* over = nullptr;
+    int64_t src = -1;   // the line of the input it repeats, else -1
+    bool dropped = false;
+};
+
+// The optimiser's memory of the remembered line and the lines being built.
+// The remembered texts are views of the body's lines, of merged texts or of
+// constant names, which stay put until the pass ends.
 struct PEEP_CONTEXT {
     std::string_view r1, r2, rm;   // first operand (jmp: target), second operand, mnemonic
     int state = PEEP_MOV;
-    size_t pos = std::string::npos;   // where the remembered line starts in out
+    size_t pos = std::string::npos;   // the remembered line's index in out
     bool inert = false;               // the remembered line is a comment already
-    std::string out;
+    std::vector<OUTLINE> out;
+    std::deque<std::string> texts;    // the texts of new lines
     const std::vector<PEEP_LINE>* lines = nullptr;
+    std::vector<LINEINFO>* infos = nullptr;   // one per line
 };
 
 void clearMemory(PEEP_CONTEXT& c) {
@@ -69,7 +86,12 @@ std::string join(std::initializer_list<std::string_view> parts) {
     return out;
 }
 
-bool startsWith(std::string_view s, std::string_view p) { return s.size() >= p.size() && s.substr(0, p.size()) == p; }
+bool startsWith(std::string_view s, std::string_view p) {
+    if (s.size() < p.size()) return false;
+    for (size_t i = 0; i < p.size(); ++i)
+        if (s[i] != p[i]) return false;
+    return true;
+}
 bool startsWithChar(std::string_view s, char c) { return !s.empty() && s[0] == c; }
 bool isMem(std::string_view s) { return s.find('[') != std::string_view::npos; }
 
@@ -115,9 +137,18 @@ int64_t familyOf(std::string_view s) {
 // The registers that carry a procedure's result to its epilogue.
 bool isResultFamily(int64_t f) { return f == KREG_RAX || f == KREG_RDX || f == 16 || f == 17; }
 
-bool isWordChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '.' || c == '@';
-}
+// The characters of a word of an operand (a register, symbol or number).
+struct WORDCHARS {
+    bool is[256] = {};
+    WORDCHARS() {
+        for (int c = 0; c < 256; ++c)
+            is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '$' || c == '.' || c == '@';
+    }
+};
+const WORDCHARS kWordChars;
+
+inline bool isWordChar(char c) { return kWordChars.is[static_cast<unsigned char>(c)]; }
 
 struct REGWORD {
     int64_t family;
@@ -153,7 +184,8 @@ REGWORDS registerWords(std::string_view ops) {
         size_t q = p;
         while (q < ops.size() && isWordChar(ops[q])) ++q;
         const std::string_view w = ops.substr(p, q - p);
-        if (w.size() >= 2 && w.size() <= 5 && std::isalpha(static_cast<unsigned char>(w[0]))) {
+        const char first = static_cast<char>(w[0] | 0x20);   // a letter in lower case
+        if (w.size() >= 2 && w.size() <= 5 && first >= 'a' && first <= 'z') {
             if (int64_t f = familyOf(w); f >= 0 && out.n < 16) {
                 const int64_t width = f >= 16 ? 16 : widthOfName(w);
                 out.at[out.n++] = REGWORD{f, width, operand, inMemory};
@@ -172,10 +204,61 @@ bool inList(std::string_view m, std::initializer_list<std::string_view> list) {
 
 enum MNEMONIC_CLASS : uint8_t { MN_OTHER = 0, MN_WRITES_FIRST = 1, MN_READS_WRITES_FIRST = 2, MN_READS_ONLY = 3 };
 
-// What an instruction does with its first operand, by its mnemonic.
-MNEMONIC_CLASS classOf(std::string_view m) {
-    static const std::unordered_map<std::string_view, MNEMONIC_CLASS> table = [] {
-        std::unordered_map<std::string_view, MNEMONIC_CLASS> t;
+// What a line does with registers, by its mnemonic and operand count.
+enum USEKIND : uint8_t {
+    UK_NONE,           // empty, a comment, a label or a directive
+    UK_JMP,
+    UK_RET,
+    UK_JCC,            // a conditional jump
+    UK_CALL,
+    UK_CDQ,            // cdq, cqo
+    UK_CDQE,           // cdqe, cwde
+    UK_DIVIDE,         // idiv, div, mul, one-operand imul
+    UK_STRING,         // rep and the string moves and stores
+    UK_IMUL3,
+    UK_WRITES,         // writes its first operand
+    UK_SETS,           // a set by condition
+    UK_READS_WRITES,   // reads and may write its first operand
+    UK_CLEARS,         // the same, and clears a register given twice
+    UK_READS,          // only reads
+    UK_OTHER,          // not known: reads everything
+};
+
+// The mnemonics of known class in an open-addressed table, by their first
+// eight characters and length.
+struct MNEMONICS {
+    static constexpr size_t kSlots = 256;
+    std::string_view name[kSlots];
+    MNEMONIC_CLASS cls[kSlots] = {};
+    USEKIND use[kSlots] = {};   // UK_NONE: by the class
+    bool forgets[kSlots] = {};  // writes registers it does not name (the reload pass forgets them all)
+    static size_t slotOf(std::string_view m) {
+        uint64_t k = m.size();
+        for (size_t i = 0; i < m.size() && i < 8; ++i) k = k * 131 + static_cast<unsigned char>(m[i]);
+        return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 56);
+    }
+    size_t slotFor(std::string_view m) {
+        size_t s = slotOf(m);
+        while (!name[s].empty() && name[s] != m) s = (s + 1) % kSlots;
+        name[s] = m;
+        return s;
+    }
+    void emplace(std::string_view m, MNEMONIC_CLASS k) {
+        const size_t s = slotFor(m);
+        if (cls[s] == MN_OTHER) cls[s] = k;
+    }
+    int64_t find(std::string_view m) const {
+        if (m.empty()) return -1;
+        for (size_t s = slotOf(m);; s = (s + 1) % kSlots) {
+            if (name[s].empty()) return -1;
+            if (name[s] == m) return static_cast<int64_t>(s);
+        }
+    }
+};
+
+const MNEMONICS& mnemonics() {
+    static const MNEMONICS table = [] {
+        MNEMONICS t;
         for (std::string_view w : {"mov", "movabs", "movzx", "movsx", "movsxd", "movd", "movq", "movss", "movsd",
                                    "movaps", "movapd", "movups", "movupd", "movdqa", "movdqu", "lea", "cvtsi2sd",
                                    "cvtsi2ss", "cvtsd2ss", "cvtss2sd", "cvttsd2si", "cvttss2si", "cvtsd2si", "cvtss2si",
@@ -190,10 +273,24 @@ MNEMONIC_CLASS classOf(std::string_view m) {
             t.emplace(w, MN_READS_WRITES_FIRST);
         for (std::string_view w : {"cmp", "test", "push", "ucomisd", "ucomiss", "comisd", "comiss", "bt"})
             t.emplace(w, MN_READS_ONLY);
+        static const std::pair<std::string_view, USEKIND> uses[] = {
+            {"jmp", UK_JMP},       {"ret", UK_RET},       {"call", UK_CALL},     {"cdq", UK_CDQ},
+            {"cqo", UK_CDQ},       {"cdqe", UK_CDQE},     {"cwde", UK_CDQE},     {"idiv", UK_DIVIDE},
+            {"div", UK_DIVIDE},    {"mul", UK_DIVIDE},    {"rep", UK_STRING},    {"movsb", UK_STRING},
+            {"movsw", UK_STRING},  {"movsq", UK_STRING},  {"stosb", UK_STRING},  {"stosw", UK_STRING},
+            {"stosd", UK_STRING},  {"stosq", UK_STRING},  {"xor", UK_CLEARS},    {"sub", UK_CLEARS},
+            {"pxor", UK_CLEARS},   {"xorps", UK_CLEARS},  {"xorpd", UK_CLEARS},
+        };
+        for (const auto& [name, use] : uses) t.use[t.slotFor(name)] = use;
+        for (std::string_view w : {"cdq", "cqo", "idiv", "div", "mul", "xchg", "cmpxchg"}) t.forgets[t.slotFor(w)] = true;
         return t;
     }();
-    auto found = table.find(m);
-    if (found != table.end()) return found->second;
+    return table;
+}
+
+// What an instruction does with its first operand, by its mnemonic.
+MNEMONIC_CLASS classOf(std::string_view m) {
+    if (const int64_t found = mnemonics().find(m); found >= 0) return mnemonics().cls[found];
     if (startsWith(m, "set")) return MN_WRITES_FIRST;
     if (startsWith(m, "cmov")) return MN_READS_WRITES_FIRST;
     return MN_OTHER;
@@ -202,33 +299,88 @@ MNEMONIC_CLASS classOf(std::string_view m) {
 // Mnemonics that write their first operand without reading it.
 bool writesFirstOnly(std::string_view m) { return classOf(m) == MN_WRITES_FIRST; }
 
-// Mnemonics that read their first operand and may write it.
-bool readsAndWritesFirst(std::string_view m) { return classOf(m) == MN_READS_WRITES_FIRST; }
+struct PARSED {
+    std::string_view m, o1, o2;
+    bool comma = false;
+};
 
-// Mnemonics that only read their operands.
-bool readsOnly(std::string_view m) { return classOf(m) == MN_READS_ONLY; }
+PARSED parse(std::string_view line) {
+    PARSED p;
+    const size_t blank = line.find(' ');
+    p.m = line.substr(0, blank);
+    const size_t c = line.find(',');
+    const size_t from = blank == std::string_view::npos ? line.size() : blank + 1;
+    p.comma = c != std::string_view::npos;
+    if (p.comma) p.o1 = trim(line.substr(std::min(from, c), c - std::min(from, c)));
+    else p.o1 = trim(line.substr(from));
+    size_t h = line.find('#');
+    const size_t start = p.comma ? c + 1 : 0;
+    size_t end = h == std::string_view::npos ? line.size() : (h >= 1 ? h - 1 : 0);
+    if (end < start) end = start;
+    p.o2 = trim(line.substr(start, end - start));
+    return p;
+}
 
 enum USE { USE_NONE, USE_READ, USE_WRITE, USE_END, USE_RET };
 
-// What a line does with the register family: reads it, writes all of it
-// without reading it, neither, or ends the scan: USE_END with the family's
-// value dead, USE_RET with it dead unless it is a result register.
-USE useOf(std::string_view line, int64_t fam) {
+// One line taken apart once: its operands as parse() finds them and, when
+// a scan of later uses first asks, the register words of its trimmed text
+// and its kind of use.
+struct LINEINFO {
+    PARSED p;
+    bool scanned = false;
+    USEKIND use = UK_NONE;
+    REGWORDS words;
+};
+
+void scanUses(LINEINFO& li, std::string_view line) {
+    li.scanned = true;
+    li.use = UK_NONE;
     const std::string_view t = trim(line);
-    if (t.empty() || t[0] == '#') return USE_NONE;
+    if (t.empty() || t[0] == '#') return;
     // a label (no register holds a value across one, so the next use is a
     // write) or a directive
-    if ((t.back() == ':' && t.find(' ') == std::string::npos) || t[0] == '.') return USE_NONE;
+    if ((t.back() == ':' && t.find(' ') == std::string::npos) || t[0] == '.') return;
     const size_t blank = t.find(' ');
     const std::string_view m = t.substr(0, blank);
     const std::string_view ops = blank == std::string_view::npos ? std::string_view() : t.substr(blank);
-    const REGWORDS words = registerWords(ops);
-    bool any = false, readInMemOrLater = false, first = false, firstFull = false;
+    li.words = registerWords(ops);
     int64_t operands = ops.empty() ? 0 : 1;
     for (char c : ops) {
         if (c == '#') break;
         if (c == ',') ++operands;
     }
+    const MNEMONICS& table = mnemonics();
+    const int64_t found = table.find(m);
+    const USEKIND special = found >= 0 ? table.use[found] : UK_NONE;
+    if (special != UK_NONE && special != UK_CLEARS) li.use = special;
+    else if (m[0] == 'j') li.use = UK_JCC;
+    else if (m == "imul" && operands == 1) li.use = UK_DIVIDE;
+    else if (m == "movsd" && operands == 0) li.use = UK_STRING;
+    else if (m == "imul" && operands == 3) li.use = UK_IMUL3;
+    else {
+        switch (found >= 0 ? table.cls[found] : startsWith(m, "set") ? MN_WRITES_FIRST : startsWith(m, "cmov") ? MN_READS_WRITES_FIRST : MN_OTHER) {
+            case MN_WRITES_FIRST: li.use = startsWith(m, "set") ? UK_SETS : UK_WRITES; break;
+            case MN_READS_WRITES_FIRST: li.use = special == UK_CLEARS ? UK_CLEARS : UK_READS_WRITES; break;
+            case MN_READS_ONLY: li.use = UK_READS; break;
+            default: li.use = UK_OTHER; break;
+        }
+    }
+}
+
+LINEINFO scannedLine(std::string_view line) {
+    LINEINFO li;
+    scanUses(li, line);
+    return li;
+}
+
+// What a line does with the register family: reads it, writes all of it
+// without reading it, neither, or ends the scan: USE_END with the family's
+// value dead, USE_RET with it dead unless it is a result register.
+USE useOf(const LINEINFO& li, int64_t fam) {
+    if (li.use == UK_NONE) return USE_NONE;
+    const REGWORDS& words = li.words;
+    bool any = false, readInMemOrLater = false, first = false, firstFull = false;
     for (const REGWORD& w : words) {
         if (w.family != fam) continue;
         any = true;
@@ -238,42 +390,41 @@ USE useOf(std::string_view line, int64_t fam) {
             firstFull = w.width >= 4;
         }
     }
-    if (m == "jmp") return any ? USE_READ : USE_END;
-    if (m == "ret") return USE_RET;
-    if (m[0] == 'j') return any ? USE_READ : USE_NONE;   // conditional jumps: the other path goes on
-    if (m == "call") {
-        if (any) return USE_READ;
-        if (fam == KREG_R10 || fam == KREG_R11) return USE_END;
-        if (fam == KREG_RBX || (fam >= KREG_R12 && fam <= KREG_R15)) return USE_NONE;
-        return USE_READ;   // an argument register, or one a convention keeps
+    switch (li.use) {
+        case UK_JMP: return any ? USE_READ : USE_END;
+        case UK_RET: return USE_RET;
+        case UK_JCC: return any ? USE_READ : USE_NONE;   // the other path goes on
+        case UK_CALL:
+            if (any) return USE_READ;
+            if (fam == KREG_R10 || fam == KREG_R11) return USE_END;
+            if (fam == KREG_RBX || (fam >= KREG_R12 && fam <= KREG_R15)) return USE_NONE;
+            return USE_READ;   // an argument register, or one a convention keeps
+        case UK_CDQ: return fam == KREG_RAX ? USE_READ : fam == KREG_RDX ? USE_WRITE : USE_NONE;
+        case UK_CDQE: return fam == KREG_RAX ? USE_READ : USE_NONE;
+        case UK_DIVIDE: return any || fam == KREG_RAX || fam == KREG_RDX ? USE_READ : USE_NONE;
+        case UK_STRING:
+            return any || fam == KREG_RCX || fam == KREG_RSI || fam == KREG_RDI || fam == KREG_RAX ? USE_READ : USE_NONE;
+        case UK_IMUL3:
+            if (readInMemOrLater) return USE_READ;
+            return first && firstFull ? USE_WRITE : USE_NONE;
+        case UK_WRITES:
+        case UK_SETS:
+            if (readInMemOrLater) return USE_READ;
+            if (first && (firstFull || fam >= 16) && li.use != UK_SETS) return USE_WRITE;
+            return USE_NONE;
+        case UK_CLEARS:
+            // clearing a register with itself does not read it
+            if (words.size() == 2 && words[0].family == fam && words[1].family == fam && !words[0].memory &&
+                !words[1].memory && words[0].operand == 0 && words[1].operand == 1 && firstFull)
+                return USE_WRITE;
+            return any ? USE_READ : USE_NONE;
+        case UK_READS_WRITES: return any ? USE_READ : USE_NONE;
+        case UK_READS: return any ? USE_READ : USE_NONE;
+        default: return USE_READ;
     }
-    if (inList(m, {"cdq", "cqo"})) return fam == KREG_RAX ? USE_READ : fam == KREG_RDX ? USE_WRITE : USE_NONE;
-    if (inList(m, {"cdqe", "cwde"})) return fam == KREG_RAX ? USE_READ : USE_NONE;
-    if (inList(m, {"idiv", "div", "mul"}) || (m == "imul" && operands == 1))
-        return any || fam == KREG_RAX || fam == KREG_RDX ? USE_READ : USE_NONE;
-    if (m == "rep" || inList(m, {"movsb", "movsw", "movsq", "stosb", "stosw", "stosd", "stosq"}) ||
-        (m == "movsd" && operands == 0))
-        return any || fam == KREG_RCX || fam == KREG_RSI || fam == KREG_RDI || fam == KREG_RAX ? USE_READ : USE_NONE;
-    if (m == "imul" && operands == 3) {
-        if (readInMemOrLater) return USE_READ;
-        return first && firstFull ? USE_WRITE : USE_NONE;
-    }
-    if (writesFirstOnly(m)) {
-        if (readInMemOrLater) return USE_READ;
-        if (first && (firstFull || fam >= 16) && !startsWith(m, "set")) return USE_WRITE;
-        return USE_NONE;
-    }
-    if (readsAndWritesFirst(m)) {
-        // clearing a register with itself does not read it
-        if (inList(m, {"xor", "sub", "pxor", "xorps", "xorpd"}) && words.size() == 2 && words[0].family == fam &&
-            words[1].family == fam && !words[0].memory && !words[1].memory && words[0].operand == 0 &&
-            words[1].operand == 1 && firstFull)
-            return USE_WRITE;
-        return any ? USE_READ : USE_NONE;
-    }
-    if (readsOnly(m)) return any ? USE_READ : USE_NONE;
-    return USE_READ;   // not known: taken to read everything
 }
+
+USE useOf(std::string_view line, int64_t fam) { return useOf(scannedLine(line), fam); }
 
 // True when the register that the remembered line wrote (reg) is not read
 // after the line at index `at` is replaced by `merged`.
@@ -291,14 +442,16 @@ bool deadAfter(const PEEP_CONTEXT& c, std::string_view reg, std::string_view mer
         }
     };
     bool done = false;
-    bool dead = decide(useOf(merged, fam), &done);
+    bool dead = decide(useOf(scannedLine(merged), fam), &done);
     if (done) return dead;
     constexpr size_t kLookAhead = 32;
     const std::vector<PEEP_LINE>& lines = *c.lines;
     const size_t stop = std::min(lines.size(), at + 1 + kLookAhead);
     for (size_t j = at + 1; j < stop; ++j) {
         if (lines[j].kind == G64_LINE_OPAQUE) return false;
-        dead = decide(useOf(lines[j].text, fam), &done);
+        LINEINFO& li = (*c.infos)[j];
+        if (!li.scanned) scanUses(li, lines[j].text);
+        dead = decide(useOf(li, fam), &done);
         if (done) return dead;
     }
     // the end of the body: the epilogue reads only the result registers
@@ -340,9 +493,16 @@ bool parseInt(std::string_view s, int64_t* v) {
     if (s.empty()) return false;
     size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
     if (i == s.size()) return false;
-    for (size_t k = i; k < s.size(); ++k)
-        if (!std::isdigit(static_cast<unsigned char>(s[k]))) return false;
-    *v = std::strtoll(std::string(s).c_str(), nullptr, 10);
+    // the magnitude, saturated at what the sign allows
+    const bool negative = s[0] == '-';
+    const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+    uint64_t n = 0;
+    for (size_t k = i; k < s.size(); ++k) {
+        if (s[k] < '0' || s[k] > '9') return false;
+        const uint64_t d = static_cast<uint64_t>(s[k] - '0');
+        n = n > (limit - d) / 10 ? limit : n * 10 + d;
+    }
+    *v = negative ? static_cast<int64_t>(0 - n) : static_cast<int64_t>(n);
     return true;
 }
 
@@ -384,52 +544,49 @@ std::string_view name32(std::string_view reg) {
 
 // ---- the passes over one line ------------------------------------------------------------------
 
-struct PARSED {
-    std::string_view m, o1, o2;
-    bool comma = false;
-};
-
-PARSED parse(std::string_view line) {
-    PARSED p;
-    const size_t blank = line.find(' ');
-    p.m = line.substr(0, blank);
-    const size_t c = line.find(',');
-    const size_t from = blank == std::string_view::npos ? line.size() : blank + 1;
-    p.comma = c != std::string_view::npos;
-    if (p.comma) p.o1 = trim(line.substr(std::min(from, c), c - std::min(from, c)));
-    else p.o1 = trim(line.substr(from));
-    size_t h = line.find('#');
-    const size_t start = p.comma ? c + 1 : 0;
-    size_t end = h == std::string_view::npos ? line.size() : (h >= 1 ? h - 1 : 0);
-    if (end < start) end = start;
-    p.o2 = trim(line.substr(start, end - start));
-    return p;
+// The line at `at` of the input, unchanged.
+void appendSource(PEEP_CONTEXT& c, size_t at) {
+    const PEEP_LINE& l = (*c.lines)[at];
+    c.out.push_back(OUTLINE{l.indent, l.text, "", nullptr, static_cast<int64_t>(at), false});
 }
 
+// A new line; its text is kept.
+void appendNew(PEEP_CONTEXT& c, std::string_view indent, std::string text) {
+    c.texts.push_back(std::move(text));
+    c.out.push_back(OUTLINE{indent, c.texts.back(), "", nullptr, -1, false});
+}
+
+// A line of constant text.
 void appendLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view text) {
-    c.out += indent;
-    c.out += text;
-    c.out += "\r\n";
+    c.out.push_back(OUTLINE{indent, text, "", nullptr, -1, false});
 }
 
 void mark(PEEP_CONTEXT& c, const char* marker) {
-    if (c.pos == std::string::npos || c.pos + 3 > c.out.size()) return;
-    c.out.replace(c.pos, 3, marker);
+    if (c.pos >= c.out.size()) return;
+    c.out[c.pos].over = marker;
+}
+
+// The merged line with its pattern's suffix.
+void appendMerged(PEEP_CONTEXT& c, std::string_view indent, std::string_view merged, int pattern) {
+    std::string t;
+    t.reserve(merged.size() + 11);
+    t += merged;
+    t += " #Optim ";
+    t += g64_Dec(pattern);
+    appendNew(c, indent, std::move(t));
+}
+
+// A line commented out by a marker in front of its text.
+void appendMarked(PEEP_CONTEXT& c, std::string_view indent, const char* marker, std::string_view text) {
+    c.out.push_back(OUTLINE{indent, text, marker, nullptr, -1, false});
 }
 
 // The current line commented out behind the marker, the merged line after it.
 void rewrite(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, const char* marker,
              const std::string& merged, int pattern) {
-    c.out += indent;
-    c.out += marker;
-    c.out += line;
-    c.out += "\r\n";
+    appendMarked(c, indent, marker, line);
     c.pos = c.out.size();
-    c.out += indent;
-    c.out += merged;
-    c.out += " #Optim ";
-    c.out += g64_Dec(pattern);
-    c.out += "\r\n";
+    appendMerged(c, indent, merged, pattern);
 }
 
 void remember(PEEP_CONTEXT& c, const PARSED& p, size_t pos) {
@@ -459,24 +616,16 @@ bool mergeWithPrevious(PEEP_CONTEXT& c, std::string_view indent, std::string_vie
 
 void internalError(PEEP_CONTEXT& c, std::string_view indent, const std::string& description) {
     appendLine(c, indent, "#");
-    appendLine(c, indent, "Report to Zorvex devs Internal Error in gas64 emitter : " + description);
+    appendNew(c, indent, "Report to Zorvex devs Internal Error in gas64 emitter : " + description);
     appendLine(c, indent, "#");
 }
 
-// A line commented out by a marker in front of its text.
-void appendMarked(PEEP_CONTEXT& c, std::string_view indent, const char* marker, std::string_view text) {
-    c.out += indent;
-    c.out += marker;
-    c.out += text;
-    c.out += "\r\n";
-}
-
 void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
-    const PARSED p = parse(line);
+    const PARSED& p = (*c.infos)[at].p;
     const size_t here = c.out.size();
     if (!p.comma) {
         clearMemory(c);
-        appendLine(c, indent, line);
+        appendSource(c, at);
         return;
     }
     if (p.o1 == p.o2) {
@@ -489,7 +638,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
     }
     if (inList(p.m, {"movsxd", "movsx", "movzx"})) {
         clearMemory(c);
-        appendLine(c, indent, line);
+        appendSource(c, at);
         return;
     }
     if (c.state == PEEP_LEA) {
@@ -506,7 +655,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
                     done = mergeWithPrevious(c, indent, line, "#O4", join({mn, " ", dst, ", ", p.o2}), 4, at);
                 }
             }
-            if (!done) appendLine(c, indent, line);
+            if (!done) appendSource(c, at);
             c.r1 = {};
             c.r2 = {};
             c.state = PEEP_MOV;
@@ -530,14 +679,14 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
                 return;
             }
         }
-        appendLine(c, indent, line);
+        appendSource(c, at);
         remember(c, p, here);
         return;
     }
 
     // state PEEP_MOV
     if (c.r1.empty() || p.o2 != c.r1) {
-        appendLine(c, indent, line);
+        appendSource(c, at);
         remember(c, p, here);
         return;
     }
@@ -549,7 +698,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
             c.inert = true;
             return;
         }
-        appendLine(c, indent, line);
+        appendSource(c, at);
         remember(c, p, here);
         return;
     }
@@ -557,7 +706,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
         internalError(c, indent, join({"prev/part empty part1=", p.o1, " part2=", p.o2, " prevpart1=", c.r1,
                                        " prevpart2=", c.r2}));
         clearMemory(c);
-        appendLine(c, indent, line);
+        appendSource(c, at);
         return;
     }
     const bool storedBefore = isMem(c.r1);
@@ -605,14 +754,14 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
             return;
         }
     }
-    appendLine(c, indent, line);
+    appendSource(c, at);
     remember(c, p, here);
 }
 
-void leaLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line) {
-    const PARSED p = parse(line);
+void leaLine(PEEP_CONTEXT& c, std::string_view line, size_t at) {
+    const PARSED& p = (*c.infos)[at].p;
     const size_t here = c.out.size();
-    appendLine(c, indent, line);
+    appendSource(c, at);
     if (line.find("   add ") != std::string_view::npos) {
         c.r1 = {};
         c.r2 = {};
@@ -635,10 +784,10 @@ std::string_view leaJumpTarget(std::string_view addr) {
 }
 
 void jmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
-    const PARSED p = parse(line);
+    const PARSED& p = (*c.infos)[at].p;
     if (p.o1 != c.r1 || c.r1.empty()) {
         const size_t here = c.out.size();
-        appendLine(c, indent, line);
+        appendSource(c, at);
         c.r1 = p.o1;
         c.state = PEEP_JMP;
         c.pos = here;
@@ -657,18 +806,18 @@ void jmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
             return;
         }
     }
-    appendLine(c, indent, line);
+    appendSource(c, at);
     clearMemory(c);
 }
 
 void cmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
     if (c.r1.empty()) {
-        appendLine(c, indent, line);
+        appendSource(c, at);
         return;
     }
-    const PARSED p = parse(line);
+    const PARSED& p = (*c.infos)[at].p;
     if (c.state == PEEP_LEA || !startsWithChar(p.o1, 'r')) {
-        appendLine(c, indent, line);
+        appendSource(c, at);
         clearMemory(c);
         return;
     }
@@ -684,12 +833,12 @@ void cmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
         marker = "#14";
         pattern = 14;
     }
-    if (pattern == 0 || !mergeWithPrevious(c, indent, line, marker, merged, pattern, at)) appendLine(c, indent, line);
+    if (pattern == 0 || !mergeWithPrevious(c, indent, line, marker, merged, pattern, at)) appendSource(c, at);
     clearMemory(c);
 }
 
 void sseLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
-    const PARSED p = parse(line);
+    const PARSED& p = (*c.infos)[at].p;
     const bool dbl = p.m.size() >= 2 && p.m.compare(p.m.size() - 2, 2, "sd") == 0;
     const bool sgl = p.m.size() >= 2 && p.m.compare(p.m.size() - 2, 2, "ss") == 0;
     if (c.state != PEEP_JMP && !c.r1.empty() && !c.inert && p.o2 == c.r1 && xmmNumber(c.r1) >= 0 &&
@@ -700,14 +849,14 @@ void sseLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
             return;
         }
     }
-    appendLine(c, indent, line);
+    appendSource(c, at);
     clearMemory(c);
 }
 
 void oneLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view text, G64_LINEKIND kind, size_t at) {
     if (kind != G64_LINE_SEEN || text.empty()) {
         clearMemory(c);
-        appendLine(c, indent, text);
+        appendSource(c, at);
         return;
     }
     if (c.state == PEEP_JMP) {
@@ -716,19 +865,19 @@ void oneLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view text, G6
         if (!c.r1.empty() && t.size() == c.r1.size() + 1 && t.back() == ':' && t.substr(0, c.r1.size()) == c.r1)
             mark(c, "#O9");
         clearMemory(c);
-        appendLine(c, indent, text);
+        appendSource(c, at);
         return;
     }
-    const std::string_view m = text.substr(0, text.find(' '));
+    const std::string_view m = (*c.infos)[at].p.m;
     if (startsWith(m, "mov")) movLine(c, indent, text, at);
-    else if (m == "lea") leaLine(c, indent, text);
+    else if (m == "lea") leaLine(c, text, at);
     else if (m == "jmp") jmpLine(c, indent, text, at);
     else if (m == "cmp") cmpLine(c, indent, text, at);
     else if (startsWith(m, "adds") || startsWith(m, "subs") || startsWith(m, "muls") || startsWith(m, "divs"))
         sseLine(c, indent, text, at);
     else {
         clearMemory(c);
-        appendLine(c, indent, text);
+        appendSource(c, at);
     }
 }
 
@@ -772,8 +921,7 @@ bool seenRun(const PEEP_CONTEXT& c, size_t at, size_t n) {
 }
 
 // A 32-bit value loaded sign-extended: its register and memory operand.
-bool signExtendedLoad(std::string_view line, std::string_view* reg, std::string_view* mem) {
-    const PARSED p = parse(line);
+bool signExtendedLoad(const PARSED& p, std::string_view* reg, std::string_view* mem) {
     if (p.m != "movsxd" || !p.comma || gprWidth(p.o1) != 8 || !startsWith(p.o2, "DWORD PTR ")) return false;
     *reg = p.o1;
     *mem = p.o2;
@@ -783,17 +931,9 @@ bool signExtendedLoad(std::string_view line, std::string_view* reg, std::string_
     return true;
 }
 
-void appendRewrite(PEEP_CONTEXT& c, size_t from, size_t n, const char* marker, std::initializer_list<std::string_view> merged,
-                   int pattern) {
-    const std::vector<PEEP_LINE>& lines = *c.lines;
-    for (size_t k = 0; k < n; ++k) appendMarked(c, lines[from + k].indent, marker, lines[from + k].text);
-    for (std::string_view m : merged) {
-        c.out += lines[from].indent;
-        c.out += m;
-        c.out += " #Optim ";
-        c.out += g64_Dec(pattern);
-        c.out += "\r\n";
-    }
+// The lines from `from` replaced by the merged ones.
+void appendRewrite(PEEP_CONTEXT& c, size_t from, std::initializer_list<std::string_view> merged, int pattern) {
+    for (std::string_view m : merged) appendMerged(c, (*c.lines)[from].indent, m, pattern);
 }
 
 // A LONG variable counted in place: loaded sign-extended, changed by a
@@ -803,10 +943,10 @@ void appendRewrite(PEEP_CONTEXT& c, size_t from, size_t n, const char* marker, s
 // a load and a compare with memory (19). The register the loads wrote must
 // not be read afterwards, nor the flags other than by the compare's jump.
 size_t threeLines(PEEP_CONTEXT& c, size_t at) {
-    const std::vector<PEEP_LINE>& lines = *c.lines;
+    const std::vector<LINEINFO>& infos = *c.infos;
     std::string_view reg, mem;
-    if (!seenRun(c, at, 2) || !signExtendedLoad(lines[at].text, &reg, &mem)) return 0;
-    const PARSED p1 = parse(lines[at + 1].text);
+    if (!seenRun(c, at, 2) || !signExtendedLoad(infos[at].p, &reg, &mem)) return 0;
+    const PARSED& p1 = infos[at + 1].p;
     int64_t imm = 0;
     const int64_t r = g64_RegisterOfName(reg.data(), reg.size());
     const std::string_view reg32 = g64_RegName(r, 4);
@@ -814,11 +954,11 @@ size_t threeLines(PEEP_CONTEXT& c, size_t at) {
     if (seenRun(c, at, 3) && p1.o1 == reg &&
         ((inList(p1.m, {"inc", "dec"}) && !p1.comma) ||
          (inList(p1.m, {"add", "sub"}) && p1.comma && parseInt(p1.o2, &imm) && imm >= INT32_MIN && imm <= INT32_MAX))) {
-        const PARSED p2 = parse(lines[at + 2].text);
+        const PARSED& p2 = infos[at + 2].p;
         if (p2.m == "mov" && p2.o1 == mem && p2.o2 == reg32) {
             const std::string merged = p1.comma ? join({p1.m, " ", mem, ", ", p1.o2}) : join({p1.m, " ", mem});
             if (deadAfter(c, reg, merged, at + 2) && flagsFree(c, at + 2, false)) {
-                appendRewrite(c, at, 3, "#17", {merged}, 17);
+                appendRewrite(c, at, {merged}, 17);
                 return 3;
             }
         }
@@ -827,14 +967,14 @@ size_t threeLines(PEEP_CONTEXT& c, size_t at) {
     if (p1.m == "cmp" && p1.o1 == reg && parseInt(p1.o2, &imm) && imm >= INT32_MIN && imm <= INT32_MAX) {
         const std::string merged = join({"cmp ", mem, ", ", p1.o2});
         if (deadAfter(c, reg, merged, at + 1) && flagsFree(c, at + 1, true)) {
-            appendRewrite(c, at, 2, "#18", {merged}, 18);
+            appendRewrite(c, at, {merged}, 18);
             return 2;
         }
     }
     // 19
     std::string_view reg2, mem2;
-    if (seenRun(c, at, 3) && signExtendedLoad(lines[at + 1].text, &reg2, &mem2) && reg2 != reg) {
-        const PARSED p2 = parse(lines[at + 2].text);
+    if (seenRun(c, at, 3) && signExtendedLoad(infos[at + 1].p, &reg2, &mem2) && reg2 != reg) {
+        const PARSED& p2 = infos[at + 2].p;
         bool memUsesReg = false;
         for (const REGWORD& w : registerWords(mem2)) memUsesReg = memUsesReg || w.family == r;
         if (p2.m == "cmp" && p2.o1 == reg && p2.o2 == reg2 && !memUsesReg) {
@@ -842,7 +982,7 @@ size_t threeLines(PEEP_CONTEXT& c, size_t at) {
             const std::string cmp = join({"cmp ", reg32, ", ", mem2});
             // the register keeps a value (zero-extended now): what follows must not read it
             if (deadAfter(c, reg, {}, at + 2) && deadAfter(c, reg2, {}, at + 2) && flagsFree(c, at + 2, true)) {
-                appendRewrite(c, at, 3, "#19", {load, cmp}, 19);
+                appendRewrite(c, at, {load, cmp}, 19);
                 return 3;
             }
         }
@@ -869,8 +1009,9 @@ size_t nextLines(PEEP_CONTEXT& c, size_t at) {
 // The frame bytes a memory operand "N[rbp]" (with its size prefix) covers:
 // false when the operand is not of that form.
 bool frameRange(std::string_view mem, int64_t* from, int64_t* bytes) {
+    if (mem.size() < 5 || mem.substr(mem.size() - 5) != "[rbp]") return false;
     const size_t at = mem.find("[rbp]");
-    if (at == std::string_view::npos || at + 5 != mem.size()) return false;
+    if (at + 5 != mem.size()) return false;
     size_t b = at;
     while (b > 0 && (std::isdigit(static_cast<unsigned char>(mem[b - 1])) || mem[b - 1] == '-')) --b;
     if (!parseInt(mem.substr(b, at - b), from)) return false;
@@ -998,16 +1139,15 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
         const std::string_view m = t.substr(0, blank);
         if (m[0] == 'j' && m != "jmp") {
             // the path that goes on keeps what it had
-        } else if (const MNEMONIC_CLASS k = classOf(m); k != MN_OTHER) {
+        } else if (const int64_t slot = mnemonics().find(m), k = slot >= 0 ? mnemonics().cls[slot] : classOf(m);
+                   k != MN_OTHER) {
             const PARSED p = parse(t);
             int64_t ofs = 0, bytes = 0;
             const int64_t dst = gprWidth(p.o1) == 8 ? familyOf(p.o1) : -1;
             if (m == "mov" && dst >= 0 && startsWith(p.o2, "QWORD PTR ") && frameRange(p.o2, &ofs, &bytes) &&
                 !isEscaped(ofs)) {
                 if (slotOf[dst] == ofs) {
-                    out += "#20";
-                    out += t;
-                    out += "\r\n";
+                    out.resize(out.size() - indent.size());   // the line is left out
                     continue;
                 }
                 slotOf[dst] = ofs;
@@ -1015,7 +1155,7 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
                 // a register it writes, or one an implicit operand writes
                 const bool writes = k != MN_READS_ONLY;
                 if (const int64_t f = familyOf(p.o1); writes && f >= 0 && f < G64_GPR_COUNT) slotOf[f] = kNone;
-                if (inList(m, {"cdq", "cqo", "idiv", "div", "mul", "xchg", "cmpxchg"}) || (m == "imul" && !p.comma) ||
+                if ((slot >= 0 && mnemonics().forgets[slot]) || (m == "imul" && !p.comma) ||
                     (!p.comma && p.o1.empty()))
                     forget();
                 // a store to the frame forgets the loads of the slots it overlaps
@@ -1035,6 +1175,36 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
         out += "\r\n";
     }
     return out;
+}
+
+// The optimised text: every line that stays, indented and ended.
+std::string render(const PEEP_CONTEXT& c) {
+    size_t total = 0;
+    for (const OUTLINE& l : c.out) total += l.indent.size() + std::strlen(l.prefix) + l.text.size() + 2;
+    std::string out;
+    out.reserve(total);
+    for (const OUTLINE& l : c.out) {
+        if (l.dropped) continue;
+        const size_t start = out.size();
+        out += l.indent;
+        out += l.prefix;
+        out += l.text;
+        out += "\r\n";
+        if (l.over) out.replace(start, std::min<size_t>(3, out.size() - start), l.over, 3);
+    }
+    return out;
+}
+
+// The one-line look-back over the lines: the text that results.
+std::string firstPass(const std::vector<PEEP_LINE>& views) {
+    std::vector<LINEINFO> infos(views.size());
+    for (size_t i = 0; i < views.size(); ++i) infos[i].p = parse(views[i].text);
+    PEEP_CONTEXT c;
+    c.lines = &views;
+    c.infos = &infos;
+    c.out.reserve(views.size() + views.size() / 8);
+    for (size_t i = 0; i < views.size();) i += nextLines(c, i);
+    return render(c);
 }
 
 // ---- branches over jumps ---------------------------------------------------------------------
@@ -1641,20 +1811,15 @@ std::string promotePass(const std::string& text, const std::vector<std::pair<int
 std::string g64_PeepholeLines(const std::vector<std::pair<std::string, G64_LINEKIND>>& lines) {
     std::vector<PEEP_LINE> views;
     views.reserve(lines.size());
-    size_t total = 0;
     for (const auto& [text, kind] : lines) {
         const size_t b = text.find_first_not_of(' ');
         const size_t at = std::min(b, text.size());
         views.push_back(PEEP_LINE{std::string_view(text).substr(0, at), std::string_view(text).substr(at), kind});
-        total += text.size() + 2;
     }
-    PEEP_CONTEXT c;
-    c.lines = &views;
-    c.out.reserve(total + total / 4);
-    for (size_t i = 0; i < views.size();) i += nextLines(c, i);
+    std::string out = firstPass(views);
     for (const PEEP_LINE& l : views)
-        if (l.kind == G64_LINE_OPAQUE) return std::move(c.out);
-    return xmmCopyPass(reloadPass(scalePass(parkPass(branchPass(c.out))), nullptr), 0);
+        if (l.kind == G64_LINE_OPAQUE) return out;
+    return xmmCopyPass(reloadPass(scalePass(parkPass(branchPass(out))), nullptr), 0);
 }
 
 void g64_PeepholeBody() {
@@ -1678,23 +1843,19 @@ void g64_PeepholeBody() {
         views.push_back(PEEP_LINE{std::string_view(body).substr(recs[i].start, recs[i].indent),
                                   std::string_view(body).substr(from, end - 2 - from), recs[i].kind});
     }
-    PEEP_CONTEXT c;
-    c.lines = &views;
-    c.out.reserve(body.size() + body.size() / 4);
-    for (size_t i = 0; i < views.size();) i += nextLines(c, i);
+    std::string out = firstPass(views);
     bool opaque = false;
     for (const PEEP_LINE& l : views) opaque = opaque || l.kind == G64_LINE_OPAQUE;
-    if (opaque) {
-        body.swap(c.out);
-    } else {
-        body = reloadPass(scalePass(parkPass(branchPass(c.out))), &g64Ctx.frameObjects);
+    if (!opaque) {
+        out = reloadPass(scalePass(parkPass(branchPass(out))), &g64Ctx.frameObjects);
         if (!g64Dbg.active && !g64Ctx.naked && g64Ctx.gosubEntries.empty() && !g64Ctx.gosubPush) {
             uint32_t used = 0;
-            body = deadStorePass(body, g64Ctx.frameObjects);
-            body = promotePass(body, g64Ctx.frameObjects, g64Ctx.conv.calleeSaved, g64Ctx.conv.sysv, &used);
-            body = xmmCopyPass(body, used);
+            out = deadStorePass(out, g64Ctx.frameObjects);
+            out = promotePass(out, g64Ctx.frameObjects, g64Ctx.conv.calleeSaved, g64Ctx.conv.sysv, &used);
+            out = xmmCopyPass(out, used);
             g64Ctx.usedRegs |= used;
         }
     }
+    body.swap(out);
     recs.clear();
 }

@@ -231,7 +231,8 @@ std::string g64_FloatConstMem(uint64_t bits, int64_t bytes);
 // ---- peephole optimiser (g64_peep.cpp) -----------------------------------------------------
 
 // Merges neighbouring instructions of the body part (a move and the line
-// that reads what it wrote); replaced lines stay as comments.
+// that reads what it wrote); replaced lines stay as comments, but those of
+// the merges over several lines and the loads repeated are left out.
 void g64_PeepholeBody();
 // The same over lines given with their kinds (indentation included in each
 // text): the text that results.

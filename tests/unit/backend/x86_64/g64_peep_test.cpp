@@ -148,11 +148,13 @@ const PEEPCASE kCases[] = {
      "@#O6mov r11, QWORD PTR -8[rbp]\n#O6mov rcx, r11\nmov rcx, QWORD PTR -8[rbp] #Optim 6\nmov r11d, 1\nadd rcx, r11"},
     // a LONG counted, compared with a constant and with another in memory
     {"counted in memory", "movsxd r11, DWORD PTR -44[rbp]\ninc r11\nmov DWORD PTR -44[rbp], r11d\n!jmp .L_1",
-     "#17movsxd r11, DWORD PTR -44[rbp]\n#17inc r11\n#17mov DWORD PTR -44[rbp], r11d\n"
      "inc DWORD PTR -44[rbp] #Optim 17\njmp .L_1"},
     {"a constant added in memory", "movsxd r11, DWORD PTR -44[rbp]\nadd r11, -3\nmov DWORD PTR -44[rbp], r11d",
-     "#17movsxd r11, DWORD PTR -44[rbp]\n#17add r11, -3\n#17mov DWORD PTR -44[rbp], r11d\n"
      "add DWORD PTR -44[rbp], -3 #Optim 17"},
+    {"the largest constant added in memory", "movsxd r11, DWORD PTR -44[rbp]\nadd r11, 2147483647\nmov DWORD PTR -44[rbp], r11d",
+     "add DWORD PTR -44[rbp], 2147483647 #Optim 17"},
+    {"the smallest constant subtracted in memory", "movsxd r11, DWORD PTR -44[rbp]\nsub r11, -2147483648\nmov DWORD PTR -44[rbp], r11d",
+     "sub DWORD PTR -44[rbp], -2147483648 #Optim 17"},
     {"counted, then the flags are read", "movsxd r11, DWORD PTR -44[rbp]\ninc r11\nmov DWORD PTR -44[rbp], r11d\n!js .L_1",
      "movsxd r11, DWORD PTR -44[rbp]\ninc r11\nmov DWORD PTR -44[rbp], r11d\njs .L_1"},
     {"counted, then the register is read", "movsxd r11, DWORD PTR -44[rbp]\ninc r11\nmov DWORD PTR -44[rbp], r11d\nmov rcx, r11",
@@ -162,11 +164,10 @@ const PEEPCASE kCases[] = {
     {"counted through its own register", "movsxd r11, DWORD PTR [r11]\ninc r11\nmov DWORD PTR [r11], r11d",
      "movsxd r11, DWORD PTR [r11]\ninc r11\nmov DWORD PTR [r11], r11d"},
     {"compared with a constant in memory", "movsxd r11, DWORD PTR -44[rbp]\ncmp r11, 999\n!jl .L_1",
-     "#18movsxd r11, DWORD PTR -44[rbp]\n#18cmp r11, 999\ncmp DWORD PTR -44[rbp], 999 #Optim 18\njl .L_1"},
+     "cmp DWORD PTR -44[rbp], 999 #Optim 18\njl .L_1"},
     {"compared, then the sign read", "movsxd r11, DWORD PTR -44[rbp]\ncmp r11, 999\n!js .L_1",
      "movsxd r11, DWORD PTR -44[rbp]\ncmp r11, 999\njs .L_1"},
     {"two compared in memory", "movsxd r11, DWORD PTR -44[rbp]\nmovsxd r10, DWORD PTR -64[rbp]\ncmp r11, r10\n!jb .L_1",
-     "#19movsxd r11, DWORD PTR -44[rbp]\n#19movsxd r10, DWORD PTR -64[rbp]\n#19cmp r11, r10\n"
      "mov r11d, DWORD PTR -44[rbp] #Optim 19\ncmp r11d, DWORD PTR -64[rbp] #Optim 19\njb .L_1"},
     {"two compared, the first read again", "movsxd r11, DWORD PTR -44[rbp]\nmovsxd r10, DWORD PTR -64[rbp]\ncmp r11, r10\n!jl .L_1\nmov rcx, r11",
      "movsxd r11, DWORD PTR -44[rbp]\nmovsxd r10, DWORD PTR -64[rbp]\ncmp r11, r10\njl .L_1\nmov rcx, r11"},
@@ -174,10 +175,10 @@ const PEEPCASE kCases[] = {
     {"loaded again", "mov r11, QWORD PTR -48[rbp]\nmovsd xmm0, QWORD PTR 24[r11]\nmovsd QWORD PTR 16[r11], xmm0\n"
      "!mov r11, QWORD PTR -48[rbp]\nmovsd xmm0, QWORD PTR 8[r11]",
      "mov r11, QWORD PTR -48[rbp]\nmovsd xmm0, QWORD PTR 24[r11]\nmovsd QWORD PTR 16[r11], xmm0\n"
-     "#20mov r11, QWORD PTR -48[rbp]\nmovsd xmm0, QWORD PTR 8[r11]"},
+     "movsd xmm0, QWORD PTR 8[r11]"},
     {"loaded again past a conditional jump", "mov r11, QWORD PTR -48[rbp]\ncmp QWORD PTR [r11], 0\n!je .L_1\n"
      "!mov r11, QWORD PTR -48[rbp]\nmov QWORD PTR [r11], 1",
-     "mov r11, QWORD PTR -48[rbp]\ncmp QWORD PTR [r11], 0\nje .L_1\n#20mov r11, QWORD PTR -48[rbp]\nmov QWORD PTR [r11], 1"},
+     "mov r11, QWORD PTR -48[rbp]\ncmp QWORD PTR [r11], 0\nje .L_1\nmov QWORD PTR [r11], 1"},
     {"loaded again after a label", "mov r11, QWORD PTR -48[rbp]\nmov QWORD PTR [r11], 1\n!.L_1:\n"
      "!mov r11, QWORD PTR -48[rbp]\nmov QWORD PTR [r11], 2",
      "mov r11, QWORD PTR -48[rbp]\nmov QWORD PTR [r11], 1\n.L_1:\nmov r11, QWORD PTR -48[rbp]\nmov QWORD PTR [r11], 2"},
@@ -307,8 +308,11 @@ TEST_F(G64PeepTest, ALoadIsRepeatedWhereAnAddressTakenReachesItsSlot) {
     g64_WriteLine("mov r8, " + fieldMem, G64_WRITE_RAW);
     g64_WriteLine("mov QWORD PTR [r11], r8", G64_WRITE_RAW);
     end(p);
-    EXPECT_NE(procs().find("   #20mov r11, " + slotMem + "\n"), std::string::npos) << "the slot is outside the record\n"
-                                                                                    << procs();
+    const std::string load = "   mov r11, " + slotMem + "\n";
+    const size_t first = procs().find(load);
+    EXPECT_TRUE(first != std::string::npos && procs().find(load, first + 1) == std::string::npos)
+        << "the slot is outside the record: loaded once\n"
+        << procs();
     EXPECT_NE(procs().find("   mov r8, " + fieldMem + "\n   mov QWORD PTR [r11], r8\n"), std::string::npos)
         << "the field was written through the record's address\n"
         << procs();
