@@ -103,8 +103,9 @@ AST_NODE* rtl_StrConcat(AST_NODE* a, DTYPE aType, AST_NODE* b, DTYPE bType) {
         ast_DeleteTree(b);
         return nullptr;
     }
-    // the temporary is emptied right before the call and receives the result
-    AST_NODE* result = ast_Link(ast_BuildVarClear(temp), ast_NewVar(temp, 0, DTYPE_INVALID, nullptr), 2);
+    // the temporary receives the result: zv_StrConcat sets all of it before
+    // it reads either operand, so it is not cleared first
+    AST_NODE* result = ast_NewVar(temp, 0, DTYPE_INVALID, nullptr);
     int64_t aLen = rtl_StrLenArg(a, aType);
     int64_t bLen = rtl_StrLenArg(b, bType);
     return rtl_BuildTypedCall(RTL_PROC_STRCONCAT,

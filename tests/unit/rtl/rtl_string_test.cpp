@@ -77,8 +77,7 @@ TEST_F(RtlStrings, ConcatenationAndComparison) {
                   add(rtl_WstrConcatAssign(var(w), var(w)));
               }),
               (Lines{
-                  // the temporary is emptied right before the call and receives the result
-                  "BlockMemory MEMCLEAR @$t0 24 0",
+                  // the temporary receives the result; the call sets all of it
                   "ZV_STRCONCAT(@$t0, @S, -1, @F, 11)",
                   "ZV_STRCOMPARE(@S, -1, @Z, 10)",
                   "ZV_STRCONCATASSIGN(@F, 11, @S, -1, -1)",

@@ -130,6 +130,7 @@ void writeStatement(const CGEN_ASMPIECES& pieces, bool att) {
             std::string& list = gotoForm ? inputs : outputs;
             if (!list.empty()) list += ", ";
             list += std::string(gotoForm ? "\"m\" (" : "\"+m\" (") + mangle_GetName(s) + ")";
+            cgenCtx.addressedLocals.insert(s);  // the assembler has its address
         } else if (s->cls == SYMBOL_CLASS_LABEL) {
             int64_t pos = -1;
             for (size_t k = 0; k < labels.size(); ++k)

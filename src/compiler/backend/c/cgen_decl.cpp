@@ -202,9 +202,18 @@ void cgen_ModuleVarCallback(SYMBOL* var) {
     if (!sym_IsDataDescVar(var)) cgen_EmitModuleVar(var);
 }
 
+void cgen_NoteProcName(const SYMBOL* proc) {
+    if (!cgen_InProc() || !cgenCtx.procsDefined.count(proc)) cgenCtx.procsNamedEarly.insert(proc);
+}
+
 void cgen_EmitPrototype(SYMBOL* proc) {
     if (!(proc->state & SYM_STATE_ACCESSED) || (proc->state & SYM_STATE_PROCPTRTYPE)) return;
     if (mangle_GetName(proc).empty()) return;
+    // a procedure defined in the module before anything names it needs none
+    // (unless its name for the linker is set by the prototype)
+    if (cgenCtx.procsDefined.count(proc) && !cgenCtx.procsNamedEarly.count(proc) && !cgen_NeedsPrototype(proc) &&
+        !(proc->state & (SYM_STATE_MODULECTOR | SYM_STATE_MODULEDTOR)))
+        return;
     const int64_t was = cgen_SwitchSection(0);
     cgen_WriteLine(cgen_DeclareSymbol(proc, CGEN_DECL_PROTOTYPE) + ";", false);
     cgen_RestoreSection(was);

@@ -95,6 +95,43 @@ bool narrowable(const CGEN_EXPR* e, int depth) {
     }
 }
 
+bool isIntClass(DTYPE dtype) {
+    return dtype != DTYPE_INVALID && !dtype_IsPtr(dtype) && dtype_Info(dtype).cls == DTYPE_CLASS_INTEGER &&
+           typeOf(dtype) != DTYPE_BASE_BOOLEAN;
+}
+
+bool isSignedInt(DTYPE dtype) { return isIntClass(dtype) && dtype_Info(dtype).isSigned; }
+
+// A cast from one integer type to another that every value survives.
+bool isWidening(const CGEN_EXPR* e) {
+    if (e->kind != CGEN_EXPR_CAST || e->flags != 0 || !e->left || !isIntClass(e->dtype) || !isIntClass(e->left->dtype))
+        return false;
+    const DTYPE_INFO& to = dtype_Info(e->dtype);
+    const DTYPE_INFO& from = dtype_Info(e->left->dtype);
+    if (from.isSigned) return to.isSigned && to.size > from.size;
+    return to.size > from.size;
+}
+
+// The operand of a cast that is left out.
+CGEN_EXPR* dropCast(CGEN_EXPR* e) {
+    CGEN_EXPR* inner = e->left;
+    e->left = nullptr;
+    cgen_FreeExprNode(e);
+    return inner;
+}
+
+// The operands of a comparison without the casts that widen a signed value
+// to a wider signed type, where the other operand is signed: both are then
+// compared in a signed type that holds them, with the same result.
+void unwidenComparison(CGEN_EXPR*& left, CGEN_EXPR*& right) {
+    bool l = isWidening(left) && isSignedInt(left->left->dtype);
+    bool r = isWidening(right) && isSignedInt(right->left->dtype);
+    if (l && !isSignedInt(r ? right->left->dtype : right->dtype)) l = false;
+    if (r && !isSignedInt(l ? left->left->dtype : left->dtype)) r = false;
+    if (l) left = dropCast(left);
+    if (r) right = dropCast(right);
+}
+
 CGEN_EXPR* narrow(CGEN_EXPR* e) {
     switch (e->kind) {
         case CGEN_EXPR_IMM:
@@ -112,6 +149,118 @@ CGEN_EXPR* narrow(CGEN_EXPR* e) {
             e->dtype = cgen_ResultType(e->op, e->left->dtype, e->right->dtype);
             return e;
     }
+}
+
+bool isIdentChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+}
+
+// "vr$N": a declared temporary, set once and never addressed.
+bool isTempName(const char* t) {
+    if (!t || t[0] != 'v' || t[1] != 'r' || t[2] != '$' || !t[3]) return false;
+    for (const char* p = t + 3; *p; ++p)
+        if (*p < '0' || *p > '9') return false;
+    return true;
+}
+
+bool symbolIsStable(const SYMBOL* s) {
+    if (s->cls == SYMBOL_CLASS_PROC || s->cls == SYMBOL_CLASS_LABEL) return true;
+    if (s->cls != SYMBOL_CLASS_VAR && s->cls != SYMBOL_CLASS_FIELD) return false;
+    // a literal, an array's address, and a BYREF parameter's pointer (its
+    // own address is never taken)
+    return (s->attrib & (SYM_ATTR_LITERAL | SYM_ATTR_PARAMBYREF)) || cgen_SymIsArray(s);
+}
+
+bool addressIsStable(const CGEN_EXPR* n) {
+    if (n->kind == CGEN_EXPR_SYM) return true;
+    if (n->kind == CGEN_EXPR_UOP && n->op == AST_OP_DEREF) return cgen_ExprIsStable(n->left);
+    return cgen_ExprIsStable(n);
+}
+
+// An assignment's destination whose place the call cannot move.
+bool destinationIsStable(const CGEN_EXPR* n) {
+    if (n->kind == CGEN_EXPR_SYM) return true;
+    return n->kind == CGEN_EXPR_UOP && n->op == AST_OP_DEREF && cgen_ExprIsStable(n->left);
+}
+
+bool isScalarLocal(const SYMBOL* sym) {
+    if (!cgen_VarMayBeVolatile(sym) || cgen_SymIsArray(sym)) return false;
+    const DTYPE t = dtype_Type(sym->dtype);
+    const int64_t cls = dtype_Info(t).cls;
+    return dtype_IsPtr(t) || ((cls == DTYPE_CLASS_INTEGER || cls == DTYPE_CLASS_FLOAT) && dtype_Base(t) != DTYPE_BASE_UDT);
+}
+
+// How a tree fetched beside the last call stands to it: false when the call
+// could change its value. Reads of scalar locals are noted (the call changes
+// them only through their address); they must be operands of the operation
+// that takes the call, not parts of a value computed apart from it (gcc
+// would keep that value across the call). call: the tree holds the call.
+bool readsBesideCall(const CGEN_EXPR* n, const std::string& name, std::vector<const SYMBOL*>& locals, bool& call) {
+    call = false;
+    switch (n->kind) {
+        case CGEN_EXPR_IMM: return true;
+        case CGEN_EXPR_TEXT:
+            call = n->text && name == n->text;
+            return isTempName(n->text);
+        case CGEN_EXPR_SYM:
+            if (symbolIsStable(n->sym)) return true;
+            if (!isScalarLocal(n->sym)) return false;
+            locals.push_back(n->sym);
+            return true;
+        case CGEN_EXPR_UOP:
+            if (n->op == AST_OP_ADDROF) return addressIsStable(n->left);
+            if (n->op == AST_OP_DEREF) return false;
+            [[fallthrough]];
+        case CGEN_EXPR_CAST:
+        case CGEN_EXPR_BOP: {
+            const size_t before = locals.size();
+            bool lc = false, rc = false;
+            if (!readsBesideCall(n->left, name, locals, lc)) return false;
+            if (n->kind == CGEN_EXPR_BOP && !readsBesideCall(n->right, name, locals, rc)) return false;
+            call = lc || rc;
+            // a value computed from locals apart from the call
+            return call || locals.size() == before;
+        }
+        default: return false;
+    }
+}
+
+// A fetched operand, for the last call: its register, or a value it could change.
+void noteFetch(const IR_VREG* v, const CGEN_EXPR* e) {
+    CGEN_LASTCALL& c = cgenCtx.lastCall;
+    if (c.reg < 0 || cgenCtx.fetchingPlace) return;
+    if (v->kind == IR_VREGTYPE_REG && v->reg == c.reg) {
+        ++c.takes;
+        return;
+    }
+    if (c.unstable) return;
+    bool call = false;
+    if (!readsBesideCall(e, "vr$" + std::to_string(c.reg), c.locals, call)) c.unstable = true;
+}
+
+// Where the name stands in a line as a token, outside string and character
+// literals; npos when it does not, or stands more than once.
+size_t findOnlyToken(const std::string& text, const std::string& name) {
+    size_t found = std::string::npos;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            for (++i; i < text.size() && text[i] != c; ++i)
+                if (text[i] == '\\') ++i;
+            ++i;
+        } else if (isIdentChar(c)) {
+            size_t j = i;
+            while (j < text.size() && isIdentChar(text[j])) ++j;
+            if (j - i == name.size() && text.compare(i, name.size(), name) == 0) {
+                if (found != std::string::npos) return std::string::npos;
+                found = i;
+            }
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return found;
 }
 
 }  // namespace
@@ -252,6 +401,8 @@ CGEN_EXPR* cgen_CastExpr(DTYPE dtype, SYMBOL* subtype, CGEN_EXPR* node) {
         // a 32-bit result computed in 32 bits: loop counters stay visible as such to gcc
         return cgen_CastExpr(dtype, subtype, narrow(node));
     }
+    // a float made from a widened integer is made from the integer itself
+    if (isFloat(dtype) && isWidening(node)) return cgen_CastExpr(dtype, subtype, dropCast(node));
     if (node->dtype != DTYPE_INVALID && typeOf(node->dtype) == DTYPE_BASE_ZSTRING) {
         // a character always converts as unsigned
         CGEN_EXPR* u = cgen_NewExpr(CGEN_EXPR_CAST, DTYPE_BASE_UBYTE, nullptr);
@@ -333,6 +484,7 @@ CGEN_EXPR* cgen_BinaryExpr(int64_t op, CGEN_EXPR* left, CGEN_EXPR* right) {
         left = cgen_CastExpr(bytePtr(), nullptr, left);
         right = cgen_CastExpr(bytePtr(), nullptr, right);
     }
+    if (op >= AST_OP_EQ && op <= AST_OP_LE) unwidenComparison(left, right);
     CGEN_EXPR* n = cgen_NewExpr(CGEN_EXPR_BOP, cgen_ResultType(op, left->dtype, right->dtype), nullptr);
     n->op = op;
     n->left = left;
@@ -410,7 +562,12 @@ CGEN_EXPR* cgen_VregToExpr(IR_VREG* v, bool noCast) {
             break;
         case IR_VREGTYPE_REG:
             e = cgen_TakeRegister(v->reg);
-            if (!e) e = cgen_TextExpr(v->dtype, v->subtype, "vr$" + std::to_string(v->reg));
+            if (!e) {
+                // a call moved into the line that took its result keeps its own line
+                const auto moved = cgenCtx.movedCalls.find(v->reg);
+                if (moved != cgenCtx.movedCalls.end()) moved->second.usedAgain = true;
+                e = cgen_TextExpr(v->dtype, v->subtype, "vr$" + std::to_string(v->reg));
+            }
             break;
         case IR_VREGTYPE_OFS:
             e = v->sym ? cgen_AddressExpr(v->sym, v->ofs) : cgen_IntExpr(v->ofs, DTYPE_BASE_INTEGER);
@@ -418,7 +575,84 @@ CGEN_EXPR* cgen_VregToExpr(IR_VREG* v, bool noCast) {
         default: e = cgen_IntExpr(0, DTYPE_BASE_INTEGER); break;
     }
     if (!noCast) e = cgen_CastExpr(v->dtype, v->subtype, e);
+    noteFetch(v, e);
     return e;
+}
+
+CGEN_EXPR* cgen_VregToPlace(IR_VREG* v) {
+    const bool was = cgenCtx.fetchingPlace;
+    cgenCtx.fetchingPlace = true;
+    CGEN_EXPR* e = cgen_VregToExpr(v, true);
+    cgenCtx.fetchingPlace = was;
+    return e;
+}
+
+void cgen_NoteOperand(const CGEN_EXPR* e) {
+    if (cgenCtx.lastCall.reg >= 0 && !cgen_ExprIsStable(e)) cgenCtx.lastCall.unstable = true;
+}
+
+bool cgen_ExprIsStable(const CGEN_EXPR* n) {
+    if (!n) return true;
+    switch (n->kind) {
+        case CGEN_EXPR_IMM: return true;
+        case CGEN_EXPR_TEXT: return isTempName(n->text);
+        case CGEN_EXPR_SYM: return symbolIsStable(n->sym);
+        case CGEN_EXPR_CAST: return cgen_ExprIsStable(n->left);
+        case CGEN_EXPR_UOP:
+            if (n->op == AST_OP_ADDROF) return addressIsStable(n->left);
+            if (n->op == AST_OP_DEREF) return false;
+            return cgen_ExprIsStable(n->left);
+        case CGEN_EXPR_BOP: return cgen_ExprIsStable(n->left) && cgen_ExprIsStable(n->right);
+        default: return false;
+    }
+}
+
+void cgen_NoteCallLine(int64_t reg) {
+    CGEN_LASTCALL& c = cgenCtx.lastCall;
+    c.reg = -1;
+    if (cgenCtx.current < 0 || !cgen_InProc() || cgenCtx.unreachable) return;
+    const CGEN_SECTION& s = cgenCtx.sections[static_cast<size_t>(cgenCtx.current)];
+    const std::string& t = s.text;
+    if (s.empty || t.size() < 3 || t.compare(t.size() - 3, 3, ";\r\n") != 0) return;
+    const size_t eol = t.rfind('\n', t.size() - 3);
+    const size_t lineStart = eol == std::string::npos ? 0 : eol + 1;
+    const std::string name = " vr$" + std::to_string(reg) + " = ";
+    const size_t at = t.find(name, lineStart);
+    if (at == std::string::npos) return;
+    const size_t from = at + name.size();
+    c.call = t.substr(from, t.size() - 3 - from);
+    c.lineMark = cgen_LineMark(false);
+    c.reg = reg;
+    c.section = cgenCtx.current;
+    c.lineStart = lineStart;
+    c.end = t.size();
+    c.takes = 0;
+    c.unstable = false;
+    c.locals.clear();
+}
+
+void cgen_InlineLastCall(std::string& text, const std::string& lineMark) {
+    CGEN_LASTCALL& c = cgenCtx.lastCall;
+    const int64_t reg = c.reg;
+    c.reg = -1;
+    if (reg < 0 || c.takes != 1 || c.unstable || c.section != cgenCtx.current || cgenCtx.current < 0 ||
+        lineMark != c.lineMark)
+        return;
+    CGEN_SECTION& s = cgenCtx.sections[static_cast<size_t>(cgenCtx.current)];
+    if (s.empty || s.text.size() != c.end || text.starts_with("//")) return;
+    const std::string name = "vr$" + std::to_string(reg);
+    const size_t at = findOnlyToken(text, name);
+    if (at == std::string::npos || (at > 0 && text[at - 1] == '&')) return;
+    // the call's own line is marked: it stays if the result is used again
+    const std::string number = std::to_string(reg);
+    const size_t indent = s.text.find_first_not_of('\t', c.lineStart);
+    s.text.insert(indent == std::string::npos ? c.lineStart : indent,
+                  CGEN_MARK_CALLLINE + number + CGEN_MARK_LABELEND);
+    text.replace(at, name.size(),
+                 CGEN_MARK_CALLOPEN + number + CGEN_MARK_LABELEND + c.call + CGEN_MARK_CALLCLOSE + number +
+                     CGEN_MARK_LABELEND);
+    cgenCtx.movedCalls[reg] = CGEN_MOVEDCALL{false, std::move(c.locals)};
+    c.locals.clear();
 }
 
 // ---- registers ---------------------------------------------------------------------------------------
@@ -454,10 +688,15 @@ void cgen_AssignExpr(IR_VREG* d, CGEN_EXPR* e, bool materialise) {
         }
         return;
     }
-    CGEN_EXPR* l = cgen_VregToExpr(d, true);
+    CGEN_EXPR* l = cgen_VregToPlace(d);
+    if (cgenCtx.lastCall.reg >= 0 && !destinationIsStable(l)) cgenCtx.lastCall.unstable = true;
     CGEN_EXPR* r = cgen_CastExpr(d->dtype, d->subtype, e);
     if ((l->dtype != DTYPE_INVALID && dtype_IsPtr(l->dtype)) || (r->dtype != DTYPE_INVALID && dtype_IsPtr(r->dtype)))
         r = cgen_CastExpr(l->dtype, l->subtype, r);
+    // an integer converted to the destination's integer type converts by the assignment itself
+    if (r->kind == CGEN_EXPR_CAST && r->flags == 0 && r->left && isIntClass(r->dtype) && isIntClass(r->left->dtype) &&
+        isIntClass(l->dtype) && cgen_TypeName(r->dtype, r->subtype) == cgen_TypeName(l->dtype, l->subtype))
+        r = dropCast(r);
     const bool whole = l->kind == CGEN_EXPR_SYM && l->sym == cgenCtx.lastDecl;
     const std::string lt = cgen_ExprString(l, false);
     const std::string rt = cgen_ExprString(r, false);
@@ -547,6 +786,7 @@ void cgen_SymbolText(std::string& text, SYMBOL* sym) {
         cgen_NoteLabelUse(sym);
         text += "&&";
     } else if (sym->cls == SYMBOL_CLASS_PROC) {
+        cgen_NoteProcName(sym);
         text += "&";
     }
     text += mangle_GetName(sym);
@@ -572,6 +812,8 @@ void cgen_ExprToText(CGEN_EXPR* n, bool parens) {
             cgen_ExprToText(n->left, true);
             break;
         case CGEN_EXPR_UOP: {
+            if (n->op == AST_OP_ADDROF && n->left->kind == CGEN_EXPR_SYM && cgenCtx.currentProc)
+                cgenCtx.addressedLocals.insert(n->left->sym);
             bool isFunction = false;
             const char* s = cgen_UnaryOpText(n->op, n->dtype, isFunction);
             out += s ? s : "";

@@ -36,6 +36,8 @@ void cgen_End() {
     cgen_EndExprPool();
     cgenCtx.udtLayouts.clear();
     cgenCtx.procInfo.clear();
+    cgenCtx.procsDefined.clear();
+    cgenCtx.procsNamedEarly.clear();
     cgenCtx.currentProc = nullptr;
     cgenCtx.unreachable = false;
     cgenCtx.procLabels.clear();
@@ -118,11 +120,19 @@ void cgen_EndModule() {
     for (const HELPER& h : kHelpers)
         if (cgenCtx.flags & h.flag) cgen_EmitFloatToIntHelper(h.name, h.result, h.source);
     cgen_EmitDivisionHelpers(cgenCtx.flags);
-    sym_ForEachGlobal(SYMBOL_CLASS_PROC, emitProcPrototype);
+    // the prototypes stand here, written once the initialisers of the
+    // module's variables have named the procedures they name
+    const size_t prototypesAt = cgenCtx.sections[0].text.size();
     cgen_EmitStringHelpers(cgenCtx.flags);
     moduleVarPass(1);
     moduleVarPass(2);
     cgenCtx.declPass = 0;
+    std::string rest = cgenCtx.sections[0].text.substr(prototypesAt);
+    cgenCtx.sections[0].text.resize(prototypesAt);
+    sym_ForEachGlobal(SYMBOL_CLASS_PROC, emitProcPrototype);
+    cgenCtx.sections[0].text += rest;
+    cgenCtx.procsDefined.clear();
+    cgenCtx.procsNamedEarly.clear();
     cgen_RestoreSection(was);
 
     if (core_GetOption(CORE_OPT_EXPORT) && (coreEnv.targetFlags & TARGET_FLAG_EXPORT)) {

@@ -114,6 +114,31 @@ struct CGEN_PROCINFO {
     std::string file;
 };
 
+// The call whose result the last line declares ("T vr$N = call;"). The
+// line after it takes the call in place of the name when it names the
+// result once and nothing else in it could be changed by the call: the
+// order of evaluation stays the same.
+struct CGEN_LASTCALL {
+    int64_t reg = -1;        // -1: none
+    int64_t section = -1;
+    size_t lineStart = 0;    // where its line begins
+    size_t end = 0;
+    std::string call;
+    std::string lineMark;    // its "#line" line, empty without one: the next line's must match
+    int64_t takes = 0;       // fetches of the register since
+    bool unstable = false;   // an operand the call could change was fetched since
+    // locals read beside it since: the call can change them only through
+    // their address, which the procedure's end tells
+    std::vector<const SYMBOL*> locals;
+};
+
+// A call moved into a later line: its result may turn out to be used again,
+// or a local read beside it to have its address taken.
+struct CGEN_MOVEDCALL {
+    bool usedAgain = false;
+    std::vector<const SYMBOL*> locals;
+};
+
 struct CGEN_CONTEXT {
     std::vector<CGEN_SECTION> sections;
     int64_t current = -1;
@@ -153,6 +178,17 @@ struct CGEN_CONTEXT {
     const SYMBOL* lastDecl = nullptr;
     int64_t lastDeclSection = -1;
     size_t lastDeclEnd = 0;
+    // procedures whose definitions are written, and those named before
+    // theirs or outside a body: only these and procedures defined elsewhere
+    // get a prototype
+    std::unordered_set<const SYMBOL*> procsDefined;
+    std::unordered_set<const SYMBOL*> procsNamedEarly;
+    CGEN_LASTCALL lastCall;
+    // the calls of the open procedure moved into a later line, by register,
+    // and the locals whose address its text takes
+    std::unordered_map<int64_t, CGEN_MOVEDCALL> movedCalls;
+    std::unordered_set<const SYMBOL*> addressedLocals;
+    bool fetchingPlace = false;    // a place, not a value, is being fetched (cgen_VregToPlace)
     int64_t asmStatements = 0;     // asm statements written outside functions
     const char* typeNames[DTYPE_BASE_COUNT] = {};
 };
@@ -176,6 +212,8 @@ void cgen_AppendLine(const std::string& text);
 // One line of C, preceded by a "#line" line (with debug information) unless noLineInfo.
 void cgen_WriteLine(const std::string& text, bool noLineInfo);
 void cgen_SetLineFile(const std::string& name);
+// The "#line" line that cgen_WriteLine writes before a line now, or "".
+std::string cgen_LineMark(bool noLineInfo);
 // Forgets every section (between modules).
 void cgen_ResetSections();
 
@@ -200,6 +238,8 @@ void cgen_EmitModuleVar(SYMBOL* var);
 void cgen_ModuleVarCallback(SYMBOL* var);
 void cgen_EmitModuleVarDef(SYMBOL* var);
 void cgen_EmitPrototype(SYMBOL* proc);
+// A procedure's name is written into the C text.
+void cgen_NoteProcName(const SYMBOL* proc);
 void cgen_EmitFloatToIntHelper(const char* name, DTYPE result, DTYPE source);
 // The definitions of the signed division and MOD routines whose flag bits are set.
 void cgen_EmitDivisionHelpers(int64_t flags);
@@ -222,10 +262,19 @@ constexpr char CGEN_MARK_CASTOPEN = '\x02';
 constexpr char CGEN_MARK_CASTCLOSE = '\x03';
 constexpr char CGEN_MARK_LABEL = '\x04';
 constexpr char CGEN_MARK_LABELEND = '\x05';
+// A call moved into the line that uses its result (see CGEN_LASTCALL) may
+// turn out to be used again later: its own line then stays and the moved
+// text gives way to the name. The line declaring the result begins (after
+// its indent) with CGEN_MARK_CALLLINE, the register's number and
+// CGEN_MARK_LABELEND; the moved text stands between CGEN_MARK_CALLOPEN and
+// CGEN_MARK_CALLCLOSE, each followed by the number and CGEN_MARK_LABELEND.
+constexpr char CGEN_MARK_CALLLINE = '\x06';
+constexpr char CGEN_MARK_CALLOPEN = '\x07';
+constexpr char CGEN_MARK_CALLCLOSE = '\x08';
 // True for a non-static local variable or parameter of the open procedure.
 bool cgen_VarMayBeVolatile(const SYMBOL* var);
 // Resolves the marks of a procedure's text: volatile where it calls setjmp,
-// the lines of labels nothing uses left out.
+// the lines of labels nothing uses left out, moved calls in their place.
 void cgen_FinishMarks(std::string& text, bool isVolatile);
 // A label that a written jump, jump table or address names.
 void cgen_NoteLabelUse(const SYMBOL* label);
@@ -275,6 +324,19 @@ CGEN_EXPR* cgen_TakeRegister(int64_t reg);
 void cgen_FreeRegisters();
 void cgen_AssignExpr(IR_VREG* dst, CGEN_EXPR* expr, bool materialise);
 void cgen_ExprToText(CGEN_EXPR* node, bool parens);
+// The tree of a place: an assignment's destination, or an operand whose
+// address is taken. It is not noted as a read for the last call.
+CGEN_EXPR* cgen_VregToPlace(IR_VREG* v);
+// Notes an operand that could be changed by the last call (see CGEN_LASTCALL).
+void cgen_NoteOperand(const CGEN_EXPR* e);
+// False when the value of a tree could be changed by a call: it reads a
+// variable or memory, or holds text that may.
+bool cgen_ExprIsStable(const CGEN_EXPR* node);
+// The line just written declares the result of a call in register reg.
+void cgen_NoteCallLine(int64_t reg);
+// Moves the last call into text, a line about to be written (see
+// CGEN_LASTCALL), its own line marked; forgets the last call.
+void cgen_InlineLastCall(std::string& text, const std::string& lineMark);
 std::string cgen_ExprString(CGEN_EXPR* node, bool parens);
 void cgen_SymbolText(std::string& text, SYMBOL* sym);
 const char* cgen_BinaryOpText(int64_t op);

@@ -1,6 +1,8 @@
 // Procedures: their heads, sections and closing braces, the NAKED form, the
 // braces of block scopes, the statics with destructors that go to the head,
 // and the source lines noted while a body is parsed.
+#include <cstring>
+
 #include "backend/c/cgen_private.hpp"
 #include "core/core.hpp"
 #include "symbols/mangle.hpp"
@@ -50,6 +52,9 @@ void cgen_OpenProc(SYMBOL* proc, SYMBOL*) {
     cgenCtx.procLabels.clear();
     cgenCtx.labelsUsed.clear();
     cgenCtx.lastDecl = nullptr;
+    cgenCtx.lastCall.reg = -1;
+    cgenCtx.movedCalls.clear();
+    cgenCtx.addressedLocals.clear();
     cgen_WriteLine("", true);
     if (core_GetOption(CORE_OPT_DEBUGINFO)) cgenCtx.lineNum = info.firstLine;
     if (isNaked(proc)) {
@@ -59,6 +64,7 @@ void cgen_OpenProc(SYMBOL* proc, SYMBOL*) {
         cgen_WriteLine("__asm__( \"" + n + ":\" );", false);
         return;
     }
+    cgenCtx.procsDefined.insert(proc);
     cgen_OpenSection();
     if (cgen_NeedsPrototype(proc)) cgen_WriteLine(cgen_DeclareSymbol(proc, CGEN_DECL_PROTOTYPE) + ";", false);
     cgen_WriteLine(cgen_DeclareSymbol(proc, CGEN_DECL_DEFINITION), false);
@@ -85,6 +91,9 @@ void cgen_CloseProc(SYMBOL* proc, SYMBOL*, SYMBOL*) {
     cgenCtx.procLabels.clear();
     cgenCtx.labelsUsed.clear();
     cgenCtx.lastDecl = nullptr;
+    cgenCtx.lastCall.reg = -1;
+    cgenCtx.movedCalls.clear();
+    cgenCtx.addressedLocals.clear();
 }
 
 void cgen_FrameStatics(SYMBOL* first) {
@@ -127,15 +136,53 @@ void cgen_NoteDeclaration() {
     if (cgenCtx.current >= 0) cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].declares = true;
 }
 
+namespace {
+
+// The next mark at or after from (every mark is a byte from 1 to 8), or npos.
+size_t nextMark(const std::string& text, size_t from) {
+    const char* p = text.data();
+    for (size_t i = from, n = text.size(); i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) - 1u < 8u) return i;
+    return std::string::npos;
+}
+
+}  // namespace
+
 void cgen_FinishMarks(std::string& text, bool isVolatile) {
-    static const char kMarks[] = {CGEN_MARK_VOLATILE, CGEN_MARK_CASTOPEN, CGEN_MARK_CASTCLOSE, CGEN_MARK_LABEL, 0};
-    size_t at = text.find_first_of(kMarks);
+    size_t at = nextMark(text, 0);
     if (at == std::string::npos) return;
+    // without volatile nothing grows: the text is resolved in its own buffer
+    const bool inPlace = !isVolatile;
     std::string out;
-    out.reserve(text.size() + 64);
-    size_t from = 0;
+    if (!inPlace) out.reserve(text.size() + 64);
+    size_t w = at;  // in place: the resolved length
+    auto put = [&](size_t from, size_t n) {
+        if (inPlace) {
+            if (w != from) std::memmove(text.data() + w, text.data() + from, n);
+            w += n;
+        } else {
+            out.append(text, from, n);
+        }
+    };
+    auto putText = [&](const std::string& t) {
+        if (inPlace) {
+            std::memcpy(text.data() + w, t.data(), t.size());
+            w += t.size();
+        } else {
+            out += t;
+        }
+    };
+    auto dropIndent = [&]() {
+        if (inPlace) {
+            while (w > 0 && text[w - 1] == '\t') --w;
+        } else {
+            while (!out.empty() && out.back() == '\t') out.pop_back();
+        }
+    };
+    if (!inPlace) out.append(text, 0, at);
+    size_t from = at;
     while (at != std::string::npos) {
-        out.append(text, from, at - from);
+        put(from, at - from);
         from = at + 1;
         switch (text[at]) {
             case CGEN_MARK_VOLATILE:
@@ -158,15 +205,42 @@ void cgen_FinishMarks(std::string& text, bool isVolatile) {
                 auto used = cgenCtx.labelsUsed.find(label);
                 if (used != cgenCtx.labelsUsed.end() && used->second > 0) break;
                 // a label nothing jumps to: the whole line goes, its indent too
-                while (!out.empty() && out.back() == '\t') out.pop_back();
+                dropIndent();
                 const size_t eol = text.find('\n', from);
                 from = eol == std::string::npos ? text.size() : eol + 1;
                 break;
             }
+            case CGEN_MARK_CALLLINE:
+            case CGEN_MARK_CALLOPEN:
+            case CGEN_MARK_CALLCLOSE: {
+                const size_t end = text.find(CGEN_MARK_LABELEND, at);
+                if (end == std::string::npos) break;
+                const std::string number = text.substr(at + 1, end - at - 1);
+                from = end + 1;
+                const auto moved = cgenCtx.movedCalls.find(std::stoll(number));
+                bool usedAgain = moved == cgenCtx.movedCalls.end() || moved->second.usedAgain;
+                if (!usedAgain)
+                    for (const SYMBOL* local : moved->second.locals)
+                        if (cgenCtx.addressedLocals.count(local)) usedAgain = true;
+                if (text[at] == CGEN_MARK_CALLLINE && !usedAgain) {
+                    // the call stands in the line that uses it: its own line goes
+                    dropIndent();
+                    const size_t eol = text.find('\n', from);
+                    from = eol == std::string::npos ? text.size() : eol + 1;
+                } else if (text[at] == CGEN_MARK_CALLOPEN && usedAgain) {
+                    // the line declaring the result stays: the name stands for the call
+                    const std::string close = CGEN_MARK_CALLCLOSE + number + CGEN_MARK_LABELEND;
+                    const size_t c = text.find(close, from);
+                    if (c != std::string::npos) from = c + close.size();
+                    putText("vr$" + number);
+                }
+                break;
+            }
             default: break;  // CGEN_MARK_CASTCLOSE
         }
-        at = text.find_first_of(kMarks, from);
+        at = nextMark(text, from);
     }
-    out.append(text, from, std::string::npos);
-    text.swap(out);
+    put(from, text.size() - from);
+    if (inPlace) text.resize(w);
+    else text.swap(out);
 }

@@ -104,9 +104,21 @@ void cgen_AppendLine(const std::string& text) {
     s.text += "\r\n";
 }
 
+std::string cgen_LineMark(bool noLineInfo) {
+    if (noLineInfo || !core_GetOption(CORE_OPT_DEBUGINFO)) return {};
+    return "#line " + std::to_string(cgenCtx.lineNum) + " \"" + cgenCtx.lineFile + "\"";
+}
+
 void cgen_WriteLine(const std::string& text, bool noLineInfo) {
-    if (!noLineInfo && core_GetOption(CORE_OPT_DEBUGINFO))
-        cgen_AppendLine("#line " + std::to_string(cgenCtx.lineNum) + " \"" + cgenCtx.lineFile + "\"");
+    const std::string mark = cgen_LineMark(noLineInfo);
+    if (cgenCtx.lastCall.reg >= 0) {
+        std::string line = text;
+        cgen_InlineLastCall(line, mark);
+        if (!mark.empty()) cgen_AppendLine(mark);
+        cgen_AppendLine(line);
+        return;
+    }
+    if (!mark.empty()) cgen_AppendLine(mark);
     cgen_AppendLine(text);
 }
 

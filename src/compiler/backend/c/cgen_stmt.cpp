@@ -175,7 +175,8 @@ void cgen_BinaryOp(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* d, SYMBOL* label
         case AST_OP_SHL:
         case AST_OP_SHR: {
             const int64_t bits = 8 * dtype_Info(L->dtype == DTYPE_INVALID ? DTYPE_BASE_INTEGER : L->dtype).size - 1;
-            R = cgen_BinaryExpr(AST_OP_AND, R, cgen_IntExpr(bits, DTYPE_BASE_INTEGER));
+            if (R->kind == CGEN_EXPR_IMM) R->ival &= bits;
+            else R = cgen_BinaryExpr(AST_OP_AND, R, cgen_IntExpr(bits, DTYPE_BASE_INTEGER));
             E = cgen_BinaryExpr(op, L, R);
             break;
         }
@@ -310,7 +311,8 @@ void cgen_AddrOp(int64_t op, IR_VREG* a, IR_VREG* d) {
         if (a->kind == IR_VREGTYPE_VAR && a->sym && a->sym->cls == SYMBOL_CLASS_LABEL)
             E = cgen_CastExpr(d->dtype, d->subtype, cgen_SymbolExpr(a->sym));
         else
-            E = cgen_AddressOfExpr(cgen_VregToExpr(a, true));
+            E = cgen_AddressOfExpr(cgen_VregToPlace(a));
+        cgen_NoteOperand(E);
     } else {
         E = cgen_VregToExpr(a, false);
     }
@@ -321,7 +323,7 @@ namespace {
 
 // The queued arguments of the call at this level, newest first, as the text
 // between the brackets; the entries are taken off the queue.
-void appendCallArgs(std::string& text, IR_VREG* result, int64_t level) {
+void appendCallArgs(std::string& text, IR_VREG* result, int64_t level, bool movable) {
     text += "( ";
     bool first = true;
     IR_PENDINGARG arg;
@@ -333,6 +335,22 @@ void appendCallArgs(std::string& text, IR_VREG* result, int64_t level) {
             SYMBOL* subtype;
             sym_ParamRealType(param, dtype, subtype);
             e = cgen_CastExpr(dtype, subtype, e);
+            // an object pointer passes to a "void*" parameter by itself
+            if (e->kind == CGEN_EXPR_CAST && e->flags == 0 && e->left && cgen_TypeName(dtype, subtype) == "void*" &&
+                ((e->left->dtype != DTYPE_INVALID && dtype_IsPtr(e->left->dtype) &&
+                  dtype_Base(e->left->dtype) != DTYPE_BASE_FUNCTION) ||
+                 (e->left->kind == CGEN_EXPR_SYM && cgen_SymIsArray(e->left->sym)))) {
+                const CGEN_EXPR* a = e->left;
+                if (a->kind == CGEN_EXPR_UOP && a->op == AST_OP_ADDROF && a->left->kind == CGEN_EXPR_SYM &&
+                    cgen_VarMayBeVolatile(a->left->sym)) {
+                    e->flags = CGEN_EXPRFLAG_VOLATILECAST;  // volatile's address: the cast drops the qualifier
+                } else {
+                    CGEN_EXPR* inner = e->left;
+                    e->left = nullptr;
+                    cgen_FreeExprNode(e);
+                    e = inner;
+                }
+            }
         }
         if (!first) text += ", ";
         first = false;
@@ -341,6 +359,7 @@ void appendCallArgs(std::string& text, IR_VREG* result, int64_t level) {
     text += " )";
     if (result) {
         cgen_AssignExpr(result, cgen_TextExpr(result->dtype, result->subtype, text), true);
+        if (movable && result->kind == IR_VREGTYPE_REG) cgen_NoteCallLine(result->reg);
     } else {
         cgen_WriteStatement(text + ";");
     }
@@ -349,16 +368,25 @@ void appendCallArgs(std::string& text, IR_VREG* result, int64_t level) {
 }  // namespace
 
 void cgen_Call(SYMBOL* proc, int64_t, IR_VREG* result, int64_t level) {
+    cgen_NoteProcName(proc);
     std::string text = cgen_CalleeName(mangle_GetName(proc));
     // gcc knows these by name as functions that return twice
-    if (text == "setjmp" || text == "_setjmp" || text == "sigsetjmp" || text == "__sigsetjmp")
-        cgenCtx.procCallsSetjmp = true;
-    appendCallArgs(text, result, level);
+    const bool returnsTwice = text == "setjmp" || text == "_setjmp" || text == "sigsetjmp" || text == "__sigsetjmp";
+    if (returnsTwice) cgenCtx.procCallsSetjmp = true;
+    // the result may move into the line that uses it when the call's own
+    // type is the one its result is declared with (records stay declared)
+    bool movable = false;
+    if (result && !returnsTwice) {
+        const DTYPE t = result->dtype;
+        movable = (dtype_IsPtr(t) || dtype_Base(t) != DTYPE_BASE_UDT) &&
+                  cgen_TypeName(proc->proc.realtype, proc->proc.realsubtype) == cgen_TypeName(t, result->subtype);
+    }
+    appendCallArgs(text, result, level, movable);
 }
 
 void cgen_CallPtr(SYMBOL*, IR_VREG* ptr, IR_VREG* result, int64_t, int64_t level) {
     std::string text = "(" + cgen_ExprString(cgen_VregToExpr(ptr, false), false) + ")";
-    appendCallArgs(text, result, level);
+    appendCallArgs(text, result, level, false);
 }
 
 void cgen_JumpPtr(IR_VREG* a) {

@@ -31,6 +31,12 @@ protected:
 
     // What the open section holds, and the head.
     std::string text() const { return lf(cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].text); }
+    // the text with its marks resolved as at the procedure's end
+    std::string finished() const {
+        std::string t = cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].text;
+        cgen_FinishMarks(t, false);
+        return lf(t);
+    }
     std::string head() const { return cgenCtx.sections[0].empty ? std::string() : lf(cgenCtx.sections[0].text); }
     void clear() {
         cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].empty = true;

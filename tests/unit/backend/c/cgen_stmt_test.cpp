@@ -34,11 +34,62 @@ TEST_F(CgenStmtTest, CallResultsBecomeVariables) {
     ir_PushArg(f->proc.params.head, v(a), 0, 1, nullptr);
     IR_VREG* r1 = reg();
     cgen_Call(f, 0, r1, 1);
+    EXPECT_EQ(finished(), "int64 vr$1 = " + mangle_GetName(f) + "( A$ );\n");
     IR_VREG* r2 = reg();
     cgen_BinaryOp(AST_OP_ADD, r1, imm(1), r2, nullptr, 0);
     cgen_Assign(v(x), r2);
-    EXPECT_EQ(text(), "int64 vr$1 = " + mangle_GetName(f) + "( A$ );\nX$ = vr$1 + 1ll;\n");
+    // the next line uses the result once, with nothing else the call could change
+    EXPECT_EQ(finished(), "X$ = " + mangle_GetName(f) + "( A$ ) + 1ll;\n");
     EXPECT_EQ(ir_PendingArgCount(), 0);
+}
+
+TEST_F(CgenStmtTest, CallResultsStayVariablesWhereTheOrderCouldChange) {
+    SYMBOL* f = symtest::addProc({"F", DTYPE_BASE_INTEGER}, {{DTYPE_BASE_INTEGER}});
+    SYMBOL* x = var("X", DTYPE_BASE_INTEGER);
+    SYMBOL* a = var("A", DTYPE_BASE_INTEGER);
+    const std::string fn = mangle_GetName(f);
+    ir_ResetRegNumbers();
+    struct Case {
+        const char* what;
+        int form;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a variable the call could change is read beside it", 0, "int64 vr$0 = " + fn + "( 1ll );\nX$ = A$ + vr$0;\n"},
+        {"a line comes between", 1, "int64 vr$0 = " + fn + "( 1ll );\nX$ = 2ll;\nA$ = vr$0;\n"},
+        {"the result is used twice", 2, "int64 vr$0 = " + fn + "( 1ll );\nA$ = vr$0;\nX$ = vr$0;\n"},
+        {"a literal and a constant beside it", 3, "X$ = 3ll - " + fn + "( 1ll );\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        ir_ResetRegNumbers();
+        cgenCtx.movedCalls.clear();
+        ir_PushArg(f->proc.params.head, imm(1), 0, 1, nullptr);
+        IR_VREG* r1 = reg();
+        cgen_Call(f, 0, r1, 1);
+        IR_VREG* r2 = reg();
+        switch (c.form) {
+            case 0:
+                cgen_BinaryOp(AST_OP_ADD, v(a), r1, r2, nullptr, 0);
+                cgen_Assign(v(x), r2);
+                break;
+            case 1:
+                cgen_Assign(v(x), imm(2));
+                cgen_Assign(v(a), r1);
+                break;
+            case 2:
+                cgen_Assign(v(a), r1);
+                cgen_Assign(v(x), r1);
+                break;
+            default:
+                cgen_BinaryOp(AST_OP_SUB, imm(3), r1, r2, nullptr, 0);
+                cgen_Assign(v(x), r2);
+                break;
+        }
+        EXPECT_EQ(finished(), c.expected);
+    }
+    cgenCtx.movedCalls.clear();
 }
 
 TEST_F(CgenStmtTest, StringBuiltinsWithShortPathsCallTheModulesInlineRoutines) {
@@ -102,7 +153,7 @@ TEST_F(CgenStmtTest, SelfOperationsAndComparisons) {
     cgen_Assign(v(flag), rb);
     SYMBOL* label = sym_AddLabel(nullptr, 0);
     cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, label, 1);
-    EXPECT_EQ(text(), "X$ = X$ + 1ll;\nX$ = (int64)-(A$ > B$);\nF$ = (boolean)(A$ > B$);\nif( !(A$ < B$)) { goto " +
+    EXPECT_EQ(text(), "X$ = X$ + 1ll;\nX$ = -(A$ > B$);\nF$ = (boolean)(A$ > B$);\nif( !(A$ < B$)) { goto " +
                           mangle_GetName(label) + "; }\n");
 }
 
@@ -113,7 +164,7 @@ TEST_F(CgenStmtTest, ShiftsMaskTheirCountAndDivisionsWorkInDouble) {
     cgen_BinaryOp(AST_OP_SHL, v(l), v(n), nullptr, nullptr, 0);
     cgen_BinaryOp(AST_OP_SHR, v(q), v(n), nullptr, nullptr, 0);
     cgen_BinaryOp(AST_OP_DIV, v(n), v(l), nullptr, nullptr, 0);
-    EXPECT_EQ(text(), "L$ = (int32)(L$ << (N$ & 31ll));\nQ$ = Q$ >> (N$ & 63ll);\nN$ = (int64)((double)N$ / (double)L$);\n");
+    EXPECT_EQ(text(), "L$ = L$ << (N$ & 31ll);\nQ$ = Q$ >> (N$ & 63ll);\nN$ = (int64)((double)N$ / (double)L$);\n");
 }
 
 TEST_F(CgenStmtTest, SignedDivisionsOfVariablesCannotTrap) {
@@ -139,7 +190,7 @@ TEST_F(CgenStmtTest, SignedDivisionsOfVariablesCannotTrap) {
     cgen_BinaryOp(AST_OP_INTDIV, v(u), v(u), nullptr, nullptr, 0);
     cgen_BinaryOp(AST_OP_MOD, v(s), v(s), nullptr, nullptr, 0);
     cgen_BinaryOp(AST_OP_INTDIV, v(l), imm(4294967295LL, DTYPE_BASE_ULONG), nullptr, nullptr, 0);
-    EXPECT_EQ(text(), "Q$ = Q$ / 7ll;\nU$ = U$ / U$;\nS$ = (int16)(S$ % S$);\nL$ = (int32)(L$ / 4294967295u);\n");
+    EXPECT_EQ(text(), "Q$ = Q$ / 7ll;\nU$ = U$ / U$;\nS$ = S$ % S$;\nL$ = L$ / 4294967295u;\n");
     EXPECT_EQ(cgenCtx.flags, 0);
     clear();
     // a constant divisor of -1 and a constant most negative dividend go through the routine
