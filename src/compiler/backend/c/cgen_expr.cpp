@@ -420,8 +420,10 @@ DTYPE cgen_ResultType(int64_t op, DTYPE a, DTYPE b) {
     b = dtype_IsPtr(b) ? DTYPE_BASE_POINTER : dtype_Base(b);
     if (a == DTYPE_BASE_DOUBLE || b == DTYPE_BASE_DOUBLE) return DTYPE_BASE_DOUBLE;
     if (a == DTYPE_BASE_SINGLE || b == DTYPE_BASE_SINGLE) return DTYPE_BASE_SINGLE;
+    // C's promotions: anything narrower than int becomes int, signed or not
     auto widen = [](DTYPE t) {
-        if (dtype_Info(t).size <= 4) return DTYPE(dtype_Info(t).isSigned ? DTYPE_BASE_LONG : DTYPE_BASE_ULONG);
+        if (dtype_Info(t).size < 4) return DTYPE(DTYPE_BASE_LONG);
+        if (dtype_Info(t).size == 4) return DTYPE(dtype_Info(t).isSigned ? DTYPE_BASE_LONG : DTYPE_BASE_ULONG);
         return t;
     };
     a = widen(a);
