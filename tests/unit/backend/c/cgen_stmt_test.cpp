@@ -352,7 +352,12 @@ TEST_F(CgenStmtTest, ThirtyTwoBitResultsOfWidenedOperandsAreComputedInThirtyTwoB
                    cgen_BinaryExpr(AST_OP_XOR,
                                    cgen_BinaryExpr(AST_OP_MUL, wide(DTYPE_BASE_LONG, "a"), wide(DTYPE_BASE_UBYTE, "b")),
                                    cgen_IntExpr(-1, DTYPE_BASE_LONGINT))),
-              "(a * b) ^ -1");
+              "(uint32)((a * b) ^ -1)");
+    // a narrow unsigned operand promotes to int, as in C: the unsigned result keeps its cast
+    EXPECT_EQ(cast(DTYPE_BASE_ULONG, cgen_BinaryExpr(AST_OP_MUL, wide(DTYPE_BASE_UBYTE, "a"), wide(DTYPE_BASE_BYTE, "b"))),
+              "(uint32)(a * b)");
+    EXPECT_EQ(cast(DTYPE_BASE_ULONG, cgen_BinaryExpr(AST_OP_SUB, wide(DTYPE_BASE_ULONG, "u"), wide(DTYPE_BASE_USHORT, "w"))),
+              "u - w");
     EXPECT_EQ(cast(DTYPE_BASE_LONG, cgen_BinaryExpr(AST_OP_SUB, wide(DTYPE_BASE_ULONG, "u"), wide(DTYPE_BASE_SHORT, "s"))),
               "(int32)(u - s)");
     // division, shifts and 64-bit operands need the 64-bit value
