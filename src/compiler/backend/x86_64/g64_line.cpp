@@ -44,19 +44,6 @@ std::string& currentPart() {
     return g64Ctx.text[G64_PART_HEADER];
 }
 
-// The characters of a word of an operand (a register, symbol or number).
-struct WORDCHARS {
-    bool is[256] = {};
-    WORDCHARS() {
-        for (int c = 0; c < 256; ++c)
-            is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                    c == '$' || c == '.' || c == '@';
-    }
-};
-const WORDCHARS kWordChars;
-
-inline bool isWordChar(char c) { return kWordChars.is[static_cast<unsigned char>(c)]; }
-
 // Mnemonics whose first operand, when it is a register, is only read.
 bool readsFirstOperandOnly(std::string_view m) {
     static constexpr std::string_view kReads[] = {"cmp", "test", "push", "call", "jmp", "div", "idiv", "mul", "bt"};
@@ -186,7 +173,7 @@ void g64_TrackRegisterUse(const std::string& line) {
             p = q + 1;
             continue;
         }
-        if (!isWordChar(c)) {
+        if (!g64_IsWordChar(c)) {
             if (c == ',') {
                 ++operand;
                 inMemory = false;
@@ -200,7 +187,7 @@ void g64_TrackRegisterUse(const std::string& line) {
             continue;
         }
         size_t q = p;
-        while (q < line.size() && isWordChar(line[q])) ++q;
+        while (q < line.size() && g64_IsWordChar(line[q])) ++q;
         const int64_t r = q - p >= 2 && q - p <= 4 ? g64_RegisterOfName(line.c_str() + p, q - p) : -1;
         if (r >= 0 && count < 16) uses[count++] = USE{r, operand, inMemory};
         p = q;

@@ -137,19 +137,6 @@ int64_t familyOf(std::string_view s) {
 // The registers that carry a procedure's result to its epilogue.
 bool isResultFamily(int64_t f) { return f == KREG_RAX || f == KREG_RDX || f == 16 || f == 17; }
 
-// The characters of a word of an operand (a register, symbol or number).
-struct WORDCHARS {
-    bool is[256] = {};
-    WORDCHARS() {
-        for (int c = 0; c < 256; ++c)
-            is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                    c == '$' || c == '.' || c == '@';
-    }
-};
-const WORDCHARS kWordChars;
-
-inline bool isWordChar(char c) { return kWordChars.is[static_cast<unsigned char>(c)]; }
-
 struct REGWORD {
     int64_t family;
     int64_t width;     // bytes; 16 for xmm
@@ -174,7 +161,7 @@ REGWORDS registerWords(std::string_view ops) {
     for (size_t p = 0; p < ops.size();) {
         const char c = ops[p];
         if (c == '#') break;
-        if (!isWordChar(c)) {
+        if (!g64_IsWordChar(c)) {
             if (c == ',') ++operand;
             else if (c == '[') inMemory = true;
             else if (c == ']') inMemory = false;
@@ -182,7 +169,7 @@ REGWORDS registerWords(std::string_view ops) {
             continue;
         }
         size_t q = p;
-        while (q < ops.size() && isWordChar(ops[q])) ++q;
+        while (q < ops.size() && g64_IsWordChar(ops[q])) ++q;
         const std::string_view w = ops.substr(p, q - p);
         const char first = static_cast<char>(w[0] | 0x20);   // a letter in lower case
         if (w.size() >= 2 && w.size() <= 5 && first >= 'a' && first <= 'z') {
@@ -1230,7 +1217,7 @@ std::string branchPass(const std::string& text) {
     auto plainLabel = [](std::string_view o) {
         if (o.empty() || familyOf(o) >= 0) return false;
         for (char ch : o)
-            if (!isWordChar(ch)) return false;
+            if (!g64_IsWordChar(ch)) return false;
         return true;
     };
     auto next = [&](size_t i) {

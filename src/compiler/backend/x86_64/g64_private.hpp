@@ -44,6 +44,19 @@ const char* g64_RegName(int64_t reg, int64_t bytes);
 // any other word.
 int64_t g64_RegisterOfName(const char* word, size_t length);
 
+// The characters of a word of an operand (a register, symbol or number).
+struct G64_WORDCHARS {
+    bool is[256] = {};
+};
+inline constexpr G64_WORDCHARS g64_kWordChars = [] {
+    G64_WORDCHARS t;
+    for (int c = 0; c < 256; ++c)
+        t.is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                  c == '$' || c == '.' || c == '@';
+    return t;
+}();
+inline bool g64_IsWordChar(char c) { return g64_kWordChars.is[static_cast<unsigned char>(c)]; }
+
 // Register table entries other than a vreg number.
 enum : int64_t {
     G64_REG_FREE = -2,
