@@ -22,30 +22,6 @@ protected:
         coreEnv.fileName = source;
         beginFile();
     }
-    // The entries' directives and the other lines, in order.
-    static std::vector<std::string> lines(const std::string& text) {
-        std::vector<std::string> out;
-        size_t from = 0;
-        while (from < text.size()) {
-            size_t nl = text.find('\n', from);
-            if (nl == std::string::npos) nl = text.size();
-            std::string l = text.substr(from, nl - from);
-            size_t b = l.find_first_not_of(' ');
-            out.push_back(b == std::string::npos ? std::string() : l.substr(b));
-            from = nl + 1;
-        }
-        return out;
-    }
-    static size_t find(const std::vector<std::string>& ls, const std::string& line, size_t from = 0) {
-        for (size_t i = from; i < ls.size(); ++i)
-            if (ls[i] == line) return i;
-        return std::string::npos;
-    }
-    static size_t findPrefix(const std::vector<std::string>& ls, const std::string& start, size_t from = 0) {
-        for (size_t i = from; i < ls.size(); ++i)
-            if (ls[i].rfind(start, 0) == 0) return i;
-        return std::string::npos;
-    }
     // The text of the last entry.
     static std::string lastEntry() { return g64Dbg.entries.empty() ? std::string() : g64Dbg.entries.back().text; }
     void expectAssembles(const std::string& text) {

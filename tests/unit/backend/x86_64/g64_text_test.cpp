@@ -16,30 +16,6 @@ class G64TextTest : public G64Test {
 protected:
     SYMBOL* labelSym() { return sym_AddLabel(nullptr, SYM_LABEL_DECLARE); }
     std::string name(SYMBOL* s) { return mangle_GetName(s); }
-    // The lines of the text, trimmed.
-    static std::vector<std::string> lines(const std::string& text) {
-        std::vector<std::string> out;
-        size_t from = 0;
-        while (from < text.size()) {
-            size_t nl = text.find('\n', from);
-            if (nl == std::string::npos) nl = text.size();
-            std::string l = text.substr(from, nl - from);
-            size_t b = l.find_first_not_of(' ');
-            out.push_back(b == std::string::npos ? std::string() : l.substr(b));
-            from = nl + 1;
-        }
-        return out;
-    }
-    static size_t find(const std::vector<std::string>& ls, const std::string& line, size_t from = 0) {
-        for (size_t i = from; i < ls.size(); ++i)
-            if (ls[i] == line) return i;
-        return std::string::npos;
-    }
-    static size_t findPrefix(const std::vector<std::string>& ls, const std::string& start, size_t from = 0) {
-        for (size_t i = from; i < ls.size(); ++i)
-            if (ls[i].rfind(start, 0) == 0) return i;
-        return std::string::npos;
-    }
     // A record of the given field types.
     static SYMBOL* record(const std::vector<DTYPE>& fields) {
         static int counter = 0;
