@@ -273,6 +273,76 @@ void storeArgSlot(ARG& a) {
     g64_WriteLine("mov QWORD PTR " + dst + ", rax", G64_WRITE_RAW);
 }
 
+// ---- runtime string procedures with an inline short path ------------------------------------
+//
+// ASC and one-byte INSTR on a variable's text (a descriptor with no
+// temporary bits) are answered in line; every other case calls the runtime
+// procedure, which gives the same results. The arguments are in their
+// registers and whatever a call changes is saved, so the short path may use
+// the argument registers, rax and r11 as a call would.
+
+std::string argReg(int64_t n) { return g64_RegName(g64Ctx.conv.intArgs[n], 8); }
+std::string argReg32(int64_t n) { return g64_RegName(g64Ctx.conv.intArgs[n], 4); }
+
+std::string callTarget(const std::string& name) {
+    std::string target = g64_NameRef(name);
+    if (isPic()) target += "@PLT";
+    return target;
+}
+
+// zv_ASC(s, pos): the byte at pos (1-based) of s, 0 outside its text.
+void inlineAsc(const std::string& name) {
+    const std::string s = argReg(0), pos = argReg(1);
+    const std::string slow = sym_NewLabelName(), done = sym_NewLabelName();
+    for (const std::string& l : {
+             "test " + s + ", " + s, "je " + slow, "mov rax, QWORD PTR 16[" + s + "]", std::string("shr rax, 62"),
+             "jne " + slow, "mov r11, QWORD PTR [" + s + "]", std::string("xor eax, eax"), std::string("test r11, r11"),
+             "je " + done, "cmp " + pos + ", 1", "jl " + done, "cmp " + pos + ", QWORD PTR 8[" + s + "]", "jg " + done,
+             "movzx eax, BYTE PTR -1[r11+" + pos + "]", "jmp " + done, slow + ":", "call " + callTarget(name),
+             done + ":"})
+        g64_WriteLine(l, G64_WRITE_RAW);
+}
+
+// zv_StrInstrLit(start, s, pattern, n): a one-byte pattern in s from start
+// on found by the C library's memchr.
+void inlineInstrLit(const std::string& name) {
+    const std::string start = argReg(0), s = argReg(1), pat = argReg(2), n = argReg(3);
+    const std::string slow = sym_NewLabelName(), done = sym_NewLabelName();
+    // the text's address, kept across memchr
+    const std::string data = g64_Dec(g64_NewFrameSlot(8, 8)) + "[rbp]";
+    for (const std::string& l : {
+             "cmp " + n + ", 1", "jne " + slow, "test " + pat + ", " + pat, "je " + slow, "test " + s + ", " + s,
+             "je " + slow, "mov r11, QWORD PTR [" + s + "]", std::string("test r11, r11"), "je " + slow,
+             "mov rax, QWORD PTR 16[" + s + "]", std::string("shr rax, 62"), "jne " + slow, "cmp " + start + ", 1",
+             "jl " + slow, "mov rax, QWORD PTR 8[" + s + "]", "cmp " + start + ", rax", "jg " + slow,
+             "mov QWORD PTR " + data + ", r11", "sub rax, " + start, std::string("inc rax"),
+             // memchr(text + start - 1, pattern's byte, len - (start - 1)): the
+             // pattern is read before its register takes the count
+             "lea " + argReg(0) + ", -1[r11+" + start + "]", "movzx " + argReg32(1) + ", BYTE PTR [" + pat + "]",
+             "mov " + argReg(2) + ", rax", "call " + callTarget("memchr"), std::string("test rax, rax"), "je " + done,
+             "sub rax, QWORD PTR " + data, std::string("inc rax"), "jmp " + done, slow + ":",
+             "call " + callTarget(name), done + ":"})
+        g64_WriteLine(l, G64_WRITE_RAW);
+}
+
+struct INLINE_HELPER {
+    const char* name;
+    size_t args;
+    void (*emit)(const std::string& name);
+};
+constexpr INLINE_HELPER kInlineHelpers[] = {
+    {"zv_ASC", 2, inlineAsc},
+    {"zv_StrInstrLit", 4, inlineInstrLit},
+};
+
+// The inline path of a call of the procedure with that many arguments, null for none.
+const INLINE_HELPER* inlineHelper(SYMBOL* proc, const std::string& name, size_t args) {
+    if (!proc || !(proc->state & SYM_STATE_RTLPROC) || core_GetOption(CORE_OPT_OPTLEVEL) < 1) return nullptr;
+    for (const INLINE_HELPER& h : kInlineHelpers)
+        if (name == h.name && args == h.args) return &h;
+    return nullptr;
+}
+
 void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, int64_t level) {
     g64_OpBegin();
     // the arguments go through the xmm registers
@@ -395,8 +465,13 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
         for (int64_t r = 0; r < G64_GPR_COUNT; ++r)
             if (g64Ctx.regs[r] == G64_REG_LOCKED) g64Ctx.regs[r] = G64_REG_FREE;
         if (variadic && conv.sysv) g64_WriteLine("mov eax, " + g64_Dec(std::min<int64_t>(counters.sses, 8)));
-        if (target != "r11" && isPic()) target += "@PLT";
-        g64_WriteLine("call " + target, G64_WRITE_RAW);
+        const INLINE_HELPER* inl = indirect ? nullptr : inlineHelper(proc, name, args.size());
+        if (inl) {
+            inl->emit(name);
+        } else {
+            if (target != "r11" && isPic()) target += "@PLT";
+            g64_WriteLine("call " + target, G64_WRITE_RAW);
+        }
         if (pushed > 0) g64_WriteLine("add rsp, " + g64_Dec(pushed), G64_WRITE_RAW);
     }
 
