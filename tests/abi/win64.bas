@@ -190,4 +190,11 @@ extern "C"
     dim r as R12 : r.a = 7 : r.b = 8 : r.c = 9
     return c_apply(@z_cb, r, 0.5)
   end function
+  ' ASC and one-byte INSTR on descriptors the C program made
+  function z_asc(byref s as string, byval p as longint) as longint
+    return asc(s, p)
+  end function
+  function z_instr(byval start as longint, byref s as string) as longint
+    return instr(start, s, ";")
+  end function
 end extern

@@ -5,6 +5,7 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 typedef struct { signed char a; } R1;
 typedef struct { signed char a, b, c; } R3;
@@ -92,6 +93,35 @@ __asm__(".globl c_zero\n"
 long long c_zero(void) { return 5; }
 #endif
 
+/* stand-ins for the runtime's ASC and INSTR of a literal, with its results */
+typedef struct __attribute__((packed)) {
+    char* data;
+    long long len, size;
+} ZVSTRING;
+unsigned zv_ASC(ZVSTRING* s, long long pos) {
+    if (!s || !s->data || pos < 1 || pos > s->len) return 0;
+    return (unsigned char)s->data[pos - 1];
+}
+long long zv_StrInstrLit(long long start, ZVSTRING* s, char* pattern, long long n) {
+    if (!s || !s->data || !pattern || n < 1 || start < 1 || start - 1 > s->len - n) return 0;
+    for (long long i = start - 1; i + n <= s->len; ++i)
+        if (memcmp(s->data + i, pattern, (size_t)n) == 0) return i + 1;
+    return 0;
+}
+long long z_asc(ZVSTRING* s, long long p);
+long long z_instr(long long start, ZVSTRING* s);
+static void strings(void) {
+    char text[] = "ab;c;";
+    /* a variable's text, no text, and a temporary (its top size bit) */
+    ZVSTRING v = {text, 5, 16}, none = {0, 0, 0}, temp = {text, 5, (long long)(1ull << 62) | 16};
+    ZVSTRING* all[] = {&v, &none, &temp};
+    for (int k = 0; k < 3; ++k) {
+        printf("strings %d:", k);
+        for (long long p = -1; p <= 7; ++p) printf(" %lld/%lld", z_asc(all[k], p), z_instr(p, all[k]));
+        printf(" %lld/%lld\n", z_asc(all[k], 0x7FFFFFFFFFFFFFFFll), z_instr(-0x7FFFFFFFFFFFFFFFll - 1, all[k]));
+    }
+}
+
 int main(void) {
     printf("scalars: %.3f\n", z_scalars(1, 2.5, 3, 4.5f, 5, 6.25, 7));
     R1 a = {1};
@@ -117,5 +147,6 @@ int main(void) {
     printf("sorted: %lld\n", z_sorted());
     printf("callback: %.3f\n", z_callback());
     printf("gosub: %d\n", z_gosub(3));
+    strings();
     return 0;
 }
