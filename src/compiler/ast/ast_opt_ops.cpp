@@ -211,6 +211,77 @@ AST_NODE* narrowBare(AST_NODE* n) {
     return c ? c : n;
 }
 
+// ---- the low 32 bits of a 64-bit value (the 64-bit assembler generator) ----
+
+// Operations whose result's low 32 bits depend on no more than the low 32
+// bits of their operands.
+bool keepsLowBits(const AST_NODE* bop) {
+    switch (ast_BopOp(bop)) {
+        case AST_OP_ADD:
+        case AST_OP_SUB:
+        case AST_OP_MUL:
+        case AST_OP_AND:
+        case AST_OP_OR:
+        case AST_OP_XOR: return true;
+        case AST_OP_SHL: {
+            if (!isConst(bop->r)) return false;
+            int64_t count = ast_NodeConstInt(bop->r);
+            return count >= 0 && count < 32;
+        }
+        default: return false;
+    }
+}
+
+bool isPlainInt(const AST_NODE* n, int64_t size) {
+    return n && isIntClass(n) && !dtype_IsPtr(n->dtype) && !n->subtype && dtype_Info(n->dtype).size == size;
+}
+
+// Whether the low 32 bits of the value can be computed at 32 bits as the
+// given type (LONG or ULONG).
+bool lowBitsNarrowable(const AST_NODE* n, DTYPE type32) {
+    if (!n || !isIntClass(n) || dtype_IsPtr(n->dtype)) return false;
+    if (isConst(n)) {
+        if (!isPlainInt(n, 8)) return isPlainInt(n, 4);
+        int64_t v = ast_NodeConstInt(n);
+        return type32 == DTYPE_BASE_LONG ? v >= INT32_MIN && v <= INT32_MAX : v >= 0 && v <= int64_t{UINT32_MAX};
+    }
+    if (isPlainInt(n, 4)) return true;
+    if (!isPlainInt(n, 8)) return false;
+    if (n->cls == AST_CLASS_CONV)
+        return n->l && isIntClass(n->l) && !dtype_IsPtr(n->l->dtype) && dtype_Info(n->l->dtype).size <= 4;
+    return isBop(n) && keepsLowBits(n) && lowBitsNarrowable(n->l, type32) && lowBitsNarrowable(n->r, type32);
+}
+
+// The tree lowBitsNarrowable accepted, computing those bits as type32.
+AST_NODE* narrowLowBits(AST_NODE* n, DTYPE type32) {
+    if (isConst(n)) {
+        ast_SetTreeType(n, type32, nullptr);
+        return n;
+    }
+    if (n->cls == AST_CLASS_CONV && dtype_Info(n->dtype).size == 8) {
+        if (dtype_Info(n->l->dtype).size < 4) {
+            // extended from its own type, as before, to 32 bits only
+            n->dtype = type32;
+            n->subtype = nullptr;
+            return n;
+        }
+        AST_NODE* value = n->l;
+        n->l = nullptr;
+        ast_DelNode(n);
+        n = value;
+    }
+    if (dtype_Info(n->dtype).size == 4) {
+        if (dtype_Type(n->dtype) == type32) return n;
+        AST_NODE* c = ast_NewConversion(type32, nullptr, n, AST_CONVOPT_NOCHECK, nullptr);
+        return c ? c : n;
+    }
+    n->l = narrowLowBits(n->l, type32);
+    n->r = narrowLowBits(n->r, type32);
+    n->dtype = type32;
+    n->subtype = nullptr;
+    return n;
+}
+
 }  // namespace
 
 AST_NODE* ast_OptNarrowDivision(AST_NODE* n) {
@@ -221,6 +292,18 @@ AST_NODE* ast_OptNarrowDivision(AST_NODE* n) {
         bop->l = ast_OptNarrowDivision(bop->l);
         bop->r = ast_OptNarrowDivision(bop->r);
         bool small = dtype_Info(n->dtype).size <= 4;
+        // only the low bits of a 64-bit operation are kept: the 64-bit
+        // assembler generator does it at 32 bits
+        DTYPE outer = dtype_Type(n->dtype);
+        DTYPE low = outer == DTYPE_BASE_ULONG ? DTYPE(DTYPE_BASE_ULONG) : DTYPE(DTYPE_BASE_LONG);
+        if (core_BackendIsGas64() && small && !n->subtype && isIntClass(n) && !dtype_IsPtr(n->dtype) &&
+            isPlainInt(bop, 8) && keepsLowBits(bop) && lowBitsNarrowable(bop, low)) {
+            bop = n->l = narrowLowBits(bop, low);
+            if (outer != low) return n;
+            n->l = nullptr;
+            ast_DelNode(n);
+            return bop;
+        }
         if (small && isIntClass(bop)) {
             if (DTYPE type32 = narrowType(bop, true)) {
                 narrowBop(bop, type32);
