@@ -197,4 +197,13 @@ extern "C"
   function z_instr(byval start as longint, byref s as string) as longint
     return instr(start, s, ";")
   end function
+  sub z_mid(byref s as string, byval start as longint, byval n as longint, byref d as string)
+    d = mid(s, start, n)
+  end sub
+  sub z_left(byref s as string, byval n as longint, byref d as string)
+    d = left(s, n)
+  end sub
+  sub z_right(byref s as string, byval n as longint, byref d as string)
+    d = right(s, n)
+  end sub
 end extern

@@ -108,8 +108,41 @@ long long zv_StrInstrLit(long long start, ZVSTRING* s, char* pattern, long long 
         if (memcmp(s->data + i, pattern, (size_t)n) == 0) return i + 1;
     return 0;
 }
+/* a destination's text: into its buffer when that holds it, else a new one */
+static void put(ZVSTRING* d, const char* p, long long n) {
+    if (n <= 0) {
+        n = 0;
+        p = "";
+    }
+    if (!d->data || d->size < n + 1) {
+        d->data = realloc(d->data, (size_t)n + 1);
+        d->size = n + 1;
+    }
+    memmove(d->data, p, (size_t)n);
+    d->data[n] = 0;
+    d->len = n;
+}
+void zv_StrMidTo(ZVSTRING* s, long long start, long long len, ZVSTRING* d) {
+    if (!s || !s->data || start < 1 || start > s->len || len == 0) {
+        put(d, "", 0);
+        return;
+    }
+    long long rest = s->len - (start - 1);
+    put(d, s->data + start - 1, len < 0 || len > rest ? rest : len);
+}
+void zv_LeftTo(ZVSTRING* s, long long n, ZVSTRING* d) {
+    long long k = !s || !s->data ? 0 : n > s->len ? s->len : n;
+    put(d, k > 0 ? s->data : "", k);
+}
+void zv_RightTo(ZVSTRING* s, long long n, ZVSTRING* d) {
+    long long k = !s || !s->data ? 0 : n > s->len ? s->len : n;
+    put(d, k > 0 ? s->data + s->len - k : "", k);
+}
 long long z_asc(ZVSTRING* s, long long p);
 long long z_instr(long long start, ZVSTRING* s);
+void z_mid(ZVSTRING* s, long long start, long long n, ZVSTRING* d);
+void z_left(ZVSTRING* s, long long n, ZVSTRING* d);
+void z_right(ZVSTRING* s, long long n, ZVSTRING* d);
 static void strings(void) {
     char text[] = "ab;c;";
     /* a variable's text, no text, and a temporary (its top size bit) */
@@ -120,6 +153,32 @@ static void strings(void) {
         for (long long p = -1; p <= 7; ++p) printf(" %lld/%lld", z_asc(all[k], p), z_instr(p, all[k]));
         printf(" %lld/%lld\n", z_asc(all[k], 0x7FFFFFFFFFFFFFFFll), z_instr(-0x7FFFFFFFFFFFFFFFll - 1, all[k]));
     }
+}
+/* MID, LEFT and RIGHT into a destination with a buffer of 32 bytes, one
+   without a buffer, and from a temporary */
+static void copies(void) {
+    char text[] = "0123456789abcdefghijklmn";
+    ZVSTRING s = {text, 24, 32}, temp = {text, 24, (long long)(1ull << 62) | 32}, none = {0, 0, 0};
+    static char buf[32];
+    ZVSTRING d = {buf, 0, 32};
+    static const long long mids[][2] = {{1, 1},  {2, 3},  {5, 4},  {3, 7}, {9, 8}, {1, 16}, {7, 17},
+                                        {20, 10}, {24, 1}, {25, 1}, {0, 2}, {4, -1}, {4, 0}};
+    printf("mid:");
+    for (size_t k = 0; k < sizeof mids / sizeof mids[0]; ++k) {
+        z_mid(&s, mids[k][0], mids[k][1], &d);
+        printf(" %s/%lld", d.data, d.len);
+    }
+    printf("\nleft/right:");
+    static const long long counts[] = {-1, 0, 1, 2, 3, 4, 7, 8, 9, 16, 17, 30};
+    for (size_t k = 0; k < sizeof counts / sizeof counts[0]; ++k) {
+        z_left(&s, counts[k], &d);
+        printf(" %s/%lld", d.data, d.len);
+        z_right(&s, counts[k], &d);
+        printf(" %s/%lld", d.data, d.len);
+    }
+    z_mid(&s, 3, 4, &none);
+    z_left(&temp, 5, &d);
+    printf("\nno buffer, temporary: %s/%lld %s/%lld\n", none.data, none.len, d.data, d.len);
 }
 
 int main(void) {
@@ -148,5 +207,6 @@ int main(void) {
     printf("callback: %.3f\n", z_callback());
     printf("gosub: %d\n", z_gosub(3));
     strings();
+    copies();
     return 0;
 }

@@ -276,10 +276,12 @@ void storeArgSlot(ARG& a) {
 // ---- runtime string procedures with an inline short path ------------------------------------
 //
 // ASC and one-byte INSTR on a variable's text (a descriptor with no
-// temporary bits) are answered in line; every other case calls the runtime
-// procedure, which gives the same results. The arguments are in their
-// registers and whatever a call changes is saved, so the short path may use
-// the argument registers, rax and r11 as a call would.
+// temporary bits), and MID, LEFT and RIGHT of up to 16 bytes of it into a
+// variable whose own buffer holds them, are answered in line; every other
+// case calls the runtime procedure, which gives the same results. The
+// arguments are in their registers and whatever a call changes is saved,
+// so the short path may use the argument registers, rax, r10 and r11 as a
+// call would; until it has chosen, it leaves the arguments as they are.
 
 std::string argReg(int64_t n) { return g64_RegName(g64Ctx.conv.intArgs[n], 8); }
 std::string argReg32(int64_t n) { return g64_RegName(g64Ctx.conv.intArgs[n], 4); }
@@ -325,6 +327,86 @@ void inlineInstrLit(const std::string& name) {
         g64_WriteLine(l, G64_WRITE_RAW);
 }
 
+std::string argReg8(int64_t n) { return g64_RegName(g64Ctx.conv.intArgs[n], 1); }
+
+void writeRaw(std::initializer_list<std::string> lines) {
+    for (const std::string& l : lines) g64_WriteLine(l, G64_WRITE_RAW);
+}
+
+// The checks of a text descriptor in argument register src (a variable's
+// text, no temporary bits); its text's address is left in r11.
+void checkSourceText(int64_t src, const std::string& slow) {
+    const std::string s = argReg(src);
+    writeRaw({"test " + s + ", " + s, "je " + slow, "mov r11, QWORD PTR [" + s + "]", "test r11, r11", "je " + slow,
+              "mov rax, QWORD PTR 16[" + s + "]", "shr rax, 62", "jne " + slow});
+}
+
+// The checks of the destination descriptor in argument register dst: a
+// buffer of its own (no flag bits in its size) of at least 17 bytes.
+void checkDestBuffer(int64_t dst, const std::string& slow) {
+    const std::string d = argReg(dst);
+    writeRaw({"test " + d + ", " + d, "je " + slow, "cmp QWORD PTR [" + d + "], 0", "je " + slow,
+              "mov rax, QWORD PTR 16[" + d + "]", "sub rax, 17", "movabs r10, " + g64_Dec((int64_t{1} << 60) - 17),
+              "cmp rax, r10", "jae " + slow});
+}
+
+// The count in rax (a signed value) is 1 to 16, else the slow path.
+void checkShortCount(const std::string& slow) { writeRaw({"lea r10, -1[rax]", "cmp r10, 16", "jae " + slow}); }
+
+// The rax bytes (1 to 16) at r11 into the buffer of the destination
+// descriptor in argument register dst, NUL-terminated, its length set. Every
+// byte is loaded before any is stored: the bytes may be the buffer's own.
+void putShortText(int64_t dst, const std::string& done) {
+    const std::string d = argReg(dst);
+    const std::string t0 = argReg(0), t1 = argReg(1), t2 = argReg(2), t3 = argReg(3);
+    const std::string below8 = sym_NewLabelName(), below4 = sym_NewLabelName(), end = sym_NewLabelName();
+    writeRaw({"mov r10, QWORD PTR [" + d + "]", "mov QWORD PTR 8[" + d + "], rax",
+              // 8 to 16 bytes: the first and the last eight, which may overlap
+              "cmp rax, 8", "jb " + below8, "mov " + t0 + ", QWORD PTR [r11]", "mov " + t1 + ", QWORD PTR -8[r11+rax]",
+              "mov QWORD PTR [r10], " + t0, "mov QWORD PTR -8[r10+rax], " + t1, "jmp " + end, below8 + ":",
+              // 4 to 7 bytes: the first and the last four
+              "cmp rax, 4", "jb " + below4, "mov " + argReg32(0) + ", DWORD PTR [r11]",
+              "mov " + argReg32(1) + ", DWORD PTR -4[r11+rax]", "mov DWORD PTR [r10], " + argReg32(0),
+              "mov DWORD PTR -4[r10+rax], " + argReg32(1), "jmp " + end, below4 + ":",
+              // 1 to 3 bytes: the first, the middle and the last
+              "mov " + t2 + ", rax", "shr " + t2 + ", 1", "movzx " + argReg32(0) + ", BYTE PTR [r11]",
+              "movzx " + argReg32(1) + ", BYTE PTR [r11+" + t2 + "]", "movzx " + argReg32(3) + ", BYTE PTR -1[r11+rax]",
+              "mov BYTE PTR [r10], " + argReg8(0), "mov BYTE PTR [r10+" + t2 + "], " + argReg8(1),
+              "mov BYTE PTR -1[r10+rax], " + argReg8(3), end + ":", "mov BYTE PTR [r10+rax], 0", "jmp " + done});
+    (void)t3;
+}
+
+// zv_StrMidTo(s, start, len, d): len bytes (all when negative) of s from start on.
+void inlineMidTo(const std::string& name) {
+    const std::string start = argReg(1), len = argReg(2);
+    const std::string slow = sym_NewLabelName(), done = sym_NewLabelName();
+    checkDestBuffer(3, slow);
+    checkSourceText(0, slow);
+    writeRaw({"cmp " + start + ", 1", "jl " + slow, "mov rax, QWORD PTR 8[" + argReg(0) + "]", "cmp " + start + ", rax",
+              "jg " + slow, "test " + len + ", " + len, "je " + slow,
+              // what is left from start on, or len bytes when that is fewer (as unsigned numbers)
+              "sub rax, " + start, "inc rax", "cmp " + len + ", rax", "cmovbe rax, " + len});
+    checkShortCount(slow);
+    writeRaw({"lea r11, -1[r11+" + start + "]"});
+    putShortText(3, done);
+    writeRaw({slow + ":", "call " + callTarget(name), done + ":"});
+}
+
+// zv_LeftTo(s, n, d) and zv_RightTo(s, n, d): the first or last n bytes of s.
+void inlineSideTo(const std::string& name, bool right) {
+    const std::string n = argReg(1);
+    const std::string slow = sym_NewLabelName(), done = sym_NewLabelName();
+    checkDestBuffer(2, slow);
+    checkSourceText(0, slow);
+    writeRaw({"mov rax, QWORD PTR 8[" + argReg(0) + "]", "cmp " + n + ", rax", "cmovle rax, " + n});
+    checkShortCount(slow);
+    if (right) writeRaw({"mov r10, QWORD PTR 8[" + argReg(0) + "]", "sub r10, rax", "add r11, r10"});
+    putShortText(2, done);
+    writeRaw({slow + ":", "call " + callTarget(name), done + ":"});
+}
+void inlineLeftTo(const std::string& name) { inlineSideTo(name, false); }
+void inlineRightTo(const std::string& name) { inlineSideTo(name, true); }
+
 struct INLINE_HELPER {
     const char* name;
     size_t args;
@@ -333,6 +415,9 @@ struct INLINE_HELPER {
 constexpr INLINE_HELPER kInlineHelpers[] = {
     {"zv_ASC", 2, inlineAsc},
     {"zv_StrInstrLit", 4, inlineInstrLit},
+    {"zv_StrMidTo", 4, inlineMidTo},
+    {"zv_LeftTo", 3, inlineLeftTo},
+    {"zv_RightTo", 3, inlineRightTo},
 };
 
 // The inline path of a call of the procedure with that many arguments, null for none.
