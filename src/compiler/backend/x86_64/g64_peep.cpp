@@ -56,7 +56,7 @@ struct PEEP_CONTEXT {
     size_t pos = std::string::npos;   // the remembered line's index in out
     bool inert = false;               // the remembered line is a comment already
     std::vector<OUTLINE> out;
-    std::deque<std::string> texts;    // the texts of new lines
+    std::deque<std::string>* texts = nullptr;   // the texts of new lines
     const std::vector<PEEP_LINE>* lines = nullptr;
     std::vector<LINEINFO>* infos = nullptr;   // one per line
 };
@@ -539,8 +539,8 @@ void appendSource(PEEP_CONTEXT& c, size_t at) {
 
 // A new line; its text is kept.
 void appendNew(PEEP_CONTEXT& c, std::string_view indent, std::string text) {
-    c.texts.push_back(std::move(text));
-    c.out.push_back(OUTLINE{indent, c.texts.back(), "", nullptr, -1, false});
+    c.texts->push_back(std::move(text));
+    c.out.push_back(OUTLINE{indent, c.texts->back(), "", nullptr, -1, false});
 }
 
 // A line of constant text.
@@ -1009,34 +1009,58 @@ bool frameRange(std::string_view mem, int64_t* from, int64_t* bytes) {
 
 // ---- passes over the body's text ------------------------------------------------------------
 
-// The body's lines, each as its indentation and its text (views of `text`).
+// The body's lines between the passes, each as its indentation and its
+// text: views of the body, of the input lines or of texts that the passes
+// wrote, which the store keeps until the lines are joined at the end.
 using TEXTLINES = std::vector<std::pair<std::string_view, std::string_view>>;
+using TEXTSTORE = std::deque<std::string>;
 
-TEXTLINES splitLines(const std::string& text) {
-    TEXTLINES lines;
-    for (size_t from = 0; from < text.size();) {
-        size_t nl = text.find("\r\n", from);
-        if (nl == std::string::npos) nl = text.size();
-        const std::string_view l = std::string_view(text).substr(from, nl - from);
+// The lines of a text in which each ends in "\r\n", kept in the store.
+void addLines(TEXTLINES& out, TEXTSTORE& store, std::string text) {
+    const std::string_view kept = store.emplace_back(std::move(text));
+    for (size_t from = 0; from < kept.size();) {
+        size_t nl = kept.find("\r\n", from);
+        if (nl == std::string_view::npos) nl = kept.size();
+        const std::string_view l = kept.substr(from, nl - from);
         const size_t b = std::min(l.find_first_not_of(' '), l.size());
-        lines.emplace_back(l.substr(0, b), l.substr(b));
+        out.emplace_back(l.substr(0, b), l.substr(b));
         from = nl + 2;
     }
-    return lines;
+}
+
+// A line as indentation and text; a text that is more than one line, or
+// that begins with a blank, is taken apart as the joined text would be.
+void addLine(TEXTLINES& out, TEXTSTORE& store, std::string_view indent, std::string_view text) {
+    bool plain = (text.empty() || text[0] != ' ') && text.find('\r') == std::string_view::npos;
+    for (char ch : indent) plain = plain && ch == ' ';
+    if (plain) out.emplace_back(indent, text);
+    else addLines(out, store, join({indent, text, "\r\n"}));
+}
+
+// The lines joined, each indented and ended.
+std::string joinText(const TEXTLINES& lines) {
+    size_t n = 0;
+    for (const auto& [indent, t] : lines) n += indent.size() + t.size() + 2;
+    std::string out;
+    out.reserve(n);
+    for (const auto& [indent, t] : lines) {
+        out += indent;
+        out += t;
+        out += "\r\n";
+    }
+    return out;
 }
 
 // The lines again, with each line whose change is 1 replaced by its
 // text and each whose change is 2 commented out by the marker.
-std::string joinLines(const std::string& text, const TEXTLINES& lines, const std::vector<int>& change,
-                      const std::vector<std::string>& replaced, std::string_view marker) {
-    std::string out;
-    out.reserve(text.size() + 64);
+TEXTLINES joinLines(const TEXTLINES& lines, const std::vector<int>& change, std::vector<std::string>& replaced,
+                    std::string_view marker, TEXTSTORE& store) {
+    TEXTLINES out;
+    out.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        out += lines[i].first;
-        if (change[i] == 1) out += replaced[i];
-        else if (change[i] == 2) out += join({marker, lines[i].second});
-        else out += lines[i].second;
-        out += "\r\n";
+        if (change[i] == 1) addLine(out, store, lines[i].first, store.emplace_back(std::move(replaced[i])));
+        else if (change[i] == 2) addLine(out, store, lines[i].first, store.emplace_back(join({marker, lines[i].second})));
+        else out.push_back(lines[i]);
     }
     return out;
 }
@@ -1078,8 +1102,7 @@ std::vector<int> loopDepths(const TEXTLINES& lines, const std::unordered_map<std
 // (objects: the frame's slots, each an offset and a size; without them any
 // address taken leaves the whole text alone), and so is a body with inline
 // assembly; labels and calls forget every load.
-std::string reloadPass(const std::string& text, const std::vector<std::pair<int64_t, int64_t>>* objects) {
-    const TEXTLINES lines = splitLines(text);
+TEXTLINES reloadPass(const TEXTLINES& lines, const std::vector<std::pair<int64_t, int64_t>>* objects) {
     // the frame bytes whose address is taken: the whole object around it
     std::vector<std::pair<int64_t, int64_t>> escaped;   // from, to (exclusive)
     for (const auto& [indent, t] : lines) {
@@ -1087,7 +1110,7 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
         const PARSED p = parse(t);
         int64_t ofs = 0, bytes = 0;
         if (p.o2.find("rbp") == std::string_view::npos) continue;
-        if (!frameRange(p.o2, &ofs, &bytes) || !objects) return text;
+        if (!frameRange(p.o2, &ofs, &bytes) || !objects) return lines;
         if (ofs > 0) {
             escaped.emplace_back(0, INT64_MAX);   // the caller's area
             continue;
@@ -1099,7 +1122,7 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
                 found = true;
             }
         }
-        if (!found) return text;
+        if (!found) return lines;
     }
     auto isEscaped = [&](int64_t ofs) {
         for (const auto& [from, to] : escaped)
@@ -1112,15 +1135,14 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
         for (int64_t& v : slotOf) v = kNone;
     };
     forget();
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (const auto& [indent, t] : lines) {
-        out += indent;
+    TEXTLINES out;
+    out.reserve(lines.size());
+    for (const auto& line : lines) {
+        const std::string_view t = line.second;
         const size_t blank = t.find(' ');
         if (!t.empty() && t.back() == ':' && blank == std::string_view::npos) forget();   // a label
         if (t.empty() || t[0] == '#' || t[0] == '.' || t.back() == ':') {
-            out += t;
-            out += "\r\n";
+            out.push_back(line);
             continue;
         }
         const std::string_view m = t.substr(0, blank);
@@ -1133,10 +1155,7 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
             const int64_t dst = gprWidth(p.o1) == 8 ? familyOf(p.o1) : -1;
             if (m == "mov" && dst >= 0 && startsWith(p.o2, "QWORD PTR ") && frameRange(p.o2, &ofs, &bytes) &&
                 !isEscaped(ofs)) {
-                if (slotOf[dst] == ofs) {
-                    out.resize(out.size() - indent.size());   // the line is left out
-                    continue;
-                }
+                if (slotOf[dst] == ofs) continue;   // the line is left out
                 slotOf[dst] = ofs;
             } else {
                 // a register it writes, or one an implicit operand writes
@@ -1158,40 +1177,34 @@ std::string reloadPass(const std::string& text, const std::vector<std::pair<int6
         } else {
             forget();   // calls, returns, jumps and anything not known
         }
-        out += t;
-        out += "\r\n";
+        out.push_back(line);
     }
     return out;
 }
 
-// The optimised text: every line that stays, indented and ended.
-std::string render(const PEEP_CONTEXT& c) {
-    size_t total = 0;
-    for (const OUTLINE& l : c.out) total += l.indent.size() + std::strlen(l.prefix) + l.text.size() + 2;
-    std::string out;
-    out.reserve(total);
-    for (const OUTLINE& l : c.out) {
-        if (l.dropped) continue;
-        const size_t start = out.size();
-        out += l.indent;
-        out += l.prefix;
-        out += l.text;
-        out += "\r\n";
-        if (l.over) out.replace(start, std::min<size_t>(3, out.size() - start), l.over, 3);
-    }
-    return out;
-}
-
-// The one-line look-back over the lines: the text that results.
-std::string firstPass(const std::vector<PEEP_LINE>& views) {
+// The one-line look-back over the lines: the lines that result.
+TEXTLINES firstPass(const std::vector<PEEP_LINE>& views, TEXTSTORE& store) {
     std::vector<LINEINFO> infos(views.size());
     for (size_t i = 0; i < views.size(); ++i) infos[i].p = parse(views[i].text);
     PEEP_CONTEXT c;
     c.lines = &views;
     c.infos = &infos;
+    c.texts = &store;
     c.out.reserve(views.size() + views.size() / 8);
     for (size_t i = 0; i < views.size();) i += nextLines(c, i);
-    return render(c);
+    TEXTLINES out;
+    out.reserve(c.out.size());
+    for (const OUTLINE& l : c.out) {
+        if (l.dropped) continue;
+        if (!*l.prefix && !l.over) {
+            addLine(out, store, l.indent, l.text);
+            continue;
+        }
+        std::string t = join({l.indent, l.prefix, l.text, "\r\n"});
+        if (l.over) t.replace(0, std::min<size_t>(3, t.size()), l.over, 3);
+        addLines(out, store, std::move(t));
+    }
+    return out;
 }
 
 // ---- branches over jumps ---------------------------------------------------------------------
@@ -1211,8 +1224,7 @@ std::string_view invertedJump(std::string_view m) {
 // Pattern 21: a conditional jump over an unconditional one to the label
 // right after both ("jl A" / "jmp B" / "A:") becomes the inverse
 // conditional jump to B; the jmp is commented out.
-std::string branchPass(const std::string& text) {
-    const TEXTLINES lines = splitLines(text);
+TEXTLINES branchPass(const TEXTLINES& lines, TEXTSTORE& store) {
     // a label operand: one word, no register, memory or expression
     auto plainLabel = [](std::string_view o) {
         if (o.empty() || familyOf(o) >= 0) return false;
@@ -1244,7 +1256,7 @@ std::string branchPass(const std::string& text) {
         change[j] = 2;
         i = j;
     }
-    return joinLines(text, lines, change, replaced, "#21");
+    return joinLines(lines, change, replaced, "#21", store);
 }
 
 // ---- DOUBLE values parked in an xmm register -------------------------------------------------
@@ -1271,8 +1283,7 @@ bool familyDeadAfter(const TEXTLINES& lines, size_t at, int64_t fam) {
 // register the body does not name instead, when nothing between the two
 // lines jumps, calls or names the general register and the register is
 // not read after.
-std::string parkPass(const std::string& text) {
-    const TEXTLINES lines = splitLines(text);
+TEXTLINES parkPass(const TEXTLINES& lines, TEXTSTORE& store) {
     uint32_t namedXmm = 0;
     for (const auto& [indent, t] : lines) {
         if (t.empty() || t[0] == '#') continue;
@@ -1281,7 +1292,7 @@ std::string parkPass(const std::string& text) {
     }
     int64_t holder = 15;
     while (holder >= 8 && (namedXmm & (1u << holder))) --holder;
-    if (holder < 8) return text;
+    if (holder < 8) return lines;
     const std::string h = "xmm" + std::to_string(holder);
     std::vector<std::string> replaced(lines.size());
     std::vector<int> change(lines.size(), 0);   // 1 replaced
@@ -1314,15 +1325,14 @@ std::string parkPass(const std::string& text) {
         change[i] = change[j] = 1;
         i = j;
     }
-    return joinLines(text, lines, change, replaced, "");
+    return joinLines(lines, change, replaced, "", store);
 }
 
 // Pattern 23: a DOUBLE copied from one xmm register to another through a
 // general register ("movq rax, xmm10" / "movq xmm8, rax") is copied
 // directly when the general register is not read after; `keep` are
 // registers that hold values across labels, which are left alone.
-std::string xmmCopyPass(const std::string& text, uint32_t keep) {
-    const TEXTLINES lines = splitLines(text);
+TEXTLINES xmmCopyPass(const TEXTLINES& lines, uint32_t keep, TEXTSTORE& store) {
     std::vector<std::string> replaced(lines.size());
     std::vector<int> change(lines.size(), 0);   // 1 replaced, 2 commented out
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -1342,7 +1352,7 @@ std::string xmmCopyPass(const std::string& text, uint32_t keep) {
         change[j] = 2;
         i = j;
     }
-    return joinLines(text, lines, change, replaced, "#23");
+    return joinLines(lines, change, replaced, "#23", store);
 }
 
 // ---- scaled indexes --------------------------------------------------------------------------
@@ -1362,8 +1372,7 @@ bool writesFlags(std::string_view m) {
 // memory operand ("shl r11, 2" ... "[r10+r11]") is scaled by the operand
 // ("[r10+r11*4]") when the index is read nowhere else, nothing reads the
 // flags the shift set, and nothing between the two lines names it.
-std::string scalePass(const std::string& text) {
-    const TEXTLINES lines = splitLines(text);
+TEXTLINES scalePass(const TEXTLINES& lines, TEXTSTORE& store) {
     std::vector<std::string> replaced(lines.size());
     std::vector<int> change(lines.size(), 0);   // 1 replaced, 2 commented out
     auto mnemonic = [](std::string_view t) { return t.substr(0, std::min(t.find(' '), t.size())); };
@@ -1424,7 +1433,7 @@ std::string scalePass(const std::string& text) {
         change[i] = 2;
         change[j] = 1;
     }
-    return joinLines(text, lines, change, replaced, "#25");
+    return joinLines(lines, change, replaced, "#25", store);
 }
 
 // ---- frame slots kept in registers ------------------------------------------------------------
@@ -1522,8 +1531,8 @@ std::string rewriteAccess(std::string_view t, const std::vector<std::pair<size_t
 // bytes: no address of their frame object is taken before the second store
 // (and none at all when the first is inside a loop). Any rbp-based operand
 // not of the plain form leaves the body as it is.
-std::string deadStorePass(const std::string& text, const std::vector<std::pair<int64_t, int64_t>>& objects) {
-    const TEXTLINES lines = splitLines(text);
+TEXTLINES deadStorePass(const TEXTLINES& lines, const std::vector<std::pair<int64_t, int64_t>>& objects,
+                        TEXTSTORE& store) {
     auto objectOf = [&](int64_t ofs) -> int64_t {
         for (size_t o = 0; o < objects.size(); ++o)
             if (ofs >= objects[o].first && ofs < objects[o].first + std::max<int64_t>(objects[o].second, 1))
@@ -1550,10 +1559,10 @@ std::string deadStorePass(const std::string& text, const std::vector<std::pair<i
             for (const REGWORD& w : registerWords(o)) mentions = mentions || w.family == KREG_RBP;
             if (!mentions) continue;
             int64_t ofs = 0, bytes = 0;
-            if (!isMem(o) || !frameRange(o, &ofs, &bytes)) return text;
+            if (!isMem(o) || !frameRange(o, &ofs, &bytes)) return lines;
             if (m == "lea") {
                 const int64_t obj = objectOf(ofs);
-                if (obj < 0 || ofs > 0) return text;
+                if (obj < 0 || ofs > 0) return lines;
                 firstLea[obj] = std::min(firstLea[obj], i);
                 continue;
             }
@@ -1596,7 +1605,8 @@ std::string deadStorePass(const std::string& text, const std::vector<std::pair<i
     }
     std::vector<int> change(lines.size(), 0);
     for (size_t i = 0; i < lines.size(); ++i) change[i] = dead[i] ? 2 : 0;
-    return joinLines(text, lines, change, {}, "#26");
+    std::vector<std::string> replaced(lines.size());
+    return joinLines(lines, change, replaced, "#26", store);
 }
 
 // Frame slots that stay in registers: a scalar slot of the frame that is
@@ -1609,9 +1619,8 @@ std::string deadStorePass(const std::string& text, const std::vector<std::pair<i
 // added to `used`. Procedures with inline assembly, GOSUB, setjmp or debug
 // information are left alone, and so is any body with an rbp-based operand
 // not of that form.
-std::string promotePass(const std::string& text, const std::vector<std::pair<int64_t, int64_t>>& objects,
-                        uint32_t calleeSaved, bool xmmAllowed, uint32_t* used) {
-    const TEXTLINES lines = splitLines(text);
+TEXTLINES promotePass(const TEXTLINES& lines, const std::vector<std::pair<int64_t, int64_t>>& objects,
+                      uint32_t calleeSaved, bool xmmAllowed, uint32_t* used, TEXTSTORE& store) {
     auto isCode = [&](std::string_view t) { return !t.empty() && t[0] != '#' && t[0] != '.' && !isLabelLine(t); };
 
     // loop depth of each line
@@ -1636,7 +1645,7 @@ std::string promotePass(const std::string& text, const std::vector<std::pair<int
         if (inList(m, {"cpuid", "rep", "repe", "repne", "syscall", "int", "xgetbv", "rdtscp", "loop", "movsb", "movsw",
                        "movsq", "stosb", "stosw", "stosd", "stosq", "lodsb", "lodsq", "scasb", "cmpsb"}) ||
             (m == "movsd" && blank == std::string_view::npos))
-            return text;
+            return lines;
         const std::string_view rest = blank == std::string_view::npos ? std::string_view() : t.substr(blank);
         uint32_t here = 0;
         for (const REGWORD& w : registerWords(rest)) {
@@ -1649,7 +1658,7 @@ std::string promotePass(const std::string& text, const std::vector<std::pair<int
         if (m == "call") {
             ++calls;
             const std::string_view target = jumpTarget(t);
-            if (target.find("setjmp") != std::string_view::npos || labelAt.count(target)) return text;
+            if (target.find("setjmp") != std::string_view::npos || labelAt.count(target)) return lines;
             callWeight += weightOf(i);
         }
         if (t.find("rbp") == std::string_view::npos) continue;
@@ -1663,7 +1672,7 @@ std::string promotePass(const std::string& text, const std::vector<std::pair<int
             int64_t ofs = 0, bytes = 0;
             if (!isMem(ops[k]) || !frameRange(ops[k], &ofs, &bytes)) {
                 if (m == "lea") continue;   // an address taken: its object is left alone below
-                return text;
+                return lines;
             }
             if (m == "lea") continue;
             size_t s = 0;
@@ -1692,8 +1701,8 @@ std::string promotePass(const std::string& text, const std::vector<std::pair<int
         const PARSED p = parse(t);
         int64_t ofs = 0, bytes = 0;
         if (p.o2.find("rbp") == std::string_view::npos) continue;
-        if (!frameRange(p.o2, &ofs, &bytes)) return text;
-        if (ofs > 0) return text;
+        if (!frameRange(p.o2, &ofs, &bytes)) return lines;
+        if (ofs > 0) return lines;
         for (const auto& [at, size] : objects)
             if (ofs >= at && ofs < at + std::max<int64_t>(size, 1)) escaped.emplace_back(at, at + size);
         escaped.emplace_back(ofs, ofs + 1);
@@ -1759,7 +1768,7 @@ std::string promotePass(const std::string& text, const std::vector<std::pair<int
     }
     bool any = false;
     for (const std::string& r : regOf) any = any || !r.empty();
-    if (!any) return text;
+    if (!any) return lines;
 
     std::vector<std::string> replaced(lines.size());
     std::vector<bool> isReplaced(lines.size(), false);
@@ -1770,25 +1779,27 @@ std::string promotePass(const std::string& text, const std::vector<std::pair<int
         replaced[a.line] = rewriteAccess(t, operandSpans(t, blank), a.operand, regOf[a.slot], inXmm[a.slot]);
         isReplaced[a.line] = true;
     }
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
+    TEXTLINES out;
+    out.reserve(lines.size() + lines.size() / 8);
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto& [indent, t] = lines[i];
         const bool call = isCode(t) && startsWith(t, "call ");
         if (call)
-            for (size_t s : xmmSlots) out += join({indent, "movsd QWORD PTR ", g64_Dec(slots[s].ofs), "[rbp], ", regOf[s], "\r\n"});
-        out += indent;
+            for (size_t s : xmmSlots)
+                addLine(out, store, indent,
+                        store.emplace_back(join({"movsd QWORD PTR ", g64_Dec(slots[s].ofs), "[rbp], ", regOf[s]})));
         if (isReplaced[i]) {
             // a parameter left in the register it arrived in
             const PARSED p = parse(replaced[i]);
-            if (p.m == "mov" && p.o1 == p.o2 && gprWidth(p.o1) == 8) out += "#24";
-            out += replaced[i];
+            if (p.m == "mov" && p.o1 == p.o2 && gprWidth(p.o1) == 8) replaced[i].insert(0, "#24");
+            addLine(out, store, indent, store.emplace_back(std::move(replaced[i])));
         } else {
-            out += t;
+            out.push_back(lines[i]);
         }
-        out += "\r\n";
         if (call)
-            for (size_t s : xmmSlots) out += join({indent, "movq ", regOf[s], ", QWORD PTR ", g64_Dec(slots[s].ofs), "[rbp]\r\n"});
+            for (size_t s : xmmSlots)
+                addLine(out, store, indent,
+                        store.emplace_back(join({"movq ", regOf[s], ", QWORD PTR ", g64_Dec(slots[s].ofs), "[rbp]"})));
     }
     return out;
 }
@@ -1803,10 +1814,15 @@ std::string g64_PeepholeLines(const std::vector<std::pair<std::string, G64_LINEK
         const size_t at = std::min(b, text.size());
         views.push_back(PEEP_LINE{std::string_view(text).substr(0, at), std::string_view(text).substr(at), kind});
     }
-    std::string out = firstPass(views);
+    TEXTSTORE store;
+    TEXTLINES out = firstPass(views, store);
     for (const PEEP_LINE& l : views)
-        if (l.kind == G64_LINE_OPAQUE) return out;
-    return xmmCopyPass(reloadPass(scalePass(parkPass(branchPass(out))), nullptr), 0);
+        if (l.kind == G64_LINE_OPAQUE) return joinText(out);
+    out = branchPass(out, store);
+    out = parkPass(out, store);
+    out = scalePass(out, store);
+    out = reloadPass(out, nullptr);
+    return joinText(xmmCopyPass(out, 0, store));
 }
 
 void g64_PeepholeBody() {
@@ -1830,19 +1846,24 @@ void g64_PeepholeBody() {
         views.push_back(PEEP_LINE{std::string_view(body).substr(recs[i].start, recs[i].indent),
                                   std::string_view(body).substr(from, end - 2 - from), recs[i].kind});
     }
-    std::string out = firstPass(views);
+    TEXTSTORE store;
+    TEXTLINES out = firstPass(views, store);
     bool opaque = false;
     for (const PEEP_LINE& l : views) opaque = opaque || l.kind == G64_LINE_OPAQUE;
     if (!opaque) {
-        out = reloadPass(scalePass(parkPass(branchPass(out))), &g64Ctx.frameObjects);
+        out = branchPass(out, store);
+        out = parkPass(out, store);
+        out = scalePass(out, store);
+        out = reloadPass(out, &g64Ctx.frameObjects);
         if (!g64Dbg.active && !g64Ctx.naked && g64Ctx.gosubEntries.empty() && !g64Ctx.gosubPush) {
             uint32_t used = 0;
-            out = deadStorePass(out, g64Ctx.frameObjects);
-            out = promotePass(out, g64Ctx.frameObjects, g64Ctx.conv.calleeSaved, g64Ctx.conv.sysv, &used);
-            out = xmmCopyPass(out, used);
+            out = deadStorePass(out, g64Ctx.frameObjects, store);
+            out = promotePass(out, g64Ctx.frameObjects, g64Ctx.conv.calleeSaved, g64Ctx.conv.sysv, &used, store);
+            out = xmmCopyPass(out, used, store);
             g64Ctx.usedRegs |= used;
         }
     }
-    body.swap(out);
+    std::string text = joinText(out);
+    body.swap(text);
     recs.clear();
 }
