@@ -171,8 +171,10 @@ REGWORDS registerWords(std::string_view ops) {
         size_t q = p;
         while (q < ops.size() && g64_IsWordChar(ops[q])) ++q;
         const std::string_view w = ops.substr(p, q - p);
-        const char first = static_cast<char>(w[0] | 0x20);   // a letter in lower case
-        if (w.size() >= 2 && w.size() <= 5 && first >= 'a' && first <= 'z') {
+        // register names are in lower case and begin with one of these
+        const char first = w[0];
+        const bool maybe = first == 'r' || first == 'e' || first == 'x' || (first >= 'a' && first <= 'd') || first == 's';
+        if (w.size() >= 2 && w.size() <= 5 && maybe) {
             if (int64_t f = familyOf(w); f >= 0 && out.n < 16) {
                 const int64_t width = f >= 16 ? 16 : widthOfName(w);
                 out.at[out.n++] = REGWORD{f, width, operand, inMemory};
@@ -219,6 +221,7 @@ struct MNEMONICS {
     MNEMONIC_CLASS cls[kSlots] = {};
     USEKIND use[kSlots] = {};   // UK_NONE: by the class
     bool forgets[kSlots] = {};  // writes registers it does not name (the reload pass forgets them all)
+    bool implicit[kSlots] = {}; // uses registers it does not name (the promotion pass leaves the body alone)
     static size_t slotOf(std::string_view m) {
         uint64_t k = m.size();
         for (size_t i = 0; i < m.size() && i < 8; ++i) k = k * 131 + static_cast<unsigned char>(m[i]);
@@ -270,6 +273,9 @@ const MNEMONICS& mnemonics() {
         };
         for (const auto& [name, use] : uses) t.use[t.slotFor(name)] = use;
         for (std::string_view w : {"cdq", "cqo", "idiv", "div", "mul", "xchg", "cmpxchg"}) t.forgets[t.slotFor(w)] = true;
+        for (std::string_view w : {"cpuid", "rep", "repe", "repne", "syscall", "int", "xgetbv", "rdtscp", "loop", "movsb",
+                                   "movsw", "movsq", "stosb", "stosw", "stosd", "stosq", "lodsb", "lodsq", "scasb", "cmpsb"})
+            t.implicit[t.slotFor(w)] = true;
         return t;
     }();
     return table;
@@ -1286,7 +1292,7 @@ bool familyDeadAfter(const TEXTLINES& lines, size_t at, int64_t fam) {
 TEXTLINES parkPass(const TEXTLINES& lines, TEXTSTORE& store) {
     uint32_t namedXmm = 0;
     for (const auto& [indent, t] : lines) {
-        if (t.empty() || t[0] == '#') continue;
+        if (t.empty() || t[0] == '#' || t.find("xmm") == std::string_view::npos) continue;
         for (const REGWORD& w : registerWords(t))
             if (w.family >= 16) namedXmm |= 1u << (w.family - 16);
     }
@@ -1555,8 +1561,9 @@ TEXTLINES deadStorePass(const TEXTLINES& lines, const std::vector<std::pair<int6
         const auto spans = operandSpans(t, blank == std::string_view::npos ? t.size() : blank);
         for (size_t k = 0; k < spans.size(); ++k) {
             const std::string_view o = t.substr(spans[k].first, spans[k].second);
-            bool mentions = false;
-            for (const REGWORD& w : registerWords(o)) mentions = mentions || w.family == KREG_RBP;
+            bool mentions = false;   // every name of rbp's family has "bp" in it
+            if (o.find("bp") != std::string_view::npos)
+                for (const REGWORD& w : registerWords(o)) mentions = mentions || w.family == KREG_RBP;
             if (!mentions) continue;
             int64_t ofs = 0, bytes = 0;
             if (!isMem(o) || !frameRange(o, &ofs, &bytes)) return lines;
@@ -1642,9 +1649,8 @@ TEXTLINES promotePass(const TEXTLINES& lines, const std::vector<std::pair<int64_
         const size_t blank = t.find(' ');
         const std::string_view m = t.substr(0, blank);
         // instructions that use registers they do not name
-        if (inList(m, {"cpuid", "rep", "repe", "repne", "syscall", "int", "xgetbv", "rdtscp", "loop", "movsb", "movsw",
-                       "movsq", "stosb", "stosw", "stosd", "stosq", "lodsb", "lodsq", "scasb", "cmpsb"}) ||
-            (m == "movsd" && blank == std::string_view::npos))
+        if (const int64_t slot = mnemonics().find(m);
+            (slot >= 0 && mnemonics().implicit[slot]) || (m == "movsd" && blank == std::string_view::npos))
             return lines;
         const std::string_view rest = blank == std::string_view::npos ? std::string_view() : t.substr(blank);
         uint32_t here = 0;
@@ -1666,8 +1672,9 @@ TEXTLINES promotePass(const TEXTLINES& lines, const std::vector<std::pair<int64_
         std::vector<std::string_view> ops;
         for (const auto& [b, n] : spans) ops.push_back(t.substr(b, n));
         for (size_t k = 0; k < ops.size(); ++k) {
-            bool mentions = false;
-            for (const REGWORD& w : registerWords(ops[k])) mentions = mentions || w.family == KREG_RBP;
+            bool mentions = false;   // every name of rbp's family has "bp" in it
+            if (ops[k].find("bp") != std::string_view::npos)
+                for (const REGWORD& w : registerWords(ops[k])) mentions = mentions || w.family == KREG_RBP;
             if (!mentions) continue;
             int64_t ofs = 0, bytes = 0;
             if (!isMem(ops[k]) || !frameRange(ops[k], &ofs, &bytes)) {
