@@ -1446,8 +1446,9 @@ TEXTLINES scalePass(const TEXTLINES& lines, TEXTSTORE& store) {
 
 // The operands of an instruction's text after its mnemonic, split at the
 // commas (a trailing comment left out): each as its position and length.
-std::vector<std::pair<size_t, size_t>> operandSpans(std::string_view t, size_t from) {
-    std::vector<std::pair<size_t, size_t>> out;
+using SPANS = std::vector<std::pair<size_t, size_t>>;
+void operandSpans(std::string_view t, size_t from, SPANS& out) {
+    out.clear();
     size_t end = t.find('#');
     if (end == std::string_view::npos) end = t.size();
     size_t at = from;
@@ -1460,7 +1461,6 @@ std::vector<std::pair<size_t, size_t>> operandSpans(std::string_view t, size_t f
         out.emplace_back(b, e - b);
         at = comma + 1;
     }
-    return out;
 }
 
 // One instruction that reads or writes a frame slot by a plain "N[rbp]"
@@ -1512,11 +1512,9 @@ bool xmmForm(std::string_view m, size_t operand, size_t operands, const std::vec
 
 // The line with the slot operand read or written through register `reg`
 // (a general register name or "xmmN").
-std::string rewriteAccess(std::string_view t, const std::vector<std::pair<size_t, size_t>>& spans, size_t operand,
-                          std::string_view reg, bool xmm) {
+std::string rewriteAccess(std::string_view t, const SPANS& spans, size_t operand, std::string_view reg, bool xmm) {
     const std::string_view m = t.substr(0, t.find(' '));
-    std::vector<std::string_view> ops;
-    for (const auto& [b, n] : spans) ops.push_back(t.substr(b, n));
+    auto ops = [&](size_t k) { return t.substr(spans[k].first, spans[k].second); };
     if (!xmm || inList(m, kSseSourceOps)) {
         const auto& [b, n] = spans[operand];
         return join({t.substr(0, b), reg, t.substr(b + n)});
@@ -1524,8 +1522,8 @@ std::string rewriteAccess(std::string_view t, const std::vector<std::pair<size_t
     // a move to or from the xmm register: between xmm registers the whole
     // register (only the low eight bytes of a scalar are ever read), else
     // eight bytes
-    if (m == "mov" && operand == 0 && ops[1] == "0") return join({"pxor ", reg, ", ", reg});
-    const std::string_view other = ops[1 - operand];
+    if (m == "mov" && operand == 0 && ops(1) == "0") return join({"pxor ", reg, ", ", reg});
+    const std::string_view other = ops(1 - operand);
     const std::string_view mn = xmmNumber(other) >= 0 ? "movaps " : "movq ";
     return operand == 0 ? join({mn, reg, ", ", other}) : join({mn, other, ", ", reg});
 }
@@ -1553,12 +1551,13 @@ TEXTLINES deadStorePass(const TEXTLINES& lines, const std::vector<std::pair<int6
     std::vector<std::vector<FRAMEREF>> refs(lines.size());
     std::vector<size_t> firstLea(objects.size(), SIZE_MAX);
     const std::unordered_map<std::string_view, size_t> labelAt = labelLines(lines);
+    SPANS spans;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view t = lines[i].second;
         if (t.empty() || t[0] == '#' || t[0] == '.' || t.find("rbp") == std::string_view::npos) continue;
         const size_t blank = t.find(' ');
         const std::string_view m = t.substr(0, blank);
-        const auto spans = operandSpans(t, blank == std::string_view::npos ? t.size() : blank);
+        operandSpans(t, blank == std::string_view::npos ? t.size() : blank, spans);
         for (size_t k = 0; k < spans.size(); ++k) {
             const std::string_view o = t.substr(spans[k].first, spans[k].second);
             bool mentions = false;   // every name of rbp's family has "bp" in it
@@ -1643,6 +1642,8 @@ TEXTLINES promotePass(const TEXTLINES& lines, const std::vector<std::pair<int64_
     std::vector<FRAMESLOT> slots;
     std::vector<SLOTACCESS> accesses;
     double callWeight = 0;
+    SPANS spans;
+    std::vector<std::string_view> ops;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view t = lines[i].second;
         if (!isCode(t)) continue;
@@ -1668,8 +1669,8 @@ TEXTLINES promotePass(const TEXTLINES& lines, const std::vector<std::pair<int64_
             callWeight += weightOf(i);
         }
         if (t.find("rbp") == std::string_view::npos) continue;
-        const auto spans = operandSpans(t, blank == std::string_view::npos ? t.size() : blank);
-        std::vector<std::string_view> ops;
+        operandSpans(t, blank == std::string_view::npos ? t.size() : blank, spans);
+        ops.clear();
         for (const auto& [b, n] : spans) ops.push_back(t.substr(b, n));
         for (size_t k = 0; k < ops.size(); ++k) {
             bool mentions = false;   // every name of rbp's family has "bp" in it
@@ -1783,7 +1784,8 @@ TEXTLINES promotePass(const TEXTLINES& lines, const std::vector<std::pair<int64_
         if (regOf[a.slot].empty()) continue;
         const std::string_view t = lines[a.line].second;
         const size_t blank = t.find(' ');
-        replaced[a.line] = rewriteAccess(t, operandSpans(t, blank), a.operand, regOf[a.slot], inXmm[a.slot]);
+        operandSpans(t, blank, spans);
+        replaced[a.line] = rewriteAccess(t, spans, a.operand, regOf[a.slot], inXmm[a.slot]);
         isReplaced[a.line] = true;
     }
     TEXTLINES out;
