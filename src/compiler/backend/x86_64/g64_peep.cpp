@@ -138,9 +138,9 @@ int64_t familyOf(std::string_view s) {
 bool isResultFamily(int64_t f) { return f == KREG_RAX || f == KREG_RDX || f == 16 || f == 17; }
 
 struct REGWORD {
-    int64_t family;
-    int64_t width;     // bytes; 16 for xmm
-    int64_t operand;   // 0 for the first
+    int32_t operand;   // 0 for the first
+    int8_t family;
+    int8_t width;      // bytes; 16 for xmm
     bool memory;       // inside brackets
 };
 
@@ -177,7 +177,8 @@ REGWORDS registerWords(std::string_view ops) {
         if (w.size() >= 2 && w.size() <= 5 && maybe) {
             if (int64_t f = familyOf(w); f >= 0 && out.n < 16) {
                 const int64_t width = f >= 16 ? 16 : widthOfName(w);
-                out.at[out.n++] = REGWORD{f, width, operand, inMemory};
+                out.at[out.n++] = REGWORD{static_cast<int32_t>(operand), static_cast<int8_t>(f),
+                                          static_cast<int8_t>(width), inMemory};
             }
         }
         p = q;
