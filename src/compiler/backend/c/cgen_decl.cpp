@@ -307,7 +307,9 @@ constexpr int64_t kStringCopyFlags = CGEN_FLAG_STRMIDTO | CGEN_FLAG_STRLEFTTO | 
 
 // Replaces every "$I" of text by the runtime's integer type, "$U" by its
 // unsigned twin, "$T" and "$F" by the shifts that leave a descriptor's
-// temporary bits and all its flag bits.
+// temporary bits and all its flag bits, "$C" by the shift of the largest
+// buffer the short paths write into (a value the C compiler compares
+// without loading a constant first).
 std::string helperText(const char* text) {
     const bool is64 = core_IsTarget64Bit();
     std::string out;
@@ -321,6 +323,7 @@ std::string helperText(const char* text) {
             case 'U': out += is64 ? "uint64" : "uint32"; break;
             case 'T': out += is64 ? "62" : "30"; break;
             case 'F': out += is64 ? "60" : "28"; break;
+            case 'C': out += is64 ? "31" : "28"; break;
             default: out += c[0]; out += c[1]; break;
         }
         ++c;
@@ -341,6 +344,11 @@ std::string cgen_CalleeName(const std::string& name) {
 }
 
 void cgen_EmitStringHelpers(int64_t flags) {
+    // A source on a short path is a variable: no flag bits in its size (nor
+    // in its length, so that an unsigned compare bounds a position), its
+    // buffer its own and size bytes long; one-byte INSTR reads 16 of them at
+    // once where the buffer holds them. The fast branches are marked likely
+    // so that they run straight through, the calls out of line.
     if (flags & kStringCopyFlags) {
         static const char* const kCopy[] = {
             // 1 to 16 bytes, loaded before they are stored: p may overlap d
@@ -350,12 +358,31 @@ void cgen_EmitStringHelpers(int64_t flags) {
             "__builtin_memcpy( &b, p + n - 4, 4 ); __builtin_memcpy( d, &a, 4 ); __builtin_memcpy( d + n - 4, &b, 4 ); "
             "} else { char a = p[0], b = p[n >> 1], c = p[n - 1]; d[0] = a; d[n >> 1] = b; d[n - 1] = c; } }",
             // 1 to 16 bytes into a variable whose own buffer (no flag bits in
-            // its size) holds at least 17; 0 when it cannot
-            "static inline int32 zv$StrPut( ZVSTRING* d, const char* p, $I n ) { if( ($U)(n - 1) < 16u && d ) { "
-            "char* b = d->data; if( b && ($U)d->size - 17u < ((($U)1 << $F) - 17u) ) { zv$StrCopy( b, p, n ); "
-            "b[n] = 0; d->len = n; return 1; } } return 0; }",
+            // its size) holds at least 17; 0 when it cannot. Storing data
+            // again tells the C compiler the bytes written left it as it was.
+            // (The source is often text just stored: loads as wide as its
+            // stores keep the processor forwarding them.)
+            "static inline int32 zv$StrPut( ZVSTRING* d, const char* p, $I n ) { "
+            "if( __builtin_expect( ($U)(n - 1) < 16u && d, 1 ) ) { char* b = d->data; "
+            "if( __builtin_expect( b && ($U)d->size - 17u < ((($U)1 << $C) - 17u), 1 ) ) { "
+            "zv$StrCopy( b, p, n ); b[n] = 0; d->data = b; d->len = n; return 1; } } return 0; }",
         };
         for (const char* text : kCopy) cgen_WriteLine(helperText(text), true);
+    }
+    if (flags & CGEN_FLAG_STRINSTRLIT) {
+        // the places of one byte among 16, as the bits of a mask
+        static const char* const kFind[] = {
+            "#if defined( __SSE2__ )",
+            "typedef char zv$V16 __attribute__(( vector_size( 16 ) ));",
+            "static inline uint32 zv$ByteMask16( const char* p, char c ) { zv$V16 x, v = { 0 }; v += c; "
+            "__builtin_memcpy( &x, p, 16 ); return (uint32)__builtin_ia32_pmovmskb128( x == v ); }",
+            "#define zv$BYTEMASK16 1",
+            "#else",
+            "static inline uint32 zv$ByteMask16( const char* p, char c ) { return 0; }",
+            "#define zv$BYTEMASK16 0",
+            "#endif",
+        };
+        for (const char* text : kFind) cgen_WriteLine(text, true);
     }
     struct ROUTINE {
         int64_t flag;
@@ -363,25 +390,38 @@ void cgen_EmitStringHelpers(int64_t flags) {
     };
     static const ROUTINE kRoutines[] = {
         {CGEN_FLAG_STRASC,
-         "static inline uint32 zv$ASC( ZVSTRING* s, $I pos ) { if( s && !(($U)s->size >> $T) ) return s->data && "
-         "pos >= 1 && pos <= s->len ? (uint32)(uint8)s->data[pos - 1] : 0u; return zv_ASC( s, pos ); }"},
+         "static inline uint32 zv$ASC( ZVSTRING* s, $I pos ) { if( __builtin_expect( s && !(($U)s->size >> $T), 1 ) ) "
+         "return s->data && pos >= 1 && pos <= s->len ? (uint32)(uint8)s->data[pos - 1] : 0u; return zv_ASC( s, pos ); }"},
+        // a position outside a variable's text finds nothing; the 16 bytes
+        // from the start are searched at once where the buffer holds them
         {CGEN_FLAG_STRINSTRLIT,
-         "static inline $I zv$StrInstrLit( $I start, ZVSTRING* s, char* pattern, $I n ) { if( n == 1 && pattern && "
-         "s && s->data && !(($U)s->size >> $T) && start >= 1 && start <= s->len ) { const char* hit = (const "
-         "char*)__builtin_memchr( s->data + start - 1, pattern[0], ($U)(s->len - (start - 1)) ); return hit ? "
-         "($I)(hit - s->data) + 1 : 0; } return zv_StrInstrLit( start, s, pattern, n ); }"},
+         "static inline $I zv$StrInstrLit( $I start, ZVSTRING* s, char* pattern, $I n ) { "
+         "if( __builtin_expect( n == 1 && pattern && s, 1 ) ) { $I size = s->size, len = s->len, off = start - 1; "
+         "const char* data = s->data; if( __builtin_expect( !((($U)size | ($U)len) >> $F) && data, 1 ) ) { "
+         "if( ($U)off >= ($U)len ) return 0; if( zv$BYTEMASK16 && __builtin_expect( off + 16 <= size, 1 ) ) { "
+         "uint32 m = zv$ByteMask16( data + off, pattern[0] ); if( __builtin_expect( m != 0, 1 ) ) { "
+         "$I k = ($I)(uint32)__builtin_ctz( m ); return off + k < len ? start + k : 0; } "
+         "if( len - off <= 16 ) return 0; off += 16; } "
+         "const char* hit = (const char*)__builtin_memchr( data + off, pattern[0], ($U)(len - off) ); "
+         "return hit ? ($I)(hit - data) + 1 : 0; } } return zv_StrInstrLit( start, s, pattern, n ); }"},
         {CGEN_FLAG_STRMIDTO,
-         "static inline void zv$StrMidTo( ZVSTRING* s, $I start, $I len, ZVSTRING* d ) { if( s && s->data && "
-         "!(($U)s->size >> $T) && start >= 1 && start <= s->len && len != 0 ) { $I rest = s->len - (start - 1); "
-         "if( zv$StrPut( d, s->data + start - 1, ($U)len > ($U)rest ? rest : len ) ) return; } "
+         "static inline void zv$StrMidTo( ZVSTRING* s, $I start, $I len, ZVSTRING* d ) { "
+         "if( __builtin_expect( s != 0, 1 ) ) { $I size = s->size, slen = s->len, off = start - 1; "
+         "const char* data = s->data; "
+         "if( __builtin_expect( !((($U)size | ($U)slen) >> $F) && data && ($U)off < ($U)slen, 1 ) ) { "
+         "$I rest = slen - off; if( zv$StrPut( d, data + off, ($U)len > ($U)rest ? rest : len ) ) return; } } "
          "zv_StrMidTo( s, start, len, d ); }"},
         {CGEN_FLAG_STRLEFTTO,
-         "static inline void zv$LeftTo( ZVSTRING* s, $I n, ZVSTRING* d ) { if( s && s->data && !(($U)s->size >> "
-         "$T) && zv$StrPut( d, s->data, n > s->len ? s->len : n ) ) return; zv_LeftTo( s, n, d ); }"},
+         "static inline void zv$LeftTo( ZVSTRING* s, $I n, ZVSTRING* d ) { if( __builtin_expect( s != 0, 1 ) ) { "
+         "$I size = s->size, slen = s->len; const char* data = s->data; "
+         "if( __builtin_expect( !((($U)size | ($U)slen) >> $F) && data, 1 ) && "
+         "zv$StrPut( d, data, n > slen ? slen : n ) ) return; } zv_LeftTo( s, n, d ); }"},
         {CGEN_FLAG_STRRIGHTTO,
-         "static inline void zv$RightTo( ZVSTRING* s, $I n, ZVSTRING* d ) { if( s && s->data && !(($U)s->size >> "
-         "$T) ) { $I k = n > s->len ? s->len : n; if( k > 0 && zv$StrPut( d, s->data + (s->len - k), k ) ) "
-         "return; } zv_RightTo( s, n, d ); }"},
+         "static inline void zv$RightTo( ZVSTRING* s, $I n, ZVSTRING* d ) { if( __builtin_expect( s != 0, 1 ) ) { "
+         "$I size = s->size, slen = s->len; const char* data = s->data; "
+         "if( __builtin_expect( !((($U)size | ($U)slen) >> $F) && data, 1 ) ) { $I k = n > slen ? slen : n, "
+         "off = slen - k; if( k > 0 && zv$StrPut( d, data + off, k ) ) return; } } "
+         "zv_RightTo( s, n, d ); }"},
     };
     for (const ROUTINE& r : kRoutines)
         if (flags & r.flag) cgen_WriteLine(helperText(r.text), true);

@@ -120,6 +120,29 @@ TEST_F(CgenStmtTest, StringBuiltinsWithShortPathsCallTheModulesInlineRoutines) {
     EXPECT_EQ(h.find("zv$StrInstrLit"), std::string::npos) << h;
 }
 
+TEST_F(CgenStmtTest, OneByteInstrSearchesSixteenBytesOnlyWhereTheCCompilerHasSse2) {
+    const int64_t was = cgen_SwitchSection(0);
+    cgen_EmitStringHelpers(CGEN_FLAG_STRINSTRLIT);
+    cgen_RestoreSection(was);
+    const std::string h = "\n" + head();
+    // each directive on a line of its own, a definition on either side
+    const size_t on = h.find("\n#if defined( __SSE2__ )\n"), off = h.find("\n#else\n"), end = h.find("\n#endif\n");
+    ASSERT_NE(on, std::string::npos) << h;
+    ASSERT_NE(off, std::string::npos) << h;
+    ASSERT_NE(end, std::string::npos) << h;
+    EXPECT_LT(on, off);
+    EXPECT_LT(off, end);
+    const std::string mask = "static inline uint32 zv$ByteMask16( const char* p, char c ) {";
+    const size_t sse = h.find(mask), plain = h.find(mask, sse + 1);
+    EXPECT_TRUE(on < sse && sse < off) << h;
+    EXPECT_TRUE(off < plain && plain < end) << h;
+    // the search itself comes after, and falls back on the runtime
+    const size_t instr = h.find("static inline int64 zv$StrInstrLit(");
+    EXPECT_TRUE(instr != std::string::npos && end < instr) << h;
+    EXPECT_NE(h.find("return zv_StrInstrLit( start, s, pattern, n ); }"), std::string::npos) << h;
+    EXPECT_EQ(h.find("zv$StrPut"), std::string::npos) << h;
+}
+
 TEST_F(CgenStmtTest, NestedCallsTakeOnlyTheirOwnArguments) {
     SYMBOL* g = symtest::addProc({"G", DTYPE_BASE_INTEGER}, {{DTYPE_BASE_INTEGER}, {DTYPE_BASE_INTEGER}});
     SYMBOL* h = symtest::addProc({"H", DTYPE_BASE_INTEGER}, {{DTYPE_BASE_INTEGER}});
