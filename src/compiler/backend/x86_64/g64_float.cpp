@@ -102,9 +102,20 @@ void g64_EmitFloatBop(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, SYMBOL* 
         case AST_OP_SUB:
         case AST_OP_MUL:
         case AST_OP_DIV: {
+            const char* name = op == AST_OP_ADD ? "add" : op == AST_OP_SUB ? "sub" : op == AST_OP_MUL ? "mul" : "div";
+            const bool leftInMemory = l->kind == IR_VREGTYPE_VAR || l->kind == IR_VREGTYPE_IDX ||
+                                      l->kind == IR_VREGTYPE_PTR || l->kind == IR_VREGTYPE_IMM;
+            if ((op == AST_OP_ADD || op == AST_OP_MUL) && leftInMemory && r->kind == IR_VREGTYPE_REG &&
+                g64_XmmHolds(r->reg)) {
+                // commutative: the value waiting in xmm0 takes operand 1 from memory
+                g64_TakeXmm();
+                const std::string left = intoXmm(l, p, "xmm1", true, pins);
+                g64_WriteLine(std::string(name) + (p.dbl ? "sd" : "ss") + " xmm0, " + left);
+                storeResult(res, l, p, pins);
+                return;
+            }
             std::string left, right;
             loadOperands(l, r, p, true, left, right, pins);
-            const char* name = op == AST_OP_ADD ? "add" : op == AST_OP_SUB ? "sub" : op == AST_OP_MUL ? "mul" : "div";
             g64_WriteLine(std::string(name) + (p.dbl ? "sd" : "ss") + " xmm0, " + right);
             (void)left;
             storeResult(res, l, p, pins);
