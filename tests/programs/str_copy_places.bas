@@ -81,3 +81,13 @@ d = right(fixed, 5) : print " "; shown(d)
 fixed = mid(src, 5, 6) : print "fixed destination ["; fixed; "]"
 dim as zstring * 10 z
 z = left(src, 7) : print "zstring destination ["; z; "]"
+
+' constant positions and counts
+d = "full" : d = mid(src, 3, 0) : print "constants "; shown(d);
+d = mid(src, 1, 5) : print " "; shown(d);
+d = mid(src, 0, 5) : print " "; shown(d);
+d = mid(src, 28, 9) : print " "; shown(d);
+d = left(src, 0) : print " "; shown(d);
+d = right(src, -1) : print " "; shown(d);
+d = right(src, 16) : print " "; shown(d);
+print " "; asc(src, 30); instr(30, src, "T"); instr(31, src, "T")

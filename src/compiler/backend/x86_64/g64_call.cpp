@@ -285,6 +285,7 @@ void storeArgSlot(ARG& a) {
 
 std::string argReg(int64_t n) { return g64_RegName(g64Ctx.conv.intArgs[n], 8); }
 std::string argReg32(int64_t n) { return g64_RegName(g64Ctx.conv.intArgs[n], 4); }
+std::string argReg8(int64_t n) { return g64_RegName(g64Ctx.conv.intArgs[n], 1); }
 
 std::string callTarget(const std::string& name) {
     std::string target = g64_NameRef(name);
@@ -292,62 +293,79 @@ std::string callTarget(const std::string& name) {
     return target;
 }
 
-// zv_ASC(s, pos): the byte at pos (1-based) of s, 0 outside its text.
-void inlineAsc(const std::string& name) {
-    const std::string s = argReg(0), pos = argReg(1);
-    const std::string slow = sym_NewLabelName(), done = sym_NewLabelName();
-    for (const std::string& l : {
-             "test " + s + ", " + s, "je " + slow, "mov rax, QWORD PTR 16[" + s + "]", std::string("shr rax, 62"),
-             "jne " + slow, "mov r11, QWORD PTR [" + s + "]", std::string("xor eax, eax"), std::string("test r11, r11"),
-             "je " + done, "cmp " + pos + ", 1", "jl " + done, "cmp " + pos + ", QWORD PTR 8[" + s + "]", "jg " + done,
-             "movzx eax, BYTE PTR -1[r11+" + pos + "]", "jmp " + done, slow + ":", "call " + callTarget(name),
-             done + ":"})
-        g64_WriteLine(l, G64_WRITE_RAW);
-}
-
-// zv_StrInstrLit(start, s, pattern, n): a one-byte pattern in s from start
-// on found by the C library's memchr.
-void inlineInstrLit(const std::string& name) {
-    const std::string start = argReg(0), s = argReg(1), pat = argReg(2), n = argReg(3);
-    const std::string slow = sym_NewLabelName(), done = sym_NewLabelName();
-    // the text's address, kept across memchr
-    const std::string data = g64_Dec(g64_NewFrameSlot(8, 8)) + "[rbp]";
-    for (const std::string& l : {
-             "cmp " + n + ", 1", "jne " + slow, "test " + pat + ", " + pat, "je " + slow, "test " + s + ", " + s,
-             "je " + slow, "mov r11, QWORD PTR [" + s + "]", std::string("test r11, r11"), "je " + slow,
-             "mov rax, QWORD PTR 16[" + s + "]", std::string("shr rax, 62"), "jne " + slow, "cmp " + start + ", 1",
-             "jl " + slow, "mov rax, QWORD PTR 8[" + s + "]", "cmp " + start + ", rax", "jg " + slow,
-             "mov QWORD PTR " + data + ", r11", "sub rax, " + start, std::string("inc rax"),
-             // memchr(text + start - 1, pattern's byte, len - (start - 1)): the
-             // pattern is read before its register takes the count
-             "lea " + argReg(0) + ", -1[r11+" + start + "]", "movzx " + argReg32(1) + ", BYTE PTR [" + pat + "]",
-             "mov " + argReg(2) + ", rax", "call " + callTarget("memchr"), std::string("test rax, rax"), "je " + done,
-             "sub rax, QWORD PTR " + data, std::string("inc rax"), "jmp " + done, slow + ":",
-             "call " + callTarget(name), done + ":"})
-        g64_WriteLine(l, G64_WRITE_RAW);
-}
-
-std::string argReg8(int64_t n) { return g64_RegName(g64Ctx.conv.intArgs[n], 1); }
-
 void writeRaw(std::initializer_list<std::string> lines) {
     for (const std::string& l : lines) g64_WriteLine(l, G64_WRITE_RAW);
 }
 
+// What the call site tells of the first four arguments: an address (never
+// null), or an integer constant.
+struct INLINE_FACTS {
+    bool address[4] = {};
+    bool constant[4] = {};
+    int64_t value[4] = {};
+    bool is(int64_t k, int64_t v) const { return constant[k] && value[k] == v; }
+    bool isNot(int64_t k, int64_t v) const { return constant[k] && value[k] != v; }
+};
+
+// Argument k tested for null, unless it is an address.
+void nullTest(const INLINE_FACTS& f, int64_t k, const std::string& slow) {
+    if (f.address[k]) return;
+    writeRaw({"test " + argReg(k) + ", " + argReg(k), "je " + slow});
+}
+
+// zv_ASC(s, pos): the byte at pos (1-based) of s, 0 outside its text.
+void inlineAsc(const std::string& name, const INLINE_FACTS& f) {
+    const std::string s = argReg(0), pos = argReg(1);
+    const std::string slow = sym_NewLabelName(), done = sym_NewLabelName();
+    nullTest(f, 0, slow);
+    writeRaw({"mov rax, QWORD PTR 16[" + s + "]", "shr rax, 62", "jne " + slow, "mov r11, QWORD PTR [" + s + "]",
+              "xor eax, eax", "test r11, r11", "je " + done, "cmp " + pos + ", 1", "jl " + done,
+              "cmp " + pos + ", QWORD PTR 8[" + s + "]", "jg " + done, "movzx eax, BYTE PTR -1[r11+" + pos + "]",
+              "jmp " + done, slow + ":", "call " + callTarget(name), done + ":"});
+}
+
+// zv_StrInstrLit(start, s, pattern, n): a one-byte pattern in s from start
+// on found by the C library's memchr.
+void inlineInstrLit(const std::string& name, const INLINE_FACTS& f) {
+    if (f.isNot(3, 1)) {
+        writeRaw({"call " + callTarget(name)});
+        return;
+    }
+    const std::string start = argReg(0), s = argReg(1), pat = argReg(2), n = argReg(3);
+    const std::string slow = sym_NewLabelName(), done = sym_NewLabelName();
+    // the text's address, kept across memchr
+    const std::string data = g64_Dec(g64_NewFrameSlot(8, 8)) + "[rbp]";
+    if (!f.is(3, 1)) writeRaw({"cmp " + n + ", 1", "jne " + slow});
+    nullTest(f, 2, slow);
+    nullTest(f, 1, slow);
+    writeRaw({"mov r11, QWORD PTR [" + s + "]", "test r11, r11", "je " + slow, "mov rax, QWORD PTR 16[" + s + "]",
+              "shr rax, 62", "jne " + slow, "cmp " + start + ", 1", "jl " + slow, "mov rax, QWORD PTR 8[" + s + "]",
+              "cmp " + start + ", rax", "jg " + slow, "mov QWORD PTR " + data + ", r11", "sub rax, " + start,
+              "inc rax",
+              // memchr(text + start - 1, pattern's byte, len - (start - 1)): the
+              // pattern is read before its register takes the count
+              "lea " + argReg(0) + ", -1[r11+" + start + "]", "movzx " + argReg32(1) + ", BYTE PTR [" + pat + "]",
+              "mov " + argReg(2) + ", rax", "call " + callTarget("memchr"), "test rax, rax", "je " + done,
+              "sub rax, QWORD PTR " + data, "inc rax", "jmp " + done, slow + ":", "call " + callTarget(name),
+              done + ":"});
+}
+
 // The checks of a text descriptor in argument register src (a variable's
 // text, no temporary bits); its text's address is left in r11.
-void checkSourceText(int64_t src, const std::string& slow) {
+void checkSourceText(const INLINE_FACTS& f, int64_t src, const std::string& slow) {
     const std::string s = argReg(src);
-    writeRaw({"test " + s + ", " + s, "je " + slow, "mov r11, QWORD PTR [" + s + "]", "test r11, r11", "je " + slow,
-              "mov rax, QWORD PTR 16[" + s + "]", "shr rax, 62", "jne " + slow});
+    nullTest(f, src, slow);
+    writeRaw({"mov r11, QWORD PTR [" + s + "]", "test r11, r11", "je " + slow, "mov rax, QWORD PTR 16[" + s + "]",
+              "shr rax, 62", "jne " + slow});
 }
 
 // The checks of the destination descriptor in argument register dst: a
 // buffer of its own (no flag bits in its size) of at least 17 bytes.
-void checkDestBuffer(int64_t dst, const std::string& slow) {
+void checkDestBuffer(const INLINE_FACTS& f, int64_t dst, const std::string& slow) {
     const std::string d = argReg(dst);
-    writeRaw({"test " + d + ", " + d, "je " + slow, "cmp QWORD PTR [" + d + "], 0", "je " + slow,
-              "mov rax, QWORD PTR 16[" + d + "]", "sub rax, 17", "movabs r10, " + g64_Dec((int64_t{1} << 60) - 17),
-              "cmp rax, r10", "jae " + slow});
+    nullTest(f, dst, slow);
+    writeRaw({"cmp QWORD PTR [" + d + "], 0", "je " + slow, "mov rax, QWORD PTR 16[" + d + "]", "sub rax, 17",
+              "movabs r10, " + g64_Dec((int64_t{1} << 60) - 17), "cmp rax, r10", "jae " + slow});
 }
 
 // The count in rax (a signed value) is 1 to 16, else the slow path.
@@ -358,34 +376,39 @@ void checkShortCount(const std::string& slow) { writeRaw({"lea r10, -1[rax]", "c
 // byte is loaded before any is stored: the bytes may be the buffer's own.
 void putShortText(int64_t dst, const std::string& done) {
     const std::string d = argReg(dst);
-    const std::string t0 = argReg(0), t1 = argReg(1), t2 = argReg(2), t3 = argReg(3);
     const std::string below8 = sym_NewLabelName(), below4 = sym_NewLabelName(), end = sym_NewLabelName();
+    const std::string half = argReg(2);
     writeRaw({"mov r10, QWORD PTR [" + d + "]", "mov QWORD PTR 8[" + d + "], rax",
               // 8 to 16 bytes: the first and the last eight, which may overlap
-              "cmp rax, 8", "jb " + below8, "mov " + t0 + ", QWORD PTR [r11]", "mov " + t1 + ", QWORD PTR -8[r11+rax]",
-              "mov QWORD PTR [r10], " + t0, "mov QWORD PTR -8[r10+rax], " + t1, "jmp " + end, below8 + ":",
+              "cmp rax, 8", "jb " + below8, "mov " + argReg(0) + ", QWORD PTR [r11]",
+              "mov " + argReg(1) + ", QWORD PTR -8[r11+rax]", "mov QWORD PTR [r10], " + argReg(0),
+              "mov QWORD PTR -8[r10+rax], " + argReg(1), "jmp " + end, below8 + ":",
               // 4 to 7 bytes: the first and the last four
               "cmp rax, 4", "jb " + below4, "mov " + argReg32(0) + ", DWORD PTR [r11]",
               "mov " + argReg32(1) + ", DWORD PTR -4[r11+rax]", "mov DWORD PTR [r10], " + argReg32(0),
               "mov DWORD PTR -4[r10+rax], " + argReg32(1), "jmp " + end, below4 + ":",
               // 1 to 3 bytes: the first, the middle and the last
-              "mov " + t2 + ", rax", "shr " + t2 + ", 1", "movzx " + argReg32(0) + ", BYTE PTR [r11]",
-              "movzx " + argReg32(1) + ", BYTE PTR [r11+" + t2 + "]", "movzx " + argReg32(3) + ", BYTE PTR -1[r11+rax]",
-              "mov BYTE PTR [r10], " + argReg8(0), "mov BYTE PTR [r10+" + t2 + "], " + argReg8(1),
+              "mov " + half + ", rax", "shr " + half + ", 1", "movzx " + argReg32(0) + ", BYTE PTR [r11]",
+              "movzx " + argReg32(1) + ", BYTE PTR [r11+" + half + "]", "movzx " + argReg32(3) + ", BYTE PTR -1[r11+rax]",
+              "mov BYTE PTR [r10], " + argReg8(0), "mov BYTE PTR [r10+" + half + "], " + argReg8(1),
               "mov BYTE PTR -1[r10+rax], " + argReg8(3), end + ":", "mov BYTE PTR [r10+rax], 0", "jmp " + done});
-    (void)t3;
 }
 
 // zv_StrMidTo(s, start, len, d): len bytes (all when negative) of s from start on.
-void inlineMidTo(const std::string& name) {
+void inlineMidTo(const std::string& name, const INLINE_FACTS& f) {
+    if (f.is(2, 0)) {
+        writeRaw({"call " + callTarget(name)});
+        return;
+    }
     const std::string start = argReg(1), len = argReg(2);
     const std::string slow = sym_NewLabelName(), done = sym_NewLabelName();
-    checkDestBuffer(3, slow);
-    checkSourceText(0, slow);
+    checkDestBuffer(f, 3, slow);
+    checkSourceText(f, 0, slow);
     writeRaw({"cmp " + start + ", 1", "jl " + slow, "mov rax, QWORD PTR 8[" + argReg(0) + "]", "cmp " + start + ", rax",
-              "jg " + slow, "test " + len + ", " + len, "je " + slow,
-              // what is left from start on, or len bytes when that is fewer (as unsigned numbers)
-              "sub rax, " + start, "inc rax", "cmp " + len + ", rax", "cmovbe rax, " + len});
+              "jg " + slow});
+    if (!f.constant[2]) writeRaw({"test " + len + ", " + len, "je " + slow});
+    // what is left from start on, or len bytes when that is fewer (as unsigned numbers)
+    writeRaw({"sub rax, " + start, "inc rax", "cmp " + len + ", rax", "cmovbe rax, " + len});
     checkShortCount(slow);
     writeRaw({"lea r11, -1[r11+" + start + "]"});
     putShortText(3, done);
@@ -393,24 +416,24 @@ void inlineMidTo(const std::string& name) {
 }
 
 // zv_LeftTo(s, n, d) and zv_RightTo(s, n, d): the first or last n bytes of s.
-void inlineSideTo(const std::string& name, bool right) {
+void inlineSideTo(const std::string& name, const INLINE_FACTS& f, bool right) {
     const std::string n = argReg(1);
     const std::string slow = sym_NewLabelName(), done = sym_NewLabelName();
-    checkDestBuffer(2, slow);
-    checkSourceText(0, slow);
+    checkDestBuffer(f, 2, slow);
+    checkSourceText(f, 0, slow);
     writeRaw({"mov rax, QWORD PTR 8[" + argReg(0) + "]", "cmp " + n + ", rax", "cmovle rax, " + n});
     checkShortCount(slow);
     if (right) writeRaw({"mov r10, QWORD PTR 8[" + argReg(0) + "]", "sub r10, rax", "add r11, r10"});
     putShortText(2, done);
     writeRaw({slow + ":", "call " + callTarget(name), done + ":"});
 }
-void inlineLeftTo(const std::string& name) { inlineSideTo(name, false); }
-void inlineRightTo(const std::string& name) { inlineSideTo(name, true); }
+void inlineLeftTo(const std::string& name, const INLINE_FACTS& f) { inlineSideTo(name, f, false); }
+void inlineRightTo(const std::string& name, const INLINE_FACTS& f) { inlineSideTo(name, f, true); }
 
 struct INLINE_HELPER {
     const char* name;
     size_t args;
-    void (*emit)(const std::string& name);
+    void (*emit)(const std::string& name, const INLINE_FACTS& facts);
 };
 constexpr INLINE_HELPER kInlineHelpers[] = {
     {"zv_ASC", 2, inlineAsc},
@@ -481,6 +504,15 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
     }
 
     const bool indirect = ptr != nullptr;
+    const INLINE_HELPER* inl = indirect ? nullptr : inlineHelper(proc, name, args.size());
+    INLINE_FACTS facts;
+    for (size_t k = 0; inl && k < 4 && k < args.size(); ++k) {
+        const IR_VREG* v = args[k].v;
+        if (!v || g64_IsFloat(v->dtype)) continue;
+        facts.address[k] = v->kind == IR_VREGTYPE_OFS || (v->kind == IR_VREGTYPE_REG && g64_IsKnownAddress(v->reg));
+        facts.constant[k] = v->kind == IR_VREGTYPE_IMM;
+        if (facts.constant[k]) facts.value[k] = extendedImm(v, g64_TypeBytes(v->dtype) == 0 ? 8 : g64_TypeBytes(v->dtype));
+    }
     {
         int64_t pushed = 0;
         if (conv.sysv) {
@@ -550,9 +582,8 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
         for (int64_t r = 0; r < G64_GPR_COUNT; ++r)
             if (g64Ctx.regs[r] == G64_REG_LOCKED) g64Ctx.regs[r] = G64_REG_FREE;
         if (variadic && conv.sysv) g64_WriteLine("mov eax, " + g64_Dec(std::min<int64_t>(counters.sses, 8)));
-        const INLINE_HELPER* inl = indirect ? nullptr : inlineHelper(proc, name, args.size());
         if (inl) {
-            inl->emit(name);
+            inl->emit(name, facts);
         } else {
             if (target != "r11" && isPic()) target += "@PLT";
             g64_WriteLine("call " + target, G64_WRITE_RAW);
