@@ -50,3 +50,12 @@ for i = 1 to 40
     ut = ut * 3 + i
 next
 print "uloop "; ut
+
+' a boolean tests every bit: 2^32 is true
+dim as long big16 = 65536
+dim as boolean flag
+flag = big16 * big16 : print "bool product "; flag
+flag = big16 shl 16 : print "bool shift "; flag
+flag = big16 * big16 + a - a : print "bool sum "; flag
+if cbool(big16 shl 16) then print "if shift yes" else print "if shift no"
+if cbool(big16 * big16) then print "if product yes" else print "if product no"

@@ -291,7 +291,8 @@ AST_NODE* ast_OptNarrowDivision(AST_NODE* n) {
         AST_NODE* bop = n->l;
         bop->l = ast_OptNarrowDivision(bop->l);
         bop->r = ast_OptNarrowDivision(bop->r);
-        bool small = dtype_Info(n->dtype).size <= 4;
+        // a conversion that keeps only the low bits (a boolean tests them all)
+        bool small = dtype_Info(n->dtype).size <= 4 && dtype_Type(n->dtype) != DTYPE_BASE_BOOLEAN;
         // only the low bits of a 64-bit operation are kept: the 64-bit
         // assembler generator does it at 32 bits
         DTYPE outer = dtype_Type(n->dtype);
