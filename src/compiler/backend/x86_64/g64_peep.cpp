@@ -1081,7 +1081,8 @@ std::string_view jumpTarget(std::string_view t) {
 }
 
 // Where each label of the lines is.
-std::unordered_map<std::string_view, size_t> labelLines(const TEXTLINES& lines) {
+using LABELS = std::unordered_map<std::string_view, size_t>;
+LABELS labelLines(const TEXTLINES& lines) {
     std::unordered_map<std::string_view, size_t> at;
     for (size_t i = 0; i < lines.size(); ++i)
         if (isLabelLine(lines[i].second)) at.emplace(lines[i].second.substr(0, lines[i].second.size() - 1), i);
@@ -1089,7 +1090,7 @@ std::unordered_map<std::string_view, size_t> labelLines(const TEXTLINES& lines) 
 }
 
 // How many loops each line is in: spans from a label to a jump back to it.
-std::vector<int> loopDepths(const TEXTLINES& lines, const std::unordered_map<std::string_view, size_t>& labelAt) {
+std::vector<int> loopDepths(const TEXTLINES& lines, const LABELS& labelAt) {
     std::vector<int> depth(lines.size() + 1, 0);
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view t = lines[i].second;
@@ -1536,8 +1537,22 @@ std::string rewriteAccess(std::string_view t, const SPANS& spans, size_t operand
 // bytes: no address of their frame object is taken before the second store
 // (and none at all when the first is inside a loop). Any rbp-based operand
 // not of the plain form leaves the body as it is.
+// The labels of a body and the loop depth of each of its lines, for the
+// passes that neither add nor remove lines, labels or jumps.
+struct LOOPS {
+    LABELS labelAt;
+    std::vector<int> depth;
+};
+
+LOOPS loopsOf(const TEXTLINES& lines) {
+    LOOPS l;
+    l.labelAt = labelLines(lines);
+    l.depth = loopDepths(lines, l.labelAt);
+    return l;
+}
+
 TEXTLINES deadStorePass(const TEXTLINES& lines, const std::vector<std::pair<int64_t, int64_t>>& objects,
-                        TEXTSTORE& store) {
+                        const LOOPS& loops, TEXTSTORE& store) {
     auto objectOf = [&](int64_t ofs) -> int64_t {
         for (size_t o = 0; o < objects.size(); ++o)
             if (ofs >= objects[o].first && ofs < objects[o].first + std::max<int64_t>(objects[o].second, 1))
@@ -1551,7 +1566,6 @@ TEXTLINES deadStorePass(const TEXTLINES& lines, const std::vector<std::pair<int6
     };
     std::vector<std::vector<FRAMEREF>> refs(lines.size());
     std::vector<size_t> firstLea(objects.size(), SIZE_MAX);
-    const std::unordered_map<std::string_view, size_t> labelAt = labelLines(lines);
     SPANS spans;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view t = lines[i].second;
@@ -1576,11 +1590,11 @@ TEXTLINES deadStorePass(const TEXTLINES& lines, const std::vector<std::pair<int6
             refs[i].push_back(FRAMEREF{ofs, bytes, k});
         }
     }
-    const std::vector<int> depth = loopDepths(lines, labelAt);
+    const std::vector<int>& depth = loops.depth;
     auto plainStore = [&](size_t i, int64_t* ofs, int64_t* bytes) {
         const std::string_view t = lines[i].second;
         const std::string_view m = t.substr(0, std::min(t.find(' '), t.size()));
-        if (!inList(m, {"mov", "movsd", "movss", "movq", "movd"}) || refs[i].size() != 1 || refs[i][0].operand != 0)
+        if (refs[i].size() != 1 || refs[i][0].operand != 0 || !inList(m, {"mov", "movsd", "movss", "movq", "movd"}))
             return false;
         *ofs = refs[i][0].ofs;
         *bytes = refs[i][0].bytes;
@@ -1627,12 +1641,12 @@ TEXTLINES deadStorePass(const TEXTLINES& lines, const std::vector<std::pair<int6
 // information are left alone, and so is any body with an rbp-based operand
 // not of that form.
 TEXTLINES promotePass(const TEXTLINES& lines, const std::vector<std::pair<int64_t, int64_t>>& objects,
-                      uint32_t calleeSaved, bool xmmAllowed, uint32_t* used, TEXTSTORE& store) {
+                      uint32_t calleeSaved, bool xmmAllowed, uint32_t* used, const LOOPS& loops, TEXTSTORE& store) {
     auto isCode = [&](std::string_view t) { return !t.empty() && t[0] != '#' && t[0] != '.' && !isLabelLine(t); };
 
     // loop depth of each line
-    const std::unordered_map<std::string_view, size_t> labelAt = labelLines(lines);
-    const std::vector<int> depth = loopDepths(lines, labelAt);
+    const LABELS& labelAt = loops.labelAt;
+    const std::vector<int>& depth = loops.depth;
     auto weightOf = [&](size_t i) { return std::pow(8.0, std::min(depth[i], 6)); };
 
     // registers the body names, and the accesses of the slots
@@ -1867,8 +1881,10 @@ void g64_PeepholeBody() {
         out = reloadPass(out, &g64Ctx.frameObjects);
         if (!g64Dbg.active && !g64Ctx.naked && g64Ctx.gosubEntries.empty() && !g64Ctx.gosubPush) {
             uint32_t used = 0;
-            out = deadStorePass(out, g64Ctx.frameObjects, store);
-            out = promotePass(out, g64Ctx.frameObjects, g64Ctx.conv.calleeSaved, g64Ctx.conv.sysv, &used, store);
+            // the dead stores are commented out: the lines, labels and jumps stay
+            const LOOPS loops = loopsOf(out);
+            out = deadStorePass(out, g64Ctx.frameObjects, loops, store);
+            out = promotePass(out, g64Ctx.frameObjects, g64Ctx.conv.calleeSaved, g64Ctx.conv.sysv, &used, loops, store);
             out = xmmCopyPass(out, used, store);
             g64Ctx.usedRegs |= used;
         }
