@@ -1060,13 +1060,25 @@ std::string joinText(const TEXTLINES& lines) {
 
 // The lines again, with each line whose change is 1 replaced by its
 // text and each whose change is 2 commented out by the marker.
-TEXTLINES joinLines(const TEXTLINES& lines, const std::vector<int>& change, std::vector<std::string>& replaced,
+// The lines are edited in place when each new text is one line that
+// begins with no blank.
+TEXTLINES joinLines(TEXTLINES lines, const std::vector<int>& change, std::vector<std::string>& replaced,
                     std::string_view marker, TEXTSTORE& store) {
+    bool inPlace = true;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (change[i] == 0) continue;
+        std::string& t = change[i] == 1 ? replaced[i] : (replaced[i] = join({marker, lines[i].second}));
+        inPlace = inPlace && (t.empty() || t[0] != ' ') && t.find('\r') == std::string::npos;
+    }
+    if (inPlace) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (change[i] != 0) lines[i].second = store.emplace_back(std::move(replaced[i]));
+        return lines;
+    }
     TEXTLINES out;
     out.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (change[i] == 1) addLine(out, store, lines[i].first, store.emplace_back(std::move(replaced[i])));
-        else if (change[i] == 2) addLine(out, store, lines[i].first, store.emplace_back(join({marker, lines[i].second})));
+        if (change[i] != 0) addLine(out, store, lines[i].first, store.emplace_back(std::move(replaced[i])));
         else out.push_back(lines[i]);
     }
     return out;
@@ -1232,7 +1244,7 @@ std::string_view invertedJump(std::string_view m) {
 // Pattern 21: a conditional jump over an unconditional one to the label
 // right after both ("jl A" / "jmp B" / "A:") becomes the inverse
 // conditional jump to B; the jmp is commented out.
-TEXTLINES branchPass(const TEXTLINES& lines, TEXTSTORE& store) {
+TEXTLINES branchPass(TEXTLINES lines, TEXTSTORE& store) {
     // a label operand: one word, no register, memory or expression
     auto plainLabel = [](std::string_view o) {
         if (o.empty() || familyOf(o) >= 0) return false;
@@ -1264,7 +1276,7 @@ TEXTLINES branchPass(const TEXTLINES& lines, TEXTSTORE& store) {
         change[j] = 2;
         i = j;
     }
-    return joinLines(lines, change, replaced, "#21", store);
+    return joinLines(std::move(lines), change, replaced, "#21", store);
 }
 
 // ---- DOUBLE values parked in an xmm register -------------------------------------------------
@@ -1291,7 +1303,7 @@ bool familyDeadAfter(const TEXTLINES& lines, size_t at, int64_t fam) {
 // register the body does not name instead, when nothing between the two
 // lines jumps, calls or names the general register and the register is
 // not read after.
-TEXTLINES parkPass(const TEXTLINES& lines, TEXTSTORE& store) {
+TEXTLINES parkPass(TEXTLINES lines, TEXTSTORE& store) {
     uint32_t namedXmm = 0;
     for (const auto& [indent, t] : lines) {
         if (t.empty() || t[0] == '#' || t.find("xmm") == std::string_view::npos) continue;
@@ -1333,14 +1345,14 @@ TEXTLINES parkPass(const TEXTLINES& lines, TEXTSTORE& store) {
         change[i] = change[j] = 1;
         i = j;
     }
-    return joinLines(lines, change, replaced, "", store);
+    return joinLines(std::move(lines), change, replaced, "", store);
 }
 
 // Pattern 23: a DOUBLE copied from one xmm register to another through a
 // general register ("movq rax, xmm10" / "movq xmm8, rax") is copied
 // directly when the general register is not read after; `keep` are
 // registers that hold values across labels, which are left alone.
-TEXTLINES xmmCopyPass(const TEXTLINES& lines, uint32_t keep, TEXTSTORE& store) {
+TEXTLINES xmmCopyPass(TEXTLINES lines, uint32_t keep, TEXTSTORE& store) {
     std::vector<std::string> replaced(lines.size());
     std::vector<int> change(lines.size(), 0);   // 1 replaced, 2 commented out
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -1360,7 +1372,7 @@ TEXTLINES xmmCopyPass(const TEXTLINES& lines, uint32_t keep, TEXTSTORE& store) {
         change[j] = 2;
         i = j;
     }
-    return joinLines(lines, change, replaced, "#23", store);
+    return joinLines(std::move(lines), change, replaced, "#23", store);
 }
 
 // ---- scaled indexes --------------------------------------------------------------------------
@@ -1380,7 +1392,7 @@ bool writesFlags(std::string_view m) {
 // memory operand ("shl r11, 2" ... "[r10+r11]") is scaled by the operand
 // ("[r10+r11*4]") when the index is read nowhere else, nothing reads the
 // flags the shift set, and nothing between the two lines names it.
-TEXTLINES scalePass(const TEXTLINES& lines, TEXTSTORE& store) {
+TEXTLINES scalePass(TEXTLINES lines, TEXTSTORE& store) {
     std::vector<std::string> replaced(lines.size());
     std::vector<int> change(lines.size(), 0);   // 1 replaced, 2 commented out
     auto mnemonic = [](std::string_view t) { return t.substr(0, std::min(t.find(' '), t.size())); };
@@ -1441,7 +1453,7 @@ TEXTLINES scalePass(const TEXTLINES& lines, TEXTSTORE& store) {
         change[i] = 2;
         change[j] = 1;
     }
-    return joinLines(lines, change, replaced, "#25", store);
+    return joinLines(std::move(lines), change, replaced, "#25", store);
 }
 
 // ---- frame slots kept in registers ------------------------------------------------------------
@@ -1551,7 +1563,7 @@ LOOPS loopsOf(const TEXTLINES& lines) {
     return l;
 }
 
-TEXTLINES deadStorePass(const TEXTLINES& lines, const std::vector<std::pair<int64_t, int64_t>>& objects,
+TEXTLINES deadStorePass(TEXTLINES lines, const std::vector<std::pair<int64_t, int64_t>>& objects,
                         const LOOPS& loops, TEXTSTORE& store) {
     auto objectOf = [&](int64_t ofs) -> int64_t {
         for (size_t o = 0; o < objects.size(); ++o)
@@ -1627,7 +1639,7 @@ TEXTLINES deadStorePass(const TEXTLINES& lines, const std::vector<std::pair<int6
     std::vector<int> change(lines.size(), 0);
     for (size_t i = 0; i < lines.size(); ++i) change[i] = dead[i] ? 2 : 0;
     std::vector<std::string> replaced(lines.size());
-    return joinLines(lines, change, replaced, "#26", store);
+    return joinLines(std::move(lines), change, replaced, "#26", store);
 }
 
 // Frame slots that stay in registers: a scalar slot of the frame that is
@@ -1842,11 +1854,11 @@ std::string g64_PeepholeLines(const std::vector<std::pair<std::string, G64_LINEK
     TEXTLINES out = firstPass(views, store);
     for (const PEEP_LINE& l : views)
         if (l.kind == G64_LINE_OPAQUE) return joinText(out);
-    out = branchPass(out, store);
-    out = parkPass(out, store);
-    out = scalePass(out, store);
+    out = branchPass(std::move(out), store);
+    out = parkPass(std::move(out), store);
+    out = scalePass(std::move(out), store);
     out = reloadPass(out, nullptr);
-    return joinText(xmmCopyPass(out, 0, store));
+    return joinText(xmmCopyPass(std::move(out), 0, store));
 }
 
 void g64_PeepholeBody() {
@@ -1875,17 +1887,17 @@ void g64_PeepholeBody() {
     bool opaque = false;
     for (const PEEP_LINE& l : views) opaque = opaque || l.kind == G64_LINE_OPAQUE;
     if (!opaque) {
-        out = branchPass(out, store);
-        out = parkPass(out, store);
-        out = scalePass(out, store);
+        out = branchPass(std::move(out), store);
+        out = parkPass(std::move(out), store);
+        out = scalePass(std::move(out), store);
         out = reloadPass(out, &g64Ctx.frameObjects);
         if (!g64Dbg.active && !g64Ctx.naked && g64Ctx.gosubEntries.empty() && !g64Ctx.gosubPush) {
             uint32_t used = 0;
             // the dead stores are commented out: the lines, labels and jumps stay
             const LOOPS loops = loopsOf(out);
-            out = deadStorePass(out, g64Ctx.frameObjects, loops, store);
+            out = deadStorePass(std::move(out), g64Ctx.frameObjects, loops, store);
             out = promotePass(out, g64Ctx.frameObjects, g64Ctx.conv.calleeSaved, g64Ctx.conv.sysv, &used, loops, store);
-            out = xmmCopyPass(out, used, store);
+            out = xmmCopyPass(std::move(out), used, store);
             g64Ctx.usedRegs |= used;
         }
     }
