@@ -1122,7 +1122,7 @@ std::vector<int> loopDepths(const TEXTLINES& lines, const LABELS& labelAt) {
 // (objects: the frame's slots, each an offset and a size; without them any
 // address taken leaves the whole text alone), and so is a body with inline
 // assembly; labels and calls forget every load.
-TEXTLINES reloadPass(const TEXTLINES& lines, const std::vector<std::pair<int64_t, int64_t>>* objects) {
+TEXTLINES reloadPass(TEXTLINES lines, const std::vector<std::pair<int64_t, int64_t>>* objects) {
     // the frame bytes whose address is taken: the whole object around it
     std::vector<std::pair<int64_t, int64_t>> escaped;   // from, to (exclusive)
     for (const auto& [indent, t] : lines) {
@@ -1155,14 +1155,14 @@ TEXTLINES reloadPass(const TEXTLINES& lines, const std::vector<std::pair<int64_t
         for (int64_t& v : slotOf) v = kNone;
     };
     forget();
-    TEXTLINES out;
-    out.reserve(lines.size());
-    for (const auto& line : lines) {
+    size_t kept = 0;   // the lines that stay move up in place
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto line = lines[i];
         const std::string_view t = line.second;
         const size_t blank = t.find(' ');
         if (!t.empty() && t.back() == ':' && blank == std::string_view::npos) forget();   // a label
         if (t.empty() || t[0] == '#' || t[0] == '.' || t.back() == ':') {
-            out.push_back(line);
+            lines[kept++] = line;
             continue;
         }
         const std::string_view m = t.substr(0, blank);
@@ -1197,9 +1197,10 @@ TEXTLINES reloadPass(const TEXTLINES& lines, const std::vector<std::pair<int64_t
         } else {
             forget();   // calls, returns, jumps and anything not known
         }
-        out.push_back(line);
+        lines[kept++] = line;
     }
-    return out;
+    lines.resize(kept);
+    return lines;
 }
 
 // The one-line look-back over the lines: the lines that result.
@@ -1857,7 +1858,7 @@ std::string g64_PeepholeLines(const std::vector<std::pair<std::string, G64_LINEK
     out = branchPass(std::move(out), store);
     out = parkPass(std::move(out), store);
     out = scalePass(std::move(out), store);
-    out = reloadPass(out, nullptr);
+    out = reloadPass(std::move(out), nullptr);
     return joinText(xmmCopyPass(std::move(out), 0, store));
 }
 
@@ -1890,7 +1891,7 @@ void g64_PeepholeBody() {
         out = branchPass(std::move(out), store);
         out = parkPass(std::move(out), store);
         out = scalePass(std::move(out), store);
-        out = reloadPass(out, &g64Ctx.frameObjects);
+        out = reloadPass(std::move(out), &g64Ctx.frameObjects);
         if (!g64Dbg.active && !g64Ctx.naked && g64Ctx.gosubEntries.empty() && !g64Ctx.gosubPush) {
             uint32_t used = 0;
             // the dead stores are commented out: the lines, labels and jumps stay
