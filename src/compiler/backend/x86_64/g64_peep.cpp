@@ -15,6 +15,7 @@
 // reading them. Inline assembly and lines not offered to the optimiser end a
 // pattern; inline assembly also counts as reading every register.
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -1688,8 +1689,7 @@ TEXTLINES promotePass(const TEXTLINES& lines, const std::vector<std::pair<int64_
             else namedXmm |= 1u << (w.family - 16);
         }
         named |= here;
-        for (int64_t f = 0; f < G64_GPR_COUNT; ++f)
-            if (here & (1u << f)) ++namingLines[f];
+        for (uint32_t h = here; h != 0; h &= h - 1) ++namingLines[std::countr_zero(h)];
         if (m == "call") {
             ++calls;
             const std::string_view target = jumpTarget(t);
