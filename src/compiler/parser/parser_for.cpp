@@ -550,10 +550,13 @@ void floatDirection(FOR_PARSE& f) {
 }
 
 // Whether an integer counter (not a pointer) takes the fast step: with the
-// wrap guard, or with a constant step other than 0.
+// wrap guard, or with a constant step other than 0. Not for gcc at -O 0,
+// which gains nothing from it: the slow path alone gives the same results
+// with one test fewer to compile and to run.
 bool takesFastStep(const FOR_PARSE& f) {
     const auto& loop = f.stmt->forLoop;
     if (dtype_IsPtr(f.ctype) || dtype_Info(f.ctype).cls != DTYPE_CLASS_INTEGER) return false;
+    if (core_BackendIsC() && core_GetOption(CORE_OPT_OPTLEVEL) == 0) return false;
     if (loop.guardWrap) return true;
     return !loop.step.sym && constValue(loop.step.value, loop.step.dtype) != 0;
 }

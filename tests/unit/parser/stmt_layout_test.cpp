@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/backend_id.hpp"
 #include "parser_fixture.hpp"
 
 namespace {
@@ -17,6 +18,12 @@ protected:
     void SetUp() override {
         ParserTest::SetUp();
         core_SetOption(CORE_OPT_STACKSIZE, 1024 * 1024);
+        // the shapes of an optimised build (gcc at -O 0 has no fast step)
+        core_SetOption(CORE_OPT_OPTLEVEL, 1);
+    }
+    void TearDown() override {
+        core_SetOption(CORE_OPT_OPTLEVEL, 0);
+        ParserTest::TearDown();
     }
     // The parsed statements as a short layout: labels numbered in the order
     // they are met ("L0:"), jumps and compare-and-branch statements to them,
@@ -131,6 +138,43 @@ TEST_F(StmtLayout, AVariableStepPicksGuardAndTestByItsSignAtRunTime) {
                      "if TMP$3 <> 0 goto L6", "guard goto L7", "goto L8", "L6:", "guard goto L7", "L8:",
                      "I = (I + TMP$2)", "L2:", "if TMP$3 <> 0 goto L9", "if I >= 9 goto L4", "goto L7", "L9:",
                      "if I <= 9 goto L4", "L7:", "}"}));
+}
+
+// gcc at -O 0: the increment and the end test after the body, nothing before it.
+class StmtLayoutGccO0 : public StmtLayout {
+protected:
+    void SetUp() override {
+        StmtLayout::SetUp();
+        core_SetOption(CORE_OPT_OPTLEVEL, 0);
+        ASSERT_TRUE(core_BackendIsC());
+    }
+};
+
+TEST_F(StmtLayoutGccO0, AForWithAVariableEndTestsItAfterTheIncrement) {
+    parse("dim n as integer\nfor i as integer = 1 to n\nnext\n");
+    EXPECT_EQ(shape(), (Shape{"{", "I = 1", "link(DECL; TMP$2 = N)", "goto L0", "L1:", "{", "}", "L2:", "I = (I + 1)",
+                              "L0:", "if I <= TMP$2 goto L1", "L3:", "}"}));
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(StmtLayoutGccO0, ConstantBoundsStillFoldTheFirstTest) {
+    parse("for i as integer = 1 to 10\nnext\n");
+    EXPECT_EQ(shape(), (Shape{"{", "I = 1", "L0:", "{", "}", "L1:", "I = (I + 1)", "L2:", "if I <= 10 goto L0", "L3:",
+                              "}"}));
+}
+
+TEST_F(StmtLayoutGccO0, TheWrapGuardStandsBeforeTheIncrement) {
+    parse("for b as ubyte = 0 to 250 step 200\nnext\n");
+    EXPECT_EQ(guarded(), (Shape{"{", "B = 0", "L0:", "{", "}", "L1:", "guard goto L2", "B = cv((cv(B) + 200))", "L3:",
+                                "if cv(B) <= 250 goto L0", "L2:", "}"}));
+}
+
+TEST_F(StmtLayoutGccO0, AVariableStepChoosesGuardAndTestBySign) {
+    parse("dim s as integer\nfor i as integer = 1 to 9 step s\nnext\n");
+    EXPECT_EQ(guarded(), (Shape{"{", "I = 1", "link(DECL; TMP$2 = S)", "link(DECL; TMP$3 = (TMP$2 >= 0))", "goto L0",
+                                "L1:", "{", "}", "L2:", "if TMP$3 <> 0 goto L3", "guard goto L4", "goto L5", "L3:",
+                                "guard goto L4", "L5:", "I = (I + TMP$2)", "L0:", "if TMP$3 <> 0 goto L6",
+                                "if I >= 9 goto L1", "goto L4", "L6:", "if I <= 9 goto L1", "L4:", "}"}));
 }
 
 TEST_F(StmtLayout, APointerCounterAndAFloatingCounterWithAKnownDirectionKeepTheirTest) {
