@@ -132,6 +132,16 @@ struct CGEN_LASTCALL {
     std::vector<const SYMBOL*> locals;
 };
 
+// A conditional jump of the open procedure (CGEN_MARK_BRANCH): its label,
+// the section it stands in, whether its condition is written negated, and
+// whether it became an if block.
+struct CGEN_BRANCH {
+    const SYMBOL* label = nullptr;
+    int64_t section = -1;
+    bool negated = false;
+    bool block = false;
+};
+
 // A call moved into a later line: its result may turn out to be used again,
 // or a local read beside it to have its address taken.
 struct CGEN_MOVEDCALL {
@@ -188,6 +198,10 @@ struct CGEN_CONTEXT {
     // and the locals whose address its text takes
     std::unordered_map<int64_t, CGEN_MOVEDCALL> movedCalls;
     std::unordered_set<const SYMBOL*> addressedLocals;
+    // the conditional jumps of the open procedure, and those forward jumps
+    // (their numbers, in the order written) that may still become if blocks
+    std::vector<CGEN_BRANCH> branches;
+    std::vector<int64_t> openBranches;
     bool fetchingPlace = false;    // a place, not a value, is being fetched (cgen_VregToPlace)
     int64_t asmStatements = 0;     // asm statements written outside functions
     const char* typeNames[DTYPE_BASE_COUNT] = {};
@@ -271,6 +285,14 @@ constexpr char CGEN_MARK_LABELEND = '\x05';
 constexpr char CGEN_MARK_CALLLINE = '\x06';
 constexpr char CGEN_MARK_CALLOPEN = '\x07';
 constexpr char CGEN_MARK_CALLCLOSE = '\x08';
+// A conditional jump forward over lines that declare nothing, to a label
+// in the same block, becomes an if block with the opposite condition
+// (gcc makes a block of its own for each jump's goto): the line begins
+// (after its indent) with CGEN_MARK_BRANCH, its number in
+// cgenCtx.branches and CGEN_MARK_LABELEND, and CGEN_MARK_BRANCHMID
+// stands after the condition.
+constexpr char CGEN_MARK_BRANCH = '\x0e';
+constexpr char CGEN_MARK_BRANCHMID = '\x0f';
 // True for a non-static local variable or parameter of the open procedure.
 bool cgen_VarMayBeVolatile(const SYMBOL* var);
 // Resolves the marks of a procedure's text: volatile where it calls setjmp,
@@ -280,6 +302,15 @@ void cgen_FinishMarks(std::string& text, bool isVolatile);
 void cgen_NoteLabelUse(const SYMBOL* label);
 // A declaration is written into the current section.
 void cgen_NoteDeclaration();
+// The line of a conditional jump to label: "if( " cond ") { goto label; }",
+// with its marks; cond is written negated when negated is true.
+std::string cgen_BranchLine(const std::string& cond, bool negated, SYMBOL* label);
+// The jumps that may become if blocks and stand in section index or deeper
+// are left as they are (the section is closed).
+void cgen_DropOpenBranches(int64_t section);
+// Before label is placed: the open jumps to it in the current section
+// become if blocks, closed here.
+void cgen_CloseBranchBlocks(const SYMBOL* label);
 // Writes a statement line, unless it can never run.
 void cgen_WriteStatement(const std::string& text);
 // Gives the local declared by the last line written its initial value;

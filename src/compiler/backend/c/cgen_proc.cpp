@@ -55,6 +55,8 @@ void cgen_OpenProc(SYMBOL* proc, SYMBOL*) {
     cgenCtx.lastCall.reg = -1;
     cgenCtx.movedCalls.clear();
     cgenCtx.addressedLocals.clear();
+    cgenCtx.branches.clear();
+    cgenCtx.openBranches.clear();
     cgen_WriteLine("", true);
     if (core_GetOption(CORE_OPT_DEBUGINFO)) cgenCtx.lineNum = info.firstLine;
     if (isNaked(proc)) {
@@ -94,6 +96,8 @@ void cgen_CloseProc(SYMBOL* proc, SYMBOL*, SYMBOL*) {
     cgenCtx.lastCall.reg = -1;
     cgenCtx.movedCalls.clear();
     cgenCtx.addressedLocals.clear();
+    cgenCtx.branches.clear();
+    cgenCtx.openBranches.clear();
 }
 
 void cgen_FrameStatics(SYMBOL* first) {
@@ -133,16 +137,72 @@ void cgen_NoteLabelUse(const SYMBOL* label) {
 }
 
 void cgen_NoteDeclaration() {
-    if (cgenCtx.current >= 0) cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].declares = true;
+    if (cgenCtx.current < 0) return;
+    cgenCtx.sections[static_cast<size_t>(cgenCtx.current)].declares = true;
+    // a jump over a declaration stays a jump: the name must be seen after its label
+    std::erase_if(cgenCtx.openBranches,
+                  [](int64_t n) { return cgenCtx.branches[static_cast<size_t>(n)].section == cgenCtx.current; });
+}
+
+std::string cgen_BranchLine(const std::string& cond, bool negated, SYMBOL* label) {
+    std::string text;
+    const bool marked = cgenCtx.current >= 0 && cgen_InProc();
+    if (marked) {
+        const auto n = static_cast<int64_t>(cgenCtx.branches.size());
+        cgenCtx.branches.push_back(CGEN_BRANCH{label, cgenCtx.current, negated, false});
+        cgenCtx.openBranches.push_back(n);
+        text += CGEN_MARK_BRANCH;
+        text += std::to_string(n);
+        text += CGEN_MARK_LABELEND;
+    }
+    text += negated ? "if( !(" : "if( ";
+    text += cond;
+    // where the line of an if block ends
+    if (marked) text += CGEN_MARK_BRANCHMID;
+    text += negated ? ")) { goto " : ") { goto ";
+    text += mangle_GetName(label);
+    text += "; }";
+    return text;
+}
+
+void cgen_DropOpenBranches(int64_t section) {
+    auto& open = cgenCtx.openBranches;
+    while (!open.empty() && cgenCtx.branches[static_cast<size_t>(open.back())].section >= section) open.pop_back();
+}
+
+void cgen_CloseBranchBlocks(const SYMBOL* label) {
+    auto& open = cgenCtx.openBranches;
+    const int64_t current = cgenCtx.current;
+    auto jumpsHere = [&](int64_t n) {
+        const CGEN_BRANCH& b = cgenCtx.branches[static_cast<size_t>(n)];
+        return b.label == label && b.section == current;
+    };
+    // a call whose line may yet give way stays the section's last line
+    if (current < 0 || (cgenCtx.lastCall.reg >= 0 && cgenCtx.lastCall.section == current)) return;
+    size_t k = open.size();
+    while (k > 0 && !jumpsHere(open[k - 1])) --k;
+    if (k == 0) return;
+    // the jumps written after it would cross the block's end
+    open.resize(k);
+    while (!open.empty() && jumpsHere(open.back())) {
+        cgenCtx.branches[static_cast<size_t>(open.back())].block = true;
+        open.pop_back();
+        --cgenCtx.labelsUsed[label];
+        cgen_AppendLine("}");
+    }
 }
 
 namespace {
 
-// The next mark at or after from (every mark is a byte from 1 to 8), or npos.
+// The next mark at or after from (every mark is a byte from 1 to 8, 14 or
+// 15), or npos.
 size_t nextMark(const std::string& text, size_t from) {
+    constexpr unsigned kMarks = 0x1FEu | (1u << CGEN_MARK_BRANCH) | (1u << CGEN_MARK_BRANCHMID);
     const char* p = text.data();
-    for (size_t i = from, n = text.size(); i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) - 1u < 8u) return i;
+    for (size_t i = from, n = text.size(); i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c < 16u && ((kMarks >> c) & 1u)) return i;
+    }
     return std::string::npos;
 }
 
@@ -181,6 +241,7 @@ void cgen_FinishMarks(std::string& text, bool isVolatile) {
     };
     if (!inPlace) out.append(text, 0, at);
     size_t from = at;
+    const CGEN_BRANCH* block = nullptr;  // the jump of this line becomes an if block
     while (at != std::string::npos) {
         put(from, at - from);
         from = at + 1;
@@ -210,6 +271,27 @@ void cgen_FinishMarks(std::string& text, bool isVolatile) {
                 from = eol == std::string::npos ? text.size() : eol + 1;
                 break;
             }
+            case CGEN_MARK_BRANCH: {
+                const size_t end = text.find(CGEN_MARK_LABELEND, at);
+                if (end == std::string::npos) break;
+                const size_t index = std::stoul(text.substr(at + 1, end - at - 1));
+                from = end + 1;
+                block = index < cgenCtx.branches.size() && cgenCtx.branches[index].block ? &cgenCtx.branches[index]
+                                                                                         : nullptr;
+                if (!block) break;
+                // "if( !(" cond ")) { goto ..." becomes "if( " cond ") {", and the other way round
+                putText(block->negated ? "if( " : "if( !(");
+                from += block->negated ? 6 : 4;
+                break;
+            }
+            case CGEN_MARK_BRANCHMID:
+                if (block) {
+                    putText(block->negated ? ") {" : ") ) {");
+                    const size_t eol = text.find('\r', from);
+                    from = eol == std::string::npos ? text.size() : eol;
+                    block = nullptr;
+                }
+                break;
             case CGEN_MARK_CALLLINE:
             case CGEN_MARK_CALLOPEN:
             case CGEN_MARK_CALLCLOSE: {

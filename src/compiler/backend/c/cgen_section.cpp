@@ -28,6 +28,7 @@ void cgen_OpenSection() {
 
 void cgen_CloseSection() {
     if (cgenCtx.current < 0) return;
+    cgen_DropOpenBranches(cgenCtx.current);
     if (cgenCtx.current > 0) {
         CGEN_SECTION& s = currentSection();
         CGEN_SECTION& parent = cgenCtx.sections[static_cast<size_t>(cgenCtx.current - 1)];
@@ -49,6 +50,7 @@ void cgen_CloseSectionUnbraced() {
         cgen_CloseSection();
         return;
     }
+    cgen_DropOpenBranches(cgenCtx.current);
     CGEN_SECTION& s = currentSection();
     CGEN_SECTION& parent = cgenCtx.sections[static_cast<size_t>(cgenCtx.current - 1)];
     if (!s.empty) {

@@ -140,15 +140,12 @@ void cgen_BinaryOp(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* d, SYMBOL* label
     CGEN_EXPR* R = cgen_VregToExpr(r, false);
     const bool negate = flags & 1;
     if (label) {
-        std::string text = "if( ";
-        if (negate) text += "!(";
-        text += cgen_ExprString(cgen_BinaryExpr(op, L, R), false);
-        if (negate) text += ")";
+        const std::string cond = cgen_ExprString(cgen_BinaryExpr(op, L, R), false);
         // the jump stands in braces: gcc's check of the indentation of
         // unbraced bodies grows faster than the file does
         if (cgenCtx.unreachable) return;
         cgen_NoteLabelUse(label);
-        cgen_WriteLine(text + ") { goto " + mangle_GetName(label) + "; }", false);
+        cgen_WriteLine(cgen_BranchLine(cond, negate, label), false);
         return;
     }
     IR_VREG* D = d ? d : l;
@@ -494,6 +491,7 @@ void cgen_Label(SYMBOL* label) {
             }
         }
         cgenCtx.lastJump = nullptr;
+        cgen_CloseBranchBlocks(label);
         std::string text(1, CGEN_MARK_LABEL);
         text += std::to_string(cgenCtx.procLabels.size());
         text += CGEN_MARK_LABELEND;

@@ -1,5 +1,7 @@
 // Procedures: heads and braces, block scopes, NAKED procedures, and the
 // volatile locals of procedures that call setjmp.
+#include <functional>
+
 #include "backend/c/cgen_fixture.hpp"
 
 namespace {
@@ -77,6 +79,112 @@ TEST_F(CgenProcTest, TheTextLeavesOutWhatNeverRunsOrIsNeverUsed) {
     EXPECT_EQ(text(), "\nvoid " + mangle_GetName(p) + "( void )\n{\n\tint32 " + A + " = 0;\n\tdouble " + B +
                           " = (double)2;\n\tint64 " + C + ";\n\t" + C + " = 0;\n\tgoto " + mangle_GetName(used) +
                           ";\n\t" + C + " = 7ll;\n\t" + mangle_GetName(used) + ":;\n\t" + C + " = 6ll;\n}\n");
+}
+
+TEST_F(CgenProcTest, AForwardJumpOverLinesThatDeclareNothingIsAnIfBlock) {
+    SYMBOL* x = var("X", DTYPE_BASE_INTEGER);
+    SYMBOL* a = var("A", DTYPE_BASE_LONG);
+    SYMBOL* b = var("B", DTYPE_BASE_LONG);
+    struct Case {
+        const char* what;
+        std::function<void(SYMBOL* const* l)> body;
+        const char* expected;  // L0 to L2 stand for the labels' names
+    };
+    const Case cases[] = {
+        {"a jump over an assignment",
+         [&](SYMBOL* const* l) {
+             cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, l[0], 0);
+             cgen_Assign(v(x), imm(1));
+             cgen_Label(l[0]);
+         },
+         "\tif( !(A$ < B$) ) {\n\tX$ = 1ll;\n\t}\n"},
+        {"a negated condition loses its negation",
+         [&](SYMBOL* const* l) {
+             cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, l[0], 1);
+             cgen_Assign(v(x), imm(1));
+             cgen_Label(l[0]);
+         },
+         "\tif( A$ < B$) {\n\tX$ = 1ll;\n\t}\n"},
+        {"IF and ELSE: the jump to the end stays in the block; a label used elsewhere stays",
+         [&](SYMBOL* const* l) {
+             cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, l[0], 0);
+             cgen_Assign(v(x), imm(1));
+             cgen_Branch(AST_OP_JMP, l[1]);
+             cgen_Label(l[0]);
+             cgen_Assign(v(x), imm(2));
+             cgen_Label(l[1]);
+         },
+         "\tif( !(A$ < B$) ) {\n\tX$ = 1ll;\n\tgoto L1;\n\t}\n\tX$ = 2ll;\n\tL1:;\n"},
+        {"two jumps to one label nest",
+         [&](SYMBOL* const* l) {
+             cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, l[0], 0);
+             cgen_Assign(v(x), imm(1));
+             cgen_BinaryOp(AST_OP_GT, v(a), v(b), nullptr, l[0], 0);
+             cgen_Assign(v(x), imm(2));
+             cgen_Label(l[0]);
+         },
+         "\tif( !(A$ < B$) ) {\n\tX$ = 1ll;\n\tif( !(A$ > B$) ) {\n\tX$ = 2ll;\n\t}\n\t}\n"},
+        {"a jump that would cross the block's end stays a jump",
+         [&](SYMBOL* const* l) {
+             cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, l[0], 0);
+             cgen_BinaryOp(AST_OP_GT, v(a), v(b), nullptr, l[1], 0);
+             cgen_Assign(v(x), imm(1));
+             cgen_Label(l[0]);
+             cgen_Assign(v(x), imm(2));
+             cgen_Label(l[1]);
+         },
+         "\tif( !(A$ < B$) ) {\n\tif( A$ > B$) { goto L1; }\n\tX$ = 1ll;\n\t}\n\tX$ = 2ll;\n\tL1:;\n"},
+        {"a jump back stays a jump",
+         [&](SYMBOL* const* l) {
+             cgen_Label(l[0]);
+             cgen_Assign(v(x), imm(1));
+             cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, l[0], 0);
+         },
+         "\tL0:;\n\tX$ = 1ll;\n\tif( A$ < B$) { goto L0; }\n"},
+        {"a jump over a declaration stays a jump",
+         [&](SYMBOL* const* l) {
+             cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, l[0], 0);
+             SYMBOL* y = sym_AddVariable("Y", nullptr, DTYPE_BASE_LONG, nullptr, 0, 0, nullptr, 0, 0);
+             y->scope = 1;
+             cgen_DeclareLocal(y);
+             cgen_Label(l[0]);
+             cgen_Assign(v(y), v(x));
+         },
+         "\tif( A$ < B$) { goto L0; }\n\tint32 Y$1;\n\tL0:;\n\tY$1 = X$;\n"},
+        {"a jump out of a block stays a jump; one over a block that declares is an if block",
+         [&](SYMBOL* const* l) {
+             cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, l[1], 0);
+             cgen_ScopeBegin(nullptr);
+             cgen_BinaryOp(AST_OP_GT, v(a), v(b), nullptr, l[0], 0);
+             SYMBOL* y = sym_AddVariable("Y", nullptr, DTYPE_BASE_LONG, nullptr, 0, 0, nullptr, 0, 0);
+             y->scope = 2;
+             cgen_Assign(v(x), imm(1));
+             cgen_DeclareLocal(y);
+             cgen_ScopeEnd(nullptr);
+             cgen_Label(l[0]);
+             cgen_Label(l[1]);
+         },
+         "\tif( !(A$ < B$) ) {\n\t{\n\t\tif( A$ > B$) { goto L0; }\n\t\tX$ = 1ll;\n\t\tint32 Y$2;\n\t}\n"
+         "\tL0:;\n\t}\n"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "JUMPS" + std::to_string(n++);
+        SYMBOL* p = symtest::addProc({name.c_str()}, {});
+        ASSERT_NE(p, nullptr);
+        clear();
+        cgen_OpenProc(p, nullptr);
+        SYMBOL* const labels[] = {sym_AddLabel(nullptr, 0), sym_AddLabel(nullptr, 0), sym_AddLabel(nullptr, 0)};
+        c.body(labels);
+        cgen_CloseProc(p, nullptr, nullptr);
+        std::string expected = std::string("\nvoid ") + mangle_GetName(p) + "( void )\n{\n" + c.expected + "}\n";
+        for (int i = 0; i < 3; ++i) {
+            const std::string key = "L" + std::to_string(i);
+            for (size_t at = expected.find(key); at != std::string::npos; at = expected.find(key))
+                expected.replace(at, key.size(), mangle_GetName(labels[i]));
+        }
+        EXPECT_EQ(text(), expected) << c.what;
+    }
 }
 
 TEST_F(CgenProcTest, NakedProceduresAreAssemblerWithTheirLabelsByName) {

@@ -176,7 +176,7 @@ TEST_F(CgenStmtTest, SelfOperationsAndComparisons) {
     cgen_Assign(v(flag), rb);
     SYMBOL* label = sym_AddLabel(nullptr, 0);
     cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, label, 1);
-    EXPECT_EQ(text(), "X$ = X$ + 1ll;\nX$ = -(A$ > B$);\nF$ = (boolean)(A$ > B$);\nif( !(A$ < B$)) { goto " +
+    EXPECT_EQ(finished(), "X$ = X$ + 1ll;\nX$ = -(A$ > B$);\nF$ = (boolean)(A$ > B$);\nif( !(A$ < B$)) { goto " +
                           mangle_GetName(label) + "; }\n");
 }
 
