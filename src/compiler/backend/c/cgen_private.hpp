@@ -285,8 +285,8 @@ constexpr char CGEN_MARK_LABELEND = '\x05';
 constexpr char CGEN_MARK_CALLLINE = '\x06';
 constexpr char CGEN_MARK_CALLOPEN = '\x07';
 constexpr char CGEN_MARK_CALLCLOSE = '\x08';
-// A conditional jump forward over lines that declare nothing, to a label
-// in the same block, becomes an if block with the opposite condition
+// At -O 0 a conditional jump forward over lines that declare nothing, to a
+// label in the same block, becomes an if block with the opposite condition
 // (gcc makes a block of its own for each jump's goto): the line begins
 // (after its indent) with CGEN_MARK_BRANCH, its number in
 // cgenCtx.branches and CGEN_MARK_LABELEND, and CGEN_MARK_BRANCHMID

@@ -146,7 +146,8 @@ void cgen_NoteDeclaration() {
 
 std::string cgen_BranchLine(const std::string& cond, bool negated, SYMBOL* label) {
     std::string text;
-    const bool marked = cgenCtx.current >= 0 && cgen_InProc();
+    // at -O 1 and up the jump keeps its goto: gcc predicts the jump not taken
+    const bool marked = cgenCtx.current >= 0 && cgen_InProc() && core_GetOption(CORE_OPT_OPTLEVEL) == 0;
     if (marked) {
         const auto n = static_cast<int64_t>(cgenCtx.branches.size());
         cgenCtx.branches.push_back(CGEN_BRANCH{label, cgenCtx.current, negated, false});

@@ -185,6 +185,18 @@ TEST_F(CgenProcTest, AForwardJumpOverLinesThatDeclareNothingIsAnIfBlock) {
         }
         EXPECT_EQ(text(), expected) << c.what;
     }
+    // optimised, the jump keeps its goto, which gcc predicts not taken
+    core_SetOption(CORE_OPT_OPTLEVEL, 2);
+    SYMBOL* p = symtest::addProc({"JUMPSO2"}, {});
+    ASSERT_NE(p, nullptr);
+    clear();
+    cgen_OpenProc(p, nullptr);
+    SYMBOL* const labels[] = {sym_AddLabel(nullptr, 0)};
+    cases[0].body(labels);
+    cgen_CloseProc(p, nullptr, nullptr);
+    core_SetOption(CORE_OPT_OPTLEVEL, 0);
+    EXPECT_EQ(text(), "\nvoid " + mangle_GetName(p) + "( void )\n{\n\tif( A$ < B$) { goto " + mangle_GetName(labels[0]) +
+                          "; }\n\tX$ = 1ll;\n\t" + mangle_GetName(labels[0]) + ":;\n}\n");
 }
 
 TEST_F(CgenProcTest, NakedProceduresAreAssemblerWithTheirLabelsByName) {
