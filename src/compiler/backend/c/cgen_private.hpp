@@ -142,6 +142,16 @@ struct CGEN_BRANCH {
     bool block = false;
 };
 
+// A label of the open procedure that a jump back may make the head of a
+// do-while loop (CGEN_MARK_LOOP): the section it stands in, the number of
+// conditional jumps written before it, and whether it became one.
+struct CGEN_LOOPHEAD {
+    const SYMBOL* label = nullptr;
+    int64_t section = -1;
+    size_t firstBranch = 0;
+    bool loop = false;
+};
+
 // A call moved into a later line: its result may turn out to be used again,
 // or a local read beside it to have its address taken.
 struct CGEN_MOVEDCALL {
@@ -202,6 +212,10 @@ struct CGEN_CONTEXT {
     // (their numbers, in the order written) that may still become if blocks
     std::vector<CGEN_BRANCH> branches;
     std::vector<int64_t> openBranches;
+    // the labels of the open procedure that may head a loop, and those of
+    // them (their numbers, in order) that a jump back may still close
+    std::vector<CGEN_LOOPHEAD> loopHeads;
+    std::vector<int64_t> openLoopHeads;
     bool fetchingPlace = false;    // a place, not a value, is being fetched (cgen_VregToPlace)
     int64_t asmStatements = 0;     // asm statements written outside functions
     const char* typeNames[DTYPE_BASE_COUNT] = {};
@@ -293,6 +307,12 @@ constexpr char CGEN_MARK_CALLCLOSE = '\x08';
 // stands after the condition.
 constexpr char CGEN_MARK_BRANCH = '\x0e';
 constexpr char CGEN_MARK_BRANCHMID = '\x0f';
+// At -O 0 a conditional jump back to a label in the same block, over lines
+// that declare nothing, is the end of a do-while loop that begins after the
+// label: a line of its own after each label holds CGEN_MARK_LOOP, the
+// number in cgenCtx.loopHeads and CGEN_MARK_LABELEND, and becomes "do {"
+// or goes.
+constexpr char CGEN_MARK_LOOP = '\x10';
 // True for a non-static local variable or parameter of the open procedure.
 bool cgen_VarMayBeVolatile(const SYMBOL* var);
 // Resolves the marks of a procedure's text: volatile where it calls setjmp,
@@ -303,14 +323,18 @@ void cgen_NoteLabelUse(const SYMBOL* label);
 // A declaration is written into the current section.
 void cgen_NoteDeclaration();
 // The line of a conditional jump to label: "if( " cond ") { goto label; }",
-// with its marks; cond is written negated when negated is true.
+// with its marks, or the end of the do-while loop that label heads; cond
+// is written negated when negated is true. Notes the label's use.
 std::string cgen_BranchLine(const std::string& cond, bool negated, SYMBOL* label);
-// The jumps that may become if blocks and stand in section index or deeper
-// are left as they are (the section is closed).
+// The jumps that may become if blocks, and the labels that may head loops,
+// that stand in section index or deeper are left as they are (the section
+// is closed).
 void cgen_DropOpenBranches(int64_t section);
 // Before label is placed: the open jumps to it in the current section
 // become if blocks, closed here.
 void cgen_CloseBranchBlocks(const SYMBOL* label);
+// After label's line: the line that may begin the loop it heads.
+void cgen_NoteLoopHead(const SYMBOL* label);
 // Writes a statement line, unless it can never run.
 void cgen_WriteStatement(const std::string& text);
 // Gives the local declared by the last line written its initial value;

@@ -57,6 +57,8 @@ void cgen_OpenProc(SYMBOL* proc, SYMBOL*) {
     cgenCtx.addressedLocals.clear();
     cgenCtx.branches.clear();
     cgenCtx.openBranches.clear();
+    cgenCtx.loopHeads.clear();
+    cgenCtx.openLoopHeads.clear();
     cgen_WriteLine("", true);
     if (core_GetOption(CORE_OPT_DEBUGINFO)) cgenCtx.lineNum = info.firstLine;
     if (isNaked(proc)) {
@@ -98,6 +100,8 @@ void cgen_CloseProc(SYMBOL* proc, SYMBOL*, SYMBOL*) {
     cgenCtx.addressedLocals.clear();
     cgenCtx.branches.clear();
     cgenCtx.openBranches.clear();
+    cgenCtx.loopHeads.clear();
+    cgenCtx.openLoopHeads.clear();
 }
 
 void cgen_FrameStatics(SYMBOL* first) {
@@ -142,12 +146,45 @@ void cgen_NoteDeclaration() {
     // a jump over a declaration stays a jump: the name must be seen after its label
     std::erase_if(cgenCtx.openBranches,
                   [](int64_t n) { return cgenCtx.branches[static_cast<size_t>(n)].section == cgenCtx.current; });
+    std::erase_if(cgenCtx.openLoopHeads,
+                  [](int64_t n) { return cgenCtx.loopHeads[static_cast<size_t>(n)].section == cgenCtx.current; });
 }
+
+namespace {
+
+// Whether the jump back to label ends a do-while loop: the innermost label
+// that may head one in this section is label's, and what was opened after it
+// cannot close inside the loop any more.
+bool closesLoop(const SYMBOL* label) {
+    auto& open = cgenCtx.openLoopHeads;
+    size_t k = open.size();
+    while (k > 0) {
+        const CGEN_LOOPHEAD& h = cgenCtx.loopHeads[static_cast<size_t>(open[k - 1])];
+        if (h.label == label && h.section == cgenCtx.current) break;
+        --k;
+    }
+    if (k == 0) return false;
+    CGEN_LOOPHEAD& head = cgenCtx.loopHeads[static_cast<size_t>(open[k - 1])];
+    open.resize(k - 1);
+    auto& branches = cgenCtx.openBranches;
+    while (!branches.empty() && static_cast<size_t>(branches.back()) >= head.firstBranch) branches.pop_back();
+    head.loop = true;
+    return true;
+}
+
+}  // namespace
 
 std::string cgen_BranchLine(const std::string& cond, bool negated, SYMBOL* label) {
     std::string text;
     // at -O 1 and up the jump keeps its goto: gcc predicts the jump not taken
     const bool marked = cgenCtx.current >= 0 && cgen_InProc() && core_GetOption(CORE_OPT_OPTLEVEL) == 0;
+    if (marked && closesLoop(label)) {
+        text = negated ? "} while( !(" : "} while( ";
+        text += cond;
+        text += negated ? ") );" : " );";
+        return text;
+    }
+    cgen_NoteLabelUse(label);
     if (marked) {
         const auto n = static_cast<int64_t>(cgenCtx.branches.size());
         cgenCtx.branches.push_back(CGEN_BRANCH{label, cgenCtx.current, negated, false});
@@ -169,6 +206,19 @@ std::string cgen_BranchLine(const std::string& cond, bool negated, SYMBOL* label
 void cgen_DropOpenBranches(int64_t section) {
     auto& open = cgenCtx.openBranches;
     while (!open.empty() && cgenCtx.branches[static_cast<size_t>(open.back())].section >= section) open.pop_back();
+    auto& heads = cgenCtx.openLoopHeads;
+    while (!heads.empty() && cgenCtx.loopHeads[static_cast<size_t>(heads.back())].section >= section) heads.pop_back();
+}
+
+void cgen_NoteLoopHead(const SYMBOL* label) {
+    if (cgenCtx.current < 0 || !cgen_InProc() || core_GetOption(CORE_OPT_OPTLEVEL) != 0) return;
+    const auto n = static_cast<int64_t>(cgenCtx.loopHeads.size());
+    cgenCtx.loopHeads.push_back(CGEN_LOOPHEAD{label, cgenCtx.current, cgenCtx.branches.size(), false});
+    cgenCtx.openLoopHeads.push_back(n);
+    std::string text(1, CGEN_MARK_LOOP);
+    text += std::to_string(n);
+    text += CGEN_MARK_LABELEND;
+    cgen_AppendLine(text);
 }
 
 void cgen_CloseBranchBlocks(const SYMBOL* label) {
@@ -187,6 +237,11 @@ void cgen_CloseBranchBlocks(const SYMBOL* label) {
     open.resize(k);
     while (!open.empty() && jumpsHere(open.back())) {
         cgenCtx.branches[static_cast<size_t>(open.back())].block = true;
+        // a loop headed inside the block would end outside it
+        auto& heads = cgenCtx.openLoopHeads;
+        while (!heads.empty() &&
+               cgenCtx.loopHeads[static_cast<size_t>(heads.back())].firstBranch > static_cast<size_t>(open.back()))
+            heads.pop_back();
         open.pop_back();
         --cgenCtx.labelsUsed[label];
         cgen_AppendLine("}");
@@ -195,14 +250,15 @@ void cgen_CloseBranchBlocks(const SYMBOL* label) {
 
 namespace {
 
-// The next mark at or after from (every mark is a byte from 1 to 8, 14 or
-// 15), or npos.
+// The next mark at or after from (every mark is a byte from 1 to 8 or from
+// 14 to 16), or npos.
 size_t nextMark(const std::string& text, size_t from) {
-    constexpr unsigned kMarks = 0x1FEu | (1u << CGEN_MARK_BRANCH) | (1u << CGEN_MARK_BRANCHMID);
+    constexpr unsigned kMarks =
+        0x1FEu | (1u << CGEN_MARK_BRANCH) | (1u << CGEN_MARK_BRANCHMID) | (1u << CGEN_MARK_LOOP);
     const char* p = text.data();
     for (size_t i = from, n = text.size(); i < n; ++i) {
         const auto c = static_cast<unsigned char>(p[i]);
-        if (c < 16u && ((kMarks >> c) & 1u)) return i;
+        if (c < 32u && ((kMarks >> c) & 1u)) return i;
     }
     return std::string::npos;
 }
@@ -283,6 +339,21 @@ void cgen_FinishMarks(std::string& text, bool isVolatile) {
                 // "if( !(" cond ")) { goto ..." becomes "if( " cond ") {", and the other way round
                 putText(block->negated ? "if( " : "if( !(");
                 from += block->negated ? 6 : 4;
+                break;
+            }
+            case CGEN_MARK_LOOP: {
+                const size_t end = text.find(CGEN_MARK_LABELEND, at);
+                if (end == std::string::npos) break;
+                const size_t index = std::stoul(text.substr(at + 1, end - at - 1));
+                from = end + 1;
+                if (index < cgenCtx.loopHeads.size() && cgenCtx.loopHeads[index].loop) {
+                    putText("do {");
+                    break;
+                }
+                // no loop: the line goes, its indent too
+                dropIndent();
+                const size_t eol = text.find('\n', from);
+                from = eol == std::string::npos ? text.size() : eol + 1;
                 break;
             }
             case CGEN_MARK_BRANCHMID:

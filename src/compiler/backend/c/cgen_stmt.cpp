@@ -144,7 +144,6 @@ void cgen_BinaryOp(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* d, SYMBOL* label
         // the jump stands in braces: gcc's check of the indentation of
         // unbraced bodies grows faster than the file does
         if (cgenCtx.unreachable) return;
-        cgen_NoteLabelUse(label);
         cgen_WriteLine(cgen_BranchLine(cond, negate, label), false);
         return;
     }
@@ -497,6 +496,7 @@ void cgen_Label(SYMBOL* label) {
         text += CGEN_MARK_LABELEND;
         cgenCtx.procLabels.push_back(label);
         cgen_WriteLine(text + mangle_GetName(label) + ":;", false);
+        cgen_NoteLoopHead(label);
         cgenCtx.unreachable = false;
     } else if (cgenCtx.currentProc && (cgenCtx.currentProc->pattrib & 0x80)) {
         // a NAKED procedure is assembler text: its labels are assembler

@@ -134,13 +134,54 @@ TEST_F(CgenProcTest, AForwardJumpOverLinesThatDeclareNothingIsAnIfBlock) {
              cgen_Label(l[1]);
          },
          "\tif( !(A$ < B$) ) {\n\tif( A$ > B$) { goto L1; }\n\tX$ = 1ll;\n\t}\n\tX$ = 2ll;\n\tL1:;\n"},
-        {"a jump back stays a jump",
+        {"a jump back is the end of a do-while loop",
          [&](SYMBOL* const* l) {
              cgen_Label(l[0]);
              cgen_Assign(v(x), imm(1));
              cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, l[0], 0);
+             cgen_Label(l[1]);
+             cgen_Assign(v(x), imm(2));
+             cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, l[1], 1);
          },
-         "\tL0:;\n\tX$ = 1ll;\n\tif( A$ < B$) { goto L0; }\n"},
+         "\tdo {\n\tX$ = 1ll;\n\t} while( A$ < B$ );\n\tdo {\n\tX$ = 2ll;\n\t} while( !(A$ < B$) );\n"},
+        {"a jump back over a declaration stays a jump",
+         [&](SYMBOL* const* l) {
+             cgen_Label(l[0]);
+             SYMBOL* y = sym_AddVariable("Y", nullptr, DTYPE_BASE_LONG, nullptr, 0, 0, nullptr, 0, 0);
+             y->scope = 1;
+             cgen_DeclareLocal(y);
+             cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, l[0], 0);
+         },
+         "\tL0:;\n\tint32 Y$1;\n\tif( A$ < B$) { goto L0; }\n"},
+        {"a loop inside an if block",
+         [&](SYMBOL* const* l) {
+             cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, l[1], 0);
+             cgen_Label(l[0]);
+             cgen_Assign(v(x), imm(1));
+             cgen_BinaryOp(AST_OP_GT, v(a), v(b), nullptr, l[0], 0);
+             cgen_Label(l[1]);
+         },
+         "\tif( !(A$ < B$) ) {\n\tdo {\n\tX$ = 1ll;\n\t} while( A$ > B$ );\n\t}\n"},
+        {"a label in an if block that ends before the jump back stays a label",
+         [&](SYMBOL* const* l) {
+             cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, l[1], 0);
+             cgen_Label(l[0]);
+             cgen_Assign(v(x), imm(1));
+             cgen_Label(l[1]);
+             cgen_Assign(v(x), imm(2));
+             cgen_BinaryOp(AST_OP_GT, v(a), v(b), nullptr, l[0], 0);
+         },
+         "\tif( !(A$ < B$) ) {\n\tL0:;\n\tX$ = 1ll;\n\t}\n\tX$ = 2ll;\n\tif( A$ > B$) { goto L0; }\n"},
+        {"an if block begun in a loop that ends first stays a jump",
+         [&](SYMBOL* const* l) {
+             cgen_Label(l[0]);
+             cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, l[1], 0);
+             cgen_Assign(v(x), imm(1));
+             cgen_BinaryOp(AST_OP_GT, v(a), v(b), nullptr, l[0], 0);
+             cgen_Assign(v(x), imm(2));
+             cgen_Label(l[1]);
+         },
+         "\tdo {\n\tif( A$ < B$) { goto L1; }\n\tX$ = 1ll;\n\t} while( A$ > B$ );\n\tX$ = 2ll;\n\tL1:;\n"},
         {"a jump over a declaration stays a jump",
          [&](SYMBOL* const* l) {
              cgen_BinaryOp(AST_OP_LT, v(a), v(b), nullptr, l[0], 0);
