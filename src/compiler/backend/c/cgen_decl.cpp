@@ -344,11 +344,12 @@ std::string cgen_CalleeName(const std::string& name) {
 }
 
 void cgen_EmitStringHelpers(int64_t flags) {
-    // A source on a short path is a variable: no flag bits in its size (nor
-    // in its length, so that an unsigned compare bounds a position), its
+    // A source on a short path is a variable: no flag bits in its size, its
     // buffer its own and size bytes long; one-byte INSTR reads 16 of them at
-    // once where the buffer holds them. The fast branches are marked likely
-    // so that they run straight through, the calls out of line.
+    // once where the buffer holds them. The checks of a source are written
+    // alike in every routine, so that the C compiler knows them from the
+    // last use; the fast branches are marked likely so that they run
+    // straight through, the calls out of line.
     if (flags & kStringCopyFlags) {
         static const char* const kCopy[] = {
             // 1 to 16 bytes, loaded before they are stored: p may overlap d
@@ -397,8 +398,8 @@ void cgen_EmitStringHelpers(int64_t flags) {
         {CGEN_FLAG_STRINSTRLIT,
          "static inline $I zv$StrInstrLit( $I start, ZVSTRING* s, char* pattern, $I n ) { "
          "if( __builtin_expect( n == 1 && pattern && s, 1 ) ) { $I size = s->size, len = s->len, off = start - 1; "
-         "const char* data = s->data; if( __builtin_expect( !((($U)size | ($U)len) >> $F) && data, 1 ) ) { "
-         "if( ($U)off >= ($U)len ) return 0; if( zv$BYTEMASK16 && __builtin_expect( off + 16 <= size, 1 ) ) { "
+         "const char* data = s->data; if( __builtin_expect( !(($U)size >> $F) && data, 1 ) ) { "
+         "if( start < 1 || start > len ) return 0; if( zv$BYTEMASK16 && __builtin_expect( off + 16 <= size, 1 ) ) { "
          "uint32 m = zv$ByteMask16( data + off, pattern[0] ); if( __builtin_expect( m != 0, 1 ) ) { "
          "$I k = ($I)(uint32)__builtin_ctz( m ); return off + k < len ? start + k : 0; } "
          "if( len - off <= 16 ) return 0; off += 16; } "
@@ -408,18 +409,18 @@ void cgen_EmitStringHelpers(int64_t flags) {
          "static inline void zv$StrMidTo( ZVSTRING* s, $I start, $I len, ZVSTRING* d ) { "
          "if( __builtin_expect( s != 0, 1 ) ) { $I size = s->size, slen = s->len, off = start - 1; "
          "const char* data = s->data; "
-         "if( __builtin_expect( !((($U)size | ($U)slen) >> $F) && data && ($U)off < ($U)slen, 1 ) ) { "
+         "if( __builtin_expect( !(($U)size >> $F) && data && start >= 1 && start <= slen, 1 ) ) { "
          "$I rest = slen - off; if( zv$StrPut( d, data + off, ($U)len > ($U)rest ? rest : len ) ) return; } } "
          "zv_StrMidTo( s, start, len, d ); }"},
         {CGEN_FLAG_STRLEFTTO,
          "static inline void zv$LeftTo( ZVSTRING* s, $I n, ZVSTRING* d ) { if( __builtin_expect( s != 0, 1 ) ) { "
          "$I size = s->size, slen = s->len; const char* data = s->data; "
-         "if( __builtin_expect( !((($U)size | ($U)slen) >> $F) && data, 1 ) && "
+         "if( __builtin_expect( !(($U)size >> $F) && data, 1 ) && "
          "zv$StrPut( d, data, n > slen ? slen : n ) ) return; } zv_LeftTo( s, n, d ); }"},
         {CGEN_FLAG_STRRIGHTTO,
          "static inline void zv$RightTo( ZVSTRING* s, $I n, ZVSTRING* d ) { if( __builtin_expect( s != 0, 1 ) ) { "
          "$I size = s->size, slen = s->len; const char* data = s->data; "
-         "if( __builtin_expect( !((($U)size | ($U)slen) >> $F) && data, 1 ) ) { $I k = n > slen ? slen : n, "
+         "if( __builtin_expect( !(($U)size >> $F) && data, 1 ) ) { $I k = n > slen ? slen : n, "
          "off = slen - k; if( k > 0 && zv$StrPut( d, data + off, k ) ) return; } } "
          "zv_RightTo( s, n, d ); }"},
     };
