@@ -86,6 +86,11 @@ void ast_AssignCheckEnum(AST_NODE* dst, AST_NODE* src);
 // The operation rebuilt through the binary builder (folded again); should the
 // builder refuse, the operation is kept as a node of the given type.
 AST_NODE* ast_RebuildBop(int64_t op, AST_NODE* l, AST_NODE* r, DTYPE dt, SYMBOL* st);
+// A pass over the operands of n, left then right; empty operands are not visited.
+inline void ast_OptWalkOperands(AST_NODE* n, AST_NODE* (*pass)(AST_NODE*)) {
+    if (n->l) n->l = pass(n->l);
+    if (n->r) n->r = pass(n->r);
+}
 // The constant terms of a +/- chain, gathered into acc with their signs and
 // taken out of the chain; returns what remains.
 AST_NODE* ast_OptCollectAddConsts(AST_NODE* n, AST_NODE*& acc, int64_t sign);

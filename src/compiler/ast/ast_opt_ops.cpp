@@ -111,8 +111,7 @@ AST_NODE* ast_OptStrengthReduce(AST_NODE* n) {
             }
         }
     }
-    n->l = ast_OptStrengthReduce(n->l);
-    n->r = ast_OptStrengthReduce(n->r);
+    ast_OptWalkOperands(n, ast_OptStrengthReduce);
     return n;
 }
 
@@ -289,8 +288,7 @@ AST_NODE* ast_OptNarrowDivision(AST_NODE* n) {
     if (core_GetCpuFamily() != CPU_FAMILY_X86_64) return n;
     if (n->cls == AST_CLASS_CONV && isBop(n->l) && isIntClass(n)) {
         AST_NODE* bop = n->l;
-        bop->l = ast_OptNarrowDivision(bop->l);
-        bop->r = ast_OptNarrowDivision(bop->r);
+        ast_OptWalkOperands(bop, ast_OptNarrowDivision);
         // a conversion that keeps only the low bits (a boolean tests them all)
         bool small = dtype_Info(n->dtype).size <= 4 && dtype_Type(n->dtype) != DTYPE_BASE_BOOLEAN;
         // only the low bits of a 64-bit operation are kept: the 64-bit
@@ -320,8 +318,7 @@ AST_NODE* ast_OptNarrowDivision(AST_NODE* n) {
         n->l = narrowBare(bop);
         return n;
     }
-    n->l = ast_OptNarrowDivision(n->l);
-    n->r = ast_OptNarrowDivision(n->r);
+    ast_OptWalkOperands(n, ast_OptNarrowDivision);
     if (isBop(n) && isIntClass(n)) return narrowBare(n);
     return n;
 }
@@ -420,8 +417,7 @@ AST_NODE* identityAt(AST_NODE* n) {
 
 AST_NODE* ast_OptIdentities(AST_NODE* n) {
     if (!n) return n;
-    n->l = ast_OptIdentities(n->l);
-    n->r = ast_OptIdentities(n->r);
+    ast_OptWalkOperands(n, ast_OptIdentities);
     n = identityAt(n);
     return foldConvOfZero(n);
 }
@@ -510,8 +506,7 @@ AST_NODE* pushNotAt(AST_NODE* n) {
 
 AST_NODE* ast_OptPushNot(AST_NODE* n) {
     if (!n) return n;
-    n->l = ast_OptPushNot(n->l);
-    n->r = ast_OptPushNot(n->r);
+    ast_OptWalkOperands(n, ast_OptPushNot);
     return pushNotAt(n);
 }
 
@@ -564,8 +559,7 @@ AST_NODE* ast_OptX87IntOperand(AST_NODE* n) {
             n->r = v;
         }
     }
-    n->l = ast_OptX87IntOperand(n->l);
-    n->r = ast_OptX87IntOperand(n->r);
+    ast_OptWalkOperands(n, ast_OptX87IntOperand);
     return n;
 }
 
@@ -595,7 +589,6 @@ AST_NODE* ast_OptReciprocal(AST_NODE* n) {
             }
         }
     }
-    n->l = ast_OptReciprocal(n->l);
-    n->r = ast_OptReciprocal(n->r);
+    ast_OptWalkOperands(n, ast_OptReciprocal);
     return n;
 }

@@ -31,12 +31,6 @@ bool mayReassociate(const AST_NODE* n) {
 
 using PASS = AST_NODE* (*)(AST_NODE*);
 
-// Walks every operand of the node with the pass (left, then right).
-void walkOperands(AST_NODE* n, PASS pass) {
-    n->l = pass(n->l);
-    n->r = pass(n->r);
-}
-
 // ---- 1, 2: rotations -------------------------------------------------------------------------
 
 AST_NODE* rotateAddChains(AST_NODE* n) {
@@ -55,7 +49,7 @@ AST_NODE* rotateAddChains(AST_NODE* n) {
         AST_NODE* first = ast_RebuildBop(op, l, a, dt, st);
         n = ast_RebuildBop(outerOp, first, b, dt, st);
     }
-    walkOperands(n, rotateAddChains);
+    ast_OptWalkOperands(n, rotateAddChains);
     return n;
 }
 
@@ -70,7 +64,7 @@ AST_NODE* rotateMulChains(AST_NODE* n) {
         ast_DelNode(n);
         n = ast_RebuildBop(AST_OP_MUL, ast_RebuildBop(AST_OP_MUL, l, a, dt, st), b, dt, st);
     }
-    walkOperands(n, rotateMulChains);
+    ast_OptWalkOperands(n, rotateMulChains);
     return n;
 }
 
@@ -150,7 +144,7 @@ namespace {
 
 AST_NODE* distributeConstMul(AST_NODE* n) {
     if (!n) return n;
-    walkOperands(n, distributeConstMul);
+    ast_OptWalkOperands(n, distributeConstMul);
     if (!isBop(n, AST_OP_MUL) || !isConst(n->r) || !mayReassociate(n)) return n;
     AST_NODE* sum = nullptr;
     AST_NODE* rest = collectAddendConsts(n->l, sum);
@@ -190,7 +184,7 @@ AST_NODE* gatherAt(AST_NODE* n) {
 // builder folds two constants), so the gathering never empties it.
 AST_NODE* foldConstTerms(AST_NODE* n) {
     if (!n) return n;
-    walkOperands(n, foldConstTerms);
+    ast_OptWalkOperands(n, foldConstTerms);
     if (n->cls != AST_CLASS_BOP || !isConst(n->r) || !mayReassociate(n)) return n;
     if (!isAddSub(n) && !isBop(n, AST_OP_MUL)) return n;
     return gatherAt(n);
@@ -198,7 +192,7 @@ AST_NODE* foldConstTerms(AST_NODE* n) {
 
 AST_NODE* accumulateConsts(AST_NODE* n) {
     if (!n) return n;
-    walkOperands(n, accumulateConsts);
+    ast_OptWalkOperands(n, accumulateConsts);
     if (!(isBop(n, AST_OP_ADD) || isBop(n, AST_OP_MUL)) || !mayReassociate(n)) return n;
     return gatherAt(n);
 }
@@ -207,7 +201,7 @@ AST_NODE* accumulateConsts(AST_NODE* n) {
 
 AST_NODE* negAddToSub(AST_NODE* n) {
     if (!n) return n;
-    walkOperands(n, negAddToSub);
+    ast_OptWalkOperands(n, negAddToSub);
     if (isBop(n, AST_OP_ADD) && n->l && n->l->cls == AST_CLASS_UOP && ast_UopOp(n->l) == AST_OP_NEG && n->l->l &&
         n->l->l->cls == AST_CLASS_VAR && isConst(n->r)) {
         // (-v) + k -> k - v
@@ -274,7 +268,7 @@ AST_NODE* foldDerefAddress(AST_NODE* deref) {
 
 AST_NODE* foldAddressOffsets(AST_NODE* n) {
     if (!n) return n;
-    walkOperands(n, foldAddressOffsets);
+    ast_OptWalkOperands(n, foldAddressOffsets);
     if ((n->cls != AST_CLASS_IDX && n->cls != AST_CLASS_DEREF) || !n->l) return n;
     bool idx = n->cls == AST_CLASS_IDX;
     int64_t scale = idx ? n->idx.mult : 1;

@@ -254,7 +254,10 @@ extern CORE_ENV coreEnv;
 // ---- options ---------------------------------------------------------------
 void core_SetDefaults();
 void core_SetOption(int64_t number, int64_t value);
-int64_t core_GetOption(int64_t number);
+// read on every statement and node: inline
+inline int64_t core_GetOption(int64_t number) {
+    return number >= 0 && number < CORE_OPT_COUNT ? coreEnv.opt[number] : 0;
+}
 ZVSTRING* core_AddDefine(const char* text);
 ZVSTRING* core_AddPreInclude(const char* name);
 ZVSTRING* core_AddIncludePath(const char* dir);

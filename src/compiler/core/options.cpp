@@ -74,11 +74,6 @@ void core_SetOption(int64_t number, int64_t value) {
     }
 }
 
-int64_t core_GetOption(int64_t number) {
-    if (number < 0 || number >= CORE_OPT_COUNT) return 0;
-    return coreEnv.opt[number];
-}
-
 ZVSTRING* core_AddDefine(const char* text) { return list_AddString(&coreEnv.defines, text); }
 ZVSTRING* core_AddPreInclude(const char* name) { return list_AddString(&coreEnv.preIncludes, name); }
 ZVSTRING* core_AddIncludePath(const char* dir) { return list_AddString(&coreEnv.includeDirs, dir); }

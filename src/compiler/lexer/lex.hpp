@@ -109,7 +109,12 @@ void lex_End();
 bool lex_IsUnicode();
 
 // ---- tokens -----------------------------------------------------------------------
-int64_t lex_CurrentToken(int64_t flags = 0);
+// lex_CurrentToken when the current slot is still to be scanned
+int64_t lex_ScanCurrentToken(int64_t flags);
+inline int64_t lex_CurrentToken(int64_t flags = 0) {
+    if (lexCtx && lexCtx->head->id != -1) return lexCtx->head->id;
+    return lex_ScanCurrentToken(flags);
+}
 int64_t lex_CurrentClass(int64_t flags = 0);
 int64_t lex_LookAhead(int64_t k, int64_t flags = 0);
 int64_t lex_LookAheadClass(int64_t k, int64_t flags = 0);
@@ -138,10 +143,26 @@ struct ERR_LEXER_QUERIES;
 extern const ERR_LEXER_QUERIES lexErrorQueries;
 
 // ---- character window -------------------------------------------------------------
-int64_t lex_CurrentChar();
+// lex_CurrentChar when the character is still to be read
+int64_t lex_LoadCurrentChar();
+inline int64_t lex_CurrentChar() {
+    const int64_t c = lexCtx->currChar;
+    return c != -1 ? c : lex_LoadCurrentChar();
+}
 int64_t lex_PeekChar();
 int64_t lex_PeekChar2();
-void lex_AdvanceChar();
+// lex_AdvanceChar with characters looked at ahead or read from macro text
+void lex_AdvanceCharSlow();
+inline void lex_AdvanceChar() {
+    LEX_CONTEXT* ctx = lexCtx;
+    if (ctx->lookChar1 == -1 && ctx->macroLeft <= 0 && !ctx->nested && ctx->bufCount > 0) {
+        --ctx->bufCount;
+        ++ctx->bufPos;
+        ctx->currChar = -1;
+        return;
+    }
+    lex_AdvanceCharSlow();
+}
 bool lex_SkipBlanks();
 int64_t lex_ReadChar();
 void lex_ConsumeChar();

@@ -204,8 +204,8 @@ void lex_ConsumeChar() {
     }
 }
 
-int64_t lex_CurrentChar() {
-    if (lexCtx->currChar == -1) lexCtx->currChar = lex_ReadChar();
+int64_t lex_LoadCurrentChar() {
+    lexCtx->currChar = lex_ReadChar();
     return lexCtx->currChar;
 }
 
@@ -225,7 +225,7 @@ int64_t lex_PeekChar2() {
     return lexCtx->lookChar2;
 }
 
-void lex_AdvanceChar() {
+void lex_AdvanceCharSlow() {
     LEX_CONTEXT* ctx = lexCtx;
     if (ctx->lookChar1 == -1) {
         lex_ConsumeChar();
@@ -302,7 +302,7 @@ LEX_TOKEN* lex_CurrentTokenRecord() {
     return lexCtx->head;
 }
 
-int64_t lex_CurrentToken(int64_t flags) {
+int64_t lex_ScanCurrentToken(int64_t flags) {
     if (!lexCtx) return TOKEN_EOL;
     LEX_CONTEXT* ctx = lexCtx;
     if (ctx->head->id == -1 && scanDepth == 0) {

@@ -101,8 +101,13 @@ bool intelAsmReadsAsWord(std::string_view name) {
         "fword", "qword", "mmword", "tbyte", "oword", "xmmword", "ymmword", "zmmword", "offset", "flat", "near",
         "far", "short",
     };
-    std::string lower;
-    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // no word of the lists is longer than seven characters
+    constexpr size_t kLongestWord = 7;
+    if (name.size() > kLongestWord) return false;
+    char buf[kLongestWord];
+    for (size_t i = 0; i < name.size(); ++i)
+        buf[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    const std::string_view lower(buf, name.size());
     for (std::string_view w : words)
         if (lower == w) return true;
     if (lower.size() >= 2 && lower[0] == 'r') {
