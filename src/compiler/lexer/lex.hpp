@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/core.hpp"
 #include "core/tbuf.hpp"
 #include "lexer/token.hpp"
 #include "symbols/dtype.hpp"
@@ -151,6 +152,9 @@ inline int64_t lex_CurrentChar() {
 }
 int64_t lex_PeekChar();
 int64_t lex_PeekChar2();
+// The characters read are copied into the statement's source text (debug
+// information of the main file).
+inline bool lex_RecordsSource() { return core_GetOption(CORE_OPT_DEBUGINFO) != 0 && coreEnv.includeDepth == 0; }
 // lex_AdvanceChar with characters looked at ahead or read from macro text
 void lex_AdvanceCharSlow();
 inline void lex_AdvanceChar() {
@@ -158,7 +162,10 @@ inline void lex_AdvanceChar() {
     if (ctx->lookChar1 == -1 && ctx->macroLeft <= 0 && !ctx->nested && ctx->bufCount > 0) {
         --ctx->bufCount;
         ++ctx->bufPos;
+        // the next character of the buffer is read at once, unless it is to be
+        // recorded when it is read
         ctx->currChar = -1;
+        if (ctx->bufCount > 0 && !lex_RecordsSource()) ctx->currChar = ctx->buffer[ctx->bufPos];
         return;
     }
     lex_AdvanceCharSlow();

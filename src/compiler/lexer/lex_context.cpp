@@ -23,10 +23,6 @@ int scanDepth = 0;
 // scanDepth of the outer context, saved when a context is pushed
 int savedScanDepth[LEX_CONTEXT_COUNT] = {};
 
-bool recordingSource() {
-    return core_GetOption(CORE_OPT_DEBUGINFO) != 0 && coreEnv.includeDepth == 0;
-}
-
 void scanSlot(LEX_TOKEN* t, int64_t flags) {
     ++scanDepth;
     lex_NextToken(t, flags);
@@ -161,7 +157,7 @@ int64_t lex_ReadChar() {
         if (lex_IsUnicode()) c = ctx->macroTextW.data[ctx->macroPos];
         else c = static_cast<unsigned char>(ctx->macroText.data[ctx->macroPos]);
         if (c == 0) c = LEX_CHAR_NUL;
-        if (recordingSource()) {
+        if (lex_RecordsSource()) {
             if (!recordingMacro) {
                 recordingMacro = true;
                 tbuf_ZAppend(&ctx->stmtSource, " [Macro Expansion: ");
@@ -179,7 +175,7 @@ int64_t lex_ReadChar() {
     }
     if (ctx->bufCount < 1) return 0;
     c = ctx->buffer[ctx->bufPos];
-    if (recordingSource()) {
+    if (lex_RecordsSource()) {
         if (recordingMacro) {
             recordingMacro = false;
             tbuf_ZAppend(&ctx->stmtSource, " ] ");

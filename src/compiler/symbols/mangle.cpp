@@ -101,12 +101,15 @@ bool intelAsmReadsAsWord(std::string_view name) {
         "fword", "qword", "mmword", "tbyte", "oword", "xmmword", "ymmword", "zmmword", "offset", "flat", "near",
         "far", "short",
     };
-    // no word of the lists is longer than seven characters
+    // every word is of at most seven letters and digits
     constexpr size_t kLongestWord = 7;
     if (name.size() > kLongestWord) return false;
     char buf[kLongestWord];
-    for (size_t i = 0; i < name.size(); ++i)
-        buf[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (!std::isalnum(c)) return false;
+        buf[i] = static_cast<char>(std::tolower(c));
+    }
     const std::string_view lower(buf, name.size());
     for (std::string_view w : words)
         if (lower == w) return true;
