@@ -281,14 +281,10 @@ AST_NODE* narrowLowBits(AST_NODE* n, DTYPE type32) {
     return n;
 }
 
-}  // namespace
-
-AST_NODE* ast_OptNarrowDivision(AST_NODE* n) {
-    if (!n) return n;
-    if (core_GetCpuFamily() != CPU_FAMILY_X86_64) return n;
+AST_NODE* narrowDivisions(AST_NODE* n) {
     if (n->cls == AST_CLASS_CONV && isBop(n->l) && isIntClass(n)) {
         AST_NODE* bop = n->l;
-        ast_OptWalkOperands(bop, ast_OptNarrowDivision);
+        ast_OptWalkOperands(bop, narrowDivisions);
         // a conversion that keeps only the low bits (a boolean tests them all)
         bool small = dtype_Info(n->dtype).size <= 4 && dtype_Type(n->dtype) != DTYPE_BASE_BOOLEAN;
         // only the low bits of a 64-bit operation are kept: the 64-bit
@@ -318,9 +314,16 @@ AST_NODE* ast_OptNarrowDivision(AST_NODE* n) {
         n->l = narrowBare(bop);
         return n;
     }
-    ast_OptWalkOperands(n, ast_OptNarrowDivision);
+    ast_OptWalkOperands(n, narrowDivisions);
     if (isBop(n) && isIntClass(n)) return narrowBare(n);
     return n;
+}
+
+}  // namespace
+
+AST_NODE* ast_OptNarrowDivision(AST_NODE* n) {
+    if (!n || core_GetCpuFamily() != CPU_FAMILY_X86_64) return n;
+    return narrowDivisions(n);
 }
 
 // ---- 10: identities ---------------------------------------------------------------------------------
@@ -451,7 +454,7 @@ AST_NODE* unwrapNot(AST_NODE* n) {
 AST_NODE* pushNotAt(AST_NODE* n);
 
 AST_NODE* pushNotAt(AST_NODE* n) {
-    if (!n || !isIntClass(n)) return n;
+    if (!n || (n->cls != AST_CLASS_UOP && n->cls != AST_CLASS_BOP) || !isIntClass(n)) return n;
     if (isUop(n, AST_OP_NOT) && n->l) {
         AST_NODE* x = n->l;
         if (isUop(x, AST_OP_NOT)) {
