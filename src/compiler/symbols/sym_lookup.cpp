@@ -18,6 +18,19 @@ const char* upcaseKey(const char* text) {
     return lookupKey.c_str();
 }
 
+// upcaseKey with the key's hash_Hash, both in one pass over the text.
+const char* upcaseKeyHashed(const char* text, uint64_t& hash) {
+    lookupKey.clear();
+    uint64_t h = 0;
+    for (const char* p = text; *p; ++p) {
+        const char c = util_UCaseChar(*p);
+        lookupKey += c;
+        h = h * 31 + static_cast<unsigned char>(c);
+    }
+    hash = h;
+    return lookupKey.c_str();
+}
+
 SYMBOL* findIn(const SYM_HASHTB* tb, const char* key, uint64_t hash) {
     if (!tb || !tb->tb.buckets) return nullptr;
     return static_cast<SYMBOL*>(hash_LookupHashed(&tb->tb, key, hash));
@@ -284,28 +297,17 @@ void sym_ChainRelease(uint64_t mark) {
 
 // ---- identifier lookup --------------------------------------------------------------------
 
-SYM_CHAIN* sym_LookupId(const char* text, int64_t& tokenId, int64_t& tokenClass) {
-    tokenId = TOKEN_ID;
-    tokenClass = 0;
-    const char* key = upcaseKey(text);
-    uint64_t hash = hash_Hash(key);
-    for (SYM_HASHTB* tb = symCtx.hashHead; tb; tb = tb->next) {
-        for (SYMBOL* s = findIn(tb, key, hash); s; s = s->homnext) {
-            if (s->cls != SYMBOL_CLASS_KEYWORD) continue;
-            tokenId = s->key.id;
-            tokenClass = s->key.tkclass;
-            if (tokenClass != SYM_KWCLASS_QUIRKWORD) return sym_NewLookupChain(s);
-        }
-    }
-    if (sym_IsUdtClass(symCtx.currNs)) return sym_LookupActiveInUdt(key, hash);
-    return sym_LookupActive(key, hash);
-}
+namespace {
 
-SYM_CHAIN* sym_LookupActive(const char* key, uint64_t hash) {
+// sym_LookupActive with hitOf(table, index) the first symbol of the name in
+// each active table.
+template <typename HitOf>
+SYM_CHAIN* lookupActive(const char* key, uint64_t hash, HitOf hitOf) {
     SYM_HASHTB* global = &symCtx.globalNs.ns.memberhash;
     SYMBOL* globalHit = nullptr;
-    for (SYM_HASHTB* tb = symCtx.hashHead; tb; tb = tb->next) {
-        SYMBOL* s = findIn(tb, key, hash);
+    size_t index = 0;
+    for (SYM_HASHTB* tb = symCtx.hashHead; tb; tb = tb->next, ++index) {
+        SYMBOL* s = hitOf(tb, index);
         if (!s) continue;
         if (tb != global || symCtx.currNs == &symCtx.globalNs) return sym_NewLookupChain(s);
         globalHit = s;
@@ -317,6 +319,37 @@ SYM_CHAIN* sym_LookupActive(const char* key, uint64_t hash) {
         return rec;
     }
     return imp ? &imp->chain : nullptr;
+}
+
+}  // namespace
+
+SYM_CHAIN* sym_LookupId(const char* text, int64_t& tokenId, int64_t& tokenClass) {
+    tokenId = TOKEN_ID;
+    tokenClass = 0;
+    uint64_t hash = 0;
+    const char* key = upcaseKeyHashed(text, hash);
+    // the first symbol of the name in each table, looked up once for both
+    // the keyword search and the lookup of the name
+    constexpr size_t kKeptHits = 16;
+    SYMBOL* hits[kKeptHits];
+    size_t tables = 0;
+    for (SYM_HASHTB* tb = symCtx.hashHead; tb; tb = tb->next, ++tables) {
+        SYMBOL* first = findIn(tb, key, hash);
+        if (tables < kKeptHits) hits[tables] = first;
+        for (SYMBOL* s = first; s; s = s->homnext) {
+            if (s->cls != SYMBOL_CLASS_KEYWORD) continue;
+            tokenId = s->key.id;
+            tokenClass = s->key.tkclass;
+            if (tokenClass != SYM_KWCLASS_QUIRKWORD) return sym_NewLookupChain(s);
+        }
+    }
+    if (sym_IsUdtClass(symCtx.currNs)) return sym_LookupActiveInUdt(key, hash);
+    if (tables > kKeptHits) return sym_LookupActive(key, hash);
+    return lookupActive(key, hash, [&hits](SYM_HASHTB*, size_t index) { return hits[index]; });
+}
+
+SYM_CHAIN* sym_LookupActive(const char* key, uint64_t hash) {
+    return lookupActive(key, hash, [key, hash](SYM_HASHTB* tb, size_t) { return findIn(tb, key, hash); });
 }
 
 SYM_CHAIN* sym_LookupActiveInUdt(const char* key, uint64_t hash) {
