@@ -351,7 +351,7 @@ void lex_SkipToken(int64_t flags) {
     // a token is left only after it was scanned
     if (ctx->head->id == -1) lex_CurrentToken(flags);
     ctx = lexCtx;
-    lex_CheckSuffix(flags);
+    if (ctx->head->suffix != 0) lex_CheckSuffix(flags);
     if (coreEnv.ppFileNum > 0 && ctx->directiveDepth == 0) lex_PpOutToken();
     ctx = lexCtx;
     if (ctx->head->id == TOKEN_EOL && ctx->macroLeft == 0) ++ctx->line;
@@ -361,7 +361,8 @@ void lex_SkipToken(int64_t flags) {
     } else {
         scanSlot(ctx->head, flags & ~LEX_FLAG_SUFFIXBITS);
     }
-    pp_Check();
+    // directives start with '#'
+    if (lexCtx && lexCtx->head->id == '#') pp_Check();
 }
 
 bool lex_Match(int64_t id, int64_t flags) {

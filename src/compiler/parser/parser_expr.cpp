@@ -54,14 +54,11 @@ int64_t findOp(const LEVEL_OP* ops, int64_t count, int64_t token) {
     return -1;
 }
 
-// One left-associative binary level (every level but IS and the relational one).
-AST_NODE* binaryLevel(LEVEL_FN next, const LEVEL_OP* ops, int64_t count, int64_t skipFlags, int64_t options,
-                      SUBST subst, bool shortCircuit) {
-    AST_NODE* tree = next();
-    if (!tree) return nullptr;
-    for (;;) {
-        int64_t op = findOp(ops, count, lex_CurrentToken(0));
-        if (op < 0) return tree;
+// The operations of a binary level from its first operator on: op, the
+// operation of the current token, joins tree to the next operand.
+AST_NODE* binaryOperations(AST_NODE* tree, int64_t op, LEVEL_FN next, const LEVEL_OP* ops, int64_t count,
+                           int64_t skipFlags, int64_t options, SUBST subst, bool shortCircuit) {
+    for (; op >= 0; op = findOp(ops, count, lex_CurrentToken(0))) {
         // an operator followed by "=" is an op= assignment the statement reads
         int64_t ahead = lex_LookAhead(1, 0);
         if (ahead == TOKEN_EQ || ahead == TOKEN_FATARROW) return tree;
@@ -84,6 +81,18 @@ AST_NODE* binaryLevel(LEVEL_FN next, const LEVEL_OP* ops, int64_t count, int64_t
         }
         tree = node;
     }
+    return tree;
+}
+
+// One left-associative binary level (every level but IS and the relational
+// one); inline, so an operand without an operator of the level costs little.
+inline AST_NODE* binaryLevel(LEVEL_FN next, const LEVEL_OP* ops, int64_t count, int64_t skipFlags, int64_t options,
+                             SUBST subst, bool shortCircuit) {
+    AST_NODE* tree = next();
+    if (!tree) return nullptr;
+    int64_t op = findOp(ops, count, lex_CurrentToken(0));
+    if (op < 0) return tree;
+    return binaryOperations(tree, op, next, ops, count, skipFlags, options, subst, shortCircuit);
 }
 
 const LEVEL_OP kShortCircuitOps[] = {{TOKEN_ANDALSO, AST_OP_ANDALSO}, {TOKEN_ORELSE, AST_OP_ORELSE}};
