@@ -86,10 +86,13 @@ void ast_AssignCheckEnum(AST_NODE* dst, AST_NODE* src);
 // The operation rebuilt through the binary builder (folded again); should the
 // builder refuse, the operation is kept as a node of the given type.
 AST_NODE* ast_RebuildBop(int64_t op, AST_NODE* l, AST_NODE* r, DTYPE dt, SYMBOL* st);
-// A pass over the operands of n, left then right; empty operands are not visited.
+// A pass over the operands of n, left then right. Operands without operands
+// of their own that are no binary operation (variables, constants) are not
+// visited: every pass leaves them as they are.
+inline bool ast_OptIsLeaf(const AST_NODE* n) { return !n->l && !n->r && n->cls != AST_CLASS_BOP; }
 inline void ast_OptWalkOperands(AST_NODE* n, AST_NODE* (*pass)(AST_NODE*)) {
-    if (n->l) n->l = pass(n->l);
-    if (n->r) n->r = pass(n->r);
+    if (n->l && !ast_OptIsLeaf(n->l)) n->l = pass(n->l);
+    if (n->r && !ast_OptIsLeaf(n->r)) n->r = pass(n->r);
 }
 // The constant terms of a +/- chain, gathered into acc with their signs and
 // taken out of the chain; returns what remains.
