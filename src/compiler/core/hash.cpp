@@ -20,7 +20,33 @@ void hash_ItemPoolRelease() {
     if (liveTables > 0 && --liveTables == 0) list_End(&itemPool);
 }
 
+constexpr uint64_t kHashMaxLoad = 2;
+constexpr uint64_t kHashGrowth = 4;
+
 HASH_BUCKET& bucketOf(const HASH_TABLE* table, uint64_t hash) { return table->buckets[hash % table->bucketCount]; }
+
+// Every item moves to its bucket in a table of kHashGrowth times the
+// buckets: the items of a new bucket all come from one old bucket, in their
+// order there.
+void hash_Grow(HASH_TABLE* table) {
+    const uint64_t oldCount = table->bucketCount;
+    HASH_BUCKET* old = table->buckets;
+    table->bucketCount = oldCount * kHashGrowth;
+    table->buckets = static_cast<HASH_BUCKET*>(mem_Calloc(mem_SizeCalc(table->bucketCount, sizeof(HASH_BUCKET))));
+    for (uint64_t i = 0; i < oldCount; ++i) {
+        for (HASH_ITEM* item = old[i].first; item;) {
+            HASH_ITEM* next = item->next;
+            HASH_BUCKET& bucket = bucketOf(table, item->hash);
+            item->prev = bucket.last;
+            item->next = nullptr;
+            if (bucket.last) bucket.last->next = item;
+            else bucket.first = item;
+            bucket.last = item;
+            item = next;
+        }
+    }
+    std::free(old);
+}
 
 HASH_ITEM* hash_BucketAppend(HASH_BUCKET& bucket) {
     auto* item = static_cast<HASH_ITEM*>(list_NewNode(&itemPool));
@@ -45,6 +71,7 @@ void hash_BucketRemove(HASH_BUCKET& bucket, HASH_ITEM* item) {
 void hash_Init(HASH_TABLE* table, uint64_t bucketCount, bool ownsKeys) {
     hash_ItemPoolAcquire();
     table->bucketCount = bucketCount ? bucketCount : 1;
+    table->itemCount = 0;
     table->buckets = static_cast<HASH_BUCKET*>(mem_Calloc(mem_SizeCalc(table->bucketCount, sizeof(HASH_BUCKET))));
     table->ownsKeys = ownsKeys;
 }
@@ -62,6 +89,7 @@ void hash_End(HASH_TABLE* table) {
     std::free(table->buckets);
     table->buckets = nullptr;
     table->bucketCount = 0;
+    table->itemCount = 0;
     hash_ItemPoolRelease();
 }
 
@@ -86,6 +114,8 @@ HASH_ITEM* hash_Add(HASH_TABLE* table, const char* key, void* data, uint64_t has
     HASH_ITEM* item = hash_BucketAppend(bucketOf(table, hash));
     item->key = key;
     item->data = data;
+    item->hash = hash;
+    if (++table->itemCount > table->bucketCount * kHashMaxLoad) hash_Grow(table);
     return item;
 }
 
@@ -94,6 +124,7 @@ void hash_Delete(HASH_TABLE* table, HASH_ITEM* item, uint64_t hash) {
     if (hash == HASH_NONE) hash = hash_Hash(item->key);
     if (table->ownsKeys) std::free(const_cast<char*>(item->key));
     hash_BucketRemove(bucketOf(table, hash), item);
+    --table->itemCount;
 }
 
 // ---- STRING_SET --------------------------------------------------------------

@@ -10,6 +10,7 @@ struct HASH_ITEM {
     void* data;
     HASH_ITEM* prev;
     HASH_ITEM* next;
+    uint64_t hash;     // the hash it was added under
 };
 
 struct HASH_BUCKET {
@@ -17,9 +18,12 @@ struct HASH_BUCKET {
     HASH_ITEM* last;
 };
 
+// A table holding more than two items per bucket grows to four times its
+// buckets; items of the same key keep their order.
 struct HASH_TABLE {
     HASH_BUCKET* buckets;
     uint64_t bucketCount;
+    uint64_t itemCount;
     bool ownsKeys;
 };
 

@@ -231,6 +231,29 @@ TEST(Hash, DuplicateKeysOldestWins) {
     hash_End(&t);
 }
 
+TEST(Hash, GrowsPastTwoItemsPerBucketKeepingEveryKey) {
+    HASH_TABLE t;
+    hash_Init(&t, 2, false);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 200; ++i) keys.push_back("k" + std::to_string(i));
+    int first = 1, second = 2;
+    HASH_ITEM* dup = hash_Add(&t, "DUP", &first, HASH_NONE);
+    for (size_t i = 0; i < keys.size(); ++i)
+        hash_Add(&t, keys[i].c_str(), reinterpret_cast<void*>(static_cast<intptr_t>(i + 1)), HASH_NONE);
+    hash_Add(&t, "DUP", &second, HASH_NONE);
+    EXPECT_GT(t.bucketCount, 2u);
+    EXPECT_LE(t.itemCount, t.bucketCount * 2);
+    EXPECT_EQ(t.itemCount, keys.size() + 2);
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(hash_Lookup(&t, keys[i].c_str()), reinterpret_cast<void*>(static_cast<intptr_t>(i + 1))) << keys[i];
+    // the key added first is still found first, and the other after it is deleted
+    EXPECT_EQ(hash_Lookup(&t, "DUP"), &first);
+    hash_Delete(&t, dup, HASH_NONE);
+    EXPECT_EQ(hash_Lookup(&t, "DUP"), &second);
+    EXPECT_EQ(t.itemCount, keys.size() + 1);
+    hash_End(&t);
+}
+
 TEST(Hash, OwnedKeysAreFreedAndPoolComesBack) {
     for (int round = 0; round < 2; ++round) {
         HASH_TABLE t;
