@@ -130,3 +130,17 @@ enum AST_OP : int64_t {
 
 // number of operators (rows of the operator info table)
 constexpr int64_t AST_OP_COUNT = 122;
+
+// Whether the low 32 bits of the operator's result depend on no more than the
+// low 32 bits of its operands (+, -, *, AND, OR, XOR).
+inline bool ast_OpKeepsLowBits(int64_t op) {
+    switch (op) {
+        case AST_OP_ADD:
+        case AST_OP_SUB:
+        case AST_OP_MUL:
+        case AST_OP_AND:
+        case AST_OP_OR:
+        case AST_OP_XOR: return true;
+        default: return false;
+    }
+}

@@ -213,22 +213,13 @@ AST_NODE* narrowBare(AST_NODE* n) {
 // ---- the low 32 bits of a 64-bit value (the 64-bit assembler generator) ----
 
 // Operations whose result's low 32 bits depend on no more than the low 32
-// bits of their operands.
+// bits of their operands, a shift left by a constant below 32 among them.
 bool keepsLowBits(const AST_NODE* bop) {
-    switch (ast_BopOp(bop)) {
-        case AST_OP_ADD:
-        case AST_OP_SUB:
-        case AST_OP_MUL:
-        case AST_OP_AND:
-        case AST_OP_OR:
-        case AST_OP_XOR: return true;
-        case AST_OP_SHL: {
-            if (!isConst(bop->r)) return false;
-            int64_t count = ast_NodeConstInt(bop->r);
-            return count >= 0 && count < 32;
-        }
-        default: return false;
-    }
+    const int64_t op = ast_BopOp(bop);
+    if (op != AST_OP_SHL) return ast_OpKeepsLowBits(op);
+    if (!isConst(bop->r)) return false;
+    const int64_t count = ast_NodeConstInt(bop->r);
+    return count >= 0 && count < 32;
 }
 
 bool isPlainInt(const AST_NODE* n, int64_t size) {

@@ -69,18 +69,6 @@ bool isPlainInt(DTYPE dtype, int64_t size) {
            (size > 0 ? dtype_Info(dtype).size == size : dtype_Info(dtype).size <= 4);
 }
 
-bool keepsLowBits(int64_t op) {
-    switch (op) {
-        case AST_OP_ADD:
-        case AST_OP_SUB:
-        case AST_OP_MUL:
-        case AST_OP_AND:
-        case AST_OP_OR:
-        case AST_OP_XOR: return true;
-        default: return false;
-    }
-}
-
 // A 64-bit integer expression whose low 32 bits can be computed in 32 bits:
 // +, -, *, AND, OR and XOR over constants and values widened from 32 bits or
 // less (gcc runs with -fwrapv, so 32-bit arithmetic wraps as well).
@@ -90,7 +78,7 @@ bool narrowable(const CGEN_EXPR* e, int depth) {
         case CGEN_EXPR_IMM: return true;
         case CGEN_EXPR_CAST: return e->flags == 0 && e->left && isPlainInt(e->left->dtype, 0);
         case CGEN_EXPR_BOP:
-            return keepsLowBits(e->op) && narrowable(e->left, depth + 1) && narrowable(e->right, depth + 1);
+            return ast_OpKeepsLowBits(e->op) && narrowable(e->left, depth + 1) && narrowable(e->right, depth + 1);
         default: return false;
     }
 }

@@ -298,6 +298,19 @@ void cgen_FinishMarks(std::string& text, bool isVolatile) {
     };
     if (!inPlace) out.append(text, 0, at);
     size_t from = at;
+    // the line from here to its end goes, its indent too
+    auto dropLine = [&]() {
+        dropIndent();
+        const size_t eol = text.find('\n', from);
+        from = eol == std::string::npos ? text.size() : eol + 1;
+    };
+    // the number between the mark at `at` and its end mark, read past; empty without an end mark
+    auto markNumber = [&]() -> std::string {
+        const size_t end = text.find(CGEN_MARK_LABELEND, at);
+        if (end == std::string::npos) return {};
+        from = end + 1;
+        return text.substr(at + 1, end - at - 1);
+    };
     const CGEN_BRANCH* block = nullptr;  // the jump of this line becomes an if block
     while (at != std::string::npos) {
         put(from, at - from);
@@ -314,25 +327,21 @@ void cgen_FinishMarks(std::string& text, bool isVolatile) {
                 }
                 break;
             case CGEN_MARK_LABEL: {
-                const size_t end = text.find(CGEN_MARK_LABELEND, at);
-                if (end == std::string::npos) break;
-                const size_t index = std::stoul(text.substr(at + 1, end - at - 1));
-                from = end + 1;
+                const std::string number = markNumber();
+                if (number.empty()) break;
+                const size_t index = std::stoul(number);
                 const SYMBOL* label = index < cgenCtx.procLabels.size() ? cgenCtx.procLabels[index] : nullptr;
                 if (!label) break;
                 auto used = cgenCtx.labelsUsed.find(label);
                 if (used != cgenCtx.labelsUsed.end() && used->second > 0) break;
                 // a label nothing jumps to: the whole line goes, its indent too
-                dropIndent();
-                const size_t eol = text.find('\n', from);
-                from = eol == std::string::npos ? text.size() : eol + 1;
+                dropLine();
                 break;
             }
             case CGEN_MARK_BRANCH: {
-                const size_t end = text.find(CGEN_MARK_LABELEND, at);
-                if (end == std::string::npos) break;
-                const size_t index = std::stoul(text.substr(at + 1, end - at - 1));
-                from = end + 1;
+                const std::string number = markNumber();
+                if (number.empty()) break;
+                const size_t index = std::stoul(number);
                 block = index < cgenCtx.branches.size() && cgenCtx.branches[index].block ? &cgenCtx.branches[index]
                                                                                          : nullptr;
                 if (!block) break;
@@ -342,18 +351,15 @@ void cgen_FinishMarks(std::string& text, bool isVolatile) {
                 break;
             }
             case CGEN_MARK_LOOP: {
-                const size_t end = text.find(CGEN_MARK_LABELEND, at);
-                if (end == std::string::npos) break;
-                const size_t index = std::stoul(text.substr(at + 1, end - at - 1));
-                from = end + 1;
+                const std::string number = markNumber();
+                if (number.empty()) break;
+                const size_t index = std::stoul(number);
                 if (index < cgenCtx.loopHeads.size() && cgenCtx.loopHeads[index].loop) {
                     putText("do {");
                     break;
                 }
                 // no loop: the line goes, its indent too
-                dropIndent();
-                const size_t eol = text.find('\n', from);
-                from = eol == std::string::npos ? text.size() : eol + 1;
+                dropLine();
                 break;
             }
             case CGEN_MARK_BRANCHMID:
@@ -367,10 +373,8 @@ void cgen_FinishMarks(std::string& text, bool isVolatile) {
             case CGEN_MARK_CALLLINE:
             case CGEN_MARK_CALLOPEN:
             case CGEN_MARK_CALLCLOSE: {
-                const size_t end = text.find(CGEN_MARK_LABELEND, at);
-                if (end == std::string::npos) break;
-                const std::string number = text.substr(at + 1, end - at - 1);
-                from = end + 1;
+                const std::string number = markNumber();
+                if (number.empty()) break;
                 const auto moved = cgenCtx.movedCalls.find(std::stoll(number));
                 bool usedAgain = moved == cgenCtx.movedCalls.end() || moved->second.usedAgain;
                 if (!usedAgain)
@@ -378,9 +382,7 @@ void cgen_FinishMarks(std::string& text, bool isVolatile) {
                         if (cgenCtx.addressedLocals.count(local)) usedAgain = true;
                 if (text[at] == CGEN_MARK_CALLLINE && !usedAgain) {
                     // the call stands in the line that uses it: its own line goes
-                    dropIndent();
-                    const size_t eol = text.find('\n', from);
-                    from = eol == std::string::npos ? text.size() : eol + 1;
+                    dropLine();
                 } else if (text[at] == CGEN_MARK_CALLOPEN && usedAgain) {
                     // the line declaring the result stays: the name stands for the call
                     const std::string close = CGEN_MARK_CALLCLOSE + number + CGEN_MARK_LABELEND;
