@@ -703,6 +703,10 @@ AST_NODE* ast_BuildCounterInit(AST_NODE* chain, SYMBOL* counter, SYMBOL* loopLab
 AST_NODE* ast_BuildCounterLoopEnd(AST_NODE* chain, SYMBOL* counter, SYMBOL* loopLabel, AST_NODE* endExpr);
 AST_NODE* ast_BuildVirtualProcPtr(SYMBOL* method, AST_NODE* instance);
 AST_NODE* ast_BuildCtorCall(SYMBOL* proc, AST_NODE* first, AST_NODE* second = nullptr, AST_NODE* third = nullptr);
+// The call of a user-defined operator on its operands (r null for a unary one). A refused
+// operand is reported, and the operands are taken all the same: a stand-in (the result type's
+// default value, a NOP for a self-operator) comes back in place of the call, never null.
+AST_NODE* ast_BuildOperatorCall(SYMBOL* proc, AST_NODE* l, AST_NODE* r, bool selfOp);
 AST_NODE* ast_BuildDefCtorCall(SYMBOL* udt, AST_NODE* instance);
 AST_NODE* ast_BuildDtorCall(SYMBOL* udt, AST_NODE* instance, bool noVirtual);
 AST_NODE* ast_CallSetInstance(AST_NODE* call, AST_NODE* instance);

@@ -247,7 +247,7 @@ AST_NODE* buildBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64
     // 1. a user-defined operator
     if (op >= 0 && op < AST_OP_COUNT && symCtx.globalOps[op]) {
         int64_t err = 0;
-        if (SYMBOL* proc = sym_FindBopOverload(op, l, r, err)) return ast_BuildCtorCall(proc, l, r, nullptr);
+        if (SYMBOL* proc = sym_FindBopOverload(op, l, r, err)) return ast_BuildOperatorCall(proc, l, r, false);
         if (err) return nullptr;
     }
 
@@ -512,7 +512,7 @@ AST_NODE* buildBinaryOp(int64_t op, AST_NODE* l, AST_NODE* r, void* extra, int64
 AST_NODE* ast_NewSelfOp(int64_t selfop, AST_NODE* l, AST_NODE* r, void* extra, int64_t options) {
     if (!l || !r) return nullptr;
     int64_t err = 0;
-    if (SYMBOL* proc = sym_FindSelfBopOverload(selfop, l, r, err)) return ast_BuildCtorCall(proc, l, r, nullptr);
+    if (SYMBOL* proc = sym_FindSelfBopOverload(selfop, l, r, err)) return ast_BuildOperatorCall(proc, l, r, true);
     if (err) return nullptr;
 
     // a target with a call in it is evaluated once
@@ -526,7 +526,11 @@ AST_NODE* ast_NewSelfOp(int64_t selfop, AST_NODE* l, AST_NODE* r, void* extra, i
         return nullptr;
     }
     AST_NODE* assign = ast_NewAssign(l, value, 0);
-    if (!assign) return nullptr;
+    if (!assign) {
+        // r went into the value, so the caller must not delete it: the error is reported here
+        err_Report(20);
+        return ast_NewNop();
+    }
     return spill ? ast_Link(spill, assign, 2) : assign;
 }
 

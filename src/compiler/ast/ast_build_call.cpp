@@ -52,6 +52,12 @@ AST_NODE* ast_BuildCtorCall(SYMBOL* proc, AST_NODE* first, AST_NODE* second, AST
     return ast_DerefByrefResult(call);
 }
 
+AST_NODE* ast_BuildOperatorCall(SYMBOL* proc, AST_NODE* l, AST_NODE* r, bool selfOp) {
+    if (AST_NODE* call = ast_BuildCtorCall(proc, l, r, nullptr)) return call;
+    // the first operand went with the refused call: the caller must not delete it again
+    return selfOp ? ast_NewNop() : ast_NewDefaultValue(proc->dtype, proc->subtype);
+}
+
 AST_NODE* ast_BuildDefCtorCall(SYMBOL* udt, AST_NODE* instance) {
     SYMBOL* ctor = sym_UdtGetDefCtor(udt);
     if (!ctor) {

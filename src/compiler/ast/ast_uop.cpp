@@ -100,7 +100,7 @@ AST_NODE* ast_NewUnaryOp(int64_t op, AST_NODE* n) {
     // 1. a user-defined operator
     if (op >= 0 && op < AST_OP_COUNT && symCtx.globalOps[op]) {
         int64_t err = 0;
-        if (SYMBOL* proc = sym_FindUopOverload(op, n, err)) return ast_BuildCtorCall(proc, n, nullptr, nullptr);
+        if (SYMBOL* proc = sym_FindUopOverload(op, n, err)) return ast_BuildOperatorCall(proc, n, nullptr, false);
         if (err) return nullptr;
     }
 
