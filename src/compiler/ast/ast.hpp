@@ -527,6 +527,7 @@ void ast_BuildDeletingDtorTail(SYMBOL* dtor);
 // right operand of ANDALSO / ORELSE. Null when the operands do not fit (they
 // stay the caller's).
 AST_NODE* ast_NewBinaryOp(int64_t op, AST_NODE* left, AST_NODE* right, void* extra, int64_t options);
+// left op= right. Null when refused: left stays the caller's, right is taken either way.
 AST_NODE* ast_NewSelfOp(int64_t selfOp, AST_NODE* left, AST_NODE* right, void* extra, int64_t options);
 AST_NODE* ast_FoldBinaryConsts(int64_t op, DTYPE dtype, SYMBOL* subtype, AST_NODE* left, AST_NODE* right);
 AST_NODE* ast_FoldZstrLiteralConcat(AST_NODE* left, AST_NODE* right);

@@ -513,7 +513,10 @@ AST_NODE* ast_NewSelfOp(int64_t selfop, AST_NODE* l, AST_NODE* r, void* extra, i
     if (!l || !r) return nullptr;
     int64_t err = 0;
     if (SYMBOL* proc = sym_FindSelfBopOverload(selfop, l, r, err)) return ast_BuildOperatorCall(proc, l, r, true);
-    if (err) return nullptr;
+    if (err) {
+        ast_DeleteTree(r);
+        return nullptr;
+    }
 
     // a target with a call in it is evaluated once
     AST_NODE* spill = nullptr;
@@ -523,14 +526,11 @@ AST_NODE* ast_NewSelfOp(int64_t selfop, AST_NODE* l, AST_NODE* r, void* extra, i
     AST_NODE* value = ast_NewBinaryOp(astOpInfo[selfop].counterpart, copy, r, extra, options | AST_BOPOPT_ALLOCRES);
     if (!value) {
         ast_DeleteTree(copy);
+        ast_DeleteTree(r);
         return nullptr;
     }
     AST_NODE* assign = ast_NewAssign(l, value, 0);
-    if (!assign) {
-        // r went into the value, so the caller must not delete it: the error is reported here
-        err_Report(20);
-        return ast_NewNop();
-    }
+    if (!assign) return nullptr;  // r went into the value
     return spill ? ast_Link(spill, assign, 2) : assign;
 }
 

@@ -312,6 +312,7 @@ void parser_AssignToLValue(AST_NODE* target) {
                            : 0;
         tree = ast_NewSelfOp(selfOp, target, source, nullptr, opts);
         if (!tree) err_Report(20);
+        source = nullptr;  // the self-operation takes it, refused or not
     }
     if (!tree) {
         ast_DeleteTree(target);
