@@ -24,6 +24,7 @@
 #include <unordered_map>
 
 #include "backend/x86_64/g64_private.hpp"
+#include "core/core.hpp"
 
 namespace {
 
@@ -1887,7 +1888,8 @@ void g64_PeepholeBody() {
     TEXTLINES out = firstPass(views, store);
     bool opaque = false;
     for (const PEEP_LINE& l : views) opaque = opaque || l.kind == G64_LINE_OPAQUE;
-    if (!opaque) {
+    // the passes over the whole body are optimisations: -O 0 compiles fast
+    if (!opaque && core_GetOption(CORE_OPT_OPTLEVEL) >= 1) {
         out = branchPass(std::move(out), store);
         out = parkPass(std::move(out), store);
         out = scalePass(std::move(out), store);

@@ -239,6 +239,15 @@ const PEEPCASE kCases[] = {
 
 class G64PeepTest : public G64Test {};
 
+// The passes over a whole body run from -O 1 up.
+class G64BodyPassTest : public G64PeepTest {
+protected:
+    void SetUp() override {
+        G64PeepTest::SetUp();
+        core_SetOption(CORE_OPT_OPTLEVEL, 1);
+    }
+};
+
 TEST_F(G64PeepTest, EachPairBecomesItsText) {
     for (const PEEPCASE& c : kCases) EXPECT_EQ(optimised(c.in), indented(c.out)) << c.name;
 }
@@ -294,7 +303,7 @@ TEST_F(G64PeepTest, GeneratedLinesOfABodyAreMergedAtItsEnd) {
         << procs();
 }
 
-TEST_F(G64PeepTest, ALoadIsRepeatedWhereAnAddressTakenReachesItsSlot) {
+TEST_F(G64BodyPassTest, ALoadIsRepeatedWhereAnAddressTakenReachesItsSlot) {
     SYMBOL* p = begin("ESCAPE");
     const int64_t slot = g64_NewFrameSlot(8, 8);
     const int64_t rec = g64_NewFrameSlot(24, 8);
@@ -321,7 +330,7 @@ TEST_F(G64PeepTest, ALoadIsRepeatedWhereAnAddressTakenReachesItsSlot) {
 // Slots of a body kept in registers: a counter and a DOUBLE of a loop, not
 // a slot whose address is taken; with a call in the loop, a callee-saved
 // register saved by the frame, and the xmm register stored around the call.
-TEST_F(G64PeepTest, SlotsOfALoopAreKeptInRegisters) {
+TEST_F(G64BodyPassTest, SlotsOfALoopAreKeptInRegisters) {
     for (const bool withCall : {false, true}) {
         SYMBOL* p = begin(withCall ? "KEPTCALL" : "KEPT");
         const std::string n = g64_Dec(g64_NewFrameSlot(4, 4)) + "[rbp]";
@@ -356,7 +365,7 @@ TEST_F(G64PeepTest, SlotsOfALoopAreKeptInRegisters) {
 
 // A procedure that calls nothing keeps a parameter in the register it
 // arrived in, with no register to save.
-TEST_F(G64PeepTest, ALeafKeepsAParameterInItsRegister) {
+TEST_F(G64BodyPassTest, ALeafKeepsAParameterInItsRegister) {
     SYMBOL* p = begin("LEAF");
     const std::string q = g64_Dec(g64_NewFrameSlot(8, 8)) + "[rbp]";
     for (const std::string& l : {"mov QWORD PTR " + q + ", rdi", std::string(".L_1:"), "mov r11, QWORD PTR " + q,
@@ -373,7 +382,7 @@ TEST_F(G64PeepTest, ALeafKeepsAParameterInItsRegister) {
 // A store that the next lines write again before anything reads it is
 // left out; not one read first, nor one whose object's address is taken
 // before it is written again.
-TEST_F(G64PeepTest, AStoreWrittenAgainUnreadIsLeftOut) {
+TEST_F(G64BodyPassTest, AStoreWrittenAgainUnreadIsLeftOut) {
     SYMBOL* p = begin("CLEARED");
     const int64_t rec = g64_NewFrameSlot(16, 8);
     const std::string r0 = "QWORD PTR " + g64_Dec(rec) + "[rbp]", r8 = "QWORD PTR " + g64_Dec(rec + 8) + "[rbp]";
@@ -391,6 +400,22 @@ TEST_F(G64PeepTest, AStoreWrittenAgainUnreadIsLeftOut) {
     EXPECT_NE(t.find("   #26mov " + r0 + ", 0\n"), std::string::npos) << t;
     EXPECT_NE(t.find("   mov " + r8 + ", 0\n"), std::string::npos) << "read before it is written again\n" << t;
     EXPECT_NE(t.find("   mov " + q + ", 0\n"), std::string::npos) << "its address is taken first\n" << t;
+}
+
+// At -O 0 only the pairs are merged: a repeated load stays and no slot
+// goes into a register.
+TEST_F(G64PeepTest, MinusO0MergesPairsOnly) {
+    SYMBOL* p = begin("FAST");
+    const std::string n = "DWORD PTR " + g64_Dec(g64_NewFrameSlot(4, 4)) + "[rbp]";
+    for (const std::string& l : {"mov " + n + ", 0", std::string(".L_1:"), "mov eax, " + n, "mov eax, " + n,
+                                 "inc " + n, "cmp " + n + ", 10", std::string("jl .L_1")})
+        g64_WriteLine(l, G64_WRITE_RAW);
+    g64_WriteLine("mov r11, QWORD PTR -8[rbp]");
+    g64_WriteLine("mov rcx, r11");
+    end(p);
+    const std::string t = procs();
+    EXPECT_NE(t.find("   mov eax, " + n + "\n   mov eax, " + n + "\n   inc " + n + "\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("   mov rcx, QWORD PTR -8[rbp] #Optim 6\n"), std::string::npos) << t;
 }
 
 TEST_F(G64PeepTest, LinesEndingInNoAreNotOptimised) {
