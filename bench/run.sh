@@ -36,8 +36,11 @@
 #    is not installed).
 # 4. gas64: the same through "-gen gas64": compile speed of "zvc -c -gen
 #    gas64" (zvc and as together, no C compiler) on the 10k- and 100k-line
-#    modules with their ratio, and the run times of the programs of section 2
-#    built with "zvc -gen gas64 -O 2" against their C twins.
+#    modules with their ratio, at the default level and at -O 2, beside fpc
+#    -O2 on a Pascal version of the module (when fpc is installed) and as
+#    alone on gcc -O2's Intel-syntax text of the hand-written C; and the run
+#    times of the programs of section 2 built with "zvc -gen gas64 -O 2"
+#    against their C twins.
 # 5. x86: the programs of section 2 on the 32-bit x86 target (when its
 #    runtime is built): through "-target linux-x86 -gen gcc" and, when that
 #    generator is built, "-gen gas", the twin with "gcc -m32 -O2".
@@ -219,6 +222,41 @@ generate() {
         printf "    printf(\"%%f %%ld\\n\", total, s.len);\n"
         printf "    return 0;\n}\n"
     }' > "hand$lines.c"
+    # the same in Pascal, for fpc's compile speed
+    awk -v procs="$procs" 'BEGIN {
+        printf "program gen;\n{$mode objfpc}{$H+}\nuses sysutils;\n\n"
+        for (p = 0; p < procs; p++) {
+            printf "function work%d(n: longint; var s: ansistring): double;\n", p
+            printf "var i, j, k: longint; acc: double; t: ansistring;\n"
+            printf "begin\n"
+            printf "    j := 0; k := %d;\n", p
+            printf "    acc := 0.5;\n"
+            printf "    t := '\''w%d'\'';\n", p
+            printf "    for i := 1 to n do\n"
+            printf "    begin\n"
+            printf "        k := (k * 31 + i) mod 1009;\n"
+            printf "        acc := acc * 0.99 + k / 7.0;\n"
+            printf "        if k > 500 then\n"
+            printf "            j += k div 3\n"
+            printf "        else\n"
+            printf "            j -= k shl 1;\n"
+            printf "    end;\n"
+            printf "    while j > 1000 do\n"
+            printf "        j := j div 2;\n"
+            printf "    s += t + inttostr(j) + '\'','\'';\n"
+            printf "    case j mod 4 of\n"
+            printf "    0: acc += 1;\n"
+            printf "    1, 2: acc -= 1;\n"
+            printf "    else acc *= 2;\n"
+            printf "    end;\n"
+            printf "    result := acc + k + length(s);\n"
+            printf "end;\n"
+            printf "\n"
+        }
+        printf "var s: ansistring; total: double;\nbegin\n    total := 0;\n"
+        for (p = 0; p < procs; p++) printf "    total += work%d(10, s);\n", p
+        printf "    writeln(total:0:6, '\'' '\'', length(s));\nend.\n"
+    }' > "pas$lines.pas"
     wc -l < "gen$lines.bas"
 }
 
@@ -446,8 +484,34 @@ if want gas64; then
         tt=$(calc "$zt + $at")
         g64Total[$size]=$tt
         printf '  %-8s %10s %10s %10s %16.0f\n' "$n" "$(fmt "$zt")" "$(fmt "$at")" "$(fmt "$tt")" "$(calc "$n / $tt")"
+        zt=$(meancpu 3 "$zvc" -gen gas64 -O 2 -r "gen$size.bas")
+        at=$(meancpu 3 "${asargs[@]}")
+        tt=$(calc "$zt + $at")
+        printf '  %-8s %10s %10s %10s %16.0f  (-O 2)\n' "$n" "$(fmt "$zt")" "$(fmt "$at")" "$(fmt "$tt")" "$(calc "$n / $tt")"
     done
     printf '  100k lines / 10k lines: zvc and as %s\n' "$(fmt "$(calc "${g64Total[100000]} / ${g64Total[10000]}")")"
+    # the same module through fpc -O2 (to an object: -Cn leaves the link out)
+    # and, for scale, as alone on the Intel-syntax text of gcc -O2 for the
+    # hand-written C version
+    for size in 10000 100000; do
+        n=$(wc -l < "gen$size.bas")
+        gcc -O2 -S -masm=intel "hand$size.c" -o "hand$size.O2.s"
+        ht=$(meancpu 3 as --64 "hand$size.O2.s" -o "hand$size.O2.o")
+        line="$(printf '  %-8s as on gcc -O2 text of the C version: %s s (%.0f lines/s)' "$n" "$(fmt "$ht")" "$(calc "$n / $ht")")"
+        if [ -n "$fpc" ]; then
+            reps=3
+            [ $size = 100000 ] && reps=1
+            if "$fpc" -O2 -Cn -v0 "pas$size.pas" > "pas$size.txt" 2>&1; then
+                pt=$(meancpu $reps "$fpc" -O2 -Cn -v0 "pas$size.pas")
+                line+="$(printf '; fpc -O2: %s s (%.0f lines/s); zvc and as / fpc: %s (goal 10)' "$(fmt "$pt")" \
+                    "$(calc "$n / $pt")" "$(fmt "$(calc "$pt / ${g64Total[$size]}")")")"
+            else
+                line+="; fpc does not compile the Pascal version (pas$size.txt)"
+            fi
+        fi
+        echo "$line"
+    done
+    [ -n "$fpc" ] || echo "  fpc is not installed (package fp-compiler): its compile speed is skipped"
     echo
 
     echo "run time (zvc -gen gas64 -O 2 against gcc -O2; $(unit))"
