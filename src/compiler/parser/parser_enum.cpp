@@ -75,7 +75,8 @@ void enumBody(SYMBOL* enm, int64_t attrib) {
             lex_SkipToken(LEX_FLAG_SUFFIXWARN);
             enumValue(name, value);
             if (!sym_AddEnumConst(enm, name.c_str(), value, attrib)) reportNamed(4, name);
-            ++value;
+            // the count goes on past the largest value from the smallest one
+            value = static_cast<int64_t>(static_cast<uint64_t>(value) + 1);
             if (!lex_Match(',', 0)) break;
         }
         parser_Comment(0);
