@@ -558,6 +558,8 @@ AST_NODE* ast_RemoveConvs(AST_NODE* tree);
 
 // ---- assignment ----------------------------------------------------------------------------------
 
+// dst = src, or null when refused. An overloaded LET or CAST call that refuses an operand
+// takes both trees and comes back as a NOP, its error reported.
 AST_NODE* ast_NewAssign(AST_NODE* dst, AST_NODE* src, int64_t options);
 bool ast_CheckAssign(AST_NODE* dst, AST_NODE* src, bool exactRecords);
 bool ast_CheckAssignToType(DTYPE dtype, SYMBOL* subtype, AST_NODE* src, bool exactRecords);
@@ -703,6 +705,7 @@ AST_NODE* ast_BuildCounterInit(AST_NODE* chain, SYMBOL* counter, SYMBOL* loopLab
                                bool labelFlag);
 AST_NODE* ast_BuildCounterLoopEnd(AST_NODE* chain, SYMBOL* counter, SYMBOL* loopLabel, AST_NODE* endExpr);
 AST_NODE* ast_BuildVirtualProcPtr(SYMBOL* method, AST_NODE* instance);
+// The call of proc on its arguments, which it takes, refused or not (null then).
 AST_NODE* ast_BuildCtorCall(SYMBOL* proc, AST_NODE* first, AST_NODE* second = nullptr, AST_NODE* third = nullptr);
 // The call of a user-defined operator on its operands (r null for a unary one). A refused
 // operand is reported, and the operands are taken all the same: a stand-in (the result type's

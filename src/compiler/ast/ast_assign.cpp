@@ -147,7 +147,11 @@ AST_NODE* ast_NewAssign(AST_NODE* dst, AST_NODE* src, int64_t options) {
             if (SYMBOL* let = sym_FindSelfBopOverload(AST_OP_ASSIGN, dst, src, err)) {
                 AST_NODE* construct = init ? constructDestination(dst) : nullptr;
                 AST_NODE* call = ast_BuildCtorCall(let, dst, src, nullptr);
-                if (!call) return nullptr;
+                if (!call) {
+                    // the refused call took both trees and reported why
+                    ast_DeleteTree(construct);
+                    return ast_NewNop();
+                }
                 return construct ? ast_Link(construct, call, 0) : call;
             }
             if (err) return nullptr;
@@ -158,7 +162,11 @@ AST_NODE* ast_NewAssign(AST_NODE* dst, AST_NODE* src, int64_t options) {
             int64_t err = 0;
             if (SYMBOL* cast = sym_FindCastOverload(dst->dtype, dst->subtype, src, err, 0)) {
                 AST_NODE* call = ast_BuildCtorCall(cast, src, nullptr, nullptr);
-                if (!call) return nullptr;
+                if (!call) {
+                    // the refused call took the source and reported why
+                    ast_DeleteTree(dst);
+                    return ast_NewNop();
+                }
                 src = call;
             } else if (err) {
                 return nullptr;

@@ -1,6 +1,8 @@
 // Tree-building helpers around calls: method, constructor and destructor
 // calls with virtual dispatch, construction of a record from a value, and
 // the destruction of values and variables.
+#include <iterator>
+
 #include "ast/ast.hpp"
 #include "ast/ast_private.hpp"
 #include "core/core.hpp"
@@ -42,19 +44,20 @@ AST_NODE* ast_BuildCtorCall(SYMBOL* proc, AST_NODE* first, AST_NODE* second, AST
     if (!proc) return nullptr;
     AST_NODE* ptr = (proc->pattrib & SYM_PROC_FLAGS_VIRTUAL) ? ast_BuildVirtualProcPtr(proc, first) : nullptr;
     AST_NODE* call = ast_NewCall(proc, ptr);
-    for (AST_NODE* arg : {first, second, third}) {
-        if (!arg) continue;
-        if (!attach(call, arg)) {
-            ast_DeleteTree(call);
-            return nullptr;
-        }
+    AST_NODE* args[] = {first, second, third};
+    for (size_t i = 0; i < std::size(args); ++i) {
+        if (!args[i] || attach(call, args[i])) continue;
+        // the refused argument went with the call; so do those after it
+        ast_DeleteTree(call);
+        for (size_t j = i + 1; j < std::size(args); ++j) ast_DeleteTree(args[j]);
+        return nullptr;
     }
     return ast_DerefByrefResult(call);
 }
 
 AST_NODE* ast_BuildOperatorCall(SYMBOL* proc, AST_NODE* l, AST_NODE* r, bool selfOp) {
     if (AST_NODE* call = ast_BuildCtorCall(proc, l, r, nullptr)) return call;
-    // the first operand went with the refused call: the caller must not delete it again
+    // the operands went with the refused call: the caller must not delete them again
     return selfOp ? ast_NewNop() : ast_NewDefaultValue(proc->dtype, proc->subtype);
 }
 
