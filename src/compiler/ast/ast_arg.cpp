@@ -401,8 +401,9 @@ bool ast_ArgConvertForParam(AST_NODE* call, SYMBOL* param, AST_NODE* arg) {
                 ++castGuard;
                 AST_NODE* c = ast_BuildCtorCall(cast, arg->l);
                 --castGuard;
-                if (!c) return typeMismatch();
+                // a refused call took the operand
                 arg->l = c;
+                if (!c) return typeMismatch();
                 at = dtype_Type(c->dtype);
             }
         }

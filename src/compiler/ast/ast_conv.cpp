@@ -36,7 +36,8 @@ SYMBOL* findCast(DTYPE dtype, SYMBOL* subtype, AST_NODE* operand, int64_t& err, 
 }
 
 // Steps 2 and 3: conversions through CAST operators of a record operand.
-// Returns the call, or the operand unchanged; null when a lookup failed.
+// Returns the call (its stand-in when it refused the operand), or the
+// operand unchanged; null when a lookup failed.
 // refused is set when a lookup error refuses the conversion.
 AST_NODE* castRecordOperand(DTYPE dtype, SYMBOL* subtype, AST_NODE* n, int64_t options, bool& done, bool& refused) {
     done = false;
@@ -46,12 +47,12 @@ AST_NODE* castRecordOperand(DTYPE dtype, SYMBOL* subtype, AST_NODE* n, int64_t o
     if (int64_t kind = udtStringKind(n->subtype)) {
         if (SYMBOL* op = findCast(dtype, subtype, n, err, true)) {
             done = true;
-            return ast_BuildCtorCall(op, n, nullptr, nullptr);
+            return ast_BuildOperatorCall(op, n, nullptr, false);
         }
         DTYPE strPtr = dtype_AddrOf(kind == 1 ? DTYPE_BASE_ZSTRING : DTYPE_BASE_WSTRING);
         if (SYMBOL* op = findCast(strPtr, nullptr, n, err, true)) {
             done = true;
-            return ast_BuildCtorCall(op, n, nullptr, nullptr);
+            return ast_BuildOperatorCall(op, n, nullptr, false);
         }
         if (options & AST_CONVOPT_EXPLICIT) {
             AST_NODE* place = n;
@@ -62,7 +63,7 @@ AST_NODE* castRecordOperand(DTYPE dtype, SYMBOL* subtype, AST_NODE* n, int64_t o
     }
     if (SYMBOL* op = findCast(dtype, subtype, n, err, (options & AST_CONVOPT_CASTOPT) != 0)) {
         done = true;
-        return ast_BuildCtorCall(op, n, nullptr, nullptr);
+        return ast_BuildOperatorCall(op, n, nullptr, false);
     }
     if (err) refused = true;
     return n;
@@ -230,7 +231,7 @@ AST_NODE* ast_TryOverloadedCast(DTYPE dtype, SYMBOL* subtype, AST_NODE* operand)
     if (!operand || !isUdtValue(operand->dtype)) return operand;
     int64_t err = 0;
     SYMBOL* op = findCast(dtype, subtype, operand, err, false);
-    if (op) return ast_BuildCtorCall(op, operand, nullptr, nullptr);
+    if (op) return ast_BuildOperatorCall(op, operand, nullptr, false);
     return err ? nullptr : operand;
 }
 
@@ -243,9 +244,7 @@ bool ast_UdtToStringCast(AST_NODE** place) {
     int64_t err = 0;
     SYMBOL* op = findCast(want, nullptr, n, err, true);
     if (!op || dtype_Type(op->dtype) != want) return false;
-    AST_NODE* call = ast_BuildCtorCall(op, n, nullptr, nullptr);
-    if (!call) return false;
-    *place = call;
+    *place = ast_BuildOperatorCall(op, n, nullptr, false);
     return true;
 }
 
