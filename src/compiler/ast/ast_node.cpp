@@ -13,6 +13,17 @@
 #include "symbols/sym_var.hpp"
 #include "symbols/symbols.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZVC_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZVC_ASAN 1
+#endif
+#endif
+#ifdef ZVC_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 AST_CONTEXT astCtx;
 
 namespace {
@@ -25,6 +36,15 @@ constexpr uint32_t kListFlags = LIST_FLAG_FREE | LIST_FLAG_LINK;
 bool isTempVar(const SYMBOL* sym) { return sym && (sym->attrib & SYM_ATTR_TEMPVAR); }
 
 bool isBitfield(const SYMBOL* field) { return field && field->cls == SYMBOL_CLASS_FIELD && field->var.bitwidth > 0; }
+
+// Under AddressSanitizer a node back in the pool cannot be read or deleted
+// again unnoticed.
+void poisonNode([[maybe_unused]] AST_NODE* n, [[maybe_unused]] bool poison) {
+#ifdef ZVC_ASAN
+    if (poison) ASAN_POISON_MEMORY_REGION(n, sizeof *n);
+    else ASAN_UNPOISON_MEMORY_REGION(n, sizeof *n);
+#endif
+}
 
 }  // namespace
 
@@ -71,6 +91,7 @@ bool ast_PoolStarted() { return astCtx.nodes.nodeSize != 0; }
 AST_NODE* ast_NewNode(int64_t cls, DTYPE dtype, SYMBOL* subtype) {
     ast_PoolStart();
     auto* n = static_cast<AST_NODE*>(list_NewNode(&astCtx.nodes));
+    poisonNode(n, false);
     std::memset(static_cast<void*>(n), 0, sizeof *n);
     n->cls = cls;
     n->dtype = dtype;
@@ -84,6 +105,7 @@ void ast_DelNode(AST_NODE* node) {
     // what a node owns goes with it when it was never loaded
     ast_FreeOwnedWords(node);
     list_DeleteNode(&astCtx.nodes, node);
+    poisonNode(node, true);
 }
 
 void ast_DeleteTree(AST_NODE* tree) {
