@@ -3,7 +3,6 @@
 // the registers the line reads. Also the register names, sections, float
 // constants, symbol references and the internal-error form.
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cctype>
 #include <cinttypes>
@@ -104,44 +103,85 @@ const char* g64_RegName(int64_t reg, int64_t bytes) {
 
 namespace {
 
-// A name of at most four characters as a number: its bytes, zero-padded.
-uint32_t nameKey(const char* word, size_t length) {
-    uint32_t key = 0;
-    for (size_t i = 0; i < length; ++i) key |= static_cast<uint32_t>(static_cast<unsigned char>(word[i])) << (8 * i);
-    return key;
+// The register of a two-letter stem ("ax" .. "sp"), -1 for any other.
+int64_t stemRegister(char a, char b) {
+    int64_t r = -1;
+    switch (a) {
+        case 'a':
+            if (b == 'x') r = KREG_RAX;
+            break;
+        case 'b':
+            if (b == 'x') r = KREG_RBX;
+            else if (b == 'p') r = KREG_RBP;
+            break;
+        case 'c':
+            if (b == 'x') r = KREG_RCX;
+            break;
+        case 'd':
+            if (b == 'x') r = KREG_RDX;
+            else if (b == 'i') r = KREG_RDI;
+            break;
+        case 's':
+            if (b == 'i') r = KREG_RSI;
+            else if (b == 'p') r = KREG_RSP;
+            break;
+        default: break;
+    }
+    return r;
 }
 
-// Every register name at every width, by key, in an open-addressed table.
-struct REGNAMES {
-    static constexpr size_t kSlots = 256;
-    std::array<uint32_t, kSlots> key{};     // 0: empty
-    std::array<int8_t, kSlots> reg{};
-    bool first[256] = {};                   // the first characters of the names
-    static size_t slotOf(uint32_t k) { return (k * 2654435761u) >> 24; }
-    REGNAMES() {
-        for (const char* const* table : {kReg64, kReg32, kReg16, kReg8})
-            for (int64_t r = 0; r < G64_GPR_COUNT; ++r) {
-                const uint32_t k = nameKey(table[r], std::strlen(table[r]));
-                size_t s = slotOf(k);
-                while (key[s] != 0) s = (s + 1) % kSlots;
-                key[s] = k;
-                reg[s] = static_cast<int8_t>(r);
-                first[static_cast<unsigned char>(table[r][0])] = true;
-            }
-    }
-};
+// The register of a stem "al" .. "dl", -1 for any other.
+int64_t lowByteRegister(char a, char b) {
+    if (b != 'l' || a < 'a' || a > 'd') return -1;
+    static constexpr int64_t kLow[4] = {KREG_RAX, KREG_RBX, KREG_RCX, KREG_RDX};
+    return kLow[a - 'a'];
+}
+
+// The width of a numbered register's suffix ("d", "w", "b"), 0 for any other.
+int64_t suffixWidth(char c) { return c == 'd' ? 4 : c == 'w' ? 2 : c == 'b' ? 1 : 0; }
 
 }  // namespace
 
-int64_t g64_RegisterOfName(const char* word, size_t length) {
-    static const REGNAMES kRegNames;
-    if (length < 2 || length > 4 || !kRegNames.first[static_cast<unsigned char>(word[0])]) return -1;
-    const uint32_t k = nameKey(word, length);
-    for (size_t s = REGNAMES::slotOf(k);; s = (s + 1) % REGNAMES::kSlots) {
-        if (kRegNames.key[s] == k) return kRegNames.reg[s];
-        if (kRegNames.key[s] == 0) return -1;
+int64_t g64_RegisterOfName(const char* w, size_t length, int64_t* width) {
+    int64_t r = -1, bytes = 0;
+    switch (length) {
+        case 2:
+            if ((r = stemRegister(w[0], w[1])) >= 0) bytes = 2;
+            else if ((r = lowByteRegister(w[0], w[1])) >= 0) bytes = 1;
+            else if (w[0] == 'r' && (w[1] == '8' || w[1] == '9')) {
+                r = w[1] - '0';
+                bytes = 8;
+            }
+            break;
+        case 3:
+            if (w[0] == 'r' && (w[1] == '8' || w[1] == '9')) {
+                if ((bytes = suffixWidth(w[2])) != 0) r = w[1] - '0';
+            } else if (w[0] == 'r' && w[1] == '1') {
+                if (w[2] >= '0' && w[2] <= '5') {
+                    r = 10 + (w[2] - '0');
+                    bytes = 8;
+                }
+            } else if (w[0] == 'r' || w[0] == 'e') {
+                if ((r = stemRegister(w[1], w[2])) >= 0) bytes = w[0] == 'r' ? 8 : 4;
+            } else if (w[2] == 'l') {
+                // sil, dil, bpl, spl
+                r = stemRegister(w[0], w[1]);
+                if (r == KREG_RSI || r == KREG_RDI || r == KREG_RBP || r == KREG_RSP) bytes = 1;
+                else r = -1;
+            }
+            break;
+        case 4:
+            if (w[0] == 'r' && w[1] == '1' && w[2] >= '0' && w[2] <= '5' && (bytes = suffixWidth(w[3])) != 0)
+                r = 10 + (w[2] - '0');
+            break;
+        default: break;
     }
+    if (r < 0) return -1;
+    if (width) *width = bytes;
+    return r;
 }
+
+int64_t g64_RegisterOfName(const char* word, size_t length) { return g64_RegisterOfName(word, length, nullptr); }
 
 // ---- the line writer ----------------------------------------------------------------------
 

@@ -1005,15 +1005,36 @@ size_t nextLines(PEEP_CONTEXT& c, size_t at) {
 // The frame bytes a memory operand "N[rbp]" (with its size prefix) covers:
 // false when the operand is not of that form.
 bool frameRange(std::string_view mem, int64_t* from, int64_t* bytes) {
-    if (mem.size() < 5 || mem.substr(mem.size() - 5) != "[rbp]") return false;
-    const size_t at = mem.find("[rbp]");
-    if (at + 5 != mem.size()) return false;
+    const size_t n = mem.size();
+    if (n < 5 || mem[n - 5] != '[' || mem[n - 4] != 'r' || mem[n - 3] != 'b' || mem[n - 2] != 'p' || mem[n - 1] != ']')
+        return false;
+    // the first "[rbp]" must be the last: only another '[' can begin one before
+    const size_t at = n - 5;
+    if (mem.substr(0, at).find('[') != std::string_view::npos && mem.find("[rbp]") != at) return false;
     size_t b = at;
     while (b > 0 && (std::isdigit(static_cast<unsigned char>(mem[b - 1])) || mem[b - 1] == '-')) --b;
     if (!parseInt(mem.substr(b, at - b), from)) return false;
-    *bytes = startsWith(mem, "BYTE PTR") ? 1 : startsWith(mem, "WORD PTR") ? 2 : startsWith(mem, "DWORD PTR") ? 4
-             : startsWith(mem, "QWORD PTR") ? 8 : 16;
+    switch (mem[0]) {
+        case 'B': *bytes = startsWith(mem, "BYTE PTR") ? 1 : 16; break;
+        case 'W': *bytes = startsWith(mem, "WORD PTR") ? 2 : 16; break;
+        case 'D': *bytes = startsWith(mem, "DWORD PTR") ? 4 : 16; break;
+        case 'Q': *bytes = startsWith(mem, "QWORD PTR") ? 8 : 16; break;
+        default: *bytes = 16; break;
+    }
     return true;
+}
+
+// Whether a word of the operand text (before any '#') names a register of
+// rbp's family: rbp, ebp, bp or bpl, each with "bp" in it.
+bool namesFramePointer(std::string_view o) {
+    for (size_t at = o.find("bp"); at != std::string_view::npos; at = o.find("bp", at + 1)) {
+        size_t b = at, e = at + 2;
+        while (b > 0 && g64_IsWordChar(o[b - 1])) --b;
+        while (e < o.size() && g64_IsWordChar(o[e])) ++e;
+        if (g64_RegisterOfName(o.data() + b, e - b) == KREG_RBP)
+            return o.substr(0, b).find('#') == std::string_view::npos;
+    }
+    return false;
 }
 
 // ---- passes over the body's text ------------------------------------------------------------
@@ -1590,10 +1611,7 @@ TEXTLINES deadStorePass(TEXTLINES lines, const std::vector<std::pair<int64_t, in
         operandSpans(t, blank == std::string_view::npos ? t.size() : blank, spans);
         for (size_t k = 0; k < spans.size(); ++k) {
             const std::string_view o = t.substr(spans[k].first, spans[k].second);
-            bool mentions = false;   // every name of rbp's family has "bp" in it
-            if (o.find("bp") != std::string_view::npos)
-                for (const REGWORD& w : registerWords(o)) mentions = mentions || w.family == KREG_RBP;
-            if (!mentions) continue;
+            if (!namesFramePointer(o)) continue;
             int64_t ofs = 0, bytes = 0;
             if (!isMem(o) || !frameRange(o, &ofs, &bytes)) return lines;
             if (m == "lea") {
@@ -1702,10 +1720,7 @@ TEXTLINES promotePass(const TEXTLINES& lines, const std::vector<std::pair<int64_
         ops.clear();
         for (const auto& [b, n] : spans) ops.push_back(t.substr(b, n));
         for (size_t k = 0; k < ops.size(); ++k) {
-            bool mentions = false;   // every name of rbp's family has "bp" in it
-            if (ops[k].find("bp") != std::string_view::npos)
-                for (const REGWORD& w : registerWords(ops[k])) mentions = mentions || w.family == KREG_RBP;
-            if (!mentions) continue;
+            if (!namesFramePointer(ops[k])) continue;
             int64_t ofs = 0, bytes = 0;
             if (!isMem(ops[k]) || !frameRange(ops[k], &ofs, &bytes)) {
                 if (m == "lea") continue;   // an address taken: its object is left alone below

@@ -43,6 +43,8 @@ const char* g64_RegName(int64_t reg, int64_t bytes);
 // The register a whole-word register name stands for (any width), -1 for
 // any other word.
 int64_t g64_RegisterOfName(const char* word, size_t length);
+// The same, with the name's width in bytes stored in *width when it is one.
+int64_t g64_RegisterOfName(const char* word, size_t length, int64_t* width);
 
 // The characters of a word of an operand (a register, symbol or number).
 struct G64_WORDCHARS {
