@@ -324,6 +324,7 @@ enum USE { USE_NONE, USE_READ, USE_WRITE, USE_END, USE_RET };
 // and its kind of use.
 struct LINEINFO {
     PARSED p;
+    bool parsed = false;
     bool scanned = false;
     USEKIND use = UK_NONE;
     REGWORDS words;
@@ -540,6 +541,16 @@ std::string_view name32(std::string_view reg) {
 
 // ---- the passes over one line ------------------------------------------------------------------
 
+// The operands of the input line at `at`, taken apart when first asked for.
+const PARSED& parsedAt(const PEEP_CONTEXT& c, size_t at) {
+    LINEINFO& li = (*c.infos)[at];
+    if (!li.parsed) {
+        li.p = parse((*c.lines)[at].text);
+        li.parsed = true;
+    }
+    return li.p;
+}
+
 // The line at `at` of the input, unchanged.
 void appendSource(PEEP_CONTEXT& c, size_t at) {
     const PEEP_LINE& l = (*c.lines)[at];
@@ -617,7 +628,7 @@ void internalError(PEEP_CONTEXT& c, std::string_view indent, const std::string& 
 }
 
 void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
-    const PARSED& p = (*c.infos)[at].p;
+    const PARSED& p = parsedAt(c, at);
     const size_t here = c.out.size();
     if (!p.comma) {
         clearMemory(c);
@@ -755,7 +766,7 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
 }
 
 void leaLine(PEEP_CONTEXT& c, std::string_view line, size_t at) {
-    const PARSED& p = (*c.infos)[at].p;
+    const PARSED& p = parsedAt(c, at);
     const size_t here = c.out.size();
     appendSource(c, at);
     if (line.find("   add ") != std::string_view::npos) {
@@ -780,7 +791,7 @@ std::string_view leaJumpTarget(std::string_view addr) {
 }
 
 void jmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
-    const PARSED& p = (*c.infos)[at].p;
+    const PARSED& p = parsedAt(c, at);
     if (p.o1 != c.r1 || c.r1.empty()) {
         const size_t here = c.out.size();
         appendSource(c, at);
@@ -811,7 +822,7 @@ void cmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
         appendSource(c, at);
         return;
     }
-    const PARSED& p = (*c.infos)[at].p;
+    const PARSED& p = parsedAt(c, at);
     if (c.state == PEEP_LEA || !startsWithChar(p.o1, 'r')) {
         appendSource(c, at);
         clearMemory(c);
@@ -834,7 +845,7 @@ void cmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
 }
 
 void sseLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, size_t at) {
-    const PARSED& p = (*c.infos)[at].p;
+    const PARSED& p = parsedAt(c, at);
     const bool dbl = p.m.size() >= 2 && p.m.compare(p.m.size() - 2, 2, "sd") == 0;
     const bool sgl = p.m.size() >= 2 && p.m.compare(p.m.size() - 2, 2, "ss") == 0;
     if (c.state != PEEP_JMP && !c.r1.empty() && !c.inert && p.o2 == c.r1 && xmmNumber(c.r1) >= 0 &&
@@ -864,7 +875,7 @@ void oneLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view text, G6
         appendSource(c, at);
         return;
     }
-    const std::string_view m = (*c.infos)[at].p.m;
+    const std::string_view m = text.substr(0, text.find(' '));
     if (startsWith(m, "mov")) movLine(c, indent, text, at);
     else if (m == "lea") leaLine(c, text, at);
     else if (m == "jmp") jmpLine(c, indent, text, at);
@@ -939,10 +950,9 @@ void appendRewrite(PEEP_CONTEXT& c, size_t from, std::initializer_list<std::stri
 // a load and a compare with memory (19). The register the loads wrote must
 // not be read afterwards, nor the flags other than by the compare's jump.
 size_t threeLines(PEEP_CONTEXT& c, size_t at) {
-    const std::vector<LINEINFO>& infos = *c.infos;
     std::string_view reg, mem;
-    if (!seenRun(c, at, 2) || !signExtendedLoad(infos[at].p, &reg, &mem)) return 0;
-    const PARSED& p1 = infos[at + 1].p;
+    if (!seenRun(c, at, 2) || !signExtendedLoad(parsedAt(c, at), &reg, &mem)) return 0;
+    const PARSED& p1 = parsedAt(c, at + 1);
     int64_t imm = 0;
     const int64_t r = g64_RegisterOfName(reg.data(), reg.size());
     const std::string_view reg32 = g64_RegName(r, 4);
@@ -950,7 +960,7 @@ size_t threeLines(PEEP_CONTEXT& c, size_t at) {
     if (seenRun(c, at, 3) && p1.o1 == reg &&
         ((inList(p1.m, {"inc", "dec"}) && !p1.comma) ||
          (inList(p1.m, {"add", "sub"}) && p1.comma && parseInt(p1.o2, &imm) && imm >= INT32_MIN && imm <= INT32_MAX))) {
-        const PARSED& p2 = infos[at + 2].p;
+        const PARSED& p2 = parsedAt(c, at + 2);
         if (p2.m == "mov" && p2.o1 == mem && p2.o2 == reg32) {
             const std::string merged = p1.comma ? join({p1.m, " ", mem, ", ", p1.o2}) : join({p1.m, " ", mem});
             if (deadAfter(c, reg, merged, at + 2) && flagsFree(c, at + 2, false)) {
@@ -969,8 +979,8 @@ size_t threeLines(PEEP_CONTEXT& c, size_t at) {
     }
     // 19
     std::string_view reg2, mem2;
-    if (seenRun(c, at, 3) && signExtendedLoad(infos[at + 1].p, &reg2, &mem2) && reg2 != reg) {
-        const PARSED& p2 = infos[at + 2].p;
+    if (seenRun(c, at, 3) && signExtendedLoad(parsedAt(c, at + 1), &reg2, &mem2) && reg2 != reg) {
+        const PARSED& p2 = parsedAt(c, at + 2);
         bool memUsesReg = false;
         for (const REGWORD& w : registerWords(mem2)) memUsesReg = memUsesReg || w.family == r;
         if (p2.m == "cmp" && p2.o1 == reg && p2.o2 == reg2 && !memUsesReg) {
@@ -1229,7 +1239,6 @@ TEXTLINES reloadPass(TEXTLINES lines, const std::vector<std::pair<int64_t, int64
 // The one-line look-back over the lines: the lines that result.
 TEXTLINES firstPass(const std::vector<PEEP_LINE>& views, TEXTSTORE& store) {
     std::vector<LINEINFO> infos(views.size());
-    for (size_t i = 0; i < views.size(); ++i) infos[i].p = parse(views[i].text);
     PEEP_CONTEXT c;
     c.lines = &views;
     c.infos = &infos;
