@@ -204,33 +204,35 @@ void g64_TrackRegisterUse(const std::string& line) {
     int64_t operand = 0;
     bool inMemory = false;
     bool firstHasMemory = false;
-    for (size_t p = e; p < line.size();) {
-        char c = line[p];
-        if (c == '#') break;
-        if (c == '"') {
-            size_t q = line.find('"', p + 1);
-            if (q == std::string::npos) break;
-            p = q + 1;
-            continue;
-        }
-        if (!g64_IsWordChar(c)) {
-            if (c == ',') {
+    const char* const s = line.data();
+    const size_t size = line.size();
+    for (size_t p = e; p < size; ++p) {
+        switch (g64_CharClass(s[p])) {
+            case G64_CH_WORD: {
+                size_t q = p + 1;
+                while (q < size && g64_IsWordChar(s[q])) ++q;
+                const int64_t r = count < 16 ? g64_RegisterOfName(s + p, q - p, nullptr) : -1;
+                if (r >= 0) uses[count++] = USE{r, operand, inMemory};
+                p = q - 1;
+                break;
+            }
+            case G64_CH_HASH: p = size; break;
+            case G64_CH_QUOTE: {
+                const size_t q = line.find('"', p + 1);
+                p = q == std::string::npos ? size : q;
+                break;
+            }
+            case G64_CH_COMMA:
                 ++operand;
                 inMemory = false;
-            } else if (c == '[') {
+                break;
+            case G64_CH_OPEN:
                 inMemory = true;
                 if (operand == 0) firstHasMemory = true;
-            } else if (c == ']') {
-                inMemory = false;
-            }
-            ++p;
-            continue;
+                break;
+            case G64_CH_CLOSE: inMemory = false; break;
+            default: break;
         }
-        size_t q = p;
-        while (q < line.size() && g64_IsWordChar(line[q])) ++q;
-        const int64_t r = q - p >= 2 && q - p <= 4 ? g64_RegisterOfName(line.c_str() + p, q - p) : -1;
-        if (r >= 0 && count < 16) uses[count++] = USE{r, operand, inMemory};
-        p = q;
     }
 
     const bool compares = mnemonic == "cmp" || mnemonic == "test";

@@ -158,32 +158,35 @@ struct REGWORDS {
 };
 REGWORDS registerWords(std::string_view ops) {
     REGWORDS out;
-    int64_t operand = 0;
+    int32_t operand = 0;
     bool inMemory = false;
-    for (size_t p = 0; p < ops.size();) {
-        const char c = ops[p];
-        if (c == '#') break;
-        if (!g64_IsWordChar(c)) {
-            if (c == ',') ++operand;
-            else if (c == '[') inMemory = true;
-            else if (c == ']') inMemory = false;
-            ++p;
-            continue;
-        }
-        size_t q = p;
-        while (q < ops.size() && g64_IsWordChar(ops[q])) ++q;
-        const std::string_view w = ops.substr(p, q - p);
-        // register names are in lower case and begin with one of these
-        const char first = w[0];
-        const bool maybe = first == 'r' || first == 'e' || first == 'x' || (first >= 'a' && first <= 'd') || first == 's';
-        if (w.size() >= 2 && w.size() <= 5 && maybe) {
-            if (int64_t f = familyOf(w); f >= 0 && out.n < 16) {
-                const int64_t width = f >= 16 ? 16 : widthOfName(w);
-                out.at[out.n++] = REGWORD{static_cast<int32_t>(operand), static_cast<int8_t>(f),
-                                          static_cast<int8_t>(width), inMemory};
+    const char* const s = ops.data();
+    const size_t size = ops.size();
+    for (size_t p = 0; p < size; ++p) {
+        switch (g64_CharClass(s[p])) {
+            case G64_CH_WORD: {
+                size_t q = p + 1;
+                while (q < size && g64_IsWordChar(s[q])) ++q;
+                const size_t n = q - p;
+                if (n >= 2 && n <= 5 && out.n < 16) {
+                    int64_t width = 0;
+                    int64_t f = g64_RegisterOfName(s + p, n, &width);
+                    if (f < 0 && s[p] == 'x' && (f = xmmNumber(ops.substr(p, n))) >= 0) {
+                        f += 16;
+                        width = 16;
+                    }
+                    if (f >= 0)
+                        out.at[out.n++] = REGWORD{operand, static_cast<int8_t>(f), static_cast<int8_t>(width), inMemory};
+                }
+                p = q - 1;
+                break;
             }
+            case G64_CH_HASH: return out;
+            case G64_CH_COMMA: ++operand; break;
+            case G64_CH_OPEN: inMemory = true; break;
+            case G64_CH_CLOSE: inMemory = false; break;
+            default: break;
         }
-        p = q;
     }
     return out;
 }
@@ -323,6 +326,7 @@ enum USE { USE_NONE, USE_READ, USE_WRITE, USE_END, USE_RET };
 // a scan of later uses first asks, the register words of its trimmed text
 // and its kind of use.
 struct LINEINFO {
+    LINEINFO() {}   // the register words are left unset until a scan fills them
     PARSED p;
     bool parsed = false;
     bool scanned = false;

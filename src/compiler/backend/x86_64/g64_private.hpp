@@ -59,6 +59,31 @@ inline constexpr G64_WORDCHARS g64_kWordChars = [] {
 }();
 inline bool g64_IsWordChar(char c) { return g64_kWordChars.is[static_cast<unsigned char>(c)]; }
 
+// What a character of an instruction's operands is to the scans for register names.
+enum G64_CHARCLASS : uint8_t {
+    G64_CH_OTHER = 0,
+    G64_CH_WORD = 1,    // of a word
+    G64_CH_COMMA = 2,   // between operands
+    G64_CH_OPEN = 3,    // '[': a memory operand
+    G64_CH_CLOSE = 4,   // ']'
+    G64_CH_HASH = 5,    // a comment follows
+    G64_CH_QUOTE = 6,   // a string
+};
+struct G64_CHARCLASSES {
+    G64_CHARCLASS of[256] = {};
+};
+inline constexpr G64_CHARCLASSES g64_kCharClasses = [] {
+    G64_CHARCLASSES t;
+    for (int c = 0; c < 256; ++c) t.of[c] = g64_kWordChars.is[c] ? G64_CH_WORD : G64_CH_OTHER;
+    t.of[static_cast<unsigned char>(',')] = G64_CH_COMMA;
+    t.of[static_cast<unsigned char>('[')] = G64_CH_OPEN;
+    t.of[static_cast<unsigned char>(']')] = G64_CH_CLOSE;
+    t.of[static_cast<unsigned char>('#')] = G64_CH_HASH;
+    t.of[static_cast<unsigned char>('"')] = G64_CH_QUOTE;
+    return t;
+}();
+inline G64_CHARCLASS g64_CharClass(char c) { return g64_kCharClasses.of[static_cast<unsigned char>(c)]; }
+
 // Register table entries other than a vreg number.
 enum : int64_t {
     G64_REG_FREE = -2,
