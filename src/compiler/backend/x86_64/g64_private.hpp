@@ -323,7 +323,8 @@ struct G64_PINS {
     G64_PINS& operator=(const G64_PINS&) = delete;
     ~G64_PINS();
     void pin(int64_t reg);
-    std::vector<int64_t> held;
+    uint32_t held = 0;                  // KREG bit mask of the registers pinned
+    uint16_t times[G64_GPR_COUNT];      // how often each held register was pinned
 };
 // The preference order of allocation.
 extern const int64_t g64AllocOrder[13];

@@ -3,6 +3,8 @@
 // line reads them, and a full table spills a register into the vreg's frame
 // slot. A vreg keeps its slot for the whole procedure, so every path that
 // spills it stores it in the same place.
+#include <bit>
+
 #include "backend/x86_64/g64_private.hpp"
 
 const int64_t g64AllocOrder[13] = {KREG_R11, KREG_R10, KREG_R8,  KREG_R9,  KREG_RDX, KREG_RCX, KREG_R12,
@@ -188,9 +190,16 @@ uint32_t g64_BusyMask() {
 void G64_PINS::pin(int64_t reg) {
     if (reg < 0 || reg >= G64_GPR_COUNT) return;
     ++g64Ctx.pins[reg];
-    held.push_back(reg);
+    if (!(held & bit(reg))) {
+        held |= bit(reg);
+        times[reg] = 0;
+    }
+    ++times[reg];
 }
 
 G64_PINS::~G64_PINS() {
-    for (int64_t r : held) --g64Ctx.pins[r];
+    for (uint32_t h = held; h != 0; h &= h - 1) {
+        const int r = std::countr_zero(h);
+        g64Ctx.pins[r] -= times[r];
+    }
 }

@@ -2,6 +2,8 @@
 // them: the va_list record holds the offsets of the next integer and
 // floating-point argument in the register save area, the address of the
 // next argument on the caller's stack and the address of the save area.
+#include <bit>
+
 #include "ast/ast_op.hpp"
 #include "backend/x86_64/g64_private.hpp"
 #include "symbols/symbols.hpp"
@@ -20,8 +22,10 @@ G64_RECMEM valistPlace(IR_VREG* v, G64_PINS& pins) {
 // The registers the operation read (the record's address, its temporary)
 // hold nothing afterwards; the result's register (keep) does.
 void releaseTemps(const G64_PINS& pins, int64_t keep = -1) {
-    for (int64_t r : pins.held)
-        if (r != keep && r >= 0 && r < G64_GPR_COUNT && g64Ctx.regs[r] >= 0) g64Ctx.regs[r] = G64_REG_FREE;
+    for (uint32_t h = pins.held; h != 0; h &= h - 1) {
+        const int64_t r = std::countr_zero(h);
+        if (r != keep && g64Ctx.regs[r] >= 0) g64Ctx.regs[r] = G64_REG_FREE;
+    }
 }
 
 void vaStart(IR_VREG* list) {
