@@ -215,17 +215,17 @@ void g64_DbgMark(int64_t op, SYMBOL*, int64_t line, const char* file) {
 
 void g64_DbgDropLine() { g64Dbg.pendingLine = -1; }
 
-void g64_DbgBeforeLine(const std::string& text) {
+void g64_DbgBeforeLine(std::string_view text) {
     if (!isLinePart(g64Ctx.part)) return;
     size_t i = text.find_first_not_of(' ');
-    if (i == std::string::npos) return;
+    if (i == std::string_view::npos) return;
     const bool label = text.back() == ':';
     if (text[i] == '.' && !label) {
         // a section change of the procedure's text
-        std::string word = text.substr(i, text.find_first_of(" \t", i) - i);
+        std::string_view word = text.substr(i, text.find_first_of(" \t", i) - i);
         if (word == ".section") {
             size_t n = text.find_first_not_of(" \t", i + word.size());
-            word = n == std::string::npos ? std::string() : text.substr(n, text.find_first_of(" \t,", n) - n);
+            word = n == std::string_view::npos ? std::string_view() : text.substr(n, text.find_first_of(" \t,", n) - n);
             g64Dbg.inText = word == ".text";
         } else if (word == ".text" || word == ".data" || word == ".bss") {
             g64Dbg.inText = word == ".text";

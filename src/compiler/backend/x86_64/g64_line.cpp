@@ -64,25 +64,24 @@ bool isReservedWord(std::string_view name) {
     }
     const std::string_view w(lower, name.size());
     if (g64_RegisterOfName(w.data(), w.size()) >= 0) return true;
-    static const char* const kWords[] = {"and", "or", "xor", "not", "mod", "shl", "shr", "eq", "ne", "lt", "le",
-                                         "gt",  "ge", "offset", "flat", "st", "rip", "eip", "ip", "ah", "bh",
-                                         "ch",  "dh", "cs", "ds", "es", "fs", "gs", "ss", "byte", "word",
-                                         "dword", "fword", "qword", "mmword", "tbyte", "oword", "xmmword",
-                                         "ymmword", "zmmword", "ptr", "near", "far", "short", "axl", "bxl",
-                                         "cxl", "dxl"};
-    for (const char* k : kWords)
+    static constexpr std::string_view kWords[] = {
+        "and", "or", "xor", "not", "mod", "shl", "shr", "eq", "ne", "lt", "le", "gt", "ge", "offset", "flat", "st",
+        "rip", "eip", "ip", "ah", "bh", "ch", "dh", "cs", "ds", "es", "fs", "gs", "ss", "byte", "word", "dword",
+        "fword", "qword", "mmword", "tbyte", "oword", "xmmword", "ymmword", "zmmword", "ptr", "near", "far", "short",
+        "axl", "bxl", "cxl", "dxl"};
+    for (std::string_view k : kWords)
         if (w == k) return true;
     // numbered register files
-    static const char* const kFiles[] = {"cr", "dr", "tr", "st", "mm", "xmm", "ymm", "zmm", "k", "bnd", "tmm", "r"};
-    for (const char* f : kFiles) {
-        size_t n = std::strlen(f);
+    static constexpr std::string_view kFiles[] = {"cr", "dr", "tr", "st", "mm", "xmm", "ymm", "zmm", "k", "bnd", "tmm", "r"};
+    for (std::string_view f : kFiles) {
+        const size_t n = f.size();
         if (w.size() <= n || w.compare(0, n, f) != 0) continue;
         size_t i = n;
         while (i < w.size() && w[i] >= '0' && w[i] <= '9') ++i;
         if (i == n) continue;
         if (i == w.size()) return true;
         // r8d, r8w, r8b, r8l
-        if (std::strcmp(f, "r") == 0 && i + 1 == w.size() && std::strchr("dwbl", w[i])) return true;
+        if (f == "r" && i + 1 == w.size() && std::strchr("dwbl", w[i])) return true;
     }
     return false;
 }
@@ -185,13 +184,13 @@ int64_t g64_RegisterOfName(const char* word, size_t length) { return g64_Registe
 
 // ---- the line writer ----------------------------------------------------------------------
 
-void g64_TrackRegisterUse(const std::string& line) {
+void g64_TrackRegisterUse(std::string_view line) {
     size_t i = line.find_first_not_of(' ');
-    if (i == std::string::npos || line[i] == '#' || line[i] == '.') return;
+    if (i == std::string_view::npos || line[i] == '#' || line[i] == '.') return;
     size_t e = line.find(' ', i);
-    const std::string_view mnemonic = std::string_view(line).substr(i, e == std::string::npos ? std::string::npos : e - i);
+    const std::string_view mnemonic = line.substr(i, e == std::string_view::npos ? std::string_view::npos : e - i);
     if (mnemonic.empty() || mnemonic.back() == ':') return;
-    if (e == std::string::npos) return;
+    if (e == std::string_view::npos) return;
 
     // the register words of the operands: register, operand index, inside brackets
     struct USE {
@@ -219,7 +218,7 @@ void g64_TrackRegisterUse(const std::string& line) {
             case G64_CH_HASH: p = size; break;
             case G64_CH_QUOTE: {
                 const size_t q = line.find('"', p + 1);
-                p = q == std::string::npos ? size : q;
+                p = q == std::string_view::npos ? size : q;
                 break;
             }
             case G64_CH_COMMA:
@@ -256,7 +255,7 @@ void g64_TrackRegisterUse(const std::string& line) {
         if (uses[k].memory || uses[k].operand > 0) free(uses[k].reg);
 }
 
-void g64_WriteLine(const std::string& text, int64_t mode) {
+void g64_WriteLine(std::string_view text, int64_t mode) {
     if (g64Dbg.active) g64_DbgBeforeLine(text);
     if (mode == G64_WRITE_NORMAL || mode == G64_WRITE_NOOPTIM) g64_TrackRegisterUse(text);
     std::string& part = currentPart();
@@ -264,7 +263,7 @@ void g64_WriteLine(const std::string& text, int64_t mode) {
     if (&part == &g64Ctx.text[G64_PART_BODY]) {
         // what the optimiser may do with the line at procedure end
         G64_LINEKIND kind = G64_LINE_HIDDEN;
-        if (mode == G64_WRITE_INLINE || text.find('\n') != std::string::npos) kind = G64_LINE_OPAQUE;
+        if (mode == G64_WRITE_INLINE || text.find('\n') != std::string_view::npos) kind = G64_LINE_OPAQUE;
         else if ((mode == G64_WRITE_NORMAL || mode == G64_WRITE_NOSCAN) &&
                  !(text.size() >= 3 && text.compare(text.size() - 3, 3, "#NO") == 0))
             kind = G64_LINE_SEEN;
@@ -291,7 +290,7 @@ void g64_WriteLines(const std::string& text, int64_t mode) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t nl = text.find('\n', start);
-        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        const std::string_view line = std::string_view(text).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!line.empty()) g64_WriteLine(line, mode);
         if (nl == std::string::npos) break;
         start = nl + 1;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -237,7 +238,7 @@ extern G64_CONTEXT g64Ctx;
 
 // ---- line writer (g64_line.cpp) -------------------------------------------------------------
 
-void g64_WriteLine(const std::string& text, int64_t mode = G64_WRITE_NORMAL);
+void g64_WriteLine(std::string_view text, int64_t mode = G64_WRITE_NORMAL);
 // The last line of the current part removed when it is "text" (indent
 // aside): whether it was.
 bool g64_DropLastLine(const std::string& text);
@@ -247,7 +248,7 @@ void g64_WriteLines(const std::string& text, int64_t mode = G64_WRITE_NORMAL);
 // generator cannot translate.
 void g64_InternalError(const std::string& description);
 // The register-use scan: registers whose values the line reads are freed.
-void g64_TrackRegisterUse(const std::string& line);
+void g64_TrackRegisterUse(std::string_view line);
 // A label line.
 void g64_WriteLabelLine(const std::string& name);
 // Writes ".section NAME" in the current stream unless it is current there.
@@ -504,7 +505,7 @@ void g64_DbgMark(int64_t op, SYMBOL* proc, int64_t line, const char* file);
 void g64_DbgDropLine();
 // The line writer, before a line: the pending line's label and entry when
 // the line is the first instruction or label in the code section after the mark.
-void g64_DbgBeforeLine(const std::string& text);
+void g64_DbgBeforeLine(std::string_view text);
 std::string g64_DbgTypeString(SYMBOL* sym, int64_t count);
 // The pointer levels of the type as type definitions; the levels are removed.
 std::string g64_DbgPointerType(DTYPE& dtype);
