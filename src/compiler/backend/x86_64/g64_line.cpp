@@ -45,10 +45,12 @@ std::string& currentPart() {
 
 // Mnemonics whose first operand, when it is a register, is only read.
 bool readsFirstOperandOnly(std::string_view m) {
-    static constexpr std::string_view kReads[] = {"cmp", "test", "push", "call", "jmp", "div", "idiv", "mul", "bt"};
-    for (std::string_view r : kReads)
-        if (m == r) return true;
-    return false;
+    switch (m.size()) {
+        case 2: return g64_Is(m, "bt");
+        case 3: return g64_Is(m, "cmp") || g64_Is(m, "jmp") || g64_Is(m, "div") || g64_Is(m, "mul");
+        case 4: return g64_Is(m, "test") || g64_Is(m, "push") || g64_Is(m, "call") || g64_Is(m, "idiv");
+        default: return false;
+    }
 }
 
 // Words that Intel syntax reads as a register or an operator wherever they
@@ -234,7 +236,7 @@ void g64_TrackRegisterUse(std::string_view line) {
         }
     }
 
-    const bool compares = mnemonic == "cmp" || mnemonic == "test";
+    const bool compares = g64_Is(mnemonic, "cmp") || g64_Is(mnemonic, "test");
     auto free = [](int64_t r) {
         if (r >= 1 && r < G64_GPR_COUNT && g64Ctx.regs[r] >= 0) g64Ctx.regs[r] = G64_REG_FREE;
     };

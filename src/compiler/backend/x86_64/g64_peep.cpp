@@ -192,8 +192,9 @@ REGWORDS registerWords(std::string_view ops) {
 }
 
 bool inList(std::string_view m, std::initializer_list<std::string_view> list) {
+    // the first character and the length decide most comparisons
     for (std::string_view l : list)
-        if (m == l) return true;
+        if (l.size() == m.size() && (m.empty() || l[0] == m[0]) && m == l) return true;
     return false;
 }
 
@@ -356,9 +357,9 @@ void scanUses(LINEINFO& li, std::string_view line) {
     const USEKIND special = found >= 0 ? table.use[found] : UK_NONE;
     if (special != UK_NONE && special != UK_CLEARS) li.use = special;
     else if (m[0] == 'j') li.use = UK_JCC;
-    else if (m == "imul" && operands == 1) li.use = UK_DIVIDE;
-    else if (m == "movsd" && operands == 0) li.use = UK_STRING;
-    else if (m == "imul" && operands == 3) li.use = UK_IMUL3;
+    else if (g64_Is(m, "imul") && operands == 1) li.use = UK_DIVIDE;
+    else if (g64_Is(m, "movsd") && operands == 0) li.use = UK_STRING;
+    else if (g64_Is(m, "imul") && operands == 3) li.use = UK_IMUL3;
     else {
         switch (found >= 0 ? table.cls[found] : startsWith(m, "set") ? MN_WRITES_FIRST : startsWith(m, "cmov") ? MN_READS_WRITES_FIRST : MN_OTHER) {
             case MN_WRITES_FIRST: li.use = startsWith(m, "set") ? UK_SETS : UK_WRITES; break;
@@ -468,7 +469,7 @@ std::string_view moveMnemonic(std::string_view preferred, std::string_view dst, 
     const int64_t dw = gprWidth(dst), sw = gprWidth(src);
     auto sseMem = [&](std::string_view mem) -> std::string_view {
         if (inList(preferred, {"movsd", "movss", "movq", "movd"})) {
-            const bool quad = preferred == "movsd" || preferred == "movq";
+            const bool quad = g64_Is(preferred, "movsd") || g64_Is(preferred, "movq");
             if (mem.find(quad ? "QWORD PTR" : "DWORD PTR") != std::string_view::npos) return preferred;
         }
         if (startsWith(mem, "QWORD PTR")) return "movq";
@@ -486,7 +487,7 @@ std::string_view moveMnemonic(std::string_view preferred, std::string_view dst, 
     }
     if (dw > 0 && sw > 0 && dw != sw) return {};
     if (isMem(dst) && isMem(src)) return {};
-    return preferred == "movabs" ? preferred : "mov";
+    return g64_Is(preferred, "movabs") ? preferred : "mov";
 }
 
 // A signed decimal number, the whole text.
@@ -527,7 +528,7 @@ std::string joinAddress(std::string_view before, std::string_view addr) {
     if (head.empty()) return join({prefix, g64_Dec(d), addr});
     if (parseInt(head, &n)) return join({prefix, g64_Dec(n + d), addr.substr(open)});
     // a symbol, rip-relative: its displacement goes inside the brackets
-    if (inner == "rip") return join({prefix, head, "[rip+", g64_Dec(d), "]"});
+    if (g64_Is(inner, "rip")) return join({prefix, head, "[rip+", g64_Dec(d), "]"});
     if (startsWith(inner, "rip+") || startsWith(inner, "rip-")) {
         int64_t k = 0;
         if (!parseInt(inner.substr(3), &k)) return {};
@@ -728,14 +729,14 @@ void movLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
     if (w) {
         pattern = 2;
         marker = "#O2";
-        if (storedBefore) mn = startsWithChar(p.o1, 'x') ? (p.m == "movss" ? "movd" : "movq") : c.rm;
-        else mn = (p.m == "movq" || p.m == "movd") ? p.m : c.rm;
+        if (storedBefore) mn = startsWithChar(p.o1, 'x') ? (g64_Is(p.m, "movss") ? "movd" : "movq") : c.rm;
+        else mn = (g64_Is(p.m, "movq") || g64_Is(p.m, "movd")) ? p.m : c.rm;
     } else if (xmmNumber(c.r2) >= 0) {
         pattern = 3;
         marker = "#O3";
-        if (storedBefore) mn = c.rm == "movss" ? "movd" : "movq";
-        else if (c.rm == "movq") mn = isMem(p.o2) ? "movsd" : "movq";
-        else if (c.rm == "movd") mn = (startsWithChar(p.o1, 'r') || startsWithChar(p.o1, 'e')) ? "movd" : "movss";
+        if (storedBefore) mn = g64_Is(c.rm, "movss") ? "movd" : "movq";
+        else if (g64_Is(c.rm, "movq")) mn = isMem(p.o2) ? "movsd" : "movq";
+        else if (g64_Is(c.rm, "movd")) mn = (startsWithChar(p.o1, 'r') || startsWithChar(p.o1, 'e')) ? "movd" : "movss";
         else mn = p.m;
     } else if ((startsWithChar(p.o1, 'r') || startsWithChar(p.o1, 'e')) && !storedBefore) {
         pattern = 6;
@@ -809,7 +810,7 @@ void jmpLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view line, si
     std::string_view target;
     if (gprWidth(c.r1) == 8) {
         if (c.state == PEEP_LEA) target = leaJumpTarget(c.r2);
-        else if (c.rm == "mov" && (gprWidth(c.r2) == 8 || startsWith(c.r2, "QWORD PTR "))) target = c.r2;
+        else if (g64_Is(c.rm, "mov") && (gprWidth(c.r2) == 8 || startsWith(c.r2, "QWORD PTR "))) target = c.r2;
     }
     if (!target.empty()) {
         if (mergeWithPrevious(c, indent, line, "#10", join({"jmp ", target}), 10, at)) {
@@ -881,9 +882,9 @@ void oneLine(PEEP_CONTEXT& c, std::string_view indent, std::string_view text, G6
     }
     const std::string_view m = text.substr(0, text.find(' '));
     if (startsWith(m, "mov")) movLine(c, indent, text, at);
-    else if (m == "lea") leaLine(c, text, at);
-    else if (m == "jmp") jmpLine(c, indent, text, at);
-    else if (m == "cmp") cmpLine(c, indent, text, at);
+    else if (g64_Is(m, "lea")) leaLine(c, text, at);
+    else if (g64_Is(m, "jmp")) jmpLine(c, indent, text, at);
+    else if (g64_Is(m, "cmp")) cmpLine(c, indent, text, at);
     else if (startsWith(m, "adds") || startsWith(m, "subs") || startsWith(m, "muls") || startsWith(m, "divs"))
         sseLine(c, indent, text, at);
     else {
@@ -905,9 +906,9 @@ bool flagsFree(const PEEP_CONTEXT& c, size_t at, bool compare) {
         const std::string_view t = trim(lines[j].text);
         if (t.empty() || t[0] == '#' || t[0] == '.' || t.back() == ':') continue;
         const std::string_view m = t.substr(0, t.find(' '));
-        if (m == "jmp" || m == "call" || m == "ret") return true;
+        if (g64_Is(m, "jmp") || g64_Is(m, "call") || g64_Is(m, "ret")) return true;
         const bool jcc = m[0] == 'j', setcc = startsWith(m, "set");
-        if (jcc || setcc || startsWith(m, "cmov") || m == "adc" || m == "sbb" || m == "pushf" || m == "lahf") {
+        if (jcc || setcc || startsWith(m, "cmov") || g64_Is(m, "adc") || g64_Is(m, "sbb") || g64_Is(m, "pushf") || g64_Is(m, "lahf")) {
             if (!compare || !(jcc || setcc)) return false;
             const std::string_view cc = m.substr(jcc ? 1 : 3);
             return inList(cc, {"l", "le", "g", "ge", "e", "ne", "z", "nz", "b", "be", "a", "ae", "nl", "nle", "ng",
@@ -933,7 +934,7 @@ bool seenRun(const PEEP_CONTEXT& c, size_t at, size_t n) {
 
 // A 32-bit value loaded sign-extended: its register and memory operand.
 bool signExtendedLoad(const PARSED& p, std::string_view* reg, std::string_view* mem) {
-    if (p.m != "movsxd" || !p.comma || gprWidth(p.o1) != 8 || !startsWith(p.o2, "DWORD PTR ")) return false;
+    if (!g64_Is(p.m, "movsxd") || !p.comma || gprWidth(p.o1) != 8 || !startsWith(p.o2, "DWORD PTR ")) return false;
     *reg = p.o1;
     *mem = p.o2;
     // the operand's address must not use the register the load writes
@@ -965,7 +966,7 @@ size_t threeLines(PEEP_CONTEXT& c, size_t at) {
         ((inList(p1.m, {"inc", "dec"}) && !p1.comma) ||
          (inList(p1.m, {"add", "sub"}) && p1.comma && parseInt(p1.o2, &imm) && imm >= INT32_MIN && imm <= INT32_MAX))) {
         const PARSED& p2 = parsedAt(c, at + 2);
-        if (p2.m == "mov" && p2.o1 == mem && p2.o2 == reg32) {
+        if (g64_Is(p2.m, "mov") && p2.o1 == mem && p2.o2 == reg32) {
             const std::string merged = p1.comma ? join({p1.m, " ", mem, ", ", p1.o2}) : join({p1.m, " ", mem});
             if (deadAfter(c, reg, merged, at + 2) && flagsFree(c, at + 2, false)) {
                 appendRewrite(c, at, {merged}, 17);
@@ -974,7 +975,7 @@ size_t threeLines(PEEP_CONTEXT& c, size_t at) {
         }
     }
     // 18
-    if (p1.m == "cmp" && p1.o1 == reg && parseInt(p1.o2, &imm) && imm >= INT32_MIN && imm <= INT32_MAX) {
+    if (g64_Is(p1.m, "cmp") && p1.o1 == reg && parseInt(p1.o2, &imm) && imm >= INT32_MIN && imm <= INT32_MAX) {
         const std::string merged = join({"cmp ", mem, ", ", p1.o2});
         if (deadAfter(c, reg, merged, at + 1) && flagsFree(c, at + 1, true)) {
             appendRewrite(c, at, {merged}, 18);
@@ -987,7 +988,7 @@ size_t threeLines(PEEP_CONTEXT& c, size_t at) {
         const PARSED& p2 = parsedAt(c, at + 2);
         bool memUsesReg = false;
         for (const REGWORD& w : registerWords(mem2)) memUsesReg = memUsesReg || w.family == r;
-        if (p2.m == "cmp" && p2.o1 == reg && p2.o2 == reg2 && !memUsesReg) {
+        if (g64_Is(p2.m, "cmp") && p2.o1 == reg && p2.o2 == reg2 && !memUsesReg) {
             const std::string load = join({"mov ", reg32, ", ", mem});
             const std::string cmp = join({"cmp ", reg32, ", ", mem2});
             // the register keeps a value (zero-extended now): what follows must not read it
@@ -1203,14 +1204,14 @@ TEXTLINES reloadPass(TEXTLINES lines, const std::vector<std::pair<int64_t, int64
             continue;
         }
         const std::string_view m = t.substr(0, blank);
-        if (m[0] == 'j' && m != "jmp") {
+        if (m[0] == 'j' && !g64_Is(m, "jmp")) {
             // the path that goes on keeps what it had
         } else if (const int64_t slot = mnemonics().find(m), k = slot >= 0 ? mnemonics().cls[slot] : classOf(m);
                    k != MN_OTHER) {
             const PARSED p = parse(t);
             int64_t ofs = 0, bytes = 0;
             const int64_t dst = gprWidth(p.o1) == 8 ? familyOf(p.o1) : -1;
-            if (m == "mov" && dst >= 0 && startsWith(p.o2, "QWORD PTR ") && frameRange(p.o2, &ofs, &bytes) &&
+            if (g64_Is(m, "mov") && dst >= 0 && startsWith(p.o2, "QWORD PTR ") && frameRange(p.o2, &ofs, &bytes) &&
                 !isEscaped(ofs)) {
                 if (slotOf[dst] == ofs) continue;   // the line is left out
                 slotOf[dst] = ofs;
@@ -1218,7 +1219,7 @@ TEXTLINES reloadPass(TEXTLINES lines, const std::vector<std::pair<int64_t, int64
                 // a register it writes, or one an implicit operand writes
                 const bool writes = k != MN_READS_ONLY;
                 if (const int64_t f = familyOf(p.o1); writes && f >= 0 && f < G64_GPR_COUNT) slotOf[f] = kNone;
-                if ((slot >= 0 && mnemonics().forgets[slot]) || (m == "imul" && !p.comma) ||
+                if ((slot >= 0 && mnemonics().forgets[slot]) || (g64_Is(m, "imul") && !p.comma) ||
                     (!p.comma && p.o1.empty()))
                     forget();
                 // a store to the frame forgets the loads of the slots it overlaps
@@ -1305,7 +1306,7 @@ TEXTLINES branchPass(TEXTLINES lines, TEXTSTORE& store) {
         const size_t j = next(i);
         if (j >= lines.size()) continue;
         const PARSED p2 = parse(lines[j].second);
-        if (p2.m != "jmp" || p2.comma || !plainLabel(p2.o1)) continue;
+        if (!g64_Is(p2.m, "jmp") || p2.comma || !plainLabel(p2.o1)) continue;
         const size_t k = next(j);
         if (k >= lines.size() || lines[k].second != join({p1.o1, ":"})) continue;
         replaced[i] = join({inv, " ", p2.o1, " #Optim 21"});
@@ -1357,7 +1358,7 @@ TEXTLINES parkPass(TEXTLINES lines, TEXTSTORE& store) {
         const std::string_view t = lines[i].second;
         if (!startsWith(t, "movq ")) continue;
         const PARSED p = parse(t);
-        if (p.o2 != "xmm0" || gprWidth(p.o1) != 8) continue;
+        if (!g64_Is(p.o2, "xmm0") || gprWidth(p.o1) != 8) continue;
         const int64_t fam = familyOf(p.o1);
         if (fam == KREG_RSP || fam == KREG_RBP) continue;
         size_t j = i + 1;
@@ -1367,7 +1368,7 @@ TEXTLINES parkPass(TEXTLINES lines, TEXTSTORE& store) {
             if (u.empty() || u[0] == '#') continue;
             if (u[0] == '.' || u.back() == ':' || u[0] == 'j' || startsWith(u, "call") || startsWith(u, "ret")) break;
             const PARSED q = parse(u);
-            if (q.m == "movq" && q.o1 == "xmm0" && q.o2 == p.o1) {
+            if (g64_Is(q.m, "movq") && g64_Is(q.o1, "xmm0") && q.o2 == p.o1) {
                 ok = true;
                 break;
             }
@@ -1415,7 +1416,7 @@ TEXTLINES xmmCopyPass(TEXTLINES lines, uint32_t keep, TEXTSTORE& store) {
 // ---- scaled indexes --------------------------------------------------------------------------
 
 bool readsFlags(std::string_view m) {
-    return (m[0] == 'j' && m != "jmp") || startsWith(m, "set") || startsWith(m, "cmov") ||
+    return (m[0] == 'j' && !g64_Is(m, "jmp")) || startsWith(m, "set") || startsWith(m, "cmov") ||
            inList(m, {"adc", "sbb", "rcl", "rcr", "pushf", "pushfq", "lahf"});
 }
 
@@ -1459,7 +1460,7 @@ TEXTLINES scalePass(TEXTLINES lines, TEXTSTORE& store) {
         if (j >= lines.size() || change[j]) continue;
         const std::string_view u = lines[j].second;
         const std::string_view um = mnemonic(u);
-        if (um == "lea" || u[0] == '#' || u[0] == '.' || u.back() == ':') continue;
+        if (g64_Is(um, "lea") || u[0] == '#' || u[0] == '.' || u.back() == ':') continue;
         // the index once, as the second register of one memory operand
         const size_t open = u.find('[');
         const size_t close = u.find(']');
@@ -1483,7 +1484,7 @@ TEXTLINES scalePass(TEXTLINES lines, TEXTSTORE& store) {
             if (v.back() == ':' && v.find(' ') == std::string_view::npos) continue;
             const std::string_view vm = mnemonic(v);
             if (readsFlags(vm)) break;
-            if (writesFlags(vm) || vm == "jmp" || vm == "call" || vm == "ret") flagsDead = true;
+            if (writesFlags(vm) || g64_Is(vm, "jmp") || g64_Is(vm, "call") || g64_Is(vm, "ret")) flagsDead = true;
         }
         if (!flagsDead) continue;
         replaced[j] = join({u.substr(0, open + 1), base, "+", index, "*", scale, u.substr(close), " #Optim 25"});
@@ -1541,13 +1542,13 @@ bool gprForm(std::string_view m, size_t operand, size_t operands, int64_t bytes,
     if (inList(m, {"mov", "add", "sub", "and", "or", "xor", "adc", "sbb", "cmp", "test"}))
         return operands == 2 && (operand == 1 || !isMem(ops[1]));
     if (inList(m, {"inc", "dec", "neg", "not", "idiv", "div", "mul"})) return operands == 1;
-    if (m == "imul") return operands == 1 || (operand == 1 && operands <= 3);
+    if (g64_Is(m, "imul")) return operands == 1 || (operand == 1 && operands <= 3);
     if (inList(m, {"shl", "shr", "sar", "sal", "rol", "ror"})) return operands == 2 && operand == 0;
-    if (m == "movsxd") return operand == 1 && bytes == 4;
+    if (g64_Is(m, "movsxd")) return operand == 1 && bytes == 4;
     if (inList(m, {"cvtsi2sd", "cvtsi2ss"})) return operand == 1 && operands == 2;
-    if (m == "movd") return bytes == 4 && operands == 2 && xmmNumber(ops[1 - operand]) >= 0;
-    if (m == "movq") return bytes == 8 && operands == 2 && xmmNumber(ops[1 - operand]) >= 0;
-    if (m == "push") return bytes == 8 && operands == 1;
+    if (g64_Is(m, "movd")) return bytes == 4 && operands == 2 && xmmNumber(ops[1 - operand]) >= 0;
+    if (g64_Is(m, "movq")) return bytes == 8 && operands == 2 && xmmNumber(ops[1 - operand]) >= 0;
+    if (g64_Is(m, "push")) return bytes == 8 && operands == 1;
     if (startsWith(m, "cmov")) return operand == 1 && operands == 2;
     return false;
 }
@@ -1556,8 +1557,8 @@ bool gprForm(std::string_view m, size_t operand, size_t operands, int64_t bytes,
 bool xmmForm(std::string_view m, size_t operand, size_t operands, const std::vector<std::string_view>& ops) {
     if (operands != 2) return false;
     const std::string_view other = ops[1 - operand];
-    if (m == "movsd" || m == "movq") return xmmNumber(other) >= 0 || (m == "movq" && gprWidth(other) == 8);
-    if (m == "mov") return gprWidth(other) == 8 || (operand == 0 && other == "0");
+    if (g64_Is(m, "movsd") || g64_Is(m, "movq")) return xmmNumber(other) >= 0 || (g64_Is(m, "movq") && gprWidth(other) == 8);
+    if (g64_Is(m, "mov")) return gprWidth(other) == 8 || (operand == 0 && g64_Is(other, "0"));
     return operand == 1 && inList(m, kSseSourceOps);
 }
 
@@ -1573,7 +1574,7 @@ std::string rewriteAccess(std::string_view t, const SPANS& spans, size_t operand
     // a move to or from the xmm register: between xmm registers the whole
     // register (only the low eight bytes of a scalar are ever read), else
     // eight bytes
-    if (m == "mov" && operand == 0 && ops(1) == "0") return join({"pxor ", reg, ", ", reg});
+    if (g64_Is(m, "mov") && operand == 0 && g64_Is(ops(1), "0")) return join({"pxor ", reg, ", ", reg});
     const std::string_view other = ops(1 - operand);
     const std::string_view mn = xmmNumber(other) >= 0 ? "movaps " : "movq ";
     return operand == 0 ? join({mn, reg, ", ", other}) : join({mn, other, ", ", reg});
@@ -1627,7 +1628,7 @@ TEXTLINES deadStorePass(TEXTLINES lines, const std::vector<std::pair<int64_t, in
             if (!namesFramePointer(o)) continue;
             int64_t ofs = 0, bytes = 0;
             if (!isMem(o) || !frameRange(o, &ofs, &bytes)) return lines;
-            if (m == "lea") {
+            if (g64_Is(m, "lea")) {
                 const int64_t obj = objectOf(ofs);
                 if (obj < 0 || ofs > 0) return lines;
                 firstLea[obj] = std::min(firstLea[obj], i);
@@ -1712,7 +1713,7 @@ TEXTLINES promotePass(const TEXTLINES& lines, const std::vector<std::pair<int64_
         const std::string_view m = t.substr(0, blank);
         // instructions that use registers they do not name
         if (const int64_t slot = mnemonics().find(m);
-            (slot >= 0 && mnemonics().implicit[slot]) || (m == "movsd" && blank == std::string_view::npos))
+            (slot >= 0 && mnemonics().implicit[slot]) || (g64_Is(m, "movsd") && blank == std::string_view::npos))
             return lines;
         const std::string_view rest = blank == std::string_view::npos ? std::string_view() : t.substr(blank);
         uint32_t here = 0;
@@ -1722,7 +1723,7 @@ TEXTLINES promotePass(const TEXTLINES& lines, const std::vector<std::pair<int64_
         }
         named |= here;
         for (uint32_t h = here; h != 0; h &= h - 1) ++namingLines[std::countr_zero(h)];
-        if (m == "call") {
+        if (g64_Is(m, "call")) {
             ++calls;
             const std::string_view target = jumpTarget(t);
             if (target.find("setjmp") != std::string_view::npos || labelAt.count(target)) return lines;
@@ -1736,10 +1737,10 @@ TEXTLINES promotePass(const TEXTLINES& lines, const std::vector<std::pair<int64_
             if (!namesFramePointer(ops[k])) continue;
             int64_t ofs = 0, bytes = 0;
             if (!isMem(ops[k]) || !frameRange(ops[k], &ofs, &bytes)) {
-                if (m == "lea") continue;   // an address taken: its object is left alone below
+                if (g64_Is(m, "lea")) continue;   // an address taken: its object is left alone below
                 return lines;
             }
-            if (m == "lea") continue;
+            if (g64_Is(m, "lea")) continue;
             size_t s = 0;
             while (s < slots.size() && !(slots[s].ofs == ofs && slots[s].bytes == bytes)) ++s;
             if (s == slots.size()) {
@@ -1752,9 +1753,9 @@ TEXTLINES promotePass(const TEXTLINES& lines, const std::vector<std::pair<int64_
             f.weight += weightOf(i);
             if (!gprForm(m, k, ops.size(), bytes, ops)) f.gpr = false;
             if (bytes != 8 || !xmmForm(m, k, ops.size(), ops)) f.xmm = false;
-            if (inList(m, kSseSourceOps) || m == "movsd") f.sse = true;
+            if (inList(m, kSseSourceOps) || g64_Is(m, "movsd")) f.sse = true;
             // a parameter stored from the register it arrived in
-            if (m == "mov" && k == 0 && ops.size() == 2 && gprWidth(ops[1]) == bytes) f.homedFrom = familyOf(ops[1]);
+            if (g64_Is(m, "mov") && k == 0 && ops.size() == 2 && gprWidth(ops[1]) == bytes) f.homedFrom = familyOf(ops[1]);
             accesses.push_back(SLOTACCESS{i, k, static_cast<int64_t>(s)});
         }
     }
@@ -1857,7 +1858,7 @@ TEXTLINES promotePass(const TEXTLINES& lines, const std::vector<std::pair<int64_
         if (isReplaced[i]) {
             // a parameter left in the register it arrived in
             const PARSED p = parse(replaced[i]);
-            if (p.m == "mov" && p.o1 == p.o2 && gprWidth(p.o1) == 8) replaced[i].insert(0, "#24");
+            if (g64_Is(p.m, "mov") && p.o1 == p.o2 && gprWidth(p.o1) == 8) replaced[i].insert(0, "#24");
             addLine(out, store, indent, store.emplace_back(std::move(replaced[i])));
         } else {
             out.push_back(lines[i]);

@@ -85,6 +85,16 @@ inline constexpr G64_CHARCLASSES g64_kCharClasses = [] {
 }();
 inline G64_CHARCLASS g64_CharClass(char c) { return g64_kCharClasses.of[static_cast<unsigned char>(c)]; }
 
+// Whether the text is the literal, compared character by character (the
+// literals are short: no call to compare memory).
+template <size_t N>
+inline bool g64_Is(std::string_view s, const char (&literal)[N]) {
+    if (s.size() != N - 1) return false;
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (s[i] != literal[i]) return false;
+    return true;
+}
+
 // Register table entries other than a vreg number.
 enum : int64_t {
     G64_REG_FREE = -2,
