@@ -156,10 +156,12 @@ struct REGWORDS {
     size_t size() const { return n; }
     const REGWORD& operator[](size_t i) const { return at[i]; }
 };
-REGWORDS registerWords(std::string_view ops) {
-    REGWORDS out;
+// Calls visit(word) for each of the first sixteen register words of the operands.
+template <class VISIT>
+void visitRegisterWords(std::string_view ops, VISIT&& visit) {
     int32_t operand = 0;
     bool inMemory = false;
+    size_t found = 0;
     const char* const s = ops.data();
     const size_t size = ops.size();
     for (size_t p = 0; p < size; ++p) {
@@ -168,27 +170,46 @@ REGWORDS registerWords(std::string_view ops) {
                 size_t q = p + 1;
                 while (q < size && g64_IsWordChar(s[q])) ++q;
                 const size_t n = q - p;
-                if (n >= 2 && n <= 5 && out.n < 16) {
+                if (n >= 2 && n <= 5) {
                     int64_t width = 0;
                     int64_t f = g64_RegisterOfName(s + p, n, &width);
                     if (f < 0 && s[p] == 'x' && (f = xmmNumber(ops.substr(p, n))) >= 0) {
                         f += 16;
                         width = 16;
                     }
-                    if (f >= 0)
-                        out.at[out.n++] = REGWORD{operand, static_cast<int8_t>(f), static_cast<int8_t>(width), inMemory};
+                    if (f >= 0) {
+                        visit(REGWORD{operand, static_cast<int8_t>(f), static_cast<int8_t>(width), inMemory});
+                        if (++found == 16) return;
+                    }
                 }
                 p = q - 1;
                 break;
             }
-            case G64_CH_HASH: return out;
+            case G64_CH_HASH: return;
             case G64_CH_COMMA: ++operand; break;
             case G64_CH_OPEN: inMemory = true; break;
             case G64_CH_CLOSE: inMemory = false; break;
             default: break;
         }
     }
+}
+
+REGWORDS registerWords(std::string_view ops) {
+    REGWORDS out;
+    visitRegisterWords(ops, [&](const REGWORD& w) { out.at[out.n++] = w; });
     return out;
+}
+
+// The families of the register words of the operands (as registerWords
+// finds them): general ones as a KREG mask, xmm ones as a mask by number.
+uint32_t familiesNamed(std::string_view ops, uint32_t* xmm = nullptr) {
+    uint32_t gprs = 0, xmms = 0;
+    visitRegisterWords(ops, [&](const REGWORD& w) {
+        if (w.family < G64_GPR_COUNT) gprs |= 1u << w.family;
+        else xmms |= 1u << (w.family - 16);
+    });
+    if (xmm) *xmm = xmms;
+    return gprs;
 }
 
 bool inList(std::string_view m, std::initializer_list<std::string_view> list) {
@@ -938,9 +959,8 @@ bool signExtendedLoad(const PARSED& p, std::string_view* reg, std::string_view* 
     *reg = p.o1;
     *mem = p.o2;
     // the operand's address must not use the register the load writes
-    for (const REGWORD& w : registerWords(p.o2))
-        if (w.family == familyOf(p.o1)) return false;
-    return true;
+    // (a general family: the register is one of 64 bits)
+    return !(familiesNamed(p.o2) & (1u << familyOf(p.o1)));
 }
 
 // The lines from `from` replaced by the merged ones.
@@ -987,7 +1007,7 @@ size_t threeLines(PEEP_CONTEXT& c, size_t at) {
     if (seenRun(c, at, 3) && signExtendedLoad(parsedAt(c, at + 1), &reg2, &mem2) && reg2 != reg) {
         const PARSED& p2 = parsedAt(c, at + 2);
         bool memUsesReg = false;
-        for (const REGWORD& w : registerWords(mem2)) memUsesReg = memUsesReg || w.family == r;
+        memUsesReg = (familiesNamed(mem2) >> r) & 1;
         if (g64_Is(p2.m, "cmp") && p2.o1 == reg && p2.o2 == reg2 && !memUsesReg) {
             const std::string load = join({"mov ", reg32, ", ", mem});
             const std::string cmp = join({"cmp ", reg32, ", ", mem2});
@@ -1345,8 +1365,9 @@ TEXTLINES parkPass(TEXTLINES lines, TEXTSTORE& store) {
     uint32_t namedXmm = 0;
     for (const auto& [indent, t] : lines) {
         if (t.empty() || t[0] == '#' || t.find("xmm") == std::string_view::npos) continue;
-        for (const REGWORD& w : registerWords(t))
-            if (w.family >= 16) namedXmm |= 1u << (w.family - 16);
+        uint32_t xmm = 0;
+        familiesNamed(t, &xmm);
+        namedXmm |= xmm;
     }
     int64_t holder = 15;
     while (holder >= 8 && (namedXmm & (1u << holder))) --holder;
@@ -1372,10 +1393,7 @@ TEXTLINES parkPass(TEXTLINES lines, TEXTSTORE& store) {
                 ok = true;
                 break;
             }
-            bool names = false;
-            for (const REGWORD& w : registerWords(u.substr(std::min(u.find(' '), u.size()))))
-                names = names || w.family == fam;
-            if (names) break;
+            if ((familiesNamed(u.substr(std::min(u.find(' '), u.size()))) >> fam) & 1) break;
         }
         if (!ok || !familyDeadAfter(lines, j, fam)) continue;
         replaced[i] = join({"movaps ", h, ", xmm0 #Optim 22"});
@@ -1451,10 +1469,7 @@ TEXTLINES scalePass(TEXTLINES lines, TEXTSTORE& store) {
             if (u[0] == '.' || u.back() == ':' || u[0] == 'j' || startsWith(u, "call") || startsWith(u, "ret") ||
                 (!flagsDead && readsFlags(mnemonic(u))))
                 break;
-            bool names = false;
-            for (const REGWORD& w : registerWords(u.substr(std::min(u.find(' '), u.size()))))
-                names = names || w.family == fam;
-            if (names) break;
+            if ((familiesNamed(u.substr(std::min(u.find(' '), u.size()))) >> fam) & 1) break;
             if (writesFlags(mnemonic(u))) flagsDead = true;
         }
         if (j >= lines.size() || change[j]) continue;
@@ -1716,11 +1731,9 @@ TEXTLINES promotePass(const TEXTLINES& lines, const std::vector<std::pair<int64_
             (slot >= 0 && mnemonics().implicit[slot]) || (g64_Is(m, "movsd") && blank == std::string_view::npos))
             return lines;
         const std::string_view rest = blank == std::string_view::npos ? std::string_view() : t.substr(blank);
-        uint32_t here = 0;
-        for (const REGWORD& w : registerWords(rest)) {
-            if (w.family < G64_GPR_COUNT) here |= 1u << w.family;
-            else namedXmm |= 1u << (w.family - 16);
-        }
+        uint32_t xmmHere = 0;
+        const uint32_t here = familiesNamed(rest, &xmmHere);
+        namedXmm |= xmmHere;
         named |= here;
         for (uint32_t h = here; h != 0; h &= h - 1) ++namingLines[std::countr_zero(h)];
         if (g64_Is(m, "call")) {
