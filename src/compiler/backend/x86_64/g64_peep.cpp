@@ -265,11 +265,18 @@ struct MNEMONICS {
         const size_t s = slotFor(m);
         if (cls[s] == MN_OTHER) cls[s] = k;
     }
+    // the names are short: compared character by character
+    static bool same(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
     int64_t find(std::string_view m) const {
         if (m.empty()) return -1;
         for (size_t s = slotOf(m);; s = (s + 1) % kSlots) {
             if (name[s].empty()) return -1;
-            if (name[s] == m) return static_cast<int64_t>(s);
+            if (same(name[s], m)) return static_cast<int64_t>(s);
         }
     }
 };
@@ -323,22 +330,34 @@ bool writesFirstOnly(std::string_view m) { return classOf(m) == MN_WRITES_FIRST;
 struct PARSED {
     std::string_view m, o1, o2;
     bool comma = false;
+    size_t commaAt = std::string_view::npos;   // the first comma
 };
 
-PARSED parse(std::string_view line) {
+// The mnemonic and the first operand of a line whose first blank is at `blank`.
+PARSED parseFirst(std::string_view line, size_t blank) {
     PARSED p;
-    const size_t blank = line.find(' ');
     p.m = line.substr(0, blank);
     const size_t c = line.find(',');
     const size_t from = blank == std::string_view::npos ? line.size() : blank + 1;
     p.comma = c != std::string_view::npos;
+    p.commaAt = c;
     if (p.comma) p.o1 = trim(line.substr(std::min(from, c), c - std::min(from, c)));
     else p.o1 = trim(line.substr(from));
+    return p;
+}
+
+// The second operand added to what parseFirst found.
+void parseSecond(std::string_view line, PARSED& p) {
     size_t h = line.find('#');
-    const size_t start = p.comma ? c + 1 : 0;
+    const size_t start = p.comma ? p.commaAt + 1 : 0;
     size_t end = h == std::string_view::npos ? line.size() : (h >= 1 ? h - 1 : 0);
     if (end < start) end = start;
     p.o2 = trim(line.substr(start, end - start));
+}
+
+PARSED parse(std::string_view line) {
+    PARSED p = parseFirst(line, line.find(' '));
+    parseSecond(line, p);
     return p;
 }
 
@@ -1228,17 +1247,22 @@ TEXTLINES reloadPass(TEXTLINES lines, const std::vector<std::pair<int64_t, int64
             // the path that goes on keeps what it had
         } else if (const int64_t slot = mnemonics().find(m), k = slot >= 0 ? mnemonics().cls[slot] : classOf(m);
                    k != MN_OTHER) {
-            const PARSED p = parse(t);
-            int64_t ofs = 0, bytes = 0;
-            const int64_t dst = gprWidth(p.o1) == 8 ? familyOf(p.o1) : -1;
-            if (g64_Is(m, "mov") && dst >= 0 && startsWith(p.o2, "QWORD PTR ") && frameRange(p.o2, &ofs, &bytes) &&
-                !isEscaped(ofs)) {
+            PARSED p = parseFirst(t, blank);
+            int64_t ofs = 0, bytes = 0, width = 0;
+            const int64_t gpr = g64_RegisterOfName(p.o1.data(), p.o1.size(), &width);
+            const int64_t dst = width == 8 ? gpr : -1;
+            bool load = false;   // a load of a frame slot the body does not reach through an address
+            if (g64_Is(m, "mov") && dst >= 0) {
+                parseSecond(t, p);
+                load = startsWith(p.o2, "QWORD PTR ") && frameRange(p.o2, &ofs, &bytes) && !isEscaped(ofs);
+            }
+            if (load) {
                 if (slotOf[dst] == ofs) continue;   // the line is left out
                 slotOf[dst] = ofs;
             } else {
                 // a register it writes, or one an implicit operand writes
                 const bool writes = k != MN_READS_ONLY;
-                if (const int64_t f = familyOf(p.o1); writes && f >= 0 && f < G64_GPR_COUNT) slotOf[f] = kNone;
+                if (writes && gpr >= 0) slotOf[gpr] = kNone;
                 if ((slot >= 0 && mnemonics().forgets[slot]) || (g64_Is(m, "imul") && !p.comma) ||
                     (!p.comma && p.o1.empty()))
                     forget();
