@@ -2,8 +2,11 @@
 // frees exactly the registers it reads, matched as whole words; every
 // procedure starts with empty registers; pinned and locked registers are
 // never spilled; a vreg has one slot; jumps and labels leave every value in
-// its slot.
+// its slot; every register name decodes to its register and width; a
+// register pinned several times is held until all its pins end.
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "backend/x86_64/g64_fixture.hpp"
 
@@ -53,6 +56,47 @@ TEST_F(G64RegsTest, ALineFreesTheRegistersItReadsAndNoRegisterItsWordsMerelyCont
                 << row.line << ": " << g64_RegName(r, 8);
         }
     }
+    end(p);
+}
+
+TEST_F(G64RegsTest, EveryRegisterNameIsDecodedWithItsWidthAndNoOtherWord) {
+    for (int64_t r = 0; r < G64_GPR_COUNT; ++r)
+        for (int64_t bytes : {1, 2, 4, 8}) {
+            const std::string name = g64_RegName(r, bytes);
+            int64_t width = 0;
+            EXPECT_EQ(g64_RegisterOfName(name.data(), name.size(), &width), r) << name;
+            EXPECT_EQ(width, bytes) << name;
+            EXPECT_EQ(g64_RegisterOfName(name.data(), name.size()), r) << name;
+        }
+    for (const char* word : {"", "r", "a", "rip", "eip", "ip", "r1", "r16", "r19", "r8l", "r10l", "r1d", "r15q", "axl",
+                             "ah", "sl", "dl1", "bpx", "esil", "ebpl", "e8d", "rsx", "RAX", "Eax", "xmm0", "rax1", "r10dd",
+                             "spl0", "zv_a"}) {
+        int64_t width = -7;
+        EXPECT_EQ(g64_RegisterOfName(word, std::strlen(word), &width), -1) << word;
+        EXPECT_EQ(width, -7) << word;
+    }
+}
+
+TEST_F(G64RegsTest, ARegisterPinnedTwiceIsHeldUntilItsPinsEnd) {
+    SYMBOL* p = begin("PINTWICE");
+    {
+        G64_PINS outer;
+        outer.pin(KREG_R11);
+        {
+            G64_PINS inner;
+            inner.pin(KREG_R11);
+            inner.pin(KREG_R11);
+            inner.pin(KREG_R10);
+            inner.pin(KREG_RIP);   // not a general register: ignored
+            EXPECT_EQ(g64Ctx.pins[KREG_R11], 3);
+            EXPECT_EQ(g64Ctx.pins[KREG_R10], 1);
+            EXPECT_EQ(inner.held, (1u << KREG_R11) | (1u << KREG_R10));
+        }
+        EXPECT_EQ(g64Ctx.pins[KREG_R11], 1);
+        EXPECT_EQ(g64Ctx.pins[KREG_R10], 0);
+        EXPECT_NE(g64_AllocRegister(3000), KREG_R11);
+    }
+    EXPECT_EQ(g64Ctx.pins[KREG_R11], 0);
     end(p);
 }
 
