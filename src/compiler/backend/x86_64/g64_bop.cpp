@@ -73,7 +73,7 @@ std::string secondOperand(IR_VREG* r, int64_t bytes, bool memoryAllowed, G64_PIN
         }
         int64_t t = g64_AllocRegister(g64_NewTempVreg());
         pins.pin(t);
-        g64_WriteLine(std::string("mov ") + g64_RegName(t, 8) + ", " + g64_Dec(r->value.i));
+        g64_WriteParts({"mov ", g64_RegName(t, 8), ", ", g64_Dec(r->value.i)});
         return g64_RegName(t, 8);
     }
     if (r->kind == IR_VREGTYPE_REG) {
@@ -122,25 +122,25 @@ void noteFlagValue(IR_VREG* res, int64_t bytes) {
 void arithLine(int64_t op, const std::string& dst, const std::string& src, bool isBool, const std::string& acc) {
     switch (op) {
         case AST_OP_ADD:
-            if (src == "1") g64_WriteLine("inc " + dst);
-            else if (src == "-1") g64_WriteLine("dec " + dst);
-            else g64_WriteLine("add " + dst + ", " + src);
+            if (src == "1") g64_WriteParts({"inc ", dst});
+            else if (src == "-1") g64_WriteParts({"dec ", dst});
+            else g64_WriteParts({"add ", dst, ", ", src});
             break;
         case AST_OP_SUB:
-            if (src == "1") g64_WriteLine("dec " + dst);
-            else if (src == "-1") g64_WriteLine("inc " + dst);
-            else g64_WriteLine("sub " + dst + ", " + src);
+            if (src == "1") g64_WriteParts({"dec ", dst});
+            else if (src == "-1") g64_WriteParts({"inc ", dst});
+            else g64_WriteParts({"sub ", dst, ", ", src});
             break;
-        case AST_OP_AND: g64_WriteLine("and " + dst + ", " + src); break;
-        case AST_OP_OR: g64_WriteLine("or " + dst + ", " + src); break;
-        case AST_OP_XOR: g64_WriteLine("xor " + dst + ", " + src); break;
+        case AST_OP_AND: g64_WriteParts({"and ", dst, ", ", src}); break;
+        case AST_OP_OR: g64_WriteParts({"or ", dst, ", ", src}); break;
+        case AST_OP_XOR: g64_WriteParts({"xor ", dst, ", ", src}); break;
         case AST_OP_EQV:
-            g64_WriteLine("xor " + dst + ", " + src);
+            g64_WriteParts({"xor ", dst, ", ", src});
             g64_WriteLine(isBool ? "xor " + dst + ", 1" : "not " + dst);
             break;
         case AST_OP_IMP:
             g64_WriteLine(isBool ? "xor " + dst + ", 1" : "not " + dst);
-            g64_WriteLine("or " + dst + ", " + src);
+            g64_WriteParts({"or ", dst, ", ", src});
             break;
         default: break;
     }
@@ -156,7 +156,7 @@ void emitArith(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
         std::string src = secondOperand(r, rw, w >= 4, pins);
         int64_t reg = resultRegister(l, res, w, pins);
         const std::string dst = g64_RegName(reg, rw);
-        if (op == AST_OP_MUL) g64_WriteLine("imul " + dst + ", " + src);
+        if (op == AST_OP_MUL) g64_WriteParts({"imul ", dst, ", ", src});
         else arithLine(op, dst, src, isBool, "");
         bind(reg, res->reg);
         noteFlagValue(res, w);
@@ -169,7 +169,7 @@ void emitArith(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
         int64_t reg = g64_RegisterOfVreg(l->reg);
         pins.pin(reg);
         const std::string dst = g64_RegName(reg, rw);
-        if (op == AST_OP_MUL) g64_WriteLine("imul " + dst + ", " + src);
+        if (op == AST_OP_MUL) g64_WriteParts({"imul ", dst, ", ", src});
         else arithLine(op, dst, src, isBool, "");
         return;
     }
@@ -181,11 +181,12 @@ void emitArith(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
         int64_t t = g64_AllocRegister(g64_NewTempVreg());
         pins.pin(t);
         const int64_t rw = w < 4 ? 4 : w;
-        if (w < 4) g64_WriteLine(std::string("movzx ") + g64_RegName(t, 4) + ", " + mem);
-        else g64_WriteLine(std::string("mov ") + g64_RegName(t, w) + ", " + mem);
-        if (op == AST_OP_MUL) g64_WriteLine(std::string("imul ") + g64_RegName(t, rw) + ", " + (w < 4 ? secondOperand(r, rw, false, pins) : src));
+        if (w < 4) g64_WriteParts({"movzx ", g64_RegName(t, 4), ", ", mem});
+        else g64_WriteParts({"mov ", g64_RegName(t, w), ", ", mem});
+        if (op == AST_OP_MUL)
+            g64_WriteParts({"imul ", g64_RegName(t, rw), ", ", (w < 4 ? secondOperand(r, rw, false, pins) : src)});
         else arithLine(op, g64_RegName(t, w), src, isBool, "");
-        g64_WriteLine("mov " + mem + ", " + g64_RegName(t, w));
+        g64_WriteParts({"mov ", mem, ", ", g64_RegName(t, w)});
         return;
     }
     arithLine(op, mem, src, isBool, "");
@@ -225,16 +226,16 @@ void emitCompare(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, SYMBOL* label
         reg = g64_AllocRegister(res->reg);
         pins.pin(reg);
     }
-    g64_WriteLine("cmp " + first + ", " + second);
+    g64_WriteParts({"cmp ", first, ", ", second});
     if (label) {
         // every value goes to its slot: both paths leave the registers empty
         g64_SpillAll();
-        g64_WriteLine("j" + cc + " " + g64_SymRef(label), G64_WRITE_RAW);
+        g64_WriteParts({"j", cc, " ", g64_SymRef(label)}, G64_WRITE_RAW);
         return;
     }
-    g64_WriteLine("set" + cc + " al");
-    g64_WriteLine(std::string("movzx ") + g64_RegName(reg, 4) + ", al");
-    if (dtype_Type(res->dtype) != DTYPE_BASE_BOOLEAN) g64_WriteLine(std::string("neg ") + g64_RegName(reg, 8));
+    g64_WriteParts({"set", cc, " al"});
+    g64_WriteParts({"movzx ", g64_RegName(reg, 4), ", al"});
+    if (dtype_Type(res->dtype) != DTYPE_BASE_BOOLEAN) g64_WriteParts({"neg ", g64_RegName(reg, 8)});
     noteFlagValue(res, 8);
 }
 
@@ -258,9 +259,9 @@ void emitShift(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
             int64_t cb = g64_TypeBytes(r->dtype);
             if (cb == 0) cb = 8;
             G64_OPND c = g64_OperandNow(r, cb, pins);
-            if (r->kind == IR_VREGTYPE_REG) g64_WriteLine(std::string("mov ecx, ") + g64_RegName(c.reg, 4));
-            else if (cb >= 4) g64_WriteLine("mov ecx, DWORD PTR " + c.text);
-            else g64_WriteLine(std::string("movzx ecx, ") + g64_SizePrefix(cb) + c.text);
+            if (r->kind == IR_VREGTYPE_REG) g64_WriteParts({"mov ecx, ", g64_RegName(c.reg, 4)});
+            else if (cb >= 4) g64_WriteParts({"mov ecx, DWORD PTR ", c.text});
+            else g64_WriteParts({"movzx ecx, ", g64_SizePrefix(cb), c.text});
         } else {
             pins.pin(KREG_RCX);
         }
@@ -268,7 +269,7 @@ void emitShift(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
     }
     if (res) {
         int64_t reg = resultRegister(l, res, w, pins);
-        g64_WriteLine(mnemonic + std::string(g64_RegName(reg, w)) + ", " + count);
+        g64_WriteParts({mnemonic, g64_RegName(reg, w), ", ", count});
         bind(reg, res->reg);
         noteFlagValue(res, w);
     } else {
@@ -276,10 +277,10 @@ void emitShift(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
         if (l->kind == IR_VREGTYPE_REG) {
             int64_t reg = g64_RegisterOfVreg(l->reg);
             pins.pin(reg);
-            g64_WriteLine(mnemonic + std::string(g64_RegName(reg, w)) + ", " + count);
+            g64_WriteParts({mnemonic, g64_RegName(reg, w), ", ", count});
         } else {
             G64_OPND d = g64_OperandNow(l, w, pins);
-            g64_WriteLine(mnemonic + std::string(g64_SizePrefix(w)) + d.text + ", " + count);
+            g64_WriteParts({mnemonic, g64_SizePrefix(w), d.text, ", ", count});
         }
     }
     if (reserved) g64Ctx.regs[KREG_RCX] = G64_REG_FREE;
@@ -332,11 +333,11 @@ void divideByConstant(int64_t d, int64_t dw, bool mod, G64_PINS& pins) {
     pins.pin(t);
     const std::string x = g64_RegName(t, 8);
     g64_WriteLine(dw == 8 ? "mov " + x + ", rax" : "movsxd " + x + ", eax", G64_WRITE_RAW);
-    g64_WriteLine("mov rax, " + g64_Dec(mg.multiplier), G64_WRITE_RAW);
-    g64_WriteLine("imul " + x, G64_WRITE_RAW);
-    if (d > 0 && mg.multiplier < 0) g64_WriteLine("add rdx, " + x, G64_WRITE_RAW);
-    if (d < 0 && mg.multiplier > 0) g64_WriteLine("sub rdx, " + x, G64_WRITE_RAW);
-    if (mg.shift > 0) g64_WriteLine("sar rdx, " + g64_Dec(mg.shift), G64_WRITE_RAW);
+    g64_WriteParts({"mov rax, ", g64_Dec(mg.multiplier)}, G64_WRITE_RAW);
+    g64_WriteParts({"imul ", x}, G64_WRITE_RAW);
+    if (d > 0 && mg.multiplier < 0) g64_WriteParts({"add rdx, ", x}, G64_WRITE_RAW);
+    if (d < 0 && mg.multiplier > 0) g64_WriteParts({"sub rdx, ", x}, G64_WRITE_RAW);
+    if (mg.shift > 0) g64_WriteParts({"sar rdx, ", g64_Dec(mg.shift)}, G64_WRITE_RAW);
     // a negative quotient is rounded towards zero
     g64_WriteLine("mov rax, rdx", G64_WRITE_RAW);
     g64_WriteLine("shr rax, 63", G64_WRITE_RAW);
@@ -345,13 +346,13 @@ void divideByConstant(int64_t d, int64_t dw, bool mod, G64_PINS& pins) {
         g64_WriteLine("mov rax, rdx", G64_WRITE_RAW);
     } else {
         if (d >= INT32_MIN && d <= INT32_MAX) {
-            g64_WriteLine("imul rax, rdx, " + g64_Dec(d), G64_WRITE_RAW);
+            g64_WriteParts({"imul rax, rdx, ", g64_Dec(d)}, G64_WRITE_RAW);
         } else {
-            g64_WriteLine("mov rax, " + g64_Dec(d), G64_WRITE_RAW);
+            g64_WriteParts({"mov rax, ", g64_Dec(d)}, G64_WRITE_RAW);
             g64_WriteLine("imul rax, rdx", G64_WRITE_RAW);
         }
-        g64_WriteLine("sub " + x + ", rax", G64_WRITE_RAW);
-        g64_WriteLine("mov rdx, " + x, G64_WRITE_RAW);
+        g64_WriteParts({"sub ", x, ", rax"}, G64_WRITE_RAW);
+        g64_WriteParts({"mov rdx, ", x}, G64_WRITE_RAW);
     }
     g64Ctx.regs[t] = G64_REG_FREE;
 }
@@ -383,7 +384,7 @@ void emitDivision(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
         if (!minusOne && constantDivisor == 0) {
             int64_t t = g64_AllocRegister(g64_NewTempVreg());
             pins.pin(t);
-            g64_WriteLine(std::string("mov ") + g64_RegName(t, dw) + ", " + g64_Dec(v));
+            g64_WriteParts({"mov ", g64_RegName(t, dw), ", ", g64_Dec(v)});
             divisor = g64_RegName(t, dw);
         }
     } else if (w < 4) {
@@ -391,8 +392,8 @@ void emitDivision(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
         G64_OPND o = g64_OperandNow(r, cb, pins);
         int64_t t = g64_AllocRegister(g64_NewTempVreg());
         pins.pin(t);
-        g64_WriteLine(std::string(isSigned ? "movsx " : "movzx ") + g64_RegName(t, 4) + ", " +
-                      (o.isMem() ? std::string(g64_SizePrefix(w)) + o.text : std::string(g64_RegName(o.reg, w))));
+        g64_WriteParts({isSigned ? "movsx " : "movzx ", g64_RegName(t, 4), ", ",
+                        (o.isMem() ? std::string(g64_SizePrefix(w)) + o.text : std::string(g64_RegName(o.reg, w)))});
         divisor = g64_RegName(t, 4);
     } else {
         divisor = secondOperand(r, w, true, pins);
@@ -403,21 +404,22 @@ void emitDivision(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
     int64_t dividendReg = -1;
     if (l->kind == IR_VREGTYPE_REG || l->kind == IR_VREGTYPE_IMM || l->kind == IR_VREGTYPE_OFS || res) {
         if (l->kind == IR_VREGTYPE_IMM) {
-            g64_WriteLine("mov " + acc + ", " + g64_Dec(divisionImm(l->value.i, w, isSigned)));
+            g64_WriteParts({"mov ", acc, ", ", g64_Dec(divisionImm(l->value.i, w, isSigned))});
         } else {
             G64_OPND o = g64_OperandNow(l, w, pins);
-            if (l->kind == IR_VREGTYPE_OFS) g64_WriteLine("lea rax, " + o.text);
+            if (l->kind == IR_VREGTYPE_OFS) g64_WriteParts({"lea rax, ", o.text});
             else if (w < 4)
-                g64_WriteLine(std::string(isSigned ? "movsx eax, " : "movzx eax, ") +
-                              (o.isMem() ? std::string(g64_SizePrefix(w)) + o.text : std::string(g64_RegName(o.reg, w))));
-            else g64_WriteLine("mov " + acc + ", " + (o.isMem() ? std::string(g64_SizePrefix(w)) + o.text : o.text));
+                g64_WriteParts(
+                    {isSigned ? "movsx eax, " : "movzx eax, ",
+                     (o.isMem() ? std::string(g64_SizePrefix(w)) + o.text : std::string(g64_RegName(o.reg, w)))});
+            else g64_WriteParts({"mov ", acc, ", ", (o.isMem() ? std::string(g64_SizePrefix(w)) + o.text : o.text)});
             if (l->kind == IR_VREGTYPE_REG && !res) dividendReg = o.reg;
         }
     } else {
         G64_OPND o = g64_OperandNow(l, w, pins);
         dividendDst = std::string(g64_SizePrefix(w)) + o.text;
-        if (w < 4) g64_WriteLine(std::string(isSigned ? "movsx eax, " : "movzx eax, ") + dividendDst);
-        else g64_WriteLine("mov " + acc + ", " + dividendDst);
+        if (w < 4) g64_WriteParts({isSigned ? "movsx eax, " : "movzx eax, ", dividendDst});
+        else g64_WriteParts({"mov ", acc, ", ", dividendDst});
     }
 
     if (constantDivisor != 0) {
@@ -425,32 +427,32 @@ void emitDivision(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
     } else if (minusOne) {
         // the quotient wraps instead of trapping; the remainder is 0
         if (mod) g64_WriteLine("xor edx, edx");
-        else g64_WriteLine("neg " + acc);
+        else g64_WriteParts({"neg ", acc});
     } else if (isSigned && mayBeMinusOne && w >= 4) {
         std::string neg = sym_NewLabelName();
         std::string done = sym_NewLabelName();
-        g64_WriteLine("cmp " + divisor + ", -1", G64_WRITE_RAW);
-        g64_WriteLine("je " + neg, G64_WRITE_RAW);
+        g64_WriteParts({"cmp ", divisor, ", -1"}, G64_WRITE_RAW);
+        g64_WriteParts({"je ", neg}, G64_WRITE_RAW);
         g64_WriteLine(dw == 8 ? "cqo" : "cdq");
-        g64_WriteLine("idiv " + divisor, G64_WRITE_RAW);
-        g64_WriteLine("jmp " + done, G64_WRITE_RAW);
-        g64_WriteLine(neg + ":", G64_WRITE_RAW);
+        g64_WriteParts({"idiv ", divisor}, G64_WRITE_RAW);
+        g64_WriteParts({"jmp ", done}, G64_WRITE_RAW);
+        g64_WriteParts({neg, ":"}, G64_WRITE_RAW);
         if (mod) g64_WriteLine("xor edx, edx", G64_WRITE_RAW);
-        else g64_WriteLine("neg " + acc, G64_WRITE_RAW);
-        g64_WriteLine(done + ":", G64_WRITE_RAW);
+        else g64_WriteParts({"neg ", acc}, G64_WRITE_RAW);
+        g64_WriteParts({done, ":"}, G64_WRITE_RAW);
         g64_TrackRegisterUse("idiv " + divisor);
     } else if (isSigned) {
         g64_WriteLine(dw == 8 ? "cqo" : "cdq");
-        g64_WriteLine("idiv " + divisor);
+        g64_WriteParts({"idiv ", divisor});
     } else {
         g64_WriteLine("xor edx, edx");
-        g64_WriteLine("div " + divisor);
+        g64_WriteParts({"div ", divisor});
     }
     const std::string from = mod ? rdxName : acc;
     if (res) {
         // rdx stays reserved: the result's register is another one
         int64_t reg = g64_AllocRegister(res->reg);
-        g64_WriteLine(std::string("mov ") + g64_RegName(reg, dw) + ", " + from);
+        g64_WriteParts({"mov ", g64_RegName(reg, dw), ", ", from});
         g64Ctx.regs[KREG_RDX] = G64_REG_FREE;
         noteFlagValue(res, w);
         return;
@@ -458,11 +460,11 @@ void emitDivision(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, int64_t w) {
     g64Ctx.regs[KREG_RDX] = G64_REG_FREE;
     if (dividendReg >= 0) {
         // the register of operand 1 takes the result, as it keeps the operand's vreg
-        g64_WriteLine(std::string("mov ") + g64_RegName(dividendReg, dw) + ", " + from);
+        g64_WriteParts({"mov ", g64_RegName(dividendReg, dw), ", ", from});
         bind(dividendReg, l->reg);
         return;
     }
-    if (!dividendDst.empty()) g64_WriteLine("mov " + dividendDst + ", " + g64_RegName(mod ? KREG_RDX : KREG_RAX, w));
+    if (!dividendDst.empty()) g64_WriteParts({"mov ", dividendDst, ", ", g64_RegName(mod ? KREG_RDX : KREG_RAX, w)});
 }
 
 }  // namespace

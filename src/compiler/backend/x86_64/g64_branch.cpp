@@ -28,7 +28,7 @@ void g64_EmitBranch(int64_t op, SYMBOL* label) {
             if (g64Ctx.gosubPush && label->lbl.gosub) target = g64_GosubEntry(label);
             g64Ctx.gosubPush = false;
             g64_SpillAll();
-            g64_WriteLine("jmp " + target, G64_WRITE_RAW);
+            g64_WriteParts({"jmp ", target}, G64_WRITE_RAW);
             g64Ctx.reachable = false;
             return;
         }
@@ -40,14 +40,14 @@ void g64_EmitBranch(int64_t op, SYMBOL* label) {
             }
             int64_t r = g64_RegisterOfVreg(flagVreg);
             const int64_t w = flagBytes > 0 ? flagBytes : 8;
-            g64_WriteLine(std::string("test ") + g64_RegName(r, w) + ", " + g64_RegName(r, w));
+            g64_WriteParts({"test ", g64_RegName(r, w), ", ", g64_RegName(r, w)});
             g64_SpillAll();
-            g64_WriteLine(std::string(op == AST_OP_JEQ ? "je " : "jne ") + name, G64_WRITE_RAW);
+            g64_WriteParts({op == AST_OP_JEQ ? "je " : "jne ", name}, G64_WRITE_RAW);
             return;
         }
         case AST_OP_CALL:
             g64_SpillAll();
-            g64_WriteLine("call " + g64_GosubEntry(label), G64_WRITE_RAW);
+            g64_WriteParts({"call ", g64_GosubEntry(label)}, G64_WRITE_RAW);
             // the subroutine leaves no value in a register
             g64_FreeAllRegisters();
             return;
@@ -69,14 +69,14 @@ void g64_EmitJumpPtr(IR_VREG* v) {
         target = o.isMem() ? "QWORD PTR " + o.text : o.text;
     }
     g64_SpillAll();
-    g64_WriteLine("jmp " + target, G64_WRITE_RAW);
+    g64_WriteParts({"jmp ", target}, G64_WRITE_RAW);
     g64Ctx.reachable = false;
 }
 
 void g64_EmitGosubReturn(SYMBOL*) {
     g64_OpBegin();
     g64_SpillAll();
-    g64_WriteLine("add rsp, " + g64_Dec(kGosubReserve) + " # restore stack for gosub", G64_WRITE_RAW);
+    g64_WriteParts({"add rsp, ", g64_Dec(kGosubReserve), " # restore stack for gosub"}, G64_WRITE_RAW);
     g64_WriteLine("ret", G64_WRITE_RAW);
     g64Ctx.reachable = false;
 }
@@ -90,15 +90,15 @@ void g64_EmitStackPushPop(int64_t op, IR_VREG* v, int64_t) {
         G64_OPND o = g64_OperandNow(v, 8, pins);
         switch (v->kind) {
             case IR_VREGTYPE_OFS:
-                g64_WriteLine("lea rax, " + o.text);
+                g64_WriteParts({"lea rax, ", o.text});
                 g64_WriteLine("push rax");
                 break;
             case IR_VREGTYPE_IMM:
-                g64_WriteLine("mov rax, " + o.text);
+                g64_WriteParts({"mov rax, ", o.text});
                 g64_WriteLine("push rax");
                 break;
-            case IR_VREGTYPE_REG: g64_WriteLine("push " + o.text); break;
-            default: g64_WriteLine("push QWORD PTR " + o.text); break;
+            case IR_VREGTYPE_REG: g64_WriteParts({"push ", o.text}); break;
+            default: g64_WriteParts({"push QWORD PTR ", o.text}); break;
         }
         g64Ctx.gosubPush = true;
         return;
@@ -106,7 +106,7 @@ void g64_EmitStackPushPop(int64_t op, IR_VREG* v, int64_t) {
     if (op == AST_OP_POP) {
         // a RETURN to a label drops the return address and the subroutine's reservation
         int64_t bytes = v->kind == IR_VREGTYPE_IMM ? v->value.i : 8;
-        g64_WriteLine("add rsp, " + g64_Dec(bytes + kGosubReserve), G64_WRITE_RAW);
+        g64_WriteParts({"add rsp, ", g64_Dec(bytes + kGosubReserve)}, G64_WRITE_RAW);
         return;
     }
     g64_InternalError("stack operation not handled " + g64_Dec(op));
@@ -118,7 +118,7 @@ void g64_EmitJumpTable(IR_VREG* sel, SYMBOL*, const int64_t* values, SYMBOL* con
     const std::string def = defLabel ? g64_SymRef(defLabel) : std::string();
     if (count <= 0 || !sel) {
         g64_SpillAll();
-        g64_WriteLine("jmp " + def, G64_WRITE_RAW);
+        g64_WriteParts({"jmp ", def}, G64_WRITE_RAW);
         g64Ctx.reachable = false;
         return;
     }
@@ -130,34 +130,34 @@ void g64_EmitJumpTable(IR_VREG* sel, SYMBOL*, const int64_t* values, SYMBOL* con
         G64_OPND o = g64_OperandNow(sel, b, pins);
         std::string src = o.isMem() ? std::string(g64_SizePrefix(b)) + o.text : o.text;
         const bool s = g64_IsSignedType(sel->dtype);
-        if (sel->kind == IR_VREGTYPE_IMM || b == 8) g64_WriteLine("mov rax, " + src);
-        else if (b == 4) g64_WriteLine(std::string(s ? "movsxd rax, " : "mov eax, ") + src);
-        else g64_WriteLine(std::string(s ? "movsx rax, " : "movzx eax, ") + src);
+        if (sel->kind == IR_VREGTYPE_IMM || b == 8) g64_WriteParts({"mov rax, ", src});
+        else if (b == 4) g64_WriteParts({s ? "movsxd rax, " : "mov eax, ", src});
+        else g64_WriteParts({s ? "movsx rax, " : "movzx eax, ", src});
     }
     g64_SpillAll();
     if (bias >= INT32_MIN && bias <= INT32_MAX) {
-        if (bias != 0) g64_WriteLine("sub rax, " + g64_Dec(bias), G64_WRITE_RAW);
+        if (bias != 0) g64_WriteParts({"sub rax, ", g64_Dec(bias)}, G64_WRITE_RAW);
     } else {
         int64_t t = g64_AllocRegister(g64_NewTempVreg());
-        g64_WriteLine(std::string("mov ") + g64_RegName(t, 8) + ", " + g64_Dec(bias), G64_WRITE_RAW);
-        g64_WriteLine(std::string("sub rax, ") + g64_RegName(t, 8));
+        g64_WriteParts({"mov ", g64_RegName(t, 8), ", ", g64_Dec(bias)}, G64_WRITE_RAW);
+        g64_WriteParts({"sub rax, ", g64_RegName(t, 8)});
     }
-    g64_WriteLine("cmp rax, " + g64_Dec(span), G64_WRITE_RAW);
-    g64_WriteLine("ja " + def, G64_WRITE_RAW);
+    g64_WriteParts({"cmp rax, ", g64_Dec(span)}, G64_WRITE_RAW);
+    g64_WriteParts({"ja ", def}, G64_WRITE_RAW);
     const std::string table = sym_NewLabelName();
     int64_t t = g64_AllocRegister(g64_NewTempVreg());
-    g64_WriteLine(std::string("lea ") + g64_RegName(t, 8) + ", " + table + "[rip]", G64_WRITE_RAW);
-    g64_WriteLine(std::string("jmp QWORD PTR [") + g64_RegName(t, 8) + "+rax*8]");
+    g64_WriteParts({"lea ", g64_RegName(t, 8), ", ", table, "[rip]"}, G64_WRITE_RAW);
+    g64_WriteParts({"jmp QWORD PTR [", g64_RegName(t, 8), "+rax*8]"});
     g64_WriteLine(".section .data.rel.ro,\"aw\"", G64_WRITE_RAW);
     g64_WriteLine(".align 8", G64_WRITE_RAW);
-    g64_WriteLine(table + ":", G64_WRITE_RAW);
+    g64_WriteParts({table, ":"}, G64_WRITE_RAW);
     int64_t next = 0;
     for (int64_t v = 0; v <= span; ++v) {
         if (next < count && values[next] == v) {
-            g64_WriteLine(".quad " + g64_SymRef(labels[next]), G64_WRITE_RAW);
+            g64_WriteParts({".quad ", g64_SymRef(labels[next])}, G64_WRITE_RAW);
             ++next;
         } else {
-            g64_WriteLine(".quad " + def, G64_WRITE_RAW);
+            g64_WriteParts({".quad ", def}, G64_WRITE_RAW);
         }
     }
     g64_WriteLine(".text", G64_WRITE_RAW);

@@ -91,7 +91,7 @@ void pushRecord(ARG& a) {
     for (int64_t k = (size - 1) & ~int64_t{7}; k >= 0; k -= 8) {
         const int64_t len = std::min<int64_t>(8, size - k);
         if (len == 8) {
-            g64_WriteLine("push QWORD PTR " + m.at(k));
+            g64_WriteParts({"push QWORD PTR ", m.at(k)});
             continue;
         }
         g64_WriteLine("sub rsp, 8", G64_WRITE_RAW);
@@ -99,8 +99,8 @@ void pushRecord(ARG& a) {
         while (pos < len) {
             const int64_t piece = len - pos >= 4 ? 4 : len - pos >= 2 ? 2 : 1;
             const std::string acc = g64_RegName(KREG_RAX, piece);
-            g64_WriteLine("mov " + acc + ", " + g64_SizePrefix(piece) + m.at(k + pos));
-            g64_WriteLine("mov " + std::string(g64_SizePrefix(piece)) + g64_Dec(pos) + "[rsp], " + acc, G64_WRITE_RAW);
+            g64_WriteParts({"mov ", acc, ", ", g64_SizePrefix(piece), m.at(k + pos)});
+            g64_WriteParts({"mov ", g64_SizePrefix(piece), g64_Dec(pos), "[rsp], ", acc}, G64_WRITE_RAW);
             pos += piece;
         }
     }
@@ -134,7 +134,7 @@ void loadInt(int64_t reg, ARG& a) {
     IR_VREG* v = a.v;
     if (a.addr) {
         const G64_RECMEM m = g64_RecordMem(v, KREG_RAX, pins);
-        g64_WriteLine("lea " + std::string(g64_RegName(reg, 8)) + ", " + m.at(0));
+        g64_WriteParts({"lea ", g64_RegName(reg, 8), ", ", m.at(0)});
         return;
     }
     int64_t b = g64_TypeBytes(v->dtype);
@@ -142,22 +142,22 @@ void loadInt(int64_t reg, ARG& a) {
     const bool s = g64_IsSignedType(v->dtype);
     if (v->kind == IR_VREGTYPE_IMM) {
         int64_t x = extendedImm(v, b);
-        if (x >= 0 && x <= 0xFFFFFFFFll) g64_WriteLine("mov " + std::string(g64_RegName(reg, 4)) + ", " + g64_Dec(x));
-        else g64_WriteLine("mov " + std::string(g64_RegName(reg, 8)) + ", " + g64_Dec(x));
+        if (x >= 0 && x <= 0xFFFFFFFFll) g64_WriteParts({"mov ", g64_RegName(reg, 4), ", ", g64_Dec(x)});
+        else g64_WriteParts({"mov ", g64_RegName(reg, 8), ", ", g64_Dec(x)});
         return;
     }
     if (v->kind == IR_VREGTYPE_REG && g64_IsKnownAddress(v->reg)) {
-        g64_WriteLine("lea " + std::string(g64_RegName(reg, 8)) + ", " + g64_TakeKnownAddress(v->reg, 0));
+        g64_WriteParts({"lea ", g64_RegName(reg, 8), ", ", g64_TakeKnownAddress(v->reg, 0)});
         return;
     }
     G64_OPND o = g64_OperandNow(v, b, pins);
     if (v->kind == IR_VREGTYPE_OFS) {
-        g64_WriteLine("lea " + std::string(g64_RegName(reg, 8)) + ", " + o.text);
+        g64_WriteParts({"lea ", g64_RegName(reg, 8), ", ", o.text});
         return;
     }
     std::string src = o.isMem() ? std::string(g64_SizePrefix(b)) + o.text : o.text;
-    if (b >= 4) g64_WriteLine("mov " + std::string(g64_RegName(reg, b)) + ", " + src);
-    else g64_WriteLine(std::string(s ? "movsx " : "movzx ") + g64_RegName(reg, 4) + ", " + src);
+    if (b >= 4) g64_WriteParts({"mov ", g64_RegName(reg, b), ", ", src});
+    else g64_WriteParts({s ? "movsx " : "movzx ", g64_RegName(reg, 4), ", ", src});
 }
 
 void loadSse(int64_t xmm, ARG& a) {
@@ -168,13 +168,11 @@ void loadSse(int64_t xmm, ARG& a) {
     G64_OPND o = g64_OperandNow(v, dbl ? 8 : 4, pins);
     switch (v->kind) {
         case IR_VREGTYPE_IMM:
-            g64_WriteLine(std::string(dbl ? "mov rax, " : "mov eax, ") + o.text);
-            g64_WriteLine(std::string(dbl ? "movq " : "movd ") + x + (dbl ? ", rax" : ", eax"));
+            g64_WriteParts({dbl ? "mov rax, " : "mov eax, ", o.text});
+            g64_WriteParts({dbl ? "movq " : "movd ", x, (dbl ? ", rax" : ", eax")});
             break;
-        case IR_VREGTYPE_REG: g64_WriteLine(std::string(dbl ? "movq " : "movd ") + x + ", " + o.text); break;
-        default:
-            g64_WriteLine(std::string(dbl ? "movsd " : "movss ") + x + ", " + g64_SizePrefix(dbl ? 8 : 4) + o.text);
-            break;
+        case IR_VREGTYPE_REG: g64_WriteParts({dbl ? "movq " : "movd ", x, ", ", o.text}); break;
+        default: g64_WriteParts({dbl ? "movsd " : "movss ", x, ", ", g64_SizePrefix(dbl ? 8 : 4), o.text}); break;
     }
 }
 
@@ -183,7 +181,7 @@ void pushArg(ARG& a) {
     if (a.addr) {
         G64_PINS pins;
         const G64_RECMEM m = g64_RecordMem(a.v, KREG_RAX, pins);
-        g64_WriteLine("lea rax, " + m.at(0));
+        g64_WriteParts({"lea rax, ", m.at(0)});
         g64_WriteLine("push rax");
         return;
     }
@@ -199,32 +197,33 @@ void pushArg(ARG& a) {
     if (v->kind == IR_VREGTYPE_IMM) {
         if (isFloat) {
             G64_OPND o = g64_Operand(v, b, pins);
-            g64_WriteLine(std::string(b == 8 ? "mov rax, " : "mov eax, ") + o.text);
+            g64_WriteParts({b == 8 ? "mov rax, " : "mov eax, ", o.text});
             g64_WriteLine("push rax");
             return;
         }
         int64_t x = extendedImm(v, b);
         if (x >= INT32_MIN && x <= INT32_MAX) {
-            g64_WriteLine("push " + g64_Dec(x));
+            g64_WriteParts({"push ", g64_Dec(x)});
         } else {
-            g64_WriteLine("mov rax, " + g64_Dec(x));
+            g64_WriteParts({"mov rax, ", g64_Dec(x)});
             g64_WriteLine("push rax");
         }
         return;
     }
     G64_OPND o = g64_OperandNow(v, b, pins);
     if (v->kind == IR_VREGTYPE_OFS) {
-        g64_WriteLine("lea rax, " + o.text);
+        g64_WriteParts({"lea rax, ", o.text});
         g64_WriteLine("push rax");
         return;
     }
     if (b == 8) {
-        g64_WriteLine("push " + (o.isMem() ? std::string("QWORD PTR ") + o.text : std::string(g64_RegName(o.reg, 8))));
+        g64_WriteParts(
+            {"push ", (o.isMem() ? std::string("QWORD PTR ") + o.text : std::string(g64_RegName(o.reg, 8)))});
         return;
     }
     std::string src = o.isMem() ? std::string(g64_SizePrefix(b)) + o.text : o.text;
-    if (b == 4) g64_WriteLine("mov eax, " + src);
-    else g64_WriteLine(std::string(!isFloat && g64_IsSignedType(v->dtype) ? "movsx eax, " : "movzx eax, ") + src);
+    if (b == 4) g64_WriteParts({"mov eax, ", src});
+    else g64_WriteParts({!isFloat && g64_IsSignedType(v->dtype) ? "movsx eax, " : "movzx eax, ", src});
     g64_WriteLine("push rax");
 }
 
@@ -250,7 +249,7 @@ void storeArgSlot(ARG& a) {
     IR_VREG* v = a.v;
     G64_PINS pins;
     if (a.cls == G64_ARGCLASS_STRUCT_REF_STACK) {
-        g64_WriteLine("lea rax, " + g64_Dec(a.copy) + "[rbp]");
+        g64_WriteParts({"lea rax, ", g64_Dec(a.copy), "[rbp]"});
     } else if (a.cls == G64_ARGCLASS_STRUCT_STACK) {
         const G64_RECMEM m = g64_RecordMem(v, KREG_RAX, pins);
         const int64_t size = recordBytes(v);
@@ -258,19 +257,19 @@ void storeArgSlot(ARG& a) {
     } else if (v->kind == IR_VREGTYPE_IMM && g64_IsFloat(v->dtype)) {
         const int64_t b = g64_TypeBytes(v->dtype);
         G64_OPND o = g64_Operand(v, b, pins);
-        g64_WriteLine(std::string(b == 8 ? "mov rax, " : "mov eax, ") + o.text);
+        g64_WriteParts({b == 8 ? "mov rax, " : "mov eax, ", o.text});
     } else if (v->kind == IR_VREGTYPE_IMM) {
         int64_t b = g64_TypeBytes(v->dtype);
         const int64_t x = extendedImm(v, b == 0 ? 8 : b);
         if (x >= INT32_MIN && x <= INT32_MAX) {
-            g64_WriteLine("mov QWORD PTR " + dst + ", " + g64_Dec(x), G64_WRITE_RAW);
+            g64_WriteParts({"mov QWORD PTR ", dst, ", ", g64_Dec(x)}, G64_WRITE_RAW);
             return;
         }
-        g64_WriteLine("mov rax, " + g64_Dec(x));
+        g64_WriteParts({"mov rax, ", g64_Dec(x)});
     } else {
         loadInt(KREG_RAX, a);
     }
-    g64_WriteLine("mov QWORD PTR " + dst + ", rax", G64_WRITE_RAW);
+    g64_WriteParts({"mov QWORD PTR ", dst, ", rax"}, G64_WRITE_RAW);
 }
 
 // ---- runtime string procedures with an inline short path ------------------------------------
@@ -530,7 +529,7 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
             const int64_t slots = std::max<int64_t>(counters.stack, conv.intArgCount);
             if (slots > kFrameAreaSlots) {
                 pushed = (8 * slots + 15) & ~int64_t{15};
-                g64_WriteLine("sub rsp, " + g64_Dec(pushed), G64_WRITE_RAW);
+                g64_WriteParts({"sub rsp, ", g64_Dec(pushed)}, G64_WRITE_RAW);
             } else {
                 g64Ctx.callSlots = std::max(g64Ctx.callSlots, slots);
             }
@@ -551,8 +550,7 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
         for (ARG& a : args) {
             if (!a.v) continue;
             if (isRecord(a.v->dtype) && a.cls == G64_ARGCLASS_STRUCT_REF_REG) {
-                g64_WriteLine("lea " + std::string(g64_RegName(conv.intArgs[a.index - 1], 8)) + ", " + g64_Dec(a.copy) +
-                              "[rbp]");
+                g64_WriteParts({"lea ", g64_RegName(conv.intArgs[a.index - 1], 8), ", ", g64_Dec(a.copy), "[rbp]"});
             } else if (isRecord(a.v->dtype) && !a.addr && a.cls <= G64_ARGCLASS_SSE_SSE) {
                 loadRecord(a);
             } else if (a.cls == G64_ARGCLASS_INT) {
@@ -560,8 +558,7 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
             } else if (a.cls == G64_ARGCLASS_SSE) {
                 loadSse(a.index - 1, a);
                 if (!conv.sysv && variadic)
-                    g64_WriteLine("movq " + std::string(g64_RegName(conv.intArgs[a.index - 1], 8)) + ", xmm" +
-                                  g64_Dec(a.index - 1));
+                    g64_WriteParts({"movq ", g64_RegName(conv.intArgs[a.index - 1], 8), ", xmm", g64_Dec(a.index - 1)});
             }
         }
         std::string target = g64_NameRef(name);
@@ -572,8 +569,8 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
                 target = g64_SymRef(ptr->sym);
             } else {
                 std::string src = o.isMem() ? "QWORD PTR " + o.text : o.text;
-                if (ptr->kind == IR_VREGTYPE_IMM) g64_WriteLine("mov r11, " + o.text);
-                else if (o.text != "r11") g64_WriteLine("mov r11, " + src);
+                if (ptr->kind == IR_VREGTYPE_IMM) g64_WriteParts({"mov r11, ", o.text});
+                else if (o.text != "r11") g64_WriteParts({"mov r11, ", src});
                 target = "r11";
             }
         }
@@ -581,14 +578,14 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
         g64_SpillMask(callerSaved());
         for (int64_t r = 0; r < G64_GPR_COUNT; ++r)
             if (g64Ctx.regs[r] == G64_REG_LOCKED) g64Ctx.regs[r] = G64_REG_FREE;
-        if (variadic && conv.sysv) g64_WriteLine("mov eax, " + g64_Dec(std::min<int64_t>(counters.sses, 8)));
+        if (variadic && conv.sysv) g64_WriteParts({"mov eax, ", g64_Dec(std::min<int64_t>(counters.sses, 8))});
         if (inl) {
             inl->emit(name, facts);
         } else {
             if (target != "r11" && isPic()) target += "@PLT";
-            g64_WriteLine("call " + target, G64_WRITE_RAW);
+            g64_WriteParts({"call ", target}, G64_WRITE_RAW);
         }
-        if (pushed > 0) g64_WriteLine("add rsp, " + g64_Dec(pushed), G64_WRITE_RAW);
+        if (pushed > 0) g64_WriteParts({"add rsp, ", g64_Dec(pushed)}, G64_WRITE_RAW);
     }
 
     if (!res) return;
@@ -608,22 +605,22 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
         res->ofs = ofs;
         const std::string o = g64_Dec(ofs) + "[rbp]", o8 = g64_Dec(ofs + 8) + "[rbp]";
         switch (cls) {
-            case SYM_REGCLASS_INT: g64_WriteLine("mov QWORD PTR " + o + ", rax", G64_WRITE_RAW); break;
+            case SYM_REGCLASS_INT: g64_WriteParts({"mov QWORD PTR ", o, ", rax"}, G64_WRITE_RAW); break;
             case SYM_REGCLASS_INT_INT:
-                g64_WriteLine("mov QWORD PTR " + o + ", rax", G64_WRITE_RAW);
-                g64_WriteLine("mov QWORD PTR " + o8 + ", rdx", G64_WRITE_RAW);
+                g64_WriteParts({"mov QWORD PTR ", o, ", rax"}, G64_WRITE_RAW);
+                g64_WriteParts({"mov QWORD PTR ", o8, ", rdx"}, G64_WRITE_RAW);
                 break;
             case SYM_REGCLASS_INT_SSE:
-                g64_WriteLine("mov QWORD PTR " + o + ", rax", G64_WRITE_RAW);
-                g64_WriteLine("movq QWORD PTR " + o8 + ", xmm0", G64_WRITE_RAW);
+                g64_WriteParts({"mov QWORD PTR ", o, ", rax"}, G64_WRITE_RAW);
+                g64_WriteParts({"movq QWORD PTR ", o8, ", xmm0"}, G64_WRITE_RAW);
                 break;
             case SYM_REGCLASS_SSE_INT:
-                g64_WriteLine("movq QWORD PTR " + o + ", xmm0", G64_WRITE_RAW);
-                g64_WriteLine("mov QWORD PTR " + o8 + ", rax", G64_WRITE_RAW);
+                g64_WriteParts({"movq QWORD PTR ", o, ", xmm0"}, G64_WRITE_RAW);
+                g64_WriteParts({"mov QWORD PTR ", o8, ", rax"}, G64_WRITE_RAW);
                 break;
             default:
-                g64_WriteLine("movq QWORD PTR " + o + ", xmm0", G64_WRITE_RAW);
-                g64_WriteLine("movq QWORD PTR " + o8 + ", xmm1", G64_WRITE_RAW);
+                g64_WriteParts({"movq QWORD PTR ", o, ", xmm0"}, G64_WRITE_RAW);
+                g64_WriteParts({"movq QWORD PTR ", o8, ", xmm1"}, G64_WRITE_RAW);
                 break;
         }
         return;
@@ -636,10 +633,9 @@ void hdocall(SYMBOL* proc, const std::string& name, IR_VREG* ptr, IR_VREG* res, 
     int64_t r = g64_AllocRegister(res->reg);
     int64_t b = g64_TypeBytes(rt);
     if (b == 0) b = 8;
-    if (b >= 4) g64_WriteLine(std::string("mov ") + g64_RegName(r, b) + ", " + g64_RegName(KREG_RAX, b));
+    if (b >= 4) g64_WriteParts({"mov ", g64_RegName(r, b), ", ", g64_RegName(KREG_RAX, b)});
     else
-        g64_WriteLine(std::string(g64_IsSignedType(rt) ? "movsx " : "movzx ") + g64_RegName(r, 4) + ", " +
-                      g64_RegName(KREG_RAX, b));
+        g64_WriteParts({g64_IsSignedType(rt) ? "movsx " : "movzx ", g64_RegName(r, 4), ", ", g64_RegName(KREG_RAX, b)});
 }
 
 }  // namespace
@@ -724,5 +720,5 @@ void g64_EmitHelperCall(const std::string& name) {
     g64_SpillMask(callerSaved());
     std::string target = g64_NameRef(name);
     if (isPic()) target += "@PLT";
-    g64_WriteLine("call " + target, G64_WRITE_RAW);
+    g64_WriteParts({"call ", target}, G64_WRITE_RAW);
 }

@@ -147,7 +147,7 @@ void convertValue(IR_VREG* dst, IR_VREG* src) {
             G64_PINS pins;
             G64_OPND s = g64_OperandNow(src, 8, pins);
             int64_t d = g64_AllocRegister(dst->reg);
-            g64_WriteLine(std::string("mov ") + g64_RegName(d, 8) + ", QWORD PTR " + s.text);
+            g64_WriteParts({"mov ", g64_RegName(d, 8), ", QWORD PTR ", s.text});
             return;
         }
         g64_InternalError(isRecord(t1) ? "Converting to struct not handled 02"
@@ -176,7 +176,7 @@ void convertValue(IR_VREG* dst, IR_VREG* src) {
     if (src->kind == IR_VREGTYPE_OFS) {
         G64_OPND s = g64_OperandNow(src, 8, pins);
         int64_t d = g64_AllocRegister(dst->reg);
-        g64_WriteLine(std::string("lea ") + g64_RegName(d, 8) + ", " + s.text);
+        g64_WriteParts({"lea ", g64_RegName(d, 8), ", ", s.text});
         return;
     }
     G64_OPND s;
@@ -196,46 +196,46 @@ void convertValue(IR_VREG* dst, IR_VREG* src) {
         if (f2) {
             const bool inXmm = srcReg || srcWaits;
             if (b2 == 4) {
-                if (srcReg) g64_WriteLine("movd xmm0, " + st);
-                g64_WriteLine(std::string("cvtss2sd xmm0, ") + (inXmm ? "xmm0" : st));
+                if (srcReg) g64_WriteParts({"movd xmm0, ", st});
+                g64_WriteParts({"cvtss2sd xmm0, ", (inXmm ? "xmm0" : st)});
             } else {
-                if (srcReg) g64_WriteLine("movq xmm0, " + st);
-                g64_WriteLine(std::string("cvtsd2ss xmm0, ") + (inXmm ? "xmm0" : st));
+                if (srcReg) g64_WriteParts({"movq xmm0, ", st});
+                g64_WriteParts({"cvtsd2ss xmm0, ", (inXmm ? "xmm0" : st)});
             }
         } else {
             g64_WriteLine("pxor xmm0, xmm0");
             if (isBool(t2)) {
-                g64_WriteLine("movzx eax, " + (srcReg ? std::string(g64_RegName(s.reg, 1)) : st));
+                g64_WriteParts({"movzx eax, ", (srcReg ? std::string(g64_RegName(s.reg, 1)) : st)});
                 g64_WriteLine("neg eax");
-                g64_WriteLine(std::string(cvt) + "eax");
+                g64_WriteParts({cvt, "eax"});
             } else if (b2 == 8 && g64_IsSignedType(t2)) {
-                g64_WriteLine(cvt + st);
+                g64_WriteParts({cvt, st});
             } else if (b2 == 8) {
                 // the top bit set: halved keeping the lowest bit, converted, doubled
                 const std::string t64 = g64_RegName(tmp, 8);
                 const std::string l1 = sym_NewLabelName();
                 const std::string l2 = sym_NewLabelName();
-                g64_WriteLine("mov rax, " + st);
+                g64_WriteParts({"mov rax, ", st});
                 g64_WriteLine("test rax, rax", G64_WRITE_RAW);
-                g64_WriteLine("js " + l1, G64_WRITE_RAW);
-                g64_WriteLine(std::string(cvt) + "rax", G64_WRITE_RAW);
-                g64_WriteLine("jmp " + l2, G64_WRITE_RAW);
-                g64_WriteLine(l1 + ":", G64_WRITE_RAW);
-                g64_WriteLine("mov " + t64 + ", rax", G64_WRITE_RAW);
-                g64_WriteLine("shr " + t64 + ", 1", G64_WRITE_RAW);
+                g64_WriteParts({"js ", l1}, G64_WRITE_RAW);
+                g64_WriteParts({cvt, "rax"}, G64_WRITE_RAW);
+                g64_WriteParts({"jmp ", l2}, G64_WRITE_RAW);
+                g64_WriteParts({l1, ":"}, G64_WRITE_RAW);
+                g64_WriteParts({"mov ", t64, ", rax"}, G64_WRITE_RAW);
+                g64_WriteParts({"shr ", t64, ", 1"}, G64_WRITE_RAW);
                 g64_WriteLine("and eax, 1", G64_WRITE_RAW);
-                g64_WriteLine("or " + t64 + ", rax", G64_WRITE_RAW);
-                g64_WriteLine(cvt + t64, G64_WRITE_RAW);
+                g64_WriteParts({"or ", t64, ", rax"}, G64_WRITE_RAW);
+                g64_WriteParts({cvt, t64}, G64_WRITE_RAW);
                 g64_WriteLine(toDouble ? "addsd xmm0, xmm0" : "addss xmm0, xmm0", G64_WRITE_RAW);
-                g64_WriteLine(l2 + ":", G64_WRITE_RAW);
+                g64_WriteParts({l2, ":"}, G64_WRITE_RAW);
             } else if (b2 == 4 && g64_IsSignedType(t2)) {
-                g64_WriteLine(cvt + st);
+                g64_WriteParts({cvt, st});
             } else if (b2 == 4) {
-                g64_WriteLine("mov eax, " + st);
-                g64_WriteLine(std::string(cvt) + "rax");
+                g64_WriteParts({"mov eax, ", st});
+                g64_WriteParts({cvt, "rax"});
             } else {
-                g64_WriteLine(std::string(g64_IsSignedType(t2) ? "movsx eax, " : "movzx eax, ") + st);
-                g64_WriteLine(std::string(cvt) + "eax");
+                g64_WriteParts({g64_IsSignedType(t2) ? "movsx eax, " : "movzx eax, ", st});
+                g64_WriteParts({cvt, "eax"});
             }
         }
         // the value waits in xmm0 for what reads it next
@@ -248,36 +248,36 @@ void convertValue(IR_VREG* dst, IR_VREG* src) {
         const std::string sd = fromDouble ? "sd" : "ss";
         int64_t d = g64_AllocRegister(dst->reg);
         pins.pin(d);
-        if (srcReg) g64_WriteLine(std::string(fromDouble ? "movq xmm0, " : "movd xmm0, ") + st);
-        else if (!srcWaits) g64_WriteLine("mov" + sd + " xmm0, " + st);
+        if (srcReg) g64_WriteParts({fromDouble ? "movq xmm0, " : "movd xmm0, ", st});
+        else if (!srcWaits) g64_WriteParts({"mov", sd, " xmm0, ", st});
         if (isBool(t1)) {
             // true unless it is zero: a NaN is true
             const std::string skip = sym_NewLabelName();
             g64_WriteLine("xorps xmm1, xmm1");
-            g64_WriteLine("ucomi" + sd + " xmm0, xmm1");
+            g64_WriteParts({"ucomi", sd, " xmm0, xmm1"});
             g64_WriteLine("setne al");
-            g64_WriteLine("jnp " + skip, G64_WRITE_RAW);
+            g64_WriteParts({"jnp ", skip}, G64_WRITE_RAW);
             g64_WriteLine("mov al, 1", G64_WRITE_RAW);
-            g64_WriteLine(skip + ":", G64_WRITE_RAW);
-            g64_WriteLine(std::string("movzx ") + g64_RegName(d, 4) + ", al");
+            g64_WriteParts({skip, ":"}, G64_WRITE_RAW);
+            g64_WriteParts({"movzx ", g64_RegName(d, 4), ", al"});
             return;
         }
         switch (roundingOf(t1)) {
             case ROUND_32:
-                g64_WriteLine("cvt" + sd + "2si eax, xmm0");
-                g64_WriteLine(std::string("mov ") + g64_RegName(d, 4) + ", eax");
+                g64_WriteParts({"cvt", sd, "2si eax, xmm0"});
+                g64_WriteParts({"mov ", g64_RegName(d, 4), ", eax"});
                 return;
             case ROUND_64:
-                g64_WriteLine("cvt" + sd + "2si rax, xmm0");
-                g64_WriteLine(std::string("mov ") + g64_RegName(d, 8) + ", rax");
+                g64_WriteParts({"cvt", sd, "2si rax, xmm0"});
+                g64_WriteParts({"mov ", g64_RegName(d, 8), ", rax"});
                 return;
             case ROUND_U64: {
                 // beyond the signed range the value is converted less 2^63
                 // and the top bit put back; beyond 2^64 it is 2^63
                 const std::string done = sym_NewLabelName();
-                g64_WriteLine("cvt" + sd + "2si rax, xmm0");
+                g64_WriteParts({"cvt", sd, "2si rax, xmm0"});
                 g64_WriteLine("cmp rax, 1", G64_WRITE_RAW);
-                g64_WriteLine("jno " + done, G64_WRITE_RAW);
+                g64_WriteParts({"jno ", done}, G64_WRITE_RAW);
                 if (fromDouble) {
                     g64_WriteLine("mov rax, 0x43E0000000000000", G64_WRITE_RAW);
                     g64_WriteLine("movq xmm1, rax", G64_WRITE_RAW);
@@ -285,13 +285,13 @@ void convertValue(IR_VREG* dst, IR_VREG* src) {
                     g64_WriteLine("mov eax, 0x5F000000", G64_WRITE_RAW);
                     g64_WriteLine("movd xmm1, eax", G64_WRITE_RAW);
                 }
-                g64_WriteLine("sub" + sd + " xmm0, xmm1", G64_WRITE_RAW);
-                g64_WriteLine("cvt" + sd + "2si rax, xmm0", G64_WRITE_RAW);
+                g64_WriteParts({"sub", sd, " xmm0, xmm1"}, G64_WRITE_RAW);
+                g64_WriteParts({"cvt", sd, "2si rax, xmm0"}, G64_WRITE_RAW);
                 g64_WriteLine("cmp rax, 1", G64_WRITE_RAW);
-                g64_WriteLine("jo " + done, G64_WRITE_RAW);
+                g64_WriteParts({"jo ", done}, G64_WRITE_RAW);
                 g64_WriteLine("btc rax, 63", G64_WRITE_RAW);
-                g64_WriteLine(done + ":", G64_WRITE_RAW);
-                g64_WriteLine(std::string("mov ") + g64_RegName(d, 8) + ", rax");
+                g64_WriteParts({done, ":"}, G64_WRITE_RAW);
+                g64_WriteParts({"mov ", g64_RegName(d, 8), ", rax"});
                 return;
             }
         }
@@ -306,31 +306,31 @@ void convertValue(IR_VREG* dst, IR_VREG* src) {
     int64_t d = g64_AllocRegister(dst->reg);
     pins.pin(d);
     if (isBool(t1)) {
-        if (srcReg) g64_WriteLine(std::string("test ") + st + ", " + st);
-        else g64_WriteLine("cmp " + st + ", 0");
+        if (srcReg) g64_WriteParts({"test ", st, ", ", st});
+        else g64_WriteParts({"cmp ", st, ", 0"});
         g64_WriteLine("setne al");
-        g64_WriteLine(std::string("movzx ") + g64_RegName(d, 4) + ", al");
+        g64_WriteParts({"movzx ", g64_RegName(d, 4), ", al"});
         return;
     }
     if (isBool(t2)) {
-        g64_WriteLine("movzx eax, " + (srcReg ? std::string(g64_RegName(s.reg, 1)) : st));
+        g64_WriteParts({"movzx eax, ", (srcReg ? std::string(g64_RegName(s.reg, 1)) : st)});
         g64_WriteLine("neg rax");
-        g64_WriteLine(std::string("mov ") + g64_RegName(d, b1 < 4 ? 4 : b1) + ", " + g64_RegName(KREG_RAX, b1 < 4 ? 4 : b1));
+        g64_WriteParts({"mov ", g64_RegName(d, b1 < 4 ? 4 : b1), ", ", g64_RegName(KREG_RAX, b1 < 4 ? 4 : b1)});
         return;
     }
     if (b2 < b1) {
         const bool s2 = g64_IsSignedType(t2);
         if (b2 == 4) {
-            if (s2) g64_WriteLine(std::string("movsxd ") + g64_RegName(d, 8) + ", " + st);
-            else g64_WriteLine(std::string("mov ") + g64_RegName(d, 4) + ", " + st);
+            if (s2) g64_WriteParts({"movsxd ", g64_RegName(d, 8), ", ", st});
+            else g64_WriteParts({"mov ", g64_RegName(d, 4), ", ", st});
         } else {
-            g64_WriteLine(std::string(s2 ? "movsx " : "movzx ") + g64_RegName(d, b1 == 8 && s2 ? 8 : 4) + ", " + st);
+            g64_WriteParts({s2 ? "movsx " : "movzx ", g64_RegName(d, b1 == 8 && s2 ? 8 : 4), ", ", st});
         }
         return;
     }
     // narrowing from memory: the low bytes
-    if (b1 < 4) g64_WriteLine(std::string("movzx ") + g64_RegName(d, 4) + ", " + g64_SizePrefix(b1) + s.text);
-    else g64_WriteLine(std::string("mov ") + g64_RegName(d, b1) + ", " + g64_SizePrefix(b1) + s.text);
+    if (b1 < 4) g64_WriteParts({"movzx ", g64_RegName(d, 4), ", ", g64_SizePrefix(b1), s.text});
+    else g64_WriteParts({"mov ", g64_RegName(d, b1), ", ", g64_SizePrefix(b1), s.text});
 }
 
 }  // namespace

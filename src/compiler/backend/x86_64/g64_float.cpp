@@ -34,23 +34,23 @@ uint64_t immBits(const IR_VREG* v, bool dbl) {
 std::string intoXmm(IR_VREG* v, const PREC& p, const char* xmm, bool memoryAllowed, G64_PINS& pins) {
     if (v->kind == IR_VREGTYPE_REG && g64_XmmHolds(v->reg)) {
         g64_TakeXmm();
-        if (std::string(xmm) != "xmm0") g64_WriteLine(std::string("movaps ") + xmm + ", xmm0");
+        if (std::string(xmm) != "xmm0") g64_WriteParts({"movaps ", xmm, ", xmm0"});
         return xmm;
     }
     if (v->kind == IR_VREGTYPE_IMM) {
         std::string mem = g64_FloatConstMem(immBits(v, p.dbl), p.bytes);
         if (memoryAllowed) return mem;
-        g64_WriteLine(std::string(p.movm) + xmm + ", " + mem);
+        g64_WriteParts({p.movm, xmm, ", ", mem});
         return xmm;
     }
     G64_OPND o = g64_OperandNow(v, p.bytes, pins);
     if (v->kind == IR_VREGTYPE_REG) {
-        g64_WriteLine(std::string(p.movr) + xmm + ", " + o.text);
+        g64_WriteParts({p.movr, xmm, ", ", o.text});
         return xmm;
     }
     std::string mem = std::string(g64_SizePrefix(p.bytes)) + o.text;
     if (memoryAllowed) return mem;
-    g64_WriteLine(std::string(p.movm) + xmm + ", " + mem);
+    g64_WriteParts({p.movm, xmm, ", ", mem});
     return xmm;
 }
 
@@ -85,7 +85,7 @@ void storeResult(IR_VREG* res, IR_VREG* l, const PREC& p, G64_PINS& pins) {
         return;
     }
     G64_OPND d = g64_OperandNow(l, p.bytes, pins);
-    g64_WriteLine(std::string(p.movm) + g64_SizePrefix(p.bytes) + d.text + ", xmm0");
+    g64_WriteParts({p.movm, g64_SizePrefix(p.bytes), d.text, ", xmm0"});
 }
 
 }  // namespace
@@ -110,13 +110,13 @@ void g64_EmitFloatBop(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, SYMBOL* 
                 // commutative: the value waiting in xmm0 takes operand 1 from memory
                 g64_TakeXmm();
                 const std::string left = intoXmm(l, p, "xmm1", true, pins);
-                g64_WriteLine(std::string(name) + (p.dbl ? "sd" : "ss") + " xmm0, " + left);
+                g64_WriteParts({name, (p.dbl ? "sd" : "ss"), " xmm0, ", left});
                 storeResult(res, l, p, pins);
                 return;
             }
             std::string left, right;
             loadOperands(l, r, p, true, left, right, pins);
-            g64_WriteLine(std::string(name) + (p.dbl ? "sd" : "ss") + " xmm0, " + right);
+            g64_WriteParts({name, (p.dbl ? "sd" : "ss"), " xmm0, ", right});
             (void)left;
             storeResult(res, l, p, pins);
             return;
@@ -145,7 +145,7 @@ void g64_EmitFloatBop(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, SYMBOL* 
     if (swapped) {
         // the right operand in memory is compared from an xmm register
         if (right != "xmm1") {
-            g64_WriteLine(std::string(p.movm) + "xmm1, " + right);
+            g64_WriteParts({p.movm, "xmm1, ", right});
             right = "xmm1";
         }
         std::swap(left, right);
@@ -182,11 +182,11 @@ void g64_EmitFloatBop(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, SYMBOL* 
             case AST_OP_LT: jump = invert ? "jbe " : "ja "; break;
             default: jump = invert ? "jb " : "jae "; break;
         }
-        g64_WriteLine(std::string(p.cmp) + left + ", " + right);
+        g64_WriteParts({p.cmp, left, ", ", right});
         g64_SpillAll();
-        if (!parity.empty()) g64_WriteLine("jp " + parity, G64_WRITE_RAW);
-        g64_WriteLine(jump + target, G64_WRITE_RAW);
-        if (!skip.empty()) g64_WriteLine(skip + ":", G64_WRITE_RAW);
+        if (!parity.empty()) g64_WriteParts({"jp ", parity}, G64_WRITE_RAW);
+        g64_WriteParts({jump, target}, G64_WRITE_RAW);
+        if (!skip.empty()) g64_WriteParts({skip, ":"}, G64_WRITE_RAW);
         return;
     }
 
@@ -234,12 +234,12 @@ void g64_EmitFloatBop(int64_t op, IR_VREG* l, IR_VREG* r, IR_VREG* res, SYMBOL* 
             jump = "jae ";
             break;
     }
-    g64_WriteLine("mov " + r64 + ", " + (startTrue ? trueValue : "0"), G64_WRITE_RAW);
-    g64_WriteLine(std::string(p.cmp) + left + ", " + right);
-    if (!parity.empty()) g64_WriteLine("jp " + parity, G64_WRITE_RAW);
-    g64_WriteLine(jump + end, G64_WRITE_RAW);
-    if (!skip.empty()) g64_WriteLine(skip + ":", G64_WRITE_RAW);
-    if (startTrue) g64_WriteLine("xor " + std::string(g64_RegName(reg, 4)) + ", " + g64_RegName(reg, 4), G64_WRITE_RAW);
-    else g64_WriteLine("mov " + r64 + ", " + trueValue, G64_WRITE_RAW);
-    g64_WriteLine(end + ":", G64_WRITE_RAW);
+    g64_WriteParts({"mov ", r64, ", ", (startTrue ? trueValue : "0")}, G64_WRITE_RAW);
+    g64_WriteParts({p.cmp, left, ", ", right});
+    if (!parity.empty()) g64_WriteParts({"jp ", parity}, G64_WRITE_RAW);
+    g64_WriteParts({jump, end}, G64_WRITE_RAW);
+    if (!skip.empty()) g64_WriteParts({skip, ":"}, G64_WRITE_RAW);
+    if (startTrue) g64_WriteParts({"xor ", g64_RegName(reg, 4), ", ", g64_RegName(reg, 4)}, G64_WRITE_RAW);
+    else g64_WriteParts({"mov ", r64, ", ", trueValue}, G64_WRITE_RAW);
+    g64_WriteParts({end, ":"}, G64_WRITE_RAW);
 }

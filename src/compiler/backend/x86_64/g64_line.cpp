@@ -276,6 +276,18 @@ void g64_WriteLine(std::string_view text, int64_t mode) {
     part += "\r\n";
 }
 
+void g64_WriteParts(std::initializer_list<std::string_view> parts, int64_t mode) {
+    // a line written while this one is (a debug label) gets a text of its own
+    std::string own;
+    const bool outer = !g64Ctx.lineBusy;
+    std::string& line = outer ? g64Ctx.lineBuffer : own;
+    line.clear();
+    for (std::string_view p : parts) line += p;
+    g64Ctx.lineBusy = true;
+    g64_WriteLine(line, mode);
+    if (outer) g64Ctx.lineBusy = false;
+}
+
 bool g64_DropLastLine(const std::string& text) {
     std::string& part = currentPart();
     const std::string tail = text + "\r\n";

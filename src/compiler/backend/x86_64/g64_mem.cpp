@@ -20,9 +20,9 @@ int64_t addressInRegister(IR_VREG* v, G64_PINS& pins) {
     pins.pin(t);
     const std::string t64 = g64_RegName(t, 8);
     switch (v->kind) {
-        case IR_VREGTYPE_OFS: g64_WriteLine("lea " + t64 + ", " + o.text, G64_WRITE_RAW); break;
-        case IR_VREGTYPE_IMM: g64_WriteLine("mov " + t64 + ", " + o.text, G64_WRITE_RAW); break;
-        default: g64_WriteLine("mov " + t64 + ", QWORD PTR " + o.text); break;
+        case IR_VREGTYPE_OFS: g64_WriteParts({"lea ", t64, ", ", o.text}, G64_WRITE_RAW); break;
+        case IR_VREGTYPE_IMM: g64_WriteParts({"mov ", t64, ", ", o.text}, G64_WRITE_RAW); break;
+        default: g64_WriteParts({"mov ", t64, ", QWORD PTR ", o.text}); break;
     }
     return t;
 }
@@ -69,20 +69,21 @@ void clearConst(int64_t bytes, int64_t base) {
     int64_t at = 0;
     if (q >= 8) {
         const std::string loop = sym_NewLabelName();
-        g64_WriteLine("mov rax, " + g64_Dec(q), G64_WRITE_RAW);
-        g64_WriteLine(loop + ":", G64_WRITE_RAW);
-        g64_WriteLine("mov QWORD PTR [" + b + "], 0", G64_WRITE_RAW);
-        g64_WriteLine("add " + b + ", 8", G64_WRITE_RAW);
+        g64_WriteParts({"mov rax, ", g64_Dec(q)}, G64_WRITE_RAW);
+        g64_WriteParts({loop, ":"}, G64_WRITE_RAW);
+        g64_WriteParts({"mov QWORD PTR [", b, "], 0"}, G64_WRITE_RAW);
+        g64_WriteParts({"add ", b, ", 8"}, G64_WRITE_RAW);
         g64_WriteLine("dec rax", G64_WRITE_RAW);
-        g64_WriteLine("jnz " + loop, G64_WRITE_RAW);
+        g64_WriteParts({"jnz ", loop}, G64_WRITE_RAW);
     } else {
-        for (int64_t i = 0; i < q; ++i) g64_WriteLine("mov QWORD PTR " + g64_Dec(8 * i) + "[" + b + "], 0", G64_WRITE_RAW);
+        for (int64_t i = 0; i < q; ++i)
+            g64_WriteParts({"mov QWORD PTR ", g64_Dec(8 * i), "[", b, "], 0"}, G64_WRITE_RAW);
         at = 8 * q;
     }
     int64_t left = bytes % 8;
     for (int64_t size : {4, 2, 1}) {
         if (left >= size) {
-            g64_WriteLine("mov " + std::string(g64_SizePrefix(size)) + g64_Dec(at) + "[" + b + "], 0", G64_WRITE_RAW);
+            g64_WriteParts({"mov ", g64_SizePrefix(size), g64_Dec(at), "[", b, "], 0"}, G64_WRITE_RAW);
             at += size;
             left -= size;
         }
@@ -102,19 +103,19 @@ void g64_EmitMemCopyRegs(int64_t bytes, int64_t srcReg, int64_t dstReg) {
         pins.pin(k);
         const std::string k64 = g64_RegName(k, 8);
         const std::string loop = sym_NewLabelName();
-        g64_WriteLine("mov " + k64 + ", " + g64_Dec(q), G64_WRITE_RAW);
-        g64_WriteLine(loop + ":", G64_WRITE_RAW);
-        g64_WriteLine("mov rax, QWORD PTR [" + s + "]", G64_WRITE_RAW);
-        g64_WriteLine("mov QWORD PTR [" + d + "], rax", G64_WRITE_RAW);
-        g64_WriteLine("add " + s + ", 8", G64_WRITE_RAW);
-        g64_WriteLine("add " + d + ", 8", G64_WRITE_RAW);
-        g64_WriteLine("dec " + k64, G64_WRITE_RAW);
-        g64_WriteLine("jnz " + loop, G64_WRITE_RAW);
+        g64_WriteParts({"mov ", k64, ", ", g64_Dec(q)}, G64_WRITE_RAW);
+        g64_WriteParts({loop, ":"}, G64_WRITE_RAW);
+        g64_WriteParts({"mov rax, QWORD PTR [", s, "]"}, G64_WRITE_RAW);
+        g64_WriteParts({"mov QWORD PTR [", d, "], rax"}, G64_WRITE_RAW);
+        g64_WriteParts({"add ", s, ", 8"}, G64_WRITE_RAW);
+        g64_WriteParts({"add ", d, ", 8"}, G64_WRITE_RAW);
+        g64_WriteParts({"dec ", k64}, G64_WRITE_RAW);
+        g64_WriteParts({"jnz ", loop}, G64_WRITE_RAW);
         release(k);
     } else {
         for (int64_t i = 0; i < q; ++i) {
-            g64_WriteLine("mov rax, QWORD PTR " + g64_Dec(8 * i) + "[" + s + "]", G64_WRITE_RAW);
-            g64_WriteLine("mov QWORD PTR " + g64_Dec(8 * i) + "[" + d + "], rax", G64_WRITE_RAW);
+            g64_WriteParts({"mov rax, QWORD PTR ", g64_Dec(8 * i), "[", s, "]"}, G64_WRITE_RAW);
+            g64_WriteParts({"mov QWORD PTR ", g64_Dec(8 * i), "[", d, "], rax"}, G64_WRITE_RAW);
         }
         at = 8 * q;
     }
@@ -122,8 +123,8 @@ void g64_EmitMemCopyRegs(int64_t bytes, int64_t srcReg, int64_t dstReg) {
     for (int64_t size : {4, 2, 1}) {
         if (left >= size) {
             const std::string acc = g64_RegName(KREG_RAX, size);
-            g64_WriteLine("mov " + acc + ", " + g64_SizePrefix(size) + g64_Dec(at) + "[" + s + "]", G64_WRITE_RAW);
-            g64_WriteLine("mov " + std::string(g64_SizePrefix(size)) + g64_Dec(at) + "[" + d + "], " + acc, G64_WRITE_RAW);
+            g64_WriteParts({"mov ", acc, ", ", g64_SizePrefix(size), g64_Dec(at), "[", s, "]"}, G64_WRITE_RAW);
+            g64_WriteParts({"mov ", g64_SizePrefix(size), g64_Dec(at), "[", d, "], ", acc}, G64_WRITE_RAW);
             at += size;
             left -= size;
         }
@@ -145,7 +146,7 @@ void g64_EmitMem(int64_t op, IR_VREG* dst, IR_VREG* src, int64_t bytes) {
             KnownBlock kb;
             if (src->value.i < kUnrolledBytes && knownBlock(dst, kb)) {
                 eachPiece(src->value.i, [&](int64_t at, int64_t size) {
-                    g64_WriteLine("mov " + std::string(g64_SizePrefix(size)) + kb.at(at) + ", 0", G64_WRITE_RAW);
+                    g64_WriteParts({"mov ", g64_SizePrefix(size), kb.at(at), ", 0"}, G64_WRITE_RAW);
                 });
                 g64_TakeKnownAddress(dst->reg, 0);
                 return;
@@ -163,18 +164,18 @@ void g64_EmitMem(int64_t op, IR_VREG* dst, IR_VREG* src, int64_t bytes) {
         const std::string b = g64_RegName(base, 8);
         const std::string done = sym_NewLabelName();
         const std::string loop = sym_NewLabelName();
-        if (cb == 4 && g64_IsSignedType(src->dtype)) g64_WriteLine(std::string("movsxd rax, ") + g64_RegName(count, 4));
-        else if (cb == 4) g64_WriteLine(std::string("mov eax, ") + g64_RegName(count, 4));
-        else if (cb < 4) g64_WriteLine(std::string("movzx eax, ") + g64_RegName(count, cb));
-        else g64_WriteLine(std::string("mov rax, ") + g64_RegName(count, 8));
+        if (cb == 4 && g64_IsSignedType(src->dtype)) g64_WriteParts({"movsxd rax, ", g64_RegName(count, 4)});
+        else if (cb == 4) g64_WriteParts({"mov eax, ", g64_RegName(count, 4)});
+        else if (cb < 4) g64_WriteParts({"movzx eax, ", g64_RegName(count, cb)});
+        else g64_WriteParts({"mov rax, ", g64_RegName(count, 8)});
         g64_WriteLine("test rax, rax", G64_WRITE_RAW);
-        g64_WriteLine("jle " + done, G64_WRITE_RAW);
-        g64_WriteLine(loop + ":", G64_WRITE_RAW);
-        g64_WriteLine("mov BYTE PTR [" + b + "], 0", G64_WRITE_RAW);
-        g64_WriteLine("inc " + b, G64_WRITE_RAW);
+        g64_WriteParts({"jle ", done}, G64_WRITE_RAW);
+        g64_WriteParts({loop, ":"}, G64_WRITE_RAW);
+        g64_WriteParts({"mov BYTE PTR [", b, "], 0"}, G64_WRITE_RAW);
+        g64_WriteParts({"inc ", b}, G64_WRITE_RAW);
         g64_WriteLine("dec rax", G64_WRITE_RAW);
-        g64_WriteLine("jnz " + loop, G64_WRITE_RAW);
-        g64_WriteLine(done + ":", G64_WRITE_RAW);
+        g64_WriteParts({"jnz ", loop}, G64_WRITE_RAW);
+        g64_WriteParts({done, ":"}, G64_WRITE_RAW);
         release(base);
         return;
     }
@@ -185,8 +186,8 @@ void g64_EmitMem(int64_t op, IR_VREG* dst, IR_VREG* src, int64_t bytes) {
         eachPiece(bytes, [&](int64_t at, int64_t size) {
             const std::string acc = g64_RegName(KREG_RAX, size);
             const std::string p = g64_SizePrefix(size);
-            g64_WriteLine("mov " + acc + ", " + p + ks.at(at), G64_WRITE_RAW);
-            g64_WriteLine("mov " + p + kd.at(at) + ", " + acc, G64_WRITE_RAW);
+            g64_WriteParts({"mov ", acc, ", ", p, ks.at(at)}, G64_WRITE_RAW);
+            g64_WriteParts({"mov ", p, kd.at(at), ", ", acc}, G64_WRITE_RAW);
         });
         g64_TakeKnownAddress(src->reg, 0);
         g64_TakeKnownAddress(dst->reg, 0);
@@ -261,7 +262,7 @@ G64_RECMEM g64_RecordMem(IR_VREG* v, int64_t addrReg, G64_PINS& pins) {
     }
     if (parsePlace(text, m)) return m;
     m = G64_RECMEM{};
-    g64_WriteLine(std::string("lea ") + g64_RegName(addrReg, 8) + ", " + text);
+    g64_WriteParts({"lea ", g64_RegName(addrReg, 8), ", ", text});
     m.base = g64_RegName(addrReg, 8);
     return m;
 }
@@ -270,8 +271,8 @@ void g64_CopyRecordBytes(const G64_RECMEM& dst, const G64_RECMEM& src, int64_t b
     eachPiece(bytes, [&](int64_t at, int64_t size) {
         const std::string acc = g64_RegName(KREG_RAX, size);
         const std::string p = g64_SizePrefix(size);
-        g64_WriteLine("mov " + acc + ", " + p + src.at(at), G64_WRITE_RAW);
-        g64_WriteLine("mov " + p + dst.at(at) + ", " + acc, G64_WRITE_RAW);
+        g64_WriteParts({"mov ", acc, ", ", p, src.at(at)}, G64_WRITE_RAW);
+        g64_WriteParts({"mov ", p, dst.at(at), ", ", acc}, G64_WRITE_RAW);
     });
 }
 
@@ -279,20 +280,20 @@ void g64_LoadRecordBytes(int64_t reg, const G64_RECMEM& m, int64_t k, int64_t le
     const std::string r64 = g64_RegName(reg, 8);
     const std::string r32 = g64_RegName(reg, 4);
     switch (len) {
-        case 8: g64_WriteLine("mov " + r64 + ", QWORD PTR " + m.at(k)); return;
-        case 4: g64_WriteLine("mov " + r32 + ", DWORD PTR " + m.at(k)); return;
-        case 2: g64_WriteLine("movzx " + r32 + ", WORD PTR " + m.at(k)); return;
-        case 1: g64_WriteLine("movzx " + r32 + ", BYTE PTR " + m.at(k)); return;
+        case 8: g64_WriteParts({"mov ", r64, ", QWORD PTR ", m.at(k)}); return;
+        case 4: g64_WriteParts({"mov ", r32, ", DWORD PTR ", m.at(k)}); return;
+        case 2: g64_WriteParts({"movzx ", r32, ", WORD PTR ", m.at(k)}); return;
+        case 1: g64_WriteParts({"movzx ", r32, ", BYTE PTR ", m.at(k)}); return;
         default: break;
     }
     if (len <= 0 || len > 8) return;
     // from the highest bytes down, two at a time into the low word
     int64_t pos = len - ((len & 1) ? 1 : 2);
-    g64_WriteLine("movzx " + r32 + ", " + ((len & 1) ? "BYTE PTR " : "WORD PTR ") + m.at(k + pos));
+    g64_WriteParts({"movzx ", r32, ", ", ((len & 1) ? "BYTE PTR " : "WORD PTR "), m.at(k + pos)});
     while (pos > 0) {
         pos -= 2;
-        g64_WriteLine("shl " + r64 + ", 16");
-        g64_WriteLine("mov " + std::string(g64_RegName(reg, 2)) + ", WORD PTR " + m.at(k + pos));
+        g64_WriteParts({"shl ", r64, ", 16"});
+        g64_WriteParts({"mov ", g64_RegName(reg, 2), ", WORD PTR ", m.at(k + pos)});
     }
 }
 
@@ -301,9 +302,8 @@ void g64_StoreRecordBytes(int64_t reg, const G64_RECMEM& m, int64_t k, int64_t l
     int64_t pos = 0;
     while (pos < len) {
         int64_t piece = len - pos >= 8 ? 8 : len - pos >= 4 ? 4 : len - pos >= 2 ? 2 : 1;
-        g64_WriteLine("mov " + std::string(g64_SizePrefix(piece)) + m.at(k + pos) + ", " + g64_RegName(reg, piece),
-                      G64_WRITE_RAW);
+        g64_WriteParts({"mov ", g64_SizePrefix(piece), m.at(k + pos), ", ", g64_RegName(reg, piece)}, G64_WRITE_RAW);
         pos += piece;
-        if (pos < len) g64_WriteLine("shr " + r64 + ", " + g64_Dec(piece * 8), G64_WRITE_RAW);
+        if (pos < len) g64_WriteParts({"shr ", r64, ", ", g64_Dec(piece * 8)}, G64_WRITE_RAW);
     }
 }

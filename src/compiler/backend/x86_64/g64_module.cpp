@@ -123,7 +123,7 @@ void ctorDtorEntry(SYMBOL* proc) {
         }
         g64_SetSection(section + ",\"w\"");
         g64_WriteLine(".align 8", G64_WRITE_RAW);
-        g64_WriteLine(".quad " + g64_SymRef(proc), G64_WRITE_RAW);
+        g64_WriteParts({".quad ", g64_SymRef(proc)}, G64_WRITE_RAW);
         return;
     }
     if (ext && ext->priority > 0) {
@@ -133,7 +133,7 @@ void ctorDtorEntry(SYMBOL* proc) {
     }
     g64_SetSection(section + ",\"aw\"");
     g64_WriteLine(".align 8", G64_WRITE_RAW);
-    g64_WriteLine(".quad " + g64_SymRef(proc), G64_WRITE_RAW);
+    g64_WriteParts({".quad ", g64_SymRef(proc)}, G64_WRITE_RAW);
 }
 
 void finishOutput() {
@@ -154,7 +154,7 @@ void finishOutput() {
                 char buf[48];
                 std::snprintf(buf, sizeof buf, bytes == 8 ? ".quad 0x%016llX" : ".long 0x%08llX",
                               static_cast<unsigned long long>(bits));
-                g64_WriteLine(".LF" + std::to_string(i) + ": " + buf, G64_WRITE_RAW);
+                g64_WriteParts({".LF", std::to_string(i), ": ", buf}, G64_WRITE_RAW);
             }
         }
     }
@@ -163,7 +163,7 @@ void finishOutput() {
         // AT&T syntax reads a register only with its "%": the names are plain there
         g64_WriteLine(".att_syntax", G64_WRITE_RAW);
         for (const std::string& name : g64Ctx.aliases)
-            g64_WriteLine(".set " + g64Ctx.aliasOf[name] + ", " + name, G64_WRITE_RAW);
+            g64_WriteParts({".set ", g64Ctx.aliasOf[name], ", ", name}, G64_WRITE_RAW);
         g64_WriteLine(".intel_syntax noprefix", G64_WRITE_RAW);
     }
     if (g64Ctx.elf) g64_WriteLine(".section .note.GNU-stack,\"\",@progbits", G64_WRITE_RAW);

@@ -271,15 +271,13 @@ int64_t g64_LoadToRegister(IR_VREG* v, int64_t bytes, G64_PINS& pins) {
         case IR_VREGTYPE_IMM: {
             int64_t value = v->value.i;
             bool small = g64_IsFloat(v->dtype) ? bytes <= 4 : (value >= 0 && value <= 0xFFFFFFFFll) || bytes <= 4;
-            g64_WriteLine(std::string("mov ") + g64_RegName(t, small ? 4 : 8) + ", " + o.text);
+            g64_WriteParts({"mov ", g64_RegName(t, small ? 4 : 8), ", ", o.text});
             break;
         }
-        case IR_VREGTYPE_OFS: g64_WriteLine(std::string("lea ") + g64_RegName(t, 8) + ", " + o.text); break;
+        case IR_VREGTYPE_OFS: g64_WriteParts({"lea ", g64_RegName(t, 8), ", ", o.text}); break;
         default:
-            if (bytes < 4)
-                g64_WriteLine(std::string("movzx ") + g64_RegName(t, 4) + ", " + g64_SizePrefix(bytes) + o.text);
-            else
-                g64_WriteLine(std::string("mov ") + g64_RegName(t, bytes) + ", " + g64_SizePrefix(bytes) + o.text);
+            if (bytes < 4) g64_WriteParts({"movzx ", g64_RegName(t, 4), ", ", g64_SizePrefix(bytes), o.text});
+            else g64_WriteParts({"mov ", g64_RegName(t, bytes), ", ", g64_SizePrefix(bytes), o.text});
             break;
     }
     return t;
@@ -295,23 +293,23 @@ int64_t g64_ValueInRegister(IR_VREG* v, int64_t vreg, int64_t bytes, G64_PINS& p
     int64_t r = g64_AllocRegister(vreg);
     pins.pin(r);
     if (v->kind == IR_VREGTYPE_OFS) {
-        g64_WriteLine(std::string("lea ") + g64_RegName(r, 8) + ", " + o.text);
+        g64_WriteParts({"lea ", g64_RegName(r, 8), ", ", o.text});
     } else if (v->kind == IR_VREGTYPE_IMM) {
         int64_t x = v->value.i;
         if (g64_IsFloat(v->dtype)) {
-            g64_WriteLine(std::string("mov ") + g64_RegName(r, bytes == 8 ? 8 : 4) + ", " + o.text);
+            g64_WriteParts({"mov ", g64_RegName(r, bytes == 8 ? 8 : 4), ", ", o.text});
         } else {
             bool wide = bytes == 8 && !(x >= 0 && x <= 0xFFFFFFFFll);
             if (bytes == 4) x = static_cast<int32_t>(x);
             else if (bytes == 2) x = static_cast<int16_t>(x);
             else if (bytes == 1) x = static_cast<int8_t>(x);
-            g64_WriteLine(std::string("mov ") + g64_RegName(r, wide ? 8 : 4) + ", " + g64_Dec(x));
+            g64_WriteParts({"mov ", g64_RegName(r, wide ? 8 : 4), ", ", g64_Dec(x)});
         }
     } else if (bytes < 4) {
-        g64_WriteLine(std::string(g64_IsSignedType(v->dtype) ? "movsx " : "movzx ") + g64_RegName(r, 4) + ", " +
-                      g64_SizePrefix(bytes) + o.text);
+        g64_WriteParts(
+            {g64_IsSignedType(v->dtype) ? "movsx " : "movzx ", g64_RegName(r, 4), ", ", g64_SizePrefix(bytes), o.text});
     } else {
-        g64_WriteLine(std::string("mov ") + g64_RegName(r, bytes) + ", " + g64_SizePrefix(bytes) + o.text);
+        g64_WriteParts({"mov ", g64_RegName(r, bytes), ", ", g64_SizePrefix(bytes), o.text});
     }
     return r;
 }

@@ -3,6 +3,7 @@
 // share: operand texts, conversions, calls and block memory.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -197,6 +198,8 @@ struct G64_CONTEXT {
     std::unordered_map<uint64_t, int64_t> floatConstIndex[2];   // single, double: bits -> index
 
     bool peephole = true;            // the body's lines are merged at procedure end
+    std::string lineBuffer;          // the text of the line g64_WriteParts writes
+    bool lineBusy = false;           // the buffer holds a line being written
 
     // procedure
     SYMBOL* proc = nullptr;
@@ -249,6 +252,9 @@ extern G64_CONTEXT g64Ctx;
 // ---- line writer (g64_line.cpp) -------------------------------------------------------------
 
 void g64_WriteLine(std::string_view text, int64_t mode = G64_WRITE_NORMAL);
+// The pieces joined as one line and written as g64_WriteLine writes it,
+// built in a buffer that the next line uses again.
+void g64_WriteParts(std::initializer_list<std::string_view> parts, int64_t mode = G64_WRITE_NORMAL);
 // The last line of the current part removed when it is "text" (indent
 // aside): whether it was.
 bool g64_DropLastLine(const std::string& text);

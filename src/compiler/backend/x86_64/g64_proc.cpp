@@ -28,17 +28,18 @@ constexpr int64_t kStackHeadroom = 262144;
 void stackCheck(const std::string& name, int64_t frame) {
     const std::string m = sym_NewLabelName();
     const std::string j = sym_NewLabelName();
-    g64_WriteLine("mov r11, QWORD PTR " + std::string(kStackCounter) + "@GOTTPOFF[rip]", G64_WRITE_RAW);
-    g64_WriteLine("add QWORD PTR fs:[r11], " + g64_Dec(frame), G64_WRITE_RAW);
+    g64_WriteParts({"mov r11, QWORD PTR ", kStackCounter, "@GOTTPOFF[rip]"}, G64_WRITE_RAW);
+    g64_WriteParts({"add QWORD PTR fs:[r11], ", g64_Dec(frame)}, G64_WRITE_RAW);
     // the frames of the runtime's and the C library's own procedures need room as well
-    g64_WriteLine("cmp QWORD PTR fs:[r11], " + g64_Dec(g64Ctx.stackLimit - kStackHeadroom), G64_WRITE_RAW);
-    g64_WriteLine("jl " + j, G64_WRITE_RAW);
+    g64_WriteParts({"cmp QWORD PTR fs:[r11], ", g64_Dec(g64Ctx.stackLimit - kStackHeadroom)}, G64_WRITE_RAW);
+    g64_WriteParts({"jl ", j}, G64_WRITE_RAW);
     g64_WriteLine(".section .rodata", G64_WRITE_RAW);
-    g64_WriteLine(m + ":", G64_WRITE_RAW);
-    g64_WriteLine(".ascii \"" + util_EscapeForC("Aborting : stack overflow " + coreEnv.fileName + " " + name) + "\\0\"",
-                  G64_WRITE_RAW);
+    g64_WriteParts({m, ":"}, G64_WRITE_RAW);
+    g64_WriteParts(
+        {".ascii \"", util_EscapeForC("Aborting : stack overflow " + coreEnv.fileName + " " + name), "\\0\""},
+        G64_WRITE_RAW);
     g64_WriteLine(".text", G64_WRITE_RAW);
-    g64_WriteLine("lea rdi, " + m + "[rip]", G64_WRITE_RAW);
+    g64_WriteParts({"lea rdi, ", m, "[rip]"}, G64_WRITE_RAW);
     g64_WriteLine("call zv_StrAllocTempDescZ", G64_WRITE_RAW);
     g64_WriteLine("xor edi, edi", G64_WRITE_RAW);
     g64_WriteLine("mov rsi, rax", G64_WRITE_RAW);
@@ -46,7 +47,7 @@ void stackCheck(const std::string& name, int64_t frame) {
     g64_WriteLine("call zv_PrintString", G64_WRITE_RAW);
     g64_WriteLine("mov edi, 4", G64_WRITE_RAW);
     g64_WriteLine("call zv_End", G64_WRITE_RAW);
-    g64_WriteLine(j + ":", G64_WRITE_RAW);
+    g64_WriteParts({j, ":"}, G64_WRITE_RAW);
 }
 
 // Windows commits the stack one guard page at a time: a frame larger than
@@ -56,15 +57,15 @@ constexpr int64_t kPageBytes = 4096;
 void probeFrame(int64_t frame) {
     const std::string loop = sym_NewLabelName();
     const std::string done = sym_NewLabelName();
-    g64_WriteLine("mov rax, " + g64_Dec(frame), G64_WRITE_RAW);
-    g64_WriteLine(loop + ":", G64_WRITE_RAW);
-    g64_WriteLine("cmp rax, " + g64_Dec(kPageBytes), G64_WRITE_RAW);
-    g64_WriteLine("jbe " + done, G64_WRITE_RAW);
-    g64_WriteLine("sub rsp, " + g64_Dec(kPageBytes), G64_WRITE_RAW);
+    g64_WriteParts({"mov rax, ", g64_Dec(frame)}, G64_WRITE_RAW);
+    g64_WriteParts({loop, ":"}, G64_WRITE_RAW);
+    g64_WriteParts({"cmp rax, ", g64_Dec(kPageBytes)}, G64_WRITE_RAW);
+    g64_WriteParts({"jbe ", done}, G64_WRITE_RAW);
+    g64_WriteParts({"sub rsp, ", g64_Dec(kPageBytes)}, G64_WRITE_RAW);
     g64_WriteLine("or QWORD PTR [rsp], 0", G64_WRITE_RAW);
-    g64_WriteLine("sub rax, " + g64_Dec(kPageBytes), G64_WRITE_RAW);
-    g64_WriteLine("jmp " + loop, G64_WRITE_RAW);
-    g64_WriteLine(done + ":", G64_WRITE_RAW);
+    g64_WriteParts({"sub rax, ", g64_Dec(kPageBytes)}, G64_WRITE_RAW);
+    g64_WriteParts({"jmp ", loop}, G64_WRITE_RAW);
+    g64_WriteParts({done, ":"}, G64_WRITE_RAW);
     g64_WriteLine("sub rsp, rax", G64_WRITE_RAW);
 }
 
@@ -129,12 +130,12 @@ void g64_EmitProcBegin(SYMBOL* proc, SYMBOL*) {
     const std::string name = mangle_GetName(proc);
     if ((proc->attrib & SYM_ATTR_EXPORT) && (coreEnv.targetFlags & TARGET_FLAG_EXPORT)) {
         g64_WriteLine(".section .drectve", G64_WRITE_RAW);
-        g64_WriteLine(".ascii \" -export:" + name + "\"", G64_WRITE_RAW);
+        g64_WriteParts({".ascii \" -export:", name, "\""}, G64_WRITE_RAW);
     }
     g64_WriteLine(".text", G64_WRITE_RAW);
-    if (!(proc->attrib & SYM_ATTR_PRIVATE)) g64_WriteLine(".globl " + g64_NameDef(name), G64_WRITE_RAW);
-    if (g64Ctx.elf) g64_WriteLine(".type " + g64_NameDef(name) + ", @function", G64_WRITE_RAW);
-    if (seh()) g64_WriteLine(".seh_proc " + g64_NameDef(name), G64_WRITE_RAW);
+    if (!(proc->attrib & SYM_ATTR_PRIVATE)) g64_WriteParts({".globl ", g64_NameDef(name)}, G64_WRITE_RAW);
+    if (g64Ctx.elf) g64_WriteParts({".type ", g64_NameDef(name), ", @function"}, G64_WRITE_RAW);
+    if (seh()) g64_WriteParts({".seh_proc ", g64_NameDef(name)}, G64_WRITE_RAW);
     g64_WriteLabelLine(name);
     if (g64Ctx.unwind) g64_WriteLine(".cfi_startproc", G64_WRITE_RAW);
     g64_DbgProc(proc);
@@ -143,8 +144,8 @@ void g64_EmitProcBegin(SYMBOL* proc, SYMBOL*) {
         // the register arguments go to their home slots, where the variable
         // arguments that follow them on the stack are read
         for (int64_t n = 0; n < g64Ctx.conv.intArgCount; ++n)
-            g64_WriteLine("mov QWORD PTR " + g64_Dec(16 + 8 * n) + "[rbp], " + g64_RegName(g64Ctx.conv.intArgs[n], 8),
-                          G64_WRITE_RAW);
+            g64_WriteParts({"mov QWORD PTR ", g64_Dec(16 + 8 * n), "[rbp], ", g64_RegName(g64Ctx.conv.intArgs[n], 8)},
+                           G64_WRITE_RAW);
     }
 }
 
@@ -177,13 +178,13 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
         if (!g64Ctx.conv.sysv && frame > kPageBytes) {
             probeFrame(frame);
         } else if (frame < 2147483648ll) {
-            g64_WriteLine("sub rsp, " + g64_Dec(frame), G64_WRITE_RAW);
+            g64_WriteParts({"sub rsp, ", g64_Dec(frame)}, G64_WRITE_RAW);
         } else {
-            g64_WriteLine("mov rax, " + g64_Dec(frame), G64_WRITE_RAW);
+            g64_WriteParts({"mov rax, ", g64_Dec(frame)}, G64_WRITE_RAW);
             g64_WriteLine("sub rsp, rax", G64_WRITE_RAW);
         }
         if (seh()) {
-            g64_WriteLine(".seh_stackalloc " + g64_Dec(frame), G64_WRITE_RAW);
+            g64_WriteParts({".seh_stackalloc ", g64_Dec(frame)}, G64_WRITE_RAW);
             g64_WriteLine(".seh_endprologue", G64_WRITE_RAW);
         }
         if (g64Ctx.stackCheck) stackCheck(name, frame);
@@ -195,16 +196,18 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
         for (int64_t r = 0; r < G64_GPR_COUNT; ++r) {
             int64_t slot = g64Ctx.conv.saveSlot[r];
             if (slot == 0 || !(g64Ctx.usedRegs & (1u << r)) || !(g64Ctx.conv.calleeSaved & (1u << r))) continue;
-            g64_WriteLine("mov QWORD PTR " + g64_Dec(slot) + "[rbp], " + g64_RegName(r, 8), G64_WRITE_RAW);
+            g64_WriteParts({"mov QWORD PTR ", g64_Dec(slot), "[rbp], ", g64_RegName(r, 8)}, G64_WRITE_RAW);
             restores += "mov  " + std::string(g64_RegName(r, 8)) + ", QWORD PTR " + g64_Dec(slot) + "[rbp]\n";
         }
         if (g64Ctx.vaSaveArea != 0) {
             const int64_t a = g64Ctx.vaSaveArea;
             for (int64_t n = 0; n < g64Ctx.conv.intArgCount; ++n)
-                g64_WriteLine("mov QWORD PTR " + g64_Dec(a + 8 * n) + "[rbp], " + g64_RegName(g64Ctx.conv.intArgs[n], 8),
-                              G64_WRITE_RAW);
+                g64_WriteParts(
+                    {"mov QWORD PTR ", g64_Dec(a + 8 * n), "[rbp], ", g64_RegName(g64Ctx.conv.intArgs[n], 8)},
+                    G64_WRITE_RAW);
             for (int64_t x = 0; x < 8; ++x)
-                g64_WriteLine("movaps XMMWORD PTR " + g64_Dec(a + 48 + 16 * x) + "[rbp], xmm" + g64_Dec(x), G64_WRITE_RAW);
+                g64_WriteParts({"movaps XMMWORD PTR ", g64_Dec(a + 48 + 16 * x), "[rbp], xmm", g64_Dec(x)},
+                               G64_WRITE_RAW);
         }
     }
 
@@ -214,8 +217,8 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
     if (!naked) {
         if (g64Ctx.stackCheck) {
             // r11 holds no result
-            g64_WriteLine("mov r11, QWORD PTR " + std::string(kStackCounter) + "@GOTTPOFF[rip]", G64_WRITE_RAW);
-            g64_WriteLine("sub QWORD PTR fs:[r11], " + g64_Dec(frame), G64_WRITE_RAW);
+            g64_WriteParts({"mov r11, QWORD PTR ", kStackCounter, "@GOTTPOFF[rip]"}, G64_WRITE_RAW);
+            g64_WriteParts({"sub QWORD PTR fs:[r11], ", g64_Dec(frame)}, G64_WRITE_RAW);
         }
         g64_WriteLines(restores, G64_WRITE_RAW);
         g64_WriteLine("mov rsp,rbp", G64_WRITE_RAW);
@@ -229,13 +232,13 @@ void g64_EmitProcEnd(SYMBOL* proc, SYMBOL*, SYMBOL*) {
     // the GOSUB entries: reached only by GOSUB, never by falling through
     for (SYMBOL* target : g64Ctx.gosubOrder) {
         g64_WriteLabelLine(g64Ctx.gosubEntries[target]);
-        g64_WriteLine("sub rsp, " + g64_Dec(kGosubReserve) + " #stack for gosub", G64_WRITE_RAW);
-        g64_WriteLine("jmp " + g64_NameRef(mangle_GetName(target)), G64_WRITE_RAW);
+        g64_WriteParts({"sub rsp, ", g64_Dec(kGosubReserve), " #stack for gosub"}, G64_WRITE_RAW);
+        g64_WriteParts({"jmp ", g64_NameRef(mangle_GetName(target))}, G64_WRITE_RAW);
     }
     if (g64Ctx.unwind) g64_WriteLine(".cfi_endproc", G64_WRITE_RAW);
     if (seh()) g64_WriteLine(".seh_endproc", G64_WRITE_RAW);
     g64_DbgProcEnd();
-    if (g64Ctx.elf) g64_WriteLine(".size " + g64_NameDef(name) + ", .-" + g64_NameRef(name), G64_WRITE_RAW);
+    if (g64Ctx.elf) g64_WriteParts({".size ", g64_NameDef(name), ", .-", g64_NameRef(name)}, G64_WRITE_RAW);
 
     g64Ctx.indent = 0;
     ir_VregPoolReset();
@@ -280,7 +283,7 @@ void declareParamWin64(SYMBOL* sym) {
             from.base = g64_RegName(g64Ctx.conv.intArgs[n - 1], 8);
         } else {
             // r11 carries no parameter
-            g64_WriteLine("mov r11, QWORD PTR " + at, G64_WRITE_RAW);
+            g64_WriteParts({"mov r11, QWORD PTR ", at}, G64_WRITE_RAW);
             from.base = "r11";
         }
         G64_RECMEM to;
@@ -292,16 +295,16 @@ void declareParamWin64(SYMBOL* sym) {
     if (!inReg) return;
     if (cls == G64_ARGCLASS_SSE) {
         const int64_t bytes = g64_TypeBytes(dt);
-        g64_WriteLine(std::string(bytes == 4 ? "movss DWORD PTR " : "movsd QWORD PTR ") + at + ", xmm" + g64_Dec(n - 1),
-                      G64_WRITE_RAW);
+        g64_WriteParts({bytes == 4 ? "movss DWORD PTR " : "movsd QWORD PTR ", at, ", xmm", g64_Dec(n - 1)},
+                       G64_WRITE_RAW);
         return;
     }
     // the integer registers of a variadic procedure are home already
     if (g64Ctx.variadic) return;
     int64_t bytes = record ? (st ? st->length : 0) : byref ? 8 : g64_TypeBytes(dt);
     if (bytes != 1 && bytes != 2 && bytes != 4) bytes = 8;
-    g64_WriteLine("mov " + std::string(g64_SizePrefix(bytes)) + at + ", " + g64_RegName(g64Ctx.conv.intArgs[n - 1], bytes),
-                  G64_WRITE_RAW);
+    g64_WriteParts({"mov ", g64_SizePrefix(bytes), at, ", ", g64_RegName(g64Ctx.conv.intArgs[n - 1], bytes)},
+                   G64_WRITE_RAW);
 }
 
 }  // namespace
@@ -329,9 +332,9 @@ void g64_DeclareParam(SYMBOL*, SYMBOL* sym) {
                 g64Ctx.nextStackParam += 8;
             } else {
                 sym->ofs = g64_NewFrameSlot(bytes, bytes);
-                g64_WriteLine(std::string(bytes == 4 ? "movss DWORD PTR " : "movsd QWORD PTR ") + g64_Dec(sym->ofs) +
-                                  "[rbp], xmm" + g64_Dec(k - 1),
-                              G64_WRITE_RAW);
+                g64_WriteParts({bytes == 4 ? "movss DWORD PTR " : "movsd QWORD PTR ", g64_Dec(sym->ofs), "[rbp], xmm",
+                                g64_Dec(k - 1)},
+                               G64_WRITE_RAW);
             }
         } else {
             int64_t n = ++g64Ctx.intParams;
@@ -342,9 +345,8 @@ void g64_DeclareParam(SYMBOL*, SYMBOL* sym) {
                 int64_t b = bytes > 0 ? bytes : 8;
                 sym->ofs = g64_NewFrameSlot(b, b);
                 int64_t reg = g64Ctx.conv.intArgs[n - 1];
-                g64_WriteLine("mov " + std::string(g64_SizePrefix(b)) + g64_Dec(sym->ofs) + "[rbp], " +
-                                  g64_RegName(reg, b),
-                              G64_WRITE_RAW);
+                g64_WriteParts({"mov ", g64_SizePrefix(b), g64_Dec(sym->ofs), "[rbp], ", g64_RegName(reg, b)},
+                               G64_WRITE_RAW);
             }
         }
         return;
@@ -365,8 +367,8 @@ void g64_DeclareParam(SYMBOL*, SYMBOL* sym) {
         const bool sse = k == 0 ? cls == G64_ARGCLASS_SSE || cls == G64_ARGCLASS_SSE_INT || cls == G64_ARGCLASS_SSE_SSE
                                 : cls == G64_ARGCLASS_INT_SSE || cls == G64_ARGCLASS_SSE_SSE;
         const std::string at = g64_Dec(sym->ofs + k) + "[rbp]";
-        if (sse) g64_WriteLine("movq QWORD PTR " + at + ", xmm" + g64_Dec(sses++), G64_WRITE_RAW);
-        else g64_WriteLine("mov QWORD PTR " + at + ", " + g64_RegName(g64Ctx.conv.intArgs[ints++], 8), G64_WRITE_RAW);
+        if (sse) g64_WriteParts({"movq QWORD PTR ", at, ", xmm", g64_Dec(sses++)}, G64_WRITE_RAW);
+        else g64_WriteParts({"mov QWORD PTR ", at, ", ", g64_RegName(g64Ctx.conv.intArgs[ints++], 8)}, G64_WRITE_RAW);
     }
     g64Ctx.intParams = c.ints;
     g64Ctx.sseParams = c.sses;
@@ -383,6 +385,6 @@ void g64_EmitLabel(SYMBOL* label) {
         // their slots as the jump left them
     }
     g64_FreeAllRegisters();
-    g64_WriteLine(g64_NameDef(mangle_GetName(label)) + ":", G64_WRITE_RAW);
+    g64_WriteParts({g64_NameDef(mangle_GetName(label)), ":"}, G64_WRITE_RAW);
     g64Ctx.reachable = true;
 }

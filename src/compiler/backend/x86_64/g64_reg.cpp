@@ -90,14 +90,13 @@ int64_t g64_RegisterOfVreg(int64_t vreg) {
         const std::string text = g64_SymMem(known->second.sym, known->second.ofs);
         g64Ctx.knownAddr.erase(known);
         int64_t r = g64_AllocRegister(vreg);
-        g64_WriteLine(std::string("lea ") + g64_RegName(r, 8) + ", " + text, G64_WRITE_RAW);
+        g64_WriteParts({"lea ", g64_RegName(r, 8), ", ", text}, G64_WRITE_RAW);
         return r;
     }
     auto found = g64Ctx.slots.find(vreg);
     if (found != g64Ctx.slots.end()) {
         int64_t r = g64_AllocRegister(vreg);
-        g64_WriteLine(std::string("mov ") + g64_RegName(r, 8) + ", QWORD PTR " + g64_Dec(found->second) + "[rbp]",
-                      G64_WRITE_RAW);
+        g64_WriteParts({"mov ", g64_RegName(r, 8), ", QWORD PTR ", g64_Dec(found->second), "[rbp]"}, G64_WRITE_RAW);
         return r;
     }
     g64_InternalError("virtual register=" + g64_Dec(vreg) + " no real register corresponding, using KREG_XXX");
@@ -115,7 +114,7 @@ void g64_SpillRegister(int64_t reg) {
     int64_t vreg = g64Ctx.regs[reg];
     if (vreg < 0) return;
     int64_t ofs = slotOf(vreg);
-    g64_WriteLine("mov QWORD PTR " + g64_Dec(ofs) + "[rbp], " + g64_RegName(reg, 8), G64_WRITE_RAW);
+    g64_WriteParts({"mov QWORD PTR ", g64_Dec(ofs), "[rbp], ", g64_RegName(reg, 8)}, G64_WRITE_RAW);
     g64Ctx.regs[reg] = G64_REG_FREE;
 }
 
@@ -132,7 +131,7 @@ void g64_EvictRegister(int64_t reg, uint32_t avoid) {
     if (vreg < 0) return;
     for (int64_t r : g64AllocOrder) {
         if (r == reg || g64Ctx.regs[r] != G64_REG_FREE || g64Ctx.pins[r] != 0 || (avoid & bit(r))) continue;
-        g64_WriteLine(std::string("mov ") + g64_RegName(r, 8) + ", " + g64_RegName(reg, 8), G64_WRITE_RAW);
+        g64_WriteParts({"mov ", g64_RegName(r, 8), ", ", g64_RegName(reg, 8)}, G64_WRITE_RAW);
         g64Ctx.regs[reg] = G64_REG_FREE;
         take(r, vreg);
         return;

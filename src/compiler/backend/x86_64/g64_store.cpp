@@ -63,15 +63,13 @@ void g64_EmitStore(IR_VREG* dst, IR_VREG* src) {
         pins.pin(d);
         if (src->kind == IR_VREGTYPE_IMM) {
             G64_OPND s = g64_Operand(src, db, pins);
-            g64_WriteLine(std::string("mov ") + g64_RegName(d, db < 4 ? 4 : db) + ", " + s.text);
+            g64_WriteParts({"mov ", g64_RegName(d, db < 4 ? 4 : db), ", ", s.text});
         } else {
             G64_OPND s = g64_OperandNow(src, db, pins);
-            if (src->kind == IR_VREGTYPE_OFS) g64_WriteLine(std::string("lea ") + g64_RegName(d, 8) + ", " + s.text);
+            if (src->kind == IR_VREGTYPE_OFS) g64_WriteParts({"lea ", g64_RegName(d, 8), ", ", s.text});
             else if (s.isMem() && db < 4)
-                g64_WriteLine(std::string("movzx ") + g64_RegName(d, 4) + ", " + g64_SizePrefix(db) + s.text);
-            else
-                g64_WriteLine(std::string("mov ") + g64_RegName(d, db) + ", " + (s.isMem() ? g64_SizePrefix(db) : "") +
-                              s.text);
+                g64_WriteParts({"movzx ", g64_RegName(d, 4), ", ", g64_SizePrefix(db), s.text});
+            else g64_WriteParts({"mov ", g64_RegName(d, db), ", ", (s.isMem() ? g64_SizePrefix(db) : ""), s.text});
         }
         return;
     }
@@ -85,7 +83,7 @@ void g64_EmitStore(IR_VREG* dst, IR_VREG* src) {
         // a value waiting in xmm0 goes to memory from there
         G64_OPND d = g64_OperandNow(dst, db, pins);
         g64_TakeXmm();
-        g64_WriteLine(std::string(db == 8 ? "movsd " : "movss ") + sz + d.text + ", xmm0");
+        g64_WriteParts({db == 8 ? "movsd " : "movss ", sz, d.text, ", xmm0"});
         return;
     }
     if (src->kind == IR_VREGTYPE_IMM) {
@@ -93,42 +91,42 @@ void g64_EmitStore(IR_VREG* dst, IR_VREG* src) {
         G64_OPND d = g64_OperandNow(dst, db, pins);
         if (g64_IsFloat(src->dtype)) {
             if (db == 8) {
-                g64_WriteLine("mov rax, " + s.text);
-                g64_WriteLine("mov " + sz + d.text + ", rax");
+                g64_WriteParts({"mov rax, ", s.text});
+                g64_WriteParts({"mov ", sz, d.text, ", rax"});
             } else {
-                g64_WriteLine("mov " + sz + d.text + ", " + s.text);
+                g64_WriteParts({"mov ", sz, d.text, ", ", s.text});
             }
             return;
         }
         int64_t v = src->value.i;
         if (dtype_Type(dst->dtype) == DTYPE_BASE_BOOLEAN && v != 0) v = 1;
         if (db == 8 && (v < INT32_MIN || v > INT32_MAX)) {
-            g64_WriteLine("mov rax, " + g64_Dec(v));
-            g64_WriteLine("mov " + sz + d.text + ", rax");
+            g64_WriteParts({"mov rax, ", g64_Dec(v)});
+            g64_WriteParts({"mov ", sz, d.text, ", rax"});
         } else {
-            g64_WriteLine("mov " + sz + d.text + ", " + narrowImm(v, db));
+            g64_WriteParts({"mov ", sz, d.text, ", ", narrowImm(v, db)});
         }
         return;
     }
     if (src->kind == IR_VREGTYPE_OFS) {
         G64_OPND s = g64_OperandNow(src, 8, pins);
-        g64_WriteLine("lea rax, " + s.text);
+        g64_WriteParts({"lea rax, ", s.text});
         G64_OPND d = g64_OperandNow(dst, db, pins);
-        g64_WriteLine("mov " + sz + d.text + ", " + g64_RegName(KREG_RAX, db));
+        g64_WriteParts({"mov ", sz, d.text, ", ", g64_RegName(KREG_RAX, db)});
         return;
     }
     if (src->kind == IR_VREGTYPE_REG) {
         G64_OPND s = g64_Operand(src, db, pins);
         G64_OPND d = g64_OperandNow(dst, db, pins);
-        g64_WriteLine("mov " + sz + d.text + ", " + s.text);
+        g64_WriteParts({"mov ", sz, d.text, ", ", s.text});
         return;
     }
     // memory to memory through rax
     G64_OPND s = g64_OperandNow(src, db, pins);
-    if (db < 4) g64_WriteLine("movzx eax, " + sz + s.text);
-    else g64_WriteLine("mov " + std::string(g64_RegName(KREG_RAX, db)) + ", " + sz + s.text);
+    if (db < 4) g64_WriteParts({"movzx eax, ", sz, s.text});
+    else g64_WriteParts({"mov ", g64_RegName(KREG_RAX, db), ", ", sz, s.text});
     G64_OPND d = g64_OperandNow(dst, db, pins);
-    g64_WriteLine("mov " + sz + d.text + ", " + g64_RegName(KREG_RAX, db));
+    g64_WriteParts({"mov ", sz, d.text, ", ", g64_RegName(KREG_RAX, db)});
 }
 
 void g64_EmitLoadResult(IR_VREG* v, IR_VREG*) {
@@ -146,13 +144,14 @@ void g64_EmitLoadResult(IR_VREG* v, IR_VREG*) {
         G64_PINS pins;
         G64_RECMEM m = g64_RecordMem(v, KREG_RAX, pins);
         if (!m.base.empty() && m.base != "rbp" && m.base != "rax") {
-            g64_WriteLine("lea rax, " + m.at(0));
+            g64_WriteParts({"lea rax, ", m.at(0)});
             m = G64_RECMEM{"", "rax", 0};
         }
         const int64_t second = v->subtype->length - 8;
         auto sse = [&](int64_t k, const char* x) {
-            g64_WriteLine((k > 0 && second <= 4 ? std::string("movd ") + x + ", DWORD PTR " : std::string("movq ") + x + ", QWORD PTR ") +
-                          m.at(k));
+            g64_WriteParts({(k > 0 && second <= 4 ? std::string("movd ") + x + ", DWORD PTR "
+                                                  : std::string("movq ") + x + ", QWORD PTR "),
+                            m.at(k)});
         };
         switch (cls) {
             case SYM_REGCLASS_INT:
@@ -161,11 +160,11 @@ void g64_EmitLoadResult(IR_VREG* v, IR_VREG*) {
                 break;
             case SYM_REGCLASS_INT_INT:
                 g64_LoadRecordBytes(KREG_RDX, m, 8, second);
-                g64_WriteLine("mov rax, QWORD PTR " + m.at(0));
+                g64_WriteParts({"mov rax, QWORD PTR ", m.at(0)});
                 break;
             case SYM_REGCLASS_INT_SSE:
                 sse(8, "xmm0");
-                g64_WriteLine("mov rax, QWORD PTR " + m.at(0));
+                g64_WriteParts({"mov rax, QWORD PTR ", m.at(0)});
                 break;
             case SYM_REGCLASS_SSE_INT:
                 sse(0, "xmm0");
@@ -195,26 +194,26 @@ void g64_EmitLoadResult(IR_VREG* v, IR_VREG*) {
     if (g64_IsFloat(v->dtype)) {
         const bool dbl = b == 8;
         if (v->kind == IR_VREGTYPE_REG) {
-            g64_WriteLine(std::string(dbl ? "movq xmm0, " : "movd xmm0, ") + o.text);
+            g64_WriteParts({dbl ? "movq xmm0, " : "movd xmm0, ", o.text});
         } else if (v->kind == IR_VREGTYPE_IMM) {
-            g64_WriteLine(std::string(dbl ? "mov rax, " : "mov eax, ") + o.text);
+            g64_WriteParts({dbl ? "mov rax, " : "mov eax, ", o.text});
             g64_WriteLine(std::string(dbl ? "movq xmm0, rax" : "movd xmm0, eax"));
         } else {
-            g64_WriteLine(std::string(dbl ? "movsd xmm0, " : "movss xmm0, ") + src);
+            g64_WriteParts({dbl ? "movsd xmm0, " : "movss xmm0, ", src});
         }
         return;
     }
     if (v->kind == IR_VREGTYPE_OFS) {
-        g64_WriteLine("lea rax, " + o.text);
+        g64_WriteParts({"lea rax, ", o.text});
         return;
     }
     if (v->kind == IR_VREGTYPE_IMM) {
-        g64_WriteLine("mov rax, " + o.text);
+        g64_WriteParts({"mov rax, ", o.text});
         return;
     }
-    if (b == 8) g64_WriteLine("mov rax, " + src);
-    else if (b == 4) g64_WriteLine("mov eax, " + src);
-    else g64_WriteLine(std::string(g64_IsSignedType(v->dtype) ? "movsx eax, " : "movzx eax, ") + src);
+    if (b == 8) g64_WriteParts({"mov rax, ", src});
+    else if (b == 4) g64_WriteParts({"mov eax, ", src});
+    else g64_WriteParts({g64_IsSignedType(v->dtype) ? "movsx eax, " : "movzx eax, ", src});
 }
 
 void g64_EmitAddressOp(int64_t op, IR_VREG* v, IR_VREG* res) {
@@ -237,7 +236,7 @@ void g64_EmitAddressOp(int64_t op, IR_VREG* v, IR_VREG* res) {
         }
         G64_OPND o = g64_OperandNow(v, 8, pins);
         int64_t r = g64_AllocRegister(res->reg);
-        g64_WriteLine(std::string("lea ") + g64_RegName(r, 8) + ", " + o.text);
+        g64_WriteParts({"lea ", g64_RegName(r, 8), ", ", o.text});
         return;
     }
     if (op != AST_OP_DEREF) return;
@@ -245,7 +244,7 @@ void g64_EmitAddressOp(int64_t op, IR_VREG* v, IR_VREG* res) {
         // the pointer stored at a known place
         const std::string place = g64_TakeKnownAddress(v->reg, 0);
         int64_t r = g64_AllocRegister(res->reg);
-        g64_WriteLine(std::string("mov ") + g64_RegName(r, 8) + ", QWORD PTR " + place);
+        g64_WriteParts({"mov ", g64_RegName(r, 8), ", QWORD PTR ", place});
         return;
     }
     if (v->kind == IR_VREGTYPE_IMM) {
@@ -255,16 +254,16 @@ void g64_EmitAddressOp(int64_t op, IR_VREG* v, IR_VREG* res) {
     G64_OPND o = g64_OperandNow(v, 8, pins);
     if (v->kind == IR_VREGTYPE_OFS) {
         int64_t r = g64_AllocRegister(res->reg);
-        g64_WriteLine(std::string("lea ") + g64_RegName(r, 8) + ", " + o.text);
+        g64_WriteParts({"lea ", g64_RegName(r, 8), ", ", o.text});
         return;
     }
     if (v->kind == IR_VREGTYPE_REG) {
         // the pointer's register takes the value it points at
         std::string r64 = g64_RegName(o.reg, 8);
-        g64_WriteLine("mov " + r64 + ", QWORD PTR [" + r64 + "]", G64_WRITE_RAW);
+        g64_WriteParts({"mov ", r64, ", QWORD PTR [", r64, "]"}, G64_WRITE_RAW);
         g64Ctx.regs[o.reg] = res->reg;
         return;
     }
     int64_t r = g64_AllocRegister(res->reg);
-    g64_WriteLine(std::string("mov ") + g64_RegName(r, 8) + ", QWORD PTR " + o.text);
+    g64_WriteParts({"mov ", g64_RegName(r, 8), ", QWORD PTR ", o.text});
 }

@@ -20,13 +20,13 @@ std::string intoRax(IR_VREG* v, int64_t w, G64_PINS& pins) {
     G64_OPND o = g64_OperandNow(v, w, pins);
     std::string src = o.isMem() ? std::string(g64_SizePrefix(w)) + o.text : o.text;
     if (v->kind == IR_VREGTYPE_IMM) {
-        g64_WriteLine("mov rax, " + o.text);
+        g64_WriteParts({"mov rax, ", o.text});
     } else if (w == 8) {
-        g64_WriteLine("mov rax, " + src);
+        g64_WriteParts({"mov rax, ", src});
     } else if (w == 4) {
-        g64_WriteLine(std::string(g64_IsSignedType(v->dtype) ? "movsxd rax, " : "mov eax, ") + src);
+        g64_WriteParts({g64_IsSignedType(v->dtype) ? "movsxd rax, " : "mov eax, ", src});
     } else {
-        g64_WriteLine(std::string(g64_IsSignedType(v->dtype) ? "movsx rax, " : "movzx eax, ") + src);
+        g64_WriteParts({g64_IsSignedType(v->dtype) ? "movsx rax, " : "movzx eax, ", src});
     }
     return o.isMem() && v->kind != IR_VREGTYPE_REG && v->kind != IR_VREGTYPE_IMM ? o.text : std::string();
 }
@@ -35,16 +35,16 @@ std::string intoRax(IR_VREG* v, int64_t w, G64_PINS& pins) {
 void fromRax(IR_VREG* v, IR_VREG* res, int64_t w, G64_PINS& pins, const std::string& mem) {
     if (res) {
         int64_t r = g64_AllocRegister(res->reg);
-        g64_WriteLine(std::string("mov ") + g64_RegName(r, 8) + ", rax");
+        g64_WriteParts({"mov ", g64_RegName(r, 8), ", rax"});
         return;
     }
     if (v->kind == IR_VREGTYPE_REG) {
         int64_t r = g64_AllocRegister(v->reg);
-        g64_WriteLine(std::string("mov ") + g64_RegName(r, 8) + ", rax");
+        g64_WriteParts({"mov ", g64_RegName(r, 8), ", rax"});
         return;
     }
     const std::string text = mem.empty() ? g64_OperandNow(v, w, pins).text : mem;
-    g64_WriteLine("mov " + std::string(g64_SizePrefix(w)) + text + ", " + g64_RegName(KREG_RAX, w));
+    g64_WriteParts({"mov ", g64_SizePrefix(w), text, ", ", g64_RegName(KREG_RAX, w)});
 }
 
 void intUop(int64_t op, IR_VREG* v, IR_VREG* res, int64_t w) {
@@ -59,10 +59,10 @@ void intUop(int64_t op, IR_VREG* v, IR_VREG* res, int64_t w) {
                 int64_t r = g64_ValueInRegister(v, res ? res->reg : g64_NewTempVreg(), w, pins);
                 const int64_t rw = w < 4 ? 4 : w;
                 if (asBool) {
-                    g64_WriteLine(std::string("test ") + g64_RegName(r, w) + ", " + g64_RegName(r, w), G64_WRITE_RAW);
-                    g64_WriteLine(std::string("sete ") + g64_RegName(r, 1));
+                    g64_WriteParts({"test ", g64_RegName(r, w), ", ", g64_RegName(r, w)}, G64_WRITE_RAW);
+                    g64_WriteParts({"sete ", g64_RegName(r, 1)});
                 } else {
-                    g64_WriteLine(std::string(op == AST_OP_NEG ? "neg " : "not ") + g64_RegName(r, rw));
+                    g64_WriteParts({op == AST_OP_NEG ? "neg " : "not ", g64_RegName(r, rw)});
                 }
                 if (res) bind(r, res->reg);
                 else if (v->kind == IR_VREGTYPE_REG) bind(r, v->reg);
@@ -75,10 +75,10 @@ void intUop(int64_t op, IR_VREG* v, IR_VREG* res, int64_t w) {
             G64_OPND d = g64_OperandNow(v, w, pins);
             const std::string mem = std::string(g64_SizePrefix(w)) + d.text;
             if (asBool) {
-                g64_WriteLine("cmp " + mem + ", 0");
-                g64_WriteLine("sete " + mem);
+                g64_WriteParts({"cmp ", mem, ", 0"});
+                g64_WriteParts({"sete ", mem});
             } else {
-                g64_WriteLine(std::string(op == AST_OP_NEG ? "neg " : "not ") + mem);
+                g64_WriteParts({op == AST_OP_NEG ? "neg " : "not ", mem});
             }
             return;
         }
@@ -86,9 +86,9 @@ void intUop(int64_t op, IR_VREG* v, IR_VREG* res, int64_t w) {
             const std::string mem = intoRax(v, w, pins);
             const std::string skip = sym_NewLabelName();
             g64_WriteLine("test rax, rax", G64_WRITE_RAW);
-            g64_WriteLine("jns " + skip, G64_WRITE_RAW);
+            g64_WriteParts({"jns ", skip}, G64_WRITE_RAW);
             g64_WriteLine("neg rax", G64_WRITE_RAW);
-            g64_WriteLine(skip + ":", G64_WRITE_RAW);
+            g64_WriteParts({skip, ":"}, G64_WRITE_RAW);
             fromRax(v, res, w, pins, mem);
             return;
         }
@@ -98,11 +98,11 @@ void intUop(int64_t op, IR_VREG* v, IR_VREG* res, int64_t w) {
             pins.pin(r);
             g64_WriteLine("test rax, rax", G64_WRITE_RAW);
             g64_WriteLine("setg al", G64_WRITE_RAW);
-            g64_WriteLine(std::string("movzx ") + g64_RegName(r, 4) + ", al", G64_WRITE_RAW);
+            g64_WriteParts({"movzx ", g64_RegName(r, 4), ", al"}, G64_WRITE_RAW);
             g64_WriteLine("mov rax, -1", G64_WRITE_RAW);
-            g64_WriteLine(std::string("cmovl ") + g64_RegName(r, 8) + ", rax", G64_WRITE_RAW);
+            g64_WriteParts({"cmovl ", g64_RegName(r, 8), ", rax"}, G64_WRITE_RAW);
             if (!res) {
-                g64_WriteLine(std::string("mov rax, ") + g64_RegName(r, 8));
+                g64_WriteParts({"mov rax, ", g64_RegName(r, 8)});
                 fromRax(v, nullptr, w, pins, mem);
             }
             return;
@@ -150,13 +150,13 @@ void floatUop(int64_t op, IR_VREG* v, IR_VREG* res) {
         const std::string bit = dbl ? ", 63" : ", 31";
         if (res || v->kind == IR_VREGTYPE_REG || v->kind == IR_VREGTYPE_IMM) {
             int64_t r = g64_ValueInRegister(v, res ? res->reg : g64_NewTempVreg(), w, pins);
-            g64_WriteLine(bitOp + g64_RegName(r, w) + bit);
+            g64_WriteParts({bitOp, g64_RegName(r, w), bit});
             if (res) bind(r, res->reg);
             else if (v->kind == IR_VREGTYPE_REG) bind(r, v->reg);
             return;
         }
         G64_OPND d = g64_OperandNow(v, w, pins);
-        g64_WriteLine(bitOp + g64_SizePrefix(w) + d.text + bit);
+        g64_WriteParts({bitOp, g64_SizePrefix(w), d.text, bit});
         return;
     }
     if (op == AST_OP_PLUS) {
@@ -170,14 +170,12 @@ void floatUop(int64_t op, IR_VREG* v, IR_VREG* res) {
         g64_FlushXmm();
         G64_OPND s = g64_OperandNow(v, w, pins);
         switch (v->kind) {
-            case IR_VREGTYPE_REG: g64_WriteLine(std::string(dbl ? "movq xmm0, " : "movd xmm0, ") + s.text); break;
+            case IR_VREGTYPE_REG: g64_WriteParts({dbl ? "movq xmm0, " : "movd xmm0, ", s.text}); break;
             case IR_VREGTYPE_IMM:
-                g64_WriteLine(std::string(dbl ? "mov rax, " : "mov eax, ") + s.text);
+                g64_WriteParts({dbl ? "mov rax, " : "mov eax, ", s.text});
                 g64_WriteLine(dbl ? "movq xmm0, rax" : "movd xmm0, eax");
                 break;
-            default:
-                g64_WriteLine(std::string(dbl ? "movsd xmm0, " : "movss xmm0, ") + g64_SizePrefix(w) + s.text);
-                break;
+            default: g64_WriteParts({dbl ? "movsd xmm0, " : "movss xmm0, ", g64_SizePrefix(w), s.text}); break;
         }
     }
     if (op == AST_OP_SQRT) {
@@ -199,7 +197,7 @@ void floatUop(int64_t op, IR_VREG* v, IR_VREG* res) {
         return;
     }
     G64_OPND d = g64_OperandNow(v, w, pins);
-    g64_WriteLine(std::string(dbl ? "movsd " : "movss ") + g64_SizePrefix(w) + d.text + ", xmm0");
+    g64_WriteParts({dbl ? "movsd " : "movss ", g64_SizePrefix(w), d.text, ", xmm0"});
 }
 
 }  // namespace

@@ -33,13 +33,13 @@ void vaStart(IR_VREG* list) {
     const G64_RECMEM m = valistPlace(list, pins);
     const int64_t ints = std::min<int64_t>(g64Ctx.intParams, g64Ctx.conv.intArgCount);
     const int64_t sses = std::min<int64_t>(g64Ctx.sseParams, g64Ctx.conv.sseArgCount);
-    g64_WriteLine("mov DWORD PTR " + m.at(0) + ", " + g64_Dec(8 * ints), G64_WRITE_RAW);
-    g64_WriteLine("mov DWORD PTR " + m.at(4) + ", " + g64_Dec(48 + 16 * sses), G64_WRITE_RAW);
+    g64_WriteParts({"mov DWORD PTR ", m.at(0), ", ", g64_Dec(8 * ints)}, G64_WRITE_RAW);
+    g64_WriteParts({"mov DWORD PTR ", m.at(4), ", ", g64_Dec(48 + 16 * sses)}, G64_WRITE_RAW);
     // the first stack argument after every named one, records included
-    g64_WriteLine("lea rax, " + g64_Dec(g64Ctx.nextStackParam) + "[rbp]", G64_WRITE_RAW);
-    g64_WriteLine("mov QWORD PTR " + m.at(8) + ", rax", G64_WRITE_RAW);
-    g64_WriteLine("lea rax, " + g64_Dec(g64Ctx.vaSaveArea) + "[rbp]", G64_WRITE_RAW);
-    g64_WriteLine("mov QWORD PTR " + m.at(16) + ", rax");
+    g64_WriteParts({"lea rax, ", g64_Dec(g64Ctx.nextStackParam), "[rbp]"}, G64_WRITE_RAW);
+    g64_WriteParts({"mov QWORD PTR ", m.at(8), ", rax"}, G64_WRITE_RAW);
+    g64_WriteParts({"lea rax, ", g64_Dec(g64Ctx.vaSaveArea), "[rbp]"}, G64_WRITE_RAW);
+    g64_WriteParts({"mov QWORD PTR ", m.at(16), ", rax"});
     releaseTemps(pins);
 }
 
@@ -54,18 +54,18 @@ void vaArg(IR_VREG* list, IR_VREG* res) {
     const std::string onStack = sym_NewLabelName();
     const std::string done = sym_NewLabelName();
     const std::string offset = isFloat ? m.at(4) : m.at(0);
-    g64_WriteLine("cmp DWORD PTR " + offset + ", " + (isFloat ? "160" : "40"), G64_WRITE_RAW);
-    g64_WriteLine("jbe " + inRegs, G64_WRITE_RAW);
-    g64_WriteLine(onStack + ":", G64_WRITE_RAW);
-    g64_WriteLine("mov rax, QWORD PTR " + m.at(8), G64_WRITE_RAW);
-    g64_WriteLine("add QWORD PTR " + m.at(8) + ", 8", G64_WRITE_RAW);
-    g64_WriteLine("jmp " + done, G64_WRITE_RAW);
-    g64_WriteLine(inRegs + ":", G64_WRITE_RAW);
-    g64_WriteLine("mov eax, DWORD PTR " + offset, G64_WRITE_RAW);
-    g64_WriteLine("add DWORD PTR " + offset + (isFloat ? ", 16" : ", 8"), G64_WRITE_RAW);
-    g64_WriteLine("add rax, QWORD PTR " + m.at(16));
-    g64_WriteLine(done + ":", G64_WRITE_RAW);
-    g64_WriteLine(std::string("mov ") + g64_RegName(r, 8) + ", QWORD PTR [rax]", G64_WRITE_RAW);
+    g64_WriteParts({"cmp DWORD PTR ", offset, ", ", (isFloat ? "160" : "40")}, G64_WRITE_RAW);
+    g64_WriteParts({"jbe ", inRegs}, G64_WRITE_RAW);
+    g64_WriteParts({onStack, ":"}, G64_WRITE_RAW);
+    g64_WriteParts({"mov rax, QWORD PTR ", m.at(8)}, G64_WRITE_RAW);
+    g64_WriteParts({"add QWORD PTR ", m.at(8), ", 8"}, G64_WRITE_RAW);
+    g64_WriteParts({"jmp ", done}, G64_WRITE_RAW);
+    g64_WriteParts({inRegs, ":"}, G64_WRITE_RAW);
+    g64_WriteParts({"mov eax, DWORD PTR ", offset}, G64_WRITE_RAW);
+    g64_WriteParts({"add DWORD PTR ", offset, (isFloat ? ", 16" : ", 8")}, G64_WRITE_RAW);
+    g64_WriteParts({"add rax, QWORD PTR ", m.at(16)});
+    g64_WriteParts({done, ":"}, G64_WRITE_RAW);
+    g64_WriteParts({"mov ", g64_RegName(r, 8), ", QWORD PTR [rax]"}, G64_WRITE_RAW);
     releaseTemps(pins, r);
 }
 
@@ -86,8 +86,8 @@ void vaStartWin64(IR_VREG* list) {
         g64_InternalError("VA_START of a va_list that is not in memory");
         return;
     }
-    g64_WriteLine("lea rax, " + g64_Dec(16 + 8 * g64Ctx.intParams) + "[rbp]", G64_WRITE_RAW);
-    g64_WriteLine("mov QWORD PTR " + o.text + ", rax");
+    g64_WriteParts({"lea rax, ", g64_Dec(16 + 8 * g64Ctx.intParams), "[rbp]"}, G64_WRITE_RAW);
+    g64_WriteParts({"mov QWORD PTR ", o.text, ", rax"});
     releaseTemps(pins);
 }
 
@@ -97,12 +97,12 @@ void vaArgWin64(IR_VREG* list, IR_VREG* res) {
     pins.pin(r);
     G64_OPND o = g64_OperandNow(list, 8, pins);
     if (o.isMem()) {
-        g64_WriteLine("mov rax, QWORD PTR " + o.text, G64_WRITE_RAW);
-        g64_WriteLine("add QWORD PTR " + o.text + ", 8", G64_WRITE_RAW);
-        g64_WriteLine(std::string("mov ") + g64_RegName(r, 8) + ", QWORD PTR [rax]");
+        g64_WriteParts({"mov rax, QWORD PTR ", o.text}, G64_WRITE_RAW);
+        g64_WriteParts({"add QWORD PTR ", o.text, ", 8"}, G64_WRITE_RAW);
+        g64_WriteParts({"mov ", g64_RegName(r, 8), ", QWORD PTR [rax]"});
     } else {
         // a va_list value in a register reads its argument without moving on
-        g64_WriteLine(std::string("mov ") + g64_RegName(r, 8) + ", QWORD PTR [" + g64_RegName(o.reg, 8) + "]");
+        g64_WriteParts({"mov ", g64_RegName(r, 8), ", QWORD PTR [", g64_RegName(o.reg, 8), "]"});
     }
     releaseTemps(pins, r);
 }
