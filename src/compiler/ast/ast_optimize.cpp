@@ -310,8 +310,31 @@ bool ast_AddOffsetToTree(AST_NODE* n, int64_t bytes) {
     }
 }
 
+namespace {
+
+// Whether the tree holds a node some pass rewrites: an operation, a
+// conversion, an index or a dereference. Without one every pass but the
+// self-assignment removal leaves the tree as it is.
+bool hasRewritable(const AST_NODE* n) {
+    for (; n; n = n->r) {
+        switch (n->cls) {
+            case AST_CLASS_BOP:
+            case AST_CLASS_UOP:
+            case AST_CLASS_CONV:
+            case AST_CLASS_IDX:
+            case AST_CLASS_DEREF: return true;
+            default: break;
+        }
+        if (hasRewritable(n->l)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 AST_NODE* ast_OptimizeTree(AST_NODE* tree) {
     if (!tree) return tree;
+    if (!hasRewritable(tree)) return ast_RemoveSelfAssign(tree);
     ast_RaiseOptDepth();
     static const PASS passes[] = {
         rotateAddChains,   rotateMulChains,    distributeConstMul, foldConstTerms,  accumulateConsts,
