@@ -305,6 +305,7 @@ struct AST_TEMPENTRY {
 // The tree layer's one context record, reset per module by ast_Init.
 struct AST_CONTEXT {
     NODE_LIST nodes;                  // AST_NODE pool, 8192 per chunk
+    uint64_t nodesMade;               // nodes taken from the pool: the optimiser's change test
     AST_NODE* procHead;               // the procedure list (PROC nodes)
     AST_NODE* procTail;
     AST_NODE* proc;                   // the PROC node statements are added to

@@ -92,6 +92,7 @@ AST_NODE* ast_NewNode(int64_t cls, DTYPE dtype, SYMBOL* subtype) {
     ast_PoolStart();
     auto* n = static_cast<AST_NODE*>(list_NewNode(&astCtx.nodes));
     poisonNode(n, false);
+    ++astCtx.nodesMade;
     std::memset(static_cast<void*>(n), 0, sizeof *n);
     n->cls = cls;
     n->dtype = dtype;

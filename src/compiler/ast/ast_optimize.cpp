@@ -312,37 +312,78 @@ bool ast_AddOffsetToTree(AST_NODE* n, int64_t bytes) {
 
 namespace {
 
-// Whether the tree holds a node some pass rewrites: an operation, a
-// conversion, an index or a dereference. Without one every pass but the
-// self-assignment removal leaves the tree as it is.
-bool hasRewritable(const AST_NODE* n) {
+// The kinds of node the passes rewrite, as found in a tree.
+enum : uint32_t {
+    KIND_ADDSUB = 0x1,   // BOP + or -
+    KIND_MUL = 0x2,      // BOP *
+    KIND_BOP = 0x4,
+    KIND_UOP = 0x8,
+    KIND_CONV = 0x10,
+    KIND_ADDRESS = 0x20, // IDX, DEREF
+    KIND_ANY = 0x3f,
+};
+
+// Operands without operands of their own start no pass and are not looked at.
+uint32_t rewritableKinds(const AST_NODE* n) {
+    uint32_t kinds = 0;
     for (; n; n = n->r) {
         switch (n->cls) {
             case AST_CLASS_BOP:
-            case AST_CLASS_UOP:
-            case AST_CLASS_CONV:
+                kinds |= KIND_BOP;
+                if (ast_BopOp(n) == AST_OP_ADD || ast_BopOp(n) == AST_OP_SUB) kinds |= KIND_ADDSUB;
+                else if (ast_BopOp(n) == AST_OP_MUL) kinds |= KIND_MUL;
+                break;
+            case AST_CLASS_UOP: kinds |= KIND_UOP; break;
+            case AST_CLASS_CONV: kinds |= KIND_CONV; break;
             case AST_CLASS_IDX:
-            case AST_CLASS_DEREF: return true;
+            case AST_CLASS_DEREF: kinds |= KIND_ADDRESS; break;
             default: break;
         }
-        if (hasRewritable(n->l)) return true;
+        if (n->l && !ast_OptIsLeaf(n->l)) kinds |= rewritableKinds(n->l);
     }
-    return false;
+    return kinds;
 }
+
+// A pass and the kinds it starts from: without any of them in the tree the
+// pass leaves it as it is.
+struct GATEDPASS {
+    PASS pass;
+    uint32_t kinds;
+};
 
 }  // namespace
 
 AST_NODE* ast_OptimizeTree(AST_NODE* tree) {
     if (!tree) return tree;
-    if (!hasRewritable(tree)) return ast_RemoveSelfAssign(tree);
+    uint32_t kinds = rewritableKinds(tree);
+    if (!kinds) return ast_RemoveSelfAssign(tree);
     ast_RaiseOptDepth();
-    static const PASS passes[] = {
-        rotateAddChains,   rotateMulChains,    distributeConstMul, foldConstTerms,  accumulateConsts,
-        negAddToSub,       foldAddressOffsets, ast_OptStrengthReduce, ast_OptNarrowDivision, ast_OptIdentities,
-        ast_OptPushNot,    ast_RemoveSelfAssign, ast_FoldSameOperandCompare, ast_OptX87IntOperand,
-        ast_OptReciprocal,
+    static const GATEDPASS passes[] = {
+        {rotateAddChains, KIND_ADDSUB},
+        {rotateMulChains, KIND_MUL},
+        {distributeConstMul, KIND_MUL},
+        {foldConstTerms, KIND_ADDSUB | KIND_MUL},
+        {accumulateConsts, KIND_ADDSUB | KIND_MUL},
+        {negAddToSub, KIND_ADDSUB},
+        {foldAddressOffsets, KIND_ADDRESS},
+        {ast_OptStrengthReduce, KIND_BOP},
+        {ast_OptNarrowDivision, KIND_BOP},
+        {ast_OptIdentities, KIND_BOP | KIND_CONV},
+        {ast_OptPushNot, KIND_BOP | KIND_UOP},
+        {ast_RemoveSelfAssign, KIND_ANY},
+        {ast_FoldSameOperandCompare, KIND_BOP},
+        {ast_OptX87IntOperand, KIND_BOP},
+        {ast_OptReciprocal, KIND_BOP},
     };
-    for (PASS pass : passes) tree = pass(tree);
+    for (const GATEDPASS& p : passes) {
+        if (!(kinds & p.kinds) && p.kinds != KIND_ANY) continue;
+        uint64_t made = astCtx.nodesMade;
+        tree = p.pass(tree);
+        // a kind not yet present comes with new nodes: operators changed in
+        // place stay binary, + and - stay + or - (the last pass may turn a
+        // division into a unary node)
+        if (astCtx.nodesMade != made) kinds = rewritableKinds(tree);
+    }
     ast_LowerOptDepth();
     return tree;
 }
