@@ -101,7 +101,7 @@ uint64_t hash_Hash(const char* key) {
 
 void* hash_LookupHashed(const HASH_TABLE* table, const char* key, uint64_t hash) {
     for (HASH_ITEM* item = bucketOf(table, hash).first; item; item = item->next)
-        if (std::strcmp(item->key, key) == 0) return item->data;
+        if (item->hash == hash && std::strcmp(item->key, key) == 0) return item->data;
     return nullptr;
 }
 

@@ -70,12 +70,52 @@ SYMBOL* chainDefine(SYM_CHAIN* chain) {
     return nullptr;
 }
 
+// Characters are read straight from the file buffer, as lex_AdvanceChar
+// reads them while no character was looked at ahead and none is recorded.
+bool readsBuffer(const LEX_CONTEXT* ctx) {
+    return ctx->lookChar1 == -1 && ctx->macroLeft <= 0 && !ctx->nested && !lex_RecordsSource();
+}
+
+// Skips the blanks after the one just passed that the buffer holds, as
+// lex_AdvanceChar would.
+void skipBufferedBlanks() {
+    LEX_CONTEXT* ctx = lexCtx;
+    if (!readsBuffer(ctx)) return;
+    int64_t count = ctx->bufCount;
+    size_t pos = ctx->bufPos;
+    int64_t c = ctx->currChar;
+    while (count > 1 && (c == ' ' || c == '\t')) {
+        --count;
+        c = ctx->buffer[++pos];
+    }
+    ctx->bufCount = count;
+    ctx->bufPos = pos;
+    ctx->currChar = c;
+}
+
 void readIdentifier(LEX_TOKEN* t, int64_t& flags) {
     int64_t c = lex_CurrentChar();
     if (t->length < LEX_IDENT_MAX) t->text[t->length++] = static_cast<char>(c);
     t->suffix = 0;
     lex_AdvanceChar();
-    for (c = lex_CurrentChar(); isIdentChar(c, flags); c = lex_CurrentChar()) {
+    c = lex_CurrentChar();
+    if (LEX_CONTEXT* ctx = lexCtx; readsBuffer(ctx)) {
+        // the name characters the buffer holds, as lex_AdvanceChar reads them
+        int64_t count = ctx->bufCount;
+        size_t pos = ctx->bufPos;
+        int64_t length = t->length;
+        const char32_t* buffer = ctx->buffer;
+        while (count > 1 && length < LEX_IDENT_MAX && isIdentChar(c, flags)) {
+            t->text[length++] = static_cast<char>(c);
+            --count;
+            c = buffer[++pos];
+        }
+        t->length = length;
+        ctx->bufCount = count;
+        ctx->bufPos = pos;
+        ctx->currChar = c;
+    }
+    for (; isIdentChar(c, flags); c = lex_CurrentChar()) {
         lex_AdvanceChar();
         if (t->length >= LEX_IDENT_MAX) {
             if (!(flags & LEX_FLAG_NOLINECONT)) {
@@ -382,6 +422,7 @@ void lex_NextToken(LEX_TOKEN* t, int64_t flags) {
                 t->blankBefore = true;
                 if (!continuation && (flags & LEX_FLAG_KEEPBLANKS)) break;
                 lex_AdvanceChar();
+                skipBufferedBlanks();
                 continue;
             }
             if (c == '_') {

@@ -20,11 +20,13 @@ const char* upcaseKey(const char* text) {
 
 // upcaseKey with the key's hash_Hash, both in one pass over the text.
 const char* upcaseKeyHashed(const char* text, uint64_t& hash) {
-    lookupKey.clear();
+    const size_t n = std::strlen(text);
+    lookupKey.resize(n);
+    char* out = lookupKey.data();
     uint64_t h = 0;
-    for (const char* p = text; *p; ++p) {
-        const char c = util_UCaseChar(*p);
-        lookupKey += c;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = util_UCaseChar(text[i]);
+        out[i] = c;
         h = h * 31 + static_cast<unsigned char>(c);
     }
     hash = h;
