@@ -175,7 +175,15 @@ AST_NODE* ast_CloneTree(AST_NODE* tree) {
     if (!tree) return nullptr;
     // the right links (initialiser elements, arguments) are copied in a
     // loop; each node is finished after everything below it, last first
-    std::vector<std::pair<AST_NODE*, AST_NODE*>> spine;
+    // (short spines, most of them a single node, are kept on the stack)
+    struct SPINENODE {
+        AST_NODE* src;
+        AST_NODE* copy;
+    };
+    constexpr size_t kInlineSpine = 8;
+    SPINENODE inlineSpine[kInlineSpine];
+    std::vector<SPINENODE> spine;
+    size_t count = 0;
     AST_NODE* root = nullptr;
     AST_NODE* prev = nullptr;
     for (AST_NODE* src = tree; src; src = src->r) {
@@ -184,9 +192,15 @@ AST_NODE* ast_CloneTree(AST_NODE* tree) {
         if (prev) prev->r = n;
         else root = n;
         prev = n;
-        spine.emplace_back(src, n);
+        if (count < kInlineSpine) inlineSpine[count] = {src, n};
+        else spine.push_back({src, n});
+        ++count;
     }
-    for (auto it = spine.rbegin(); it != spine.rend(); ++it) finishClone(it->first, it->second);
+    while (count > 0) {
+        --count;
+        const SPINENODE& at = count < kInlineSpine ? inlineSpine[count] : spine[count - kInlineSpine];
+        finishClone(at.src, at.copy);
+    }
     return root;
 }
 
