@@ -19,7 +19,7 @@ LIST_NODE* nodeAt(void* data, size_t index, size_t size) {
 }
 
 // Link header size, rounded so that payloads stay aligned.
-constexpr size_t kHeader = (sizeof(LIST_NODE) + kAlign - 1) / kAlign * kAlign;
+constexpr size_t kHeader = LIST_HEADER_SIZE;
 
 void* payloadOf(LIST_NODE* node) { return reinterpret_cast<char*>(node) + kHeader; }
 LIST_NODE* nodeOf(const void* payload) {
@@ -143,38 +143,9 @@ void list_Grow(NODE_LIST* list, size_t count) {
     }
 }
 
-void* list_NewNode(NODE_LIST* list) {
-    if (!list->freeChain) {
-        size_t grow = list->total / 4;
-        list_Grow(list, grow ? grow : 1);
-    }
-    LIST_NODE* node = list->freeChain;
-    list->freeChain = node->next;
-    if (!(list->flags & LIST_FLAG_LINK)) return node;
-    node->prev = list->tail;
-    node->next = nullptr;
-    if (list->tail) list->tail->next = node;
-    else list->head = node;
-    list->tail = node;
-    return payloadOf(node);
-}
-
-void list_DeleteNode(NODE_LIST* list, void* payload) {
-    if (!payload) return;
-    LIST_NODE* node;
-    if (list->flags & LIST_FLAG_LINK) {
-        node = nodeOf(payload);
-        if (node->prev) node->prev->next = node->next;
-        else list->head = node->next;
-        if (node->next) node->next->prev = node->prev;
-        else list->tail = node->prev;
-        if (list->flags & LIST_FLAG_CLEAR) std::memset(payload, 0, list->nodeSize - kHeader);
-    } else {
-        node = static_cast<LIST_NODE*>(payload);
-        if (list->flags & LIST_FLAG_CLEAR) std::memset(node, 0, list->nodeSize);
-    }
-    node->next = list->freeChain;
-    list->freeChain = node;
+void list_GrowFree(NODE_LIST* list) {
+    size_t grow = list->total / 4;
+    list_Grow(list, grow ? grow : 1);
 }
 
 void* list_Head(const NODE_LIST* list) { return list->head ? payloadOf(list->head) : nullptr; }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // ---- checked allocation ---------------------------------------------------
 // Allocation failure never returns: the process ends with exit status 4 after
@@ -58,10 +59,43 @@ struct NODE_LIST {
     uint32_t flags;
 };
 
+// The link header in front of each payload, rounded so that payloads stay aligned.
+constexpr size_t LIST_HEADER_SIZE =
+    (sizeof(LIST_NODE) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+
 void list_Init(NODE_LIST* list, size_t nodesPerChunk, size_t payloadSize, uint32_t flags);
 void list_End(NODE_LIST* list);
-void* list_NewNode(NODE_LIST* list);
-void list_DeleteNode(NODE_LIST* list, void* payload);
+// Refills the free chain of a list whose free nodes are used up.
+void list_GrowFree(NODE_LIST* list);
+inline void* list_NewNode(NODE_LIST* list) {
+    if (!list->freeChain) list_GrowFree(list);
+    LIST_NODE* node = list->freeChain;
+    list->freeChain = node->next;
+    if (!(list->flags & LIST_FLAG_LINK)) return node;
+    node->prev = list->tail;
+    node->next = nullptr;
+    if (list->tail) list->tail->next = node;
+    else list->head = node;
+    list->tail = node;
+    return reinterpret_cast<char*>(node) + LIST_HEADER_SIZE;
+}
+inline void list_DeleteNode(NODE_LIST* list, void* payload) {
+    if (!payload) return;
+    LIST_NODE* node;
+    if (list->flags & LIST_FLAG_LINK) {
+        node = reinterpret_cast<LIST_NODE*>(static_cast<char*>(payload) - LIST_HEADER_SIZE);
+        if (node->prev) node->prev->next = node->next;
+        else list->head = node->next;
+        if (node->next) node->next->prev = node->prev;
+        else list->tail = node->prev;
+        if (list->flags & LIST_FLAG_CLEAR) std::memset(payload, 0, list->nodeSize - LIST_HEADER_SIZE);
+    } else {
+        node = static_cast<LIST_NODE*>(payload);
+        if (list->flags & LIST_FLAG_CLEAR) std::memset(node, 0, list->nodeSize);
+    }
+    node->next = list->freeChain;
+    list->freeChain = node;
+}
 void* list_Head(const NODE_LIST* list);
 void* list_Tail(const NODE_LIST* list);
 void* list_Next(const void* payload);
