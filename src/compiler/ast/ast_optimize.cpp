@@ -320,7 +320,8 @@ enum : uint32_t {
     KIND_UOP = 0x8,
     KIND_CONV = 0x10,
     KIND_ADDRESS = 0x20, // IDX, DEREF
-    KIND_ANY = 0x3f,
+    KIND_DIVMOD = 0x40,  // BOP \ or MOD
+    KIND_ANY = 0x7f,
 };
 
 // Operands without operands of their own start no pass and are not looked at.
@@ -330,8 +331,14 @@ uint32_t rewritableKinds(const AST_NODE* n) {
         switch (n->cls) {
             case AST_CLASS_BOP:
                 kinds |= KIND_BOP;
-                if (ast_BopOp(n) == AST_OP_ADD || ast_BopOp(n) == AST_OP_SUB) kinds |= KIND_ADDSUB;
-                else if (ast_BopOp(n) == AST_OP_MUL) kinds |= KIND_MUL;
+                switch (ast_BopOp(n)) {
+                    case AST_OP_ADD:
+                    case AST_OP_SUB: kinds |= KIND_ADDSUB; break;
+                    case AST_OP_MUL: kinds |= KIND_MUL; break;
+                    case AST_OP_INTDIV:
+                    case AST_OP_MOD: kinds |= KIND_DIVMOD; break;
+                    default: break;
+                }
                 break;
             case AST_CLASS_UOP: kinds |= KIND_UOP; break;
             case AST_CLASS_CONV: kinds |= KIND_CONV; break;
@@ -344,11 +351,12 @@ uint32_t rewritableKinds(const AST_NODE* n) {
     return kinds;
 }
 
-// A pass and the kinds it starts from: without any of them in the tree the
-// pass leaves it as it is.
+// A pass and the kinds it starts from: without any of them in the tree, or
+// without all of those it needs together, the pass leaves it as it is.
 struct GATEDPASS {
     PASS pass;
     uint32_t kinds;
+    uint32_t together = 0;
 };
 
 }  // namespace
@@ -364,24 +372,25 @@ AST_NODE* ast_OptimizeTree(AST_NODE* tree) {
         {distributeConstMul, KIND_MUL},
         {foldConstTerms, KIND_ADDSUB | KIND_MUL},
         {accumulateConsts, KIND_ADDSUB | KIND_MUL},
-        {negAddToSub, KIND_ADDSUB},
+        {negAddToSub, KIND_ADDSUB, KIND_ADDSUB | KIND_UOP},
         {foldAddressOffsets, KIND_ADDRESS},
-        {ast_OptStrengthReduce, KIND_BOP},
-        {ast_OptNarrowDivision, KIND_BOP},
+        {ast_OptStrengthReduce, KIND_MUL | KIND_DIVMOD},
+        {ast_OptNarrowDivision, KIND_DIVMOD | KIND_CONV},
         {ast_OptIdentities, KIND_BOP | KIND_CONV},
-        {ast_OptPushNot, KIND_BOP | KIND_UOP},
+        // a NOT is pushed only through a unary node
+        {ast_OptPushNot, KIND_UOP},
         {ast_RemoveSelfAssign, KIND_ANY},
         {ast_FoldSameOperandCompare, KIND_BOP},
         {ast_OptX87IntOperand, KIND_BOP},
         {ast_OptReciprocal, KIND_BOP},
     };
     for (const GATEDPASS& p : passes) {
-        if (!(kinds & p.kinds) && p.kinds != KIND_ANY) continue;
+        if (p.kinds != KIND_ANY && (!(kinds & p.kinds) || (kinds & p.together) != p.together)) continue;
         uint64_t made = astCtx.nodesMade;
         tree = p.pass(tree);
         // a kind not yet present comes with new nodes: operators changed in
-        // place stay binary, + and - stay + or - (the last pass may turn a
-        // division into a unary node)
+        // place become shifts or AND, or + and - each other (the last pass
+        // may turn a division into a unary node)
         if (astCtx.nodesMade != made) kinds = rewritableKinds(tree);
     }
     ast_LowerOptDepth();
