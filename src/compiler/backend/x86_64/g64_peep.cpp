@@ -156,9 +156,11 @@ struct REGWORDS {
     size_t size() const { return n; }
     const REGWORD& operator[](size_t i) const { return at[i]; }
 };
-// Calls visit(word) for each of the first sixteen register words of the operands.
+// Calls visit(word) for each of the first sixteen register words of the
+// operands: the number of commas before any '#', or -1 when a sixteenth
+// register word ended the scan before.
 template <class VISIT>
-void visitRegisterWords(std::string_view ops, VISIT&& visit) {
+int64_t visitRegisterWords(std::string_view ops, VISIT&& visit) {
     int32_t operand = 0;
     bool inMemory = false;
     size_t found = 0;
@@ -179,24 +181,26 @@ void visitRegisterWords(std::string_view ops, VISIT&& visit) {
                     }
                     if (f >= 0) {
                         visit(REGWORD{operand, static_cast<int8_t>(f), static_cast<int8_t>(width), inMemory});
-                        if (++found == 16) return;
+                        if (++found == 16) return -1;
                     }
                 }
                 p = q - 1;
                 break;
             }
-            case G64_CH_HASH: return;
+            case G64_CH_HASH: return operand;
             case G64_CH_COMMA: ++operand; break;
             case G64_CH_OPEN: inMemory = true; break;
             case G64_CH_CLOSE: inMemory = false; break;
             default: break;
         }
     }
+    return operand;
 }
 
-REGWORDS registerWords(std::string_view ops) {
+REGWORDS registerWords(std::string_view ops, int64_t* commas = nullptr) {
     REGWORDS out;
-    visitRegisterWords(ops, [&](const REGWORD& w) { out.at[out.n++] = w; });
+    const int64_t n = visitRegisterWords(ops, [&](const REGWORD& w) { out.at[out.n++] = w; });
+    if (commas) *commas = n;
     return out;
 }
 
@@ -386,12 +390,17 @@ void scanUses(LINEINFO& li, std::string_view line) {
     const size_t blank = t.find(' ');
     const std::string_view m = t.substr(0, blank);
     const std::string_view ops = blank == std::string_view::npos ? std::string_view() : t.substr(blank);
-    li.words = registerWords(ops);
-    int64_t operands = ops.empty() ? 0 : 1;
-    for (char c : ops) {
-        if (c == '#') break;
-        if (c == ',') ++operands;
+    int64_t commas = 0;
+    li.words = registerWords(ops, &commas);
+    if (commas < 0) {
+        // sixteen register words ended the scan: the commas counted apart
+        commas = 0;
+        for (char c : ops) {
+            if (c == '#') break;
+            if (c == ',') ++commas;
+        }
     }
+    const int64_t operands = ops.empty() ? 0 : 1 + commas;
     const MNEMONICS& table = mnemonics();
     const int64_t found = table.find(m);
     const USEKIND special = found >= 0 ? table.use[found] : UK_NONE;
