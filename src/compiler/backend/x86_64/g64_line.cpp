@@ -267,7 +267,7 @@ void g64_WriteLine(std::string_view text, int64_t mode) {
         G64_LINEKIND kind = G64_LINE_HIDDEN;
         if (mode == G64_WRITE_INLINE || text.find('\n') != std::string_view::npos) kind = G64_LINE_OPAQUE;
         else if ((mode == G64_WRITE_NORMAL || mode == G64_WRITE_NOSCAN) &&
-                 !(text.size() >= 3 && text.compare(text.size() - 3, 3, "#NO") == 0))
+                 !(text.size() >= 3 && g64_Is(text.substr(text.size() - 3), "#NO")))
             kind = G64_LINE_SEEN;
         g64Ctx.bodyLines.push_back(G64_LINEREC{part.size(), static_cast<uint32_t>(indent), kind});
     }
