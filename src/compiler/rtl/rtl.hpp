@@ -644,6 +644,8 @@ bool rtl_ProfileMonStartup();
 
 // ---- strings ---------------------------------------------------------------------------------------
 
+// dst = src through the runtime; both trees are taken, and a refused call
+// comes back as a NOP, its error reported.
 AST_NODE* rtl_StrAssign(AST_NODE* dst, AST_NODE* src, bool isInit);
 AST_NODE* rtl_WstrAssign(AST_NODE* dst, AST_NODE* src, bool isInit);
 AST_NODE* rtl_WstrAssignFromA(AST_NODE* dst, AST_NODE* src, DTYPE srcType);

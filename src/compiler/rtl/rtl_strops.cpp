@@ -17,6 +17,9 @@ int64_t fixedFlag(DTYPE plain) { return rtl_FixedStringFlag(plain); }
 Arg intArg(int64_t value) { return {rtl_IntConst(value), DTYPE_INVALID}; }
 Arg plainArg(AST_NODE* tree) { return {tree, DTYPE_INVALID}; }
 
+// A refused call took both trees and reported why: a NOP stands in for it.
+AST_NODE* orNop(AST_NODE* call) { return call ? call : ast_NewNop(); }
+
 }  // namespace
 
 // ---- assignment ---------------------------------------------------------------------------------
@@ -24,16 +27,17 @@ Arg plainArg(AST_NODE* tree) { return {tree, DTYPE_INVALID}; }
 AST_NODE* rtl_StrAssign(AST_NODE* dst, AST_NODE* src, bool isInit) {
     DTYPE dstType = plainOf(dst);
     DTYPE srcType = plainOf(src);
-    if (srcType == DTYPE_BASE_WSTRING) return rtl_WstrAssignToA(dst, dstType, src, isInit);
-    if (dstType == DTYPE_BASE_WSTRING) return rtl_WstrAssignFromA(dst, src, srcType);
+    if (srcType == DTYPE_BASE_WSTRING) return orNop(rtl_WstrAssignToA(dst, dstType, src, isInit));
+    if (dstType == DTYPE_BASE_WSTRING) return orNop(rtl_WstrAssignFromA(dst, src, srcType));
 
     int64_t dstLen = rtl_StrLenArg(dst, dstType);
     int64_t srcLen = rtl_StrLenArg(src, srcType);
     AST_NODE* call =
         rtl_BuildTypedCall(isInit ? RTL_PROC_STRINIT : RTL_PROC_STRASSIGN,
                            {{dst, dstType}, intArg(dstLen), plainArg(src), intArg(srcLen), intArg(fixedFlag(dstType))});
+    if (!call) return ast_NewNop();
     // the call has no value
-    if (call) ast_SetTreeType(call, DTYPE_BASE_ANY, nullptr);
+    ast_SetTreeType(call, DTYPE_BASE_ANY, nullptr);
     return call;
 }
 
@@ -41,11 +45,11 @@ AST_NODE* rtl_WstrAssign(AST_NODE* dst, AST_NODE* src, bool isInit) {
     DTYPE dstType = plainOf(dst);
     DTYPE srcType = plainOf(src);
     if (dstType != srcType) {
-        if (dstType == DTYPE_BASE_WSTRING) return rtl_WstrAssignFromA(dst, src, srcType);
-        return rtl_WstrAssignToA(dst, dstType, src, isInit);
+        if (dstType == DTYPE_BASE_WSTRING) return orNop(rtl_WstrAssignFromA(dst, src, srcType));
+        return orNop(rtl_WstrAssignToA(dst, dstType, src, isInit));
     }
     int64_t dstLen = rtl_StrLenArg(dst, dstType);
-    return rtl_BuildTypedCall(RTL_PROC_WSTRASSIGN, {plainArg(dst), intArg(dstLen), plainArg(src)});
+    return orNop(rtl_BuildTypedCall(RTL_PROC_WSTRASSIGN, {plainArg(dst), intArg(dstLen), plainArg(src)}));
 }
 
 AST_NODE* rtl_WstrAssignFromA(AST_NODE* dst, AST_NODE* src, DTYPE srcType) {
