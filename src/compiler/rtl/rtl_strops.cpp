@@ -60,8 +60,10 @@ AST_NODE* rtl_WstrAssignFromA(AST_NODE* dst, AST_NODE* src, DTYPE srcType) {
 
 AST_NODE* rtl_WstrAssignToA(AST_NODE* dst, DTYPE dstType, AST_NODE* src, bool isInit) {
     int64_t dstLen = rtl_StrLenArg(dst, dstType);
+    // an initialisation may write a const destination: it goes as its plain type, as in zv_StrInit's case
+    const Arg target = isInit ? Arg{dst, dstType} : plainArg(dst);
     return rtl_BuildTypedCall(isInit ? RTL_PROC_WSTRASSIGNTOA_INIT : RTL_PROC_WSTRASSIGNTOA,
-                              {plainArg(dst), intArg(dstLen), plainArg(src), intArg(fixedFlag(dstType))});
+                              {target, intArg(dstLen), plainArg(src), intArg(fixedFlag(dstType))});
 }
 
 // ---- release and temporaries -------------------------------------------------------------------
